@@ -25,7 +25,7 @@ public:
     virtual bool write(const std::uint8_t* data, std::size_t count) = 0;
     // Waits until every written byte has left the transmitter.
     virtual void drain() = 0;
-    // Discards output not yet sent... as the driver understands "flush output".
+    // Waits until output already written has left the port (the driver's "flush output").
     virtual void flushOutput() = 0;
     // Received bytes waiting in the driver; also clears the driver's error state.
     virtual std::size_t queued() = 0;
