@@ -1,0 +1,154 @@
+#include "link/connection.h"
+
+namespace orventa::link {
+
+namespace {
+
+std::string versionsText(Identity identity) {
+    return " H." + std::to_string(identity.hardware) + " S." + std::to_string(identity.software);
+}
+
+const std::string &programTitle(const shell::TMessageTable &messages) {
+    return messages.MessageText(shell::MessageKey::MsgProgramTitle);
+}
+
+std::uint8_t nextPortIndex(std::uint8_t index) {
+    return index >= kPortCount - 1 ? 0 : std::uint8_t(index + 1);
+}
+
+void checkOnly(TAutoconnect &autoconnect, std::optional<int> index) {
+    for (int i = 0; i < kPortCount; ++i)
+        autoconnect.CheckMarks[i] = index && *index == i;
+}
+
+void autodetectSuccess(TSerialLink &link, TAutoconnect &autoconnect, const shell::TMessageTable &messages,
+                       Identity identity, const std::function<void()> &readParameters) {
+    autoconnect.Title = AutodetectTitle(programTitle(messages), identity);
+    link.State.HardwareVersion = identity.hardware;
+    link.State.SoftwareVersion = identity.software;
+    link.State.ControllerAnswered = true;
+    autoconnect.TimerEnabled = false;
+    autoconnect.CloseConnectWindow = true;
+    if (readParameters)
+        readParameters();
+}
+
+} // namespace
+
+std::optional<Identity> Identify(TSerialLink &link) {
+    return ExchangeIdentify(link);
+}
+
+std::string ManualConnectionTitle(std::string_view title, Identity identity) {
+    return std::string(title) + versionsText(identity);
+}
+
+std::string AutodetectTitle(std::string_view title, Identity identity) {
+    return std::string(title) + std::string(kAutodetectTitleInfix) + versionsText(identity);
+}
+
+std::string AutoconnectStatusText(std::uint8_t portIndex, std::uint32_t autoTries) {
+    return "COM " + std::to_string(portIndex + 1) + ". " + std::to_string(autoTries);
+}
+
+std::optional<std::uint8_t> PortIndexForName(std::string_view name) {
+    for (int i = 0; i < kPortCount; ++i)
+        if (name == PortNameForIndex(i))
+            return static_cast<std::uint8_t>(i);
+    return std::nullopt;
+}
+
+ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName,
+                            const shell::TMessageTable &messages,
+                            const std::function<void()> &readParameters) {
+    ConnectResult result;
+    link.PortName = std::string(portName);
+    link.ClosePort();
+    link.OpenPort();
+    if (!link.State.PortOpen) {
+        result.StatusText = std::string(kPortBusyText);
+        return result;
+    }
+    const auto identity = Identify(link);
+    if (!identity) {
+        if (link.State.PortOpen)
+            link.ClosePort();
+        result.StatusText = std::string(kNoControllerText);
+        return result;
+    }
+    result.Connected = true;
+    result.Title = ManualConnectionTitle(programTitle(messages), *identity);
+    link.State.ControllerAnswered = true;
+    if (readParameters)
+        readParameters();
+    return result;
+}
+
+std::optional<int> TAutoconnect::CheckedPort() const {
+    for (int i = 0; i < kPortCount; ++i)
+        if (CheckMarks[i])
+            return i;
+    return std::nullopt;
+}
+
+bool ToggleAutodetection(TSerialLink &link, TAutoconnect &autoconnect) {
+    link.State.ControllerAnswered = false;
+    link.State.AutoTries = 0;
+    autoconnect.TimerEnabled = !autoconnect.TimerEnabled;
+    if (autoconnect.TimerEnabled) {
+        autoconnect.CloseConnectWindow = false;
+        // The search works on the port the link holds; keep the index the status shows in step.
+        if (const auto index = PortIndexForName(link.PortName))
+            link.State.PortIndex = *index;
+    }
+    return autoconnect.TimerEnabled;
+}
+
+void StopAutodetection(TAutoconnect &autoconnect) {
+    autoconnect.TimerEnabled = false;
+}
+
+void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const shell::TMessageTable &messages,
+                     const std::function<void()> &readParameters) {
+    if (!autoconnect.TimerEnabled)
+        return;
+    auto &state = link.State;
+    if (state.PortOpen) {
+        if (state.AutoTries >= kAutoTriesPerPort) {
+            link.ClosePort();
+            state.AutoTries = 0;
+            state.PortIndex = nextPortIndex(state.PortIndex);
+            link.SelectPort(state.PortIndex);
+        } else {
+            ++state.AutoTries;
+            if (const auto identity = Identify(link))
+                autodetectSuccess(link, autoconnect, messages, *identity, readParameters);
+        }
+    }
+    if (!state.PortOpen) {
+        state.AutoTries = 0;
+        link.OpenPort();
+        if (!state.PortOpen) {
+            state.PortIndex = nextPortIndex(state.PortIndex);
+            link.SelectPort(state.PortIndex);
+        } else if (const auto identity = Identify(link)) {
+            autodetectSuccess(link, autoconnect, messages, *identity, readParameters);
+        }
+    }
+    checkOnly(autoconnect, state.PortIndex);
+    autoconnect.EditStatus2 = AutoconnectStatusText(state.PortIndex, state.AutoTries);
+}
+
+ConnectResult ChoosePort(TSerialLink &link, TAutoconnect &autoconnect, int index,
+                         const shell::TMessageTable &messages, const std::function<void()> &readParameters) {
+    if (index < 0 || index >= kPortCount)
+        return {};
+    autoconnect.TimerEnabled = false;
+    auto result = ConnectToPort(link, PortNameForIndex(index), messages, readParameters);
+    checkOnly(autoconnect, result.Connected ? std::optional<int>(index) : std::nullopt);
+    if (result.Connected)
+        autoconnect.Title = result.Title;
+    return result;
+}
+
+} // namespace orventa::link
