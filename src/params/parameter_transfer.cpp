@@ -1,0 +1,81 @@
+#include "params/parameter_transfer.h"
+
+#include "link/exchanges.h"
+#include "link/write_groups.h"
+
+namespace orventa::params {
+
+void WriteParameterWord(link::TSerialLink &link, int index, std::int32_t value, int pauseBefore,
+                        int pauseAfter) {
+    link::WriteParameterWordGroup(link, static_cast<std::uint8_t>(index),
+                                  static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)), pauseBefore,
+                                  pauseAfter);
+}
+
+void WriteAllParameters(link::TSerialLink &link, const TParameterImage &image, ProgressSink &progress) {
+    // The group reports after each word; the step for word i belongs before its group, which the user
+    // cannot tell apart on a blocking write. Word 0 (the 64th) takes no step.
+    progress.StepProgress();
+    link::WriteAllParameterWordsGroup(link, image.words(), [&progress](int done) {
+        if (done < kParameterWordCount - 1)
+            progress.StepProgress();
+    });
+}
+
+void ReadParameterWords(link::TSerialLink &link, TParameterImage &image, ProgressSink &progress) {
+    link.DiscardQueued();
+    link.sleeper().sleepMs(20);
+    progress.SetProgressMaximum(kParameterWordCount - 1);
+    for (int i = 0; i < kParameterWordCount; ++i) {
+        const auto reply = link::ExchangeParameterWord(link, static_cast<std::uint8_t>(i));
+        progress.SetProgressPosition(i);
+        if (reply)
+            image[i] = WidenWord(i, *reply);
+    }
+}
+
+bool NeedsProgramming(const TParameterImage &image) {
+    const std::int32_t marker = image[word::ProgrammedMarker];
+    return marker != kProgrammedMarker && marker != 0;
+}
+
+void ReadAllParameters(TTransferContext &context) {
+    using enum shell::MessageKey;
+    ReadParameterWords(context.Link, context.Image, context.Steps);
+    if (NeedsProgramming(context.Image) && context.Ask &&
+        context.Ask(MsgNotProgrammedQuestion, MsgNotProgrammedCaption))
+        ApplyFactoryDefaults(context);
+    RefreshAfterRead(context);
+}
+
+void RefreshAfterRead(TTransferContext &context) {
+    RefreshSteps &steps = context.Steps;
+    const TParameterImage &image = context.Image;
+    steps.ShowStatus("Param.");
+    steps.ShowParametersFirst(image);
+    context.Maps.ReadMapSet(context.Link, image, steps);
+    steps.ReadFactoryData();
+    steps.SetInjectionBarScale();
+    steps.ShowParametersSecond(image);
+    steps.ReadCarData();
+    steps.ShowParametersThird(image);
+    steps.CheckCarData();
+}
+
+void ApplyFactoryDefaults(TTransferContext &context) {
+    ApplyFactoryValues(context.Image);
+    WriteAllParameters(context.Link, context.Image, context.Steps);
+    context.Maps.ResetMapSet(context.Link, context.Image, context.Steps);
+}
+
+bool FactoryReset(TTransferContext &context) {
+    using enum shell::MessageKey;
+    if (!context.Ask || !context.Ask(MsgResetQuestion, MsgResetCaption))
+        return false;
+    ApplyFactoryDefaults(context);
+    context.Image[word::FallingSwitchDelta] = 0;
+    ReadAllParameters(context);
+    return true;
+}
+
+} // namespace orventa::params
