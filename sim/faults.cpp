@@ -1,0 +1,54 @@
+#include "sim/faults.h"
+
+namespace orventa::sim {
+
+bool FaultInjector::chance(double p) {
+    if (p <= 0)
+        return false;
+    // Draw even for p >= 1 so the sequence of draws does not depend on the probabilities' values.
+    const double x = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+    return x < p;
+}
+
+FaultedReply FaultInjector::apply(const Frame &request, std::vector<std::uint8_t> reply, std::int64_t nowUs) {
+    FaultedReply out;
+    if (firstUs_ < 0)
+        firstUs_ = nowUs;
+    if (options_.silentAfterS >= 0 && double(nowUs - firstUs_) >= options_.silentAfterS * 1e6) {
+        ++counts_.silenced;
+        return out;
+    }
+    if (!reply.empty()) {
+        if (chance(options_.drop)) {
+            ++counts_.dropped;
+            reply.clear();
+        }
+    }
+    if (!reply.empty()) {
+        if (request.letter == 'V' && reply.size() == 67 && chance(options_.badChecksum)) {
+            reply[65] = std::uint8_t(reply[65] + 1);
+            ++counts_.badChecksums;
+        }
+        if ((request.letter == 'd' || request.letter == 'P') && reply.size() == 6 &&
+            chance(options_.wrongEcho)) {
+            reply[1] = std::uint8_t(reply[1] + 1);
+            ++counts_.wrongEchoes;
+        }
+        if (chance(options_.corrupt)) {
+            const auto pos = std::uniform_int_distribution<std::size_t>(0, reply.size() - 1)(rng_);
+            reply[pos] ^= std::uint8_t(std::uniform_int_distribution<int>(1, 255)(rng_));
+            ++counts_.corrupted;
+        }
+    }
+    if (chance(options_.unsolicited)) {
+        const int n = std::uniform_int_distribution<int>(1, 8)(rng_);
+        for (int i = 0; i < n; ++i)
+            reply.push_back(std::uint8_t(std::uniform_int_distribution<int>(0, 255)(rng_)));
+        ++counts_.unsolicited;
+    }
+    out.bytes = std::move(reply);
+    out.delayUs = std::int64_t(options_.delayMs) * 1000;
+    return out;
+}
+
+} // namespace orventa::sim

@@ -1,0 +1,56 @@
+#pragma once
+// Line faults for the virtual controller: each reply can be dropped, corrupted, sent late, sent
+// with a wrong echo or a wrong live checksum, and stray bytes can appear between exchanges. All
+// draws come from one seeded generator, so a seed gives the same faults on every run as long as
+// the same frames arrive.
+
+#include "sim/frame_parser.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace orventa::sim {
+
+struct FaultOptions {
+    double drop = 0;          // probability that a reply is not sent at all
+    double corrupt = 0;       // probability that one byte of a reply is flipped (xor with 1..255)
+    double badChecksum = 0;   // live replies only: probability that the checksum byte is off by one
+    double wrongEcho = 0;     // 'd' and 'P' replies: probability that the echoed index is wrong
+    double unsolicited = 0;   // probability that 1..8 stray bytes follow the answer to a frame
+    int delayMs = 0;          // every reply starts this much later
+    double silentAfterS = -1; // when >= 0: no reply at all once this many seconds have passed
+                              // since the first frame the injector saw
+    std::uint32_t seed = 1;
+};
+
+struct FaultedReply {
+    std::vector<std::uint8_t> bytes;
+    std::int64_t delayUs = 0; // extra delay before the first byte
+};
+
+struct FaultCounts {
+    int dropped = 0, corrupted = 0, badChecksums = 0, wrongEchoes = 0, unsolicited = 0, silenced = 0;
+};
+
+class FaultInjector {
+public:
+    explicit FaultInjector(const FaultOptions &options = {}) : options_(options), rng_(options.seed) {}
+
+    // Applies the faults to the controller's reply to `request` (which may be empty: a write
+    // command is not answered, but stray bytes may still follow it).
+    FaultedReply apply(const Frame &request, std::vector<std::uint8_t> reply, std::int64_t nowUs);
+
+    const FaultOptions &options() const { return options_; }
+    const FaultCounts &counts() const { return counts_; }
+
+private:
+    bool chance(double p);
+
+    FaultOptions options_;
+    std::mt19937 rng_;
+    FaultCounts counts_;
+    std::int64_t firstUs_ = -1;
+};
+
+} // namespace orventa::sim
