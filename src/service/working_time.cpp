@@ -1,0 +1,65 @@
+#include "service/working_time.h"
+
+#include "link/exchanges.h"
+#include "shell/format_fixed.h"
+
+namespace orventa::service {
+
+namespace {
+
+using shell::MessageKey;
+
+std::uint32_t word16(const ParameterWords &words, int index) {
+    return static_cast<std::uint32_t>(words[index]) & 0xFFFFu;
+}
+
+void appendDuration(std::string &text, TDuration d, const shell::TMessageTable &messages) {
+    text += messages.MessageText(MessageKey::MsgWorkDays) + " " + std::to_string(d.Days) + "\n";
+    text += messages.MessageText(MessageKey::MsgWorkHours) + " " + std::to_string(d.Hours) + "\n";
+    text += messages.MessageText(MessageKey::MsgWorkMinutes) + " " + std::to_string(d.Minutes) + "\n";
+    text += messages.MessageText(MessageKey::MsgWorkSeconds) + " " + std::to_string(d.Seconds) + "\n\n";
+}
+
+} // namespace
+
+TWorkingTime WorkingTimeFromWords(const ParameterWords &words) {
+    return {word16(words, kPetrolTimeHighWord) * 65536u + word16(words, kPetrolTimeLowWord),
+            word16(words, kGasTimeHighWord) * 65536u + word16(words, kGasTimeLowWord)};
+}
+
+TDuration SplitSeconds(std::uint32_t t) {
+    TDuration d;
+    d.Days = t / 86400;
+    d.Hours = t / 3600 - d.Days * 24;
+    d.Minutes = t / 60 - d.Days * 1440 - d.Hours * 60;
+    d.Seconds = t - d.Days * 86400 - d.Hours * 3600 - d.Minutes * 60;
+    return d;
+}
+
+std::string WorkingTimeText(TWorkingTime time, const shell::TMessageTable &messages, char decimalSeparator) {
+    const std::uint32_t p = time.PetrolSeconds == 0 ? 1 : time.PetrolSeconds;
+    const std::uint32_t g = time.GasSeconds == 0 ? 1 : time.GasSeconds;
+    // In double: the sum of two 32-bit totals does not fit 32 bits.
+    const double sum = double(p) + double(g);
+    const std::string gasShare = shell::FormatFixed(double(g) / sum * 100.0, 15, 2, decimalSeparator);
+    const std::string petrolShare = shell::FormatFixed(double(p) / sum * 100.0, 15, 2, decimalSeparator);
+    const std::string &gasPercent = messages.MessageText(MessageKey::MsgWorkGasPercent);
+
+    std::string text = messages.MessageText(MessageKey::MsgWorkPetrolTime) + "\n";
+    appendDuration(text, SplitSeconds(p), messages);
+    text += gasPercent + " \n";
+    appendDuration(text, SplitSeconds(g), messages);
+    text += gasPercent + "       " + gasShare + "%\n\n";
+    text += messages.MessageText(MessageKey::MsgWorkPetrolPercent) + "  " + petrolShare + "%";
+    return text;
+}
+
+TWorkingTime ReadWorkingTime(link::TSerialLink &link, ParameterWords &words) {
+    link.sleeper().sleepMs(10);
+    for (int index : {kPetrolTimeHighWord, kPetrolTimeLowWord, kGasTimeLowWord, kGasTimeHighWord})
+        if (const auto value = link::ExchangeParameterWord(link, static_cast<std::uint8_t>(index)))
+            words[index] = *value;
+    return WorkingTimeFromWords(words);
+}
+
+} // namespace orventa::service
