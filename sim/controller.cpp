@@ -66,6 +66,8 @@ std::array<std::uint16_t, 32> VirtualController::liveWords(std::int64_t nowUs) {
 void VirtualController::fail(const std::string &why) {
     ++protocolErrors;
     const std::string line = "protocol error: " + why;
+    if (logLimit > 0 && protocolLog.size() >= logLimit)
+        protocolLog.erase(protocolLog.begin(), protocolLog.begin() + std::ptrdiff_t(protocolLog.size() / 2));
     protocolLog.push_back(line);
     if (onLog)
         onLog(line);
@@ -95,7 +97,10 @@ void VirtualController::abandonOpenGroup(const Frame &f) {
 }
 
 std::vector<std::uint8_t> VirtualController::handle(const Frame &f, std::int64_t nowUs) {
+    if (logLimit > 0 && frameLog.size() >= logLimit)
+        frameLog.erase(frameLog.begin(), frameLog.begin() + std::ptrdiff_t(frameLog.size() / 2));
     frameLog.push_back({f.letter, f.p1, f.p2, f.p3, nowUs});
+    ++framesReceived_;
     engine.advance(nowUs, memory);
 
     if (group_ != Group::None) {

@@ -89,13 +89,16 @@ public:
     std::uint8_t softwareVersion;
 
     int protocolErrors = 0;
+    // When not 0, the two logs below keep at most about this many entries (oldest go first), for
+    // a controller that runs for hours.
+    std::size_t logLimit = 0;
     std::vector<std::string> protocolLog;
     std::vector<FrameLogEntry> frameLog;
     // Called with every protocol log line as it is written (for example to print it).
     std::function<void(const std::string &)> onLog;
 
     std::size_t droppedBytes() const { return parser_.droppedBytes(); }
-    std::size_t framesReceived() const { return frameLog.size(); }
+    std::size_t framesReceived() const { return framesReceived_; }
     // Error bits present from now on; they are also stored, as the controller would store them.
     void setCurrentErrors(std::uint16_t bits);
     // The live words as a 'V' at `nowUs` would report them.
@@ -111,6 +114,7 @@ private:
     std::vector<std::uint8_t> readCommand(const Frame &frame, std::int64_t nowUs);
 
     FrameParser parser_;
+    std::size_t framesReceived_ = 0;
     // The open write group: which one, its index, its value, and the steps seen so far.
     Group group_ = Group::None;
     int groupStep_ = 0;

@@ -1,1 +1,201 @@
-int main() { return 0; }
+// orventa-sim: a virtual gas-injection controller on a pseudo-terminal.
+#include "sim/pty_runner.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onSignal(int sig) {
+    stopSignal = sig;
+}
+
+constexpr const char *kUsage = R"(Usage: orventa-sim [options]
+Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when ready.
+
+  --link PATH          also make PATH a symbolic link to the device (removed on exit)
+  --unprogrammed       parameter word 0 does not hold the programmed marker
+  --car-unsaved        the car record was never saved (erased record memory)
+  --hardware N         hardware version byte of the identification reply (default 3)
+  --software N         software version byte (default 12)
+  --cylinders N        cylinders with injection times, 1..8 (default 4)
+  --errors N           error bits present (and stored) from the start (default 0)
+  --baud-timing        send replies byte by byte at 57600 baud 8N1
+  --drop P             probability that a reply is dropped (0..1)
+  --corrupt P          probability that one byte of a reply is flipped
+  --bad-checksum P     probability that a live reply has a wrong checksum
+  --wrong-echo P       probability that a 'd'/'P' reply echoes a wrong index
+  --unsolicited P      probability that stray bytes follow an exchange
+  --delay-ms N         answer every frame N ms late
+  --silent-after S     stop answering S seconds after the first frame
+  --seed N             seed of the fault generator (default 1)
+  --quiet              do not print protocol errors on stderr
+  --help               show this text
+Numbers may be decimal or 0x hexadecimal. Ends on SIGINT or SIGTERM.
+)";
+
+std::optional<long long> parseInteger(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> parseNumber(const std::string &text) {
+    if (text.empty())
+        return std::nullopt;
+    char *end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int fail(const std::string &message) {
+    std::cerr << "orventa-sim: " << message << "\nTry 'orventa-sim --help'.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    using orventa::sim::PtySimulatorOptions;
+    PtySimulatorOptions options;
+    bool quiet = false;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        auto integer = [&](long long lo, long long hi, long long &out) -> std::optional<std::string> {
+            std::string text;
+            if (!value(text))
+                return arg + " needs a number";
+            const auto v = parseInteger(text);
+            if (!v || *v < lo || *v > hi)
+                return arg + ": '" + text + "' is not a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi);
+            out = *v;
+            return std::nullopt;
+        };
+        auto probability = [&](double &out) -> std::optional<std::string> {
+            std::string text;
+            if (!value(text))
+                return arg + " needs a probability";
+            const auto v = parseNumber(text);
+            if (!v || *v < 0 || *v > 1)
+                return arg + ": '" + text + "' is not a probability from 0 to 1";
+            out = *v;
+            return std::nullopt;
+        };
+        std::optional<std::string> error;
+        long long n = 0;
+        auto &c = options.controller;
+        auto &f = options.faults;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--link") {
+            if (!value(options.linkPath) || options.linkPath.empty())
+                error = "--link needs a path";
+        } else if (arg == "--unprogrammed") {
+            c.memory.unprogrammed = true;
+        } else if (arg == "--car-unsaved") {
+            c.memory.carUnsaved = true;
+        } else if (arg == "--hardware") {
+            if (!(error = integer(0, 255, n)))
+                c.hardwareVersion = std::uint8_t(n);
+        } else if (arg == "--software") {
+            if (!(error = integer(0, 255, n)))
+                c.softwareVersion = std::uint8_t(n);
+        } else if (arg == "--cylinders") {
+            if (!(error = integer(1, 8, n)))
+                c.engine.cylinders = int(n);
+        } else if (arg == "--errors") {
+            if (!(error = integer(0, 0xFFFF, n)))
+                c.engine.currentErrors = std::uint16_t(n);
+        } else if (arg == "--baud-timing") {
+            options.baudTiming = true;
+        } else if (arg == "--drop") {
+            error = probability(f.drop);
+        } else if (arg == "--corrupt") {
+            error = probability(f.corrupt);
+        } else if (arg == "--bad-checksum") {
+            error = probability(f.badChecksum);
+        } else if (arg == "--wrong-echo") {
+            error = probability(f.wrongEcho);
+        } else if (arg == "--unsolicited") {
+            error = probability(f.unsolicited);
+        } else if (arg == "--delay-ms") {
+            if (!(error = integer(0, 60000, n)))
+                f.delayMs = int(n);
+        } else if (arg == "--silent-after") {
+            std::string text;
+            const auto v = value(text) ? parseNumber(text) : std::nullopt;
+            if (!v || *v < 0)
+                error = "--silent-after needs a number of seconds, 0 or more";
+            else
+                f.silentAfterS = *v;
+        } else if (arg == "--seed") {
+            if (!(error = integer(0, 0xFFFFFFFFLL, n)))
+                f.seed = std::uint32_t(n);
+        } else if (arg == "--quiet") {
+            quiet = true;
+        } else {
+            error = "unknown option '" + arg + "'";
+        }
+        if (error)
+            return fail(*error);
+    }
+
+    if (!quiet)
+        options.log = [](const std::string &line) { std::cerr << "orventa-sim: " << line << std::endl; };
+
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    orventa::sim::PtySimulator simulator(options);
+    if (!simulator.start()) {
+        std::cerr << "orventa-sim: cannot start: " << simulator.lastError() << "\n";
+        return 1;
+    }
+    std::cout << "PTY " << simulator.slavePath() << std::endl;
+
+    while (!stopSignal)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    simulator.stop();
+    int errors = 0;
+    std::size_t frames = 0;
+    simulator.withController([&](orventa::sim::VirtualController &ctl) {
+        errors = ctl.protocolErrors;
+        frames = ctl.framesReceived();
+    });
+    if (!quiet)
+        std::cerr << "orventa-sim: stopped after " << frames << " frames, " << errors << " protocol errors\n";
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include "sim/pty_runner.h"
+
+#include "platform/pty.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+
+namespace orventa::sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kByteUs = 10.0 * 1e6 / 57600.0;
+constexpr std::size_t kLogLimit = 10000;
+
+} // namespace
+
+PtySimulator::PtySimulator(PtySimulatorOptions options) : options_(std::move(options)) {}
+
+PtySimulator::~PtySimulator() {
+    stop();
+}
+
+bool PtySimulator::start() {
+    if (running_) {
+        lastError_ = "simulator already running";
+        return false;
+    }
+    pty_ = std::make_unique<platform::PseudoTerminal>();
+    if (!pty_->open()) {
+        lastError_ = pty_->lastError();
+        pty_.reset();
+        return false;
+    }
+    if (!options_.linkPath.empty() && !pty_->link(options_.linkPath)) {
+        lastError_ = pty_->lastError();
+        pty_.reset();
+        return false;
+    }
+    slavePath_ = pty_->slavePath();
+    controller_ = std::make_unique<VirtualController>(options_.controller);
+    controller_->logLimit = kLogLimit;
+    if (options_.log)
+        controller_->onLog = options_.log;
+    faults_ = std::make_unique<FaultInjector>(options_.faults);
+    stopRequested_ = false;
+    running_ = true;
+    thread_ = std::thread([this] { loop(); });
+    return true;
+}
+
+void PtySimulator::stop() {
+    stopRequested_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    running_ = false;
+    if (pty_)
+        pty_->close();
+}
+
+void PtySimulator::withController(const std::function<void(VirtualController &)> &f) {
+    std::lock_guard lock(mutex_);
+    if (controller_)
+        f(*controller_);
+}
+
+void PtySimulator::sendPaced(const std::vector<std::uint8_t> &bytes) {
+    if (!options_.baudTiming) {
+        pty_->writeAllMaster(bytes.data(), bytes.size());
+        return;
+    }
+    // Bytes leave when their time on the line is up: whatever is due is written in one chunk,
+    // then the thread sleeps until the next byte is due.
+    const auto start = Clock::now();
+    std::size_t sent = 0;
+    while (sent < bytes.size() && !stopRequested_) {
+        const double elapsedUs =
+            double(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+        const auto due = std::min(bytes.size(), std::size_t(elapsedUs / kByteUs) + 1);
+        if (due > sent) {
+            if (!pty_->writeAllMaster(bytes.data() + sent, due - sent))
+                return;
+            sent = due;
+            continue;
+        }
+        std::this_thread::sleep_until(start +
+                                      std::chrono::microseconds(std::llround(double(sent) * kByteUs)));
+    }
+}
+
+void PtySimulator::loop() {
+    struct Outgoing {
+        Clock::time_point at;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::deque<Outgoing> queue;
+    const auto origin = Clock::now();
+    std::uint8_t buf[512];
+
+    while (!stopRequested_) {
+        int waitMs = 20;
+        if (!queue.empty()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(queue.front().at - Clock::now());
+            waitMs = int(std::clamp<std::int64_t>(left.count(), 0, 20));
+        }
+        if (pty_->waitReadable(waitMs)) {
+            const std::size_t n = pty_->readMaster(buf, sizeof buf);
+            if (n > 0) {
+                const auto now = Clock::now();
+                const auto nowUs =
+                    std::chrono::duration_cast<std::chrono::microseconds>(now - origin).count();
+                std::lock_guard lock(mutex_);
+                for (auto &exchange : controller_->receiveFrames(buf, n, nowUs)) {
+                    auto out = faults_->apply(exchange.frame, std::move(exchange.reply), nowUs);
+                    if (out.bytes.empty())
+                        continue;
+                    auto at = now + std::chrono::microseconds(options_.replyLatencyUs + out.delayUs);
+                    if (!queue.empty())
+                        at = std::max(at, queue.back().at);
+                    queue.push_back({at, std::move(out.bytes)});
+                }
+            }
+        }
+        while (!queue.empty() && queue.front().at <= Clock::now() && !stopRequested_) {
+            const auto bytes = std::move(queue.front().bytes);
+            queue.pop_front();
+            sendPaced(bytes);
+        }
+        // A reply due within a millisecond: wait for it here rather than in poll's granularity.
+        if (!queue.empty() && queue.front().at - Clock::now() < std::chrono::milliseconds(1))
+            std::this_thread::sleep_until(queue.front().at);
+    }
+}
+
+} // namespace orventa::sim
