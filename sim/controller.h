@@ -46,7 +46,7 @@
 namespace orventa::sim {
 
 struct ControllerOptions {
-    std::uint8_t hardwareVersion = 3;
+    std::uint8_t hardwareVersion = 0x43; // variant d.4 for 3-4 cylinders
     std::uint8_t softwareVersion = 12;
     MemoryOptions memory;
     EngineOptions engine;

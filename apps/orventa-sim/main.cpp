@@ -27,7 +27,7 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --link PATH          also make PATH a symbolic link to the device (removed on exit)
   --unprogrammed       parameter word 0 does not hold the programmed marker
   --car-unsaved        the car record was never saved (erased record memory)
-  --hardware N         hardware version byte of the identification reply (default 3)
+  --hardware N         hardware version byte of the identification reply (default 0x43: d.4, 3-4 cylinders)
   --software N         software version byte (default 12)
   --cylinders N        cylinders with injection times, 1..8 (default 4)
   --errors N           error bits present (and stored) from the start (default 0)

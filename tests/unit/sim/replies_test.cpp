@@ -44,14 +44,14 @@ TEST(SimReplies, LiveReplyHas67BytesAndAChecksumOverTheWords) {
 
 TEST(SimReplies, IdentificationCarriesTheConfiguredVersions) {
     VirtualController plain;
-    EXPECT_EQ(ask(plain, 'I'), (std::vector<std::uint8_t>{'I', 3, 12, std::uint8_t('I' + 3 + 12), ';'}));
+    EXPECT_EQ(ask(plain, 'I'), (std::vector<std::uint8_t>{'I', 0x43, 12, std::uint8_t('I' + 0x43 + 12), ';'}));
     ControllerOptions o;
-    o.hardwareVersion = 0x43;
+    o.hardwareVersion = 0x93;
     o.softwareVersion = 25;
     VirtualController c(o);
     const auto r = ask(c, 'I');
     ASSERT_EQ(r.size(), 5u);
-    EXPECT_EQ(r[1], 0x43);
+    EXPECT_EQ(r[1], 0x93);
     EXPECT_EQ(r[2], 25);
     EXPECT_EQ(r[4], ';');
 }
