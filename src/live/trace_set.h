@@ -1,0 +1,44 @@
+#pragma once
+// The oscilloscope page's state: the 23 channel histories, the channel chosen on each of the three
+// traces, the size of each drawing area and the last picture laid out for it.
+
+#include "live/live_data.h"
+#include "live/trace_channels.h"
+#include "live/trace_history.h"
+#include "live/trace_layout.h"
+
+#include <array>
+#include <string_view>
+
+namespace orventa::live {
+
+struct TraceArea {
+    int Width = kTraceAreaWidth;
+    int Height = kTraceAreaHeight;
+};
+
+class TTraceSet {
+public:
+    // Histories live for the whole run and are never cleared; all samples start at 0.
+    std::array<TTraceHistory, kTraceChannelCount> Histories;
+    // Chosen item of each trace's list (petrol, gas, other); item 0 at start.
+    std::array<int, kTraceCount> Selected{};
+    // Current size of each drawing area, set by the widgets.
+    std::array<TraceArea, kTraceCount> Areas{};
+    // The latest picture of each trace; kept between frames.
+    std::array<TracePicture, kTraceCount> Pictures;
+
+    // Chooses an item; returns the text for the trace's group caption (empty, and no change, for an
+    // item outside the list).
+    std::string_view Select(TraceKind kind, int item);
+
+    // One accepted frame: each trace adds a sample to its chosen channel's history and lays out its
+    // picture again. Returns which pictures changed (a lambda channel with a probe type above 4
+    // draws nothing).
+    std::array<bool, kTraceCount> FeedTraces(const TLiveData &data, const LiveSettings &settings,
+                                             char separator);
+
+    TTraceHistory &SelectedHistory(TraceKind kind);
+};
+
+} // namespace orventa::live
