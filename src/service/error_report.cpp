@@ -49,6 +49,14 @@ TErrorLed ErrorLedState(std::uint32_t currentErrors, std::uint32_t storedErrors,
             messages.MessageText(present ? MessageKey::MsgErrorShort : MessageKey::MsgNoErrorsShort)};
 }
 
+std::string ErrorReportText(const live::TLiveData &live, const shell::TMessageTable &messages) {
+    return ErrorReportText(live.CurrentErrors(), live.StoredErrors(), messages);
+}
+
+TErrorLed ErrorLedState(const live::TLiveData &live, const shell::TMessageTable &messages) {
+    return ErrorLedState(live.CurrentErrors(), live.StoredErrors(), messages);
+}
+
 void ClearErrorCodes(link::TSerialLink &link) {
     link::cmd::ClearErrors(link);
 }

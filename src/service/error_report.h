@@ -4,6 +4,7 @@
 // has the same bit in both words.
 
 #include "link/serial_link.h"
+#include "live/live_data.h"
 #include "shell/message_table.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ int ErrorBit(int errorNumber);
 // heading with ":" and the stored errors' texts. Lines end in "\n".
 std::string ErrorReportText(std::uint32_t currentErrors, std::uint32_t storedErrors,
                             const shell::TMessageTable &messages);
+// The same from the last accepted live frame (live words 22 and 27).
+std::string ErrorReportText(const live::TLiveData &live, const shell::TMessageTable &messages);
 
 // The LED on the status panel: on and flashing, captioned "Błąd", whenever either word is not
 // zero; otherwise off, steady, captioned "Sprawny".
@@ -33,6 +36,7 @@ struct TErrorLed {
 };
 TErrorLed ErrorLedState(std::uint32_t currentErrors, std::uint32_t storedErrors,
                         const shell::TMessageTable &messages);
+TErrorLed ErrorLedState(const live::TLiveData &live, const shell::TMessageTable &messages);
 
 // Asks the controller to clear its stored errors ('X'). No reply is read; the cleared words arrive
 // with later live frames.

@@ -27,26 +27,27 @@ bool ReadSerialNumber(link::TSerialLink &link, std::uint16_t &serialNumber) {
 }
 
 TControllerDataTexts ControllerDataTexts(std::uint8_t hardwareVersion, std::uint8_t softwareVersion,
-                                         std::uint16_t serialNumber, const ParameterWords &words) {
+                                         std::uint16_t serialNumber, const params::TParameterImage &image) {
+    namespace word = params::word;
     TControllerDataTexts t;
     t.EditUrzadzenie = DeviceVersionText(hardwareVersion);
     t.EditOprogramowanie = SoftwareVersionText(softwareVersion);
     t.EditLiczbaCyl = CylinderRangeText(hardwareVersion);
     t.EditSerialNumber = std::to_string(serialNumber);
     t.EditMulti = t.EditSerialNumber;
-    t.EditSzkloR = std::to_string(words[30]);
-    t.EditRez14 = std::to_string(words[31]);
-    t.EditRez12 = std::to_string(words[32]);
-    t.EditRez34 = std::to_string(words[33]);
-    t.ComboBoxSzkloRosMal = (words[22] >> 10) & 1;
-    t.EditMultiRpmPower = std::to_string(words[40]);
+    t.EditSzkloR = std::to_string(image[word::ReserveLevel1]);
+    t.EditRez14 = std::to_string(image[word::ReserveLevel2]);
+    t.EditRez12 = std::to_string(image[word::ReserveLevel3]);
+    t.EditRez34 = std::to_string(image[word::ReserveLevel4]);
+    t.ComboBoxSzkloRosMal = static_cast<int>(image.Field(params::ConfigFlags::ReserveRising));
+    t.EditMultiRpmPower = std::to_string(image[word::RpmSignalPower]);
     return t;
 }
 
 TControllerDataTexts ControllerDataRead(link::TSerialLink &link, std::uint16_t &serialNumber,
-                                        const ParameterWords &words) {
+                                        const params::TParameterImage &image) {
     ReadSerialNumber(link, serialNumber);
-    return ControllerDataTexts(link.State.HardwareVersion, link.State.SoftwareVersion, serialNumber, words);
+    return ControllerDataTexts(link.State.HardwareVersion, link.State.SoftwareVersion, serialNumber, image);
 }
 
 } // namespace orventa::service

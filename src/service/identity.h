@@ -4,7 +4,7 @@
 // 61), and the reserve levels and engine-speed signal power copied from the parameter image.
 
 #include "link/serial_link.h"
-#include "service/working_time.h"
+#include "params/parameter_image.h"
 
 #include <cstdint>
 #include <string>
@@ -45,11 +45,11 @@ struct TControllerDataTexts {
 
 // The texts from what the system holds, without an exchange.
 TControllerDataTexts ControllerDataTexts(std::uint8_t hardwareVersion, std::uint8_t softwareVersion,
-                                         std::uint16_t serialNumber, const ParameterWords &words);
+                                         std::uint16_t serialNumber, const params::TParameterImage &image);
 
 // The step of the full parameter read: reads the serial number, then builds the texts from the
 // versions recorded by autodetection (0 when none were recorded).
 TControllerDataTexts ControllerDataRead(link::TSerialLink &link, std::uint16_t &serialNumber,
-                                        const ParameterWords &words);
+                                        const params::TParameterImage &image);
 
 } // namespace orventa::service

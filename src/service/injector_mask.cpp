@@ -21,6 +21,10 @@ std::optional<bool> ToggleInjector(link::TSerialLink &link, std::uint32_t &mask,
     return off;
 }
 
+std::optional<bool> ToggleInjector(link::TSerialLink &link, live::TLiveData &live, int injector) {
+    return ToggleInjector(link, live.Words[live::kWordInjectorMask], injector);
+}
+
 TInjectorButton InjectorButtonState(bool off, const shell::TMessageTable &messages) {
     return {messages.MessageText(off ? MessageKey::MsgInjectorOff : MessageKey::MsgInjectorOn), !off};
 }

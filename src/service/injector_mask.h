@@ -3,6 +3,7 @@
 // injector k (1..8); a set bit means the injector is off. Every toggle sends the whole mask.
 
 #include "link/serial_link.h"
+#include "live/live_data.h"
 #include "shell/message_table.h"
 
 #include <array>
@@ -21,6 +22,8 @@ std::optional<bool> ToggleInjectorBit(std::uint32_t &mask, int injector);
 // The button press: toggles the bit in the held mask and sends 'O' 0, mask high, mask low. No reply
 // is read. nullopt (and nothing sent) for an injector number outside 1..8.
 std::optional<bool> ToggleInjector(link::TSerialLink &link, std::uint32_t &mask, int injector);
+// The same on the held live word 28 (InjectorMask).
+std::optional<bool> ToggleInjector(link::TSerialLink &link, live::TLiveData &live, int injector);
 
 // What a button shows: "Włączony" in red when on, "Wyłączony" in black when off.
 struct TInjectorButton {

@@ -9,9 +9,7 @@ namespace {
 
 using shell::MessageKey;
 
-std::uint32_t word16(const ParameterWords &words, int index) {
-    return static_cast<std::uint32_t>(words[index]) & 0xFFFFu;
-}
+namespace word = params::word;
 
 void appendDuration(std::string &text, TDuration d, const shell::TMessageTable &messages) {
     text += messages.MessageText(MessageKey::MsgWorkDays) + " " + std::to_string(d.Days) + "\n";
@@ -22,9 +20,9 @@ void appendDuration(std::string &text, TDuration d, const shell::TMessageTable &
 
 } // namespace
 
-TWorkingTime WorkingTimeFromWords(const ParameterWords &words) {
-    return {word16(words, kPetrolTimeHighWord) * 65536u + word16(words, kPetrolTimeLowWord),
-            word16(words, kGasTimeHighWord) * 65536u + word16(words, kGasTimeLowWord)};
+TWorkingTime WorkingTimeFromImage(const params::TParameterImage &image) {
+    return {image.WireWord(word::PetrolTimeHigh) * 65536u + image.WireWord(word::PetrolTimeLow),
+            image.WireWord(word::GasTimeHigh) * 65536u + image.WireWord(word::GasTimeLow)};
 }
 
 TDuration SplitSeconds(std::uint32_t t) {
@@ -54,12 +52,12 @@ std::string WorkingTimeText(TWorkingTime time, const shell::TMessageTable &messa
     return text;
 }
 
-TWorkingTime ReadWorkingTime(link::TSerialLink &link, ParameterWords &words) {
+TWorkingTime ReadWorkingTime(link::TSerialLink &link, params::TParameterImage &image) {
     link.sleeper().sleepMs(10);
-    for (int index : {kPetrolTimeHighWord, kPetrolTimeLowWord, kGasTimeLowWord, kGasTimeHighWord})
+    for (int index : {word::PetrolTimeHigh, word::PetrolTimeLow, word::GasTimeLow, word::GasTimeHigh})
         if (const auto value = link::ExchangeParameterWord(link, static_cast<std::uint8_t>(index)))
-            words[index] = *value;
-    return WorkingTimeFromWords(words);
+            image[index] = params::WidenWord(index, *value);
+    return WorkingTimeFromImage(image);
 }
 
 } // namespace orventa::service

@@ -4,21 +4,13 @@
 // share, as the text of an information box.
 
 #include "link/serial_link.h"
+#include "params/parameter_image.h"
 #include "shell/message_table.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 namespace orventa::service {
-
-// The 64 entries of the parameter image, each the 16-bit word widened to 32 bits.
-using ParameterWords = std::array<std::int32_t, 64>;
-
-inline constexpr int kPetrolTimeHighWord = 35;
-inline constexpr int kPetrolTimeLowWord = 36;
-inline constexpr int kGasTimeHighWord = 37;
-inline constexpr int kGasTimeLowWord = 38;
 
 struct TWorkingTime {
     std::uint32_t PetrolSeconds = 0;
@@ -34,8 +26,8 @@ struct TDuration {
     bool operator==(const TDuration &) const = default;
 };
 
-// The two totals from the image words (only the low 16 bits of each entry count).
-TWorkingTime WorkingTimeFromWords(const ParameterWords &words);
+// The two totals from the image (only the low 16 bits of each entry count).
+TWorkingTime WorkingTimeFromImage(const params::TParameterImage &image);
 
 // days = T div 86400, then hours, minutes and seconds of the rest.
 TDuration SplitSeconds(std::uint32_t totalSeconds);
@@ -45,7 +37,7 @@ TDuration SplitSeconds(std::uint32_t totalSeconds);
 std::string WorkingTimeText(TWorkingTime time, const shell::TMessageTable &messages, char decimalSeparator);
 
 // Pause 10 ms, then read words 35, 36, 38 and 37 with 'd'. Each accepted reply replaces its word
-// in `words`; a failed one leaves the word as it was. Returns the totals the words now hold.
-TWorkingTime ReadWorkingTime(link::TSerialLink &link, ParameterWords &words);
+// in the image; a failed one leaves the word as it was. Returns the totals the image now holds.
+TWorkingTime ReadWorkingTime(link::TSerialLink &link, params::TParameterImage &image);
 
 } // namespace orventa::service

@@ -75,3 +75,14 @@ TEST(ErrorReport, ClearSendsXAndReadsNothing) {
     EXPECT_EQ(c.frames[0], (std::array<std::uint8_t, 6>{'X', 0, 0, 0, 'X', ';'}));
     EXPECT_EQ(c.clock.sleptMs(), 0);
 }
+
+TEST(ErrorReport, ReadsTheLiveWords) {
+    const shell::TMessageTable messages;
+    live::TLiveData live;
+    live.Words[live::kWordCurrentErrors] = 0x0100;
+    EXPECT_EQ(ErrorReportText(live, messages), "Status\nWystąpiły Błędy ! :" + kE10 + kStoredHead);
+    live.Words[live::kWordCurrentErrors] = 0;
+    live.Words[live::kWordStoredErrors] = 0x0001;
+    EXPECT_EQ(ErrorReportText(live, messages), "Status\nWystąpiły Błędy ! :" + kStoredHead + kE1);
+    EXPECT_TRUE(ErrorLedState(live, messages).On);
+}

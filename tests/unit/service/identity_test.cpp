@@ -29,7 +29,7 @@ TEST(Identity, ReadFillsTheFactoryPage) {
     c.link.State.HardwareVersion = 0x43;
     c.link.State.SoftwareVersion = 12;
     c.recordWords[61] = 4660;
-    ParameterWords words{};
+    params::TParameterImage words;
     words[22] = 1 << 10;
     words[30] = 3750;
     words[31] = 3400;
@@ -50,7 +50,7 @@ TEST(Identity, ReadFillsTheFactoryPage) {
 TEST(Identity, SerialKeptWithoutAValidReply) {
     stub::ControllerStub c;
     c.recordWords[61] = 999;
-    ParameterWords words{};
+    params::TParameterImage words;
     std::uint16_t serial = kInitialSerialNumber;
     c.silentRecords.insert(61);
     auto t = ControllerDataRead(c.link, serial, words);

@@ -54,3 +54,12 @@ TEST(InjectorMask, ExitWarning) {
     EXPECT_EQ(InjectorsOffWarningText(off, messages),
               "Uwaga wtryskiwacz(e) 1 8  zostały wyłączone, kontynuować");
 }
+
+TEST(InjectorMask, TogglesTheHeldLiveWord) {
+    stub::ControllerStub c;
+    live::TLiveData live;
+    live.Words[live::kWordInjectorMask] = 0x0100;
+    EXPECT_EQ(ToggleInjector(c.link, live, 1), true);
+    EXPECT_EQ(live.InjectorMask(), 0x0101u);
+    EXPECT_EQ(c.frames.at(0), (std::array<std::uint8_t, 6>{'O', 0, 0x01, 0x01, 'O' + 2, ';'}));
+}

@@ -50,12 +50,12 @@ TEST(WorkingTime, TextsOfTheWorkedCases) {
 }
 
 TEST(WorkingTime, WordsMakeTheTotals) {
-    ParameterWords words{};
+    params::TParameterImage words;
     words[35] = 1;
     words[36] = 0;
     words[37] = 0;
     words[38] = 7;
-    const auto t = WorkingTimeFromWords(words);
+    const auto t = WorkingTimeFromImage(words);
     EXPECT_EQ(t.PetrolSeconds, 65536u);
     EXPECT_EQ(t.GasSeconds, 7u);
 }
@@ -63,11 +63,11 @@ TEST(WorkingTime, WordsMakeTheTotals) {
 TEST(WorkingTime, ReadStoresAcceptedWordsInOrder) {
     stub::ControllerStub c;
     c.parameterWords[35] = 0x0001;
-    c.parameterWords[36] = 0x0002;
+    c.parameterWords[36] = 0xFFFF; // unsigned: not sign-extended
     c.parameterWords[37] = 0x0003;
     c.parameterWords[38] = 0x0004;
     c.silentParameters.insert(37);
-    ParameterWords words{};
+    params::TParameterImage words;
     words[37] = 9; // kept: its reply never comes
     words[0] = 0xAAAA;
     const auto t = ReadWorkingTime(c.link, words);
@@ -78,10 +78,10 @@ TEST(WorkingTime, ReadStoresAcceptedWordsInOrder) {
     EXPECT_EQ(order, (std::vector<int>{35, 36, 38, 37}));
     EXPECT_GE(c.frameTimesMs[0], 10);
     EXPECT_EQ(words[35], 1);
-    EXPECT_EQ(words[36], 2);
+    EXPECT_EQ(words[36], 65535);
     EXPECT_EQ(words[38], 4);
     EXPECT_EQ(words[37], 9);
     EXPECT_EQ(words[0], 0xAAAA);
-    EXPECT_EQ(t.PetrolSeconds, 65538u);
+    EXPECT_EQ(t.PetrolSeconds, 65536u + 65535u);
     EXPECT_EQ(t.GasSeconds, 9u * 65536 + 4);
 }
