@@ -1,0 +1,122 @@
+#pragma once
+// ShowParameters: from the image to what each page control shows, in the three portions the
+// refresh sequences run. Nothing here runs a setter or sends anything. The per-word conversions are
+// also what the parameter catalogue prints.
+
+#include "params/parameter_image.h"
+#include "params/setters.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orventa::params {
+
+// The item a list shows for a word value: the value itself when 0 <= value < count, else -1 (no
+// selection), as a list given an index it does not have.
+int ListItem(std::int64_t value, int count);
+
+// Milliseconds of a time-tick word in fixed notation with `decimals` decimals.
+std::string MsText(const TParameterImage &image, int index, int decimals, char separator);
+// Milliseconds of a signed time-tick word, two decimals, "+" in front when 0 or more ("+0,40").
+std::string SignedMsText(const TParameterImage &image, int index, char separator);
+// Bar of a pressure word, two decimals.
+std::string BarText(const TParameterImage &image, int index, char separator);
+// An entry times a factor (0.01 for 10 ms units, 0.001 for 1 ms units) with `decimals` decimals.
+std::string ScaledText(std::int32_t value, double factor, int decimals, char separator);
+// EditWzbogacanieMieszanki: "-" and 100 - word 1 below 100, else "+" and word 1 - 100.
+std::string EnrichmentText(const TParameterImage &image);
+// EditProcentowePodtrzymanie: word 6 / 1500 x 100, one decimal.
+std::string HoldCurrentText(const TParameterImage &image, char separator);
+// RPM of an RPM-tick word with the ignition type of word 21.
+int RpmOfWord(const TParameterImage &image, int index);
+// EditCzasWtryskuPrzyObciazeniu: 0 for the 6 ms word, 1 for the 5 ms word, 2 at 4 ms or less;
+// nullopt (selection unchanged) for anything else.
+std::optional<int> PetrolInjectionItem(const TParameterImage &image);
+// ComboBoxMrozRed: 11 - word 48 with ReducerFrostCutoff, else 0. ComboBoxMrozGaz: 1 - word 49 with
+// GasFrostCutoff, else 0. Out of the list: -1.
+int ReducerFrostItem(const TParameterImage &image);
+int GasFrostItem(const TParameterImage &image);
+// ComboBoxDeltaRpm: trunc((rpm - RPM of (word 53 + word 14)) x 0.01), `shownSwitchRpm` being the
+// integer EditRPMprzelNaLPG shows; -1 outside the list.
+int RpmDeltaItem(const TParameterImage &image, int shownSwitchRpm);
+// ComboBoxRodzajCzTemp and its label show only for a hardware version (low four bits) above 1 and a
+// software version above 20.
+bool SensorTypeListVisible(std::uint8_t hardwareVersion, std::uint8_t softwareVersion);
+// The upper limit of an injection-map band: 90 with a turbo engine, 50 without.
+int BandMaxFor(bool turboEngine);
+// The range of the two bar gauges of a lambda probe type (V); item 0 ("Odlaczona") is 0..0 and
+// hides the probe's gauges.
+struct TGaugeRange {
+    float Min = 0.0f;
+    float Max = 0.0f;
+};
+TGaugeRange LambdaGaugeRange(int item);
+
+// First portion.
+struct TShownFirst {
+    int Algorithm = -1;                             // ComboBoxAlgorytm
+    int InjectorType = -1;                          // ComboBoxRodzajWtrysku
+    bool CustomInjectorButton = false;              // ButtonRodzajWtryskiwaczy
+    int IgnitionType = -1;                          // ComboBoxCewka
+    int PressureFilter = -1;                        // ComboBoxFiltrowanieCisnienia
+    int MaxRpmEnabled = 0;                          // ComboBoxMaxRpm
+    int ReducerVacuum = 0;                          // ComboBoxPodcisnienieReduktora
+    int InjectorHeating = 0;                        // ComboBoxRozgrzewanieWtryskiwacza
+    int HeatingStrength = -1;                       // ComboBoxSilaRozgrzewaniaWtrysku
+    std::string MaxGasInjection;                    // EditParametryMaxInj
+    std::string MinInjectorOpening;                 // EditMinimalnyCzasWtrysku
+    std::string MinReducerTemp;                     // EditMinTempPrzel
+    std::string SwitchRpm;                          // EditRPMprzelNaLPG
+    std::string CommonCycles;                       // EditWspolneCykle
+    std::string PressureOff;                        // EditCisnienieWylaczenia
+    std::string PressureBeep;                       // EditCisnienieBeep
+    std::string Enrichment;                         // EditWzbogacanieMieszanki
+    std::string IdleCorrection;                     // EditPrzesuniecie
+    std::string ExtraCorrection;                    // the factory page's extra correction field (word 52)
+    std::array<bool, 8> ExtraCorrectionInjectors{}; // its eight injector boxes (word 51)
+    std::string MaxRpm;                             // EditMaxRpm
+    std::optional<int> PetrolInjection;             // EditCzasWtryskuPrzyObciazeniu; nullopt: unchanged
+    std::string LevelRefresh;                       // EditOdswiezanieOczka
+    int ReserveSensorType = 0;                      // ComboBoxSzkielkoRezerwy
+    bool ReserveDefineButton = false;               // ButtonSzkielkoDefiniuj
+    std::string InjectorDelay;                      // EditOpoznienieWtryskiwaczy
+    std::string GasOnDelay;                         // EditOnTimeToInjTime
+    std::string PetrolReturnDelay;                  // EditCzasPowrotuNaBenz
+    int Lambda1 = -1;                               // ComboBoxSondaLambda1 (gauge range: LambdaGaugeRange)
+    int Lambda2 = -1;                               // ComboBoxSondaLambda2
+    std::string FullOpening;                        // EditPelneOtwarcie
+    std::string HoldCurrent;                        // EditProcentowePodtrzymanie
+    int GasFrost = 0;                               // ComboBoxMrozGaz
+    int ReducerFrost = 0;                           // ComboBoxMrozRed
+    int MapKind = 0;                                // ComboBoxMapa
+    TMapKindState MapKindPages; // the state SetMapKind sets for that kind, nothing written
+    int BuzzerOff = 0;          // ComboBoxBuzzer
+};
+TShownFirst ShowParametersFirst(const TParameterImage &image, char separator);
+
+// Second portion.
+struct TShownSecond {
+    std::string InjSignalPower;     // EditSignalInj
+    int SensorTypeK = 0;            // ComboBoxRodzajCzTemp
+    bool SensorTypeVisible = false; // ComboBoxRodzajCzTemp and LambaRodzajCzTemp
+    int TurboEngine = 0;            // ComboBoxTURBO
+    bool TurboButton = false;       // ButtonTURBO
+    int BandMax = 50;
+    int TurboScroll = 0; // the turbo dialog's scroll bar: word 12 - 100
+};
+TShownSecond ShowParametersSecond(const TParameterImage &image, std::uint8_t hardwareVersion,
+                                  std::uint8_t softwareVersion);
+
+// Third portion. `shownSwitchRpm` is the integer in EditRPMprzelNaLPG, `shownHeatingItem` the item
+// ComboBoxRozgrzewanieWtryskiwacza shows.
+struct TShownThird {
+    int SwitchMode = 0;                  // ComboBoxDeltaObrotow
+    bool DeltaEnabled = false;           // ComboBoxDeltaRpm and LabelDeltaRpm
+    int RpmDelta = -1;                   // ComboBoxDeltaRpm; -1 without selection
+    bool HeatingStrengthEnabled = false; // ComboBoxSilaRozgrzewaniaWtrysku and its label
+};
+TShownThird ShowParametersThird(const TParameterImage &image, int shownSwitchRpm, int shownHeatingItem);
+
+} // namespace orventa::params
