@@ -1,0 +1,149 @@
+// `live [--count N] [--csv FILE]`: the 25 ms live poll on a terminal and into a CSV log.
+
+#include "cli_commands.h"
+#include "cli_connection.h"
+#include "cli_live_view.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <limits>
+
+namespace orventa::cli {
+
+namespace {
+
+volatile std::sig_atomic_t gLiveStop = 0;
+void onLiveSignal(int) {
+    gLiveStop = 1;
+}
+
+class StopOnSignal {
+public:
+    StopOnSignal() {
+        gLiveStop = 0;
+        struct sigaction action {};
+        action.sa_handler = onLiveSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopOnSignal() {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+double secondsBetween(PollPacer::Clock::time_point from, PollPacer::Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+} // namespace
+
+int RunLive(const GlobalOptions &global, CommandArgs args) {
+    bool missing = false;
+    const auto countText = args.takeValue("--count", missing);
+    const auto csvPath = args.takeValue("--csv", missing);
+    if (missing || !args.rest().empty()) {
+        PrintError("usage: live [--count N] [--csv FILE]");
+        return kExitUsage;
+    }
+    std::uint64_t count = 0; // 0: until interrupted
+    if (countText) {
+        const auto n = ParseUnsigned(*countText, std::numeric_limits<std::uint32_t>::max());
+        if (!n || *n == 0) {
+            PrintError("live: --count needs a whole number of polls above 0, not '" + *countText + "'");
+            return kExitUsage;
+        }
+        count = *n;
+    }
+
+    CliConnection connection(global);
+    if (!connection.connect()) {
+        return kExitFailure;
+    }
+    std::FILE *csv = nullptr;
+    if (csvPath) {
+        csv = std::fopen(csvPath->c_str(), "w");
+        if (!csv) {
+            PrintError("cannot write " + *csvPath);
+            return kExitFailure;
+        }
+        std::fprintf(csv, "%s\n", LiveCsvHeader().c_str());
+    }
+
+    std::string warning;
+    const live::LiveSettings settings = ReadLiveSettings(connection.link(), warning);
+    if (!warning.empty()) {
+        PrintError("warning: " + warning);
+    }
+
+    StopOnSignal stopOnSignal;
+    live::TLivePoll poll;
+    live::TLiveData data;
+    PollPacer pacer(kLivePeriod);
+    std::uint64_t accepted = 0, rejected = 0, checksum = 0, other = 0;
+    double exchangeTotal = 0, exchangeMax = 0;
+    std::string lastStatus;
+    PollPacer::Clock::time_point lastEnd{};
+    std::uint64_t polls = 0;
+    for (; (count == 0 || polls < count) && !gLiveStop; ++polls) {
+        pacer.waitForNext();
+        const auto begin = PollPacer::Clock::now();
+        const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
+        lastEnd = PollPacer::Clock::now();
+        const double exchange = secondsBetween(begin, lastEnd);
+        exchangeTotal += exchange;
+        exchangeMax = std::max(exchangeMax, exchange);
+        const double seconds = secondsBetween(pacer.start(), begin);
+
+        switch (result.Outcome) {
+        case live::LiveTickOutcome::Accepted:
+            ++accepted;
+            std::printf("%s\n", FormatLiveLine(seconds, data, settings).c_str());
+            std::fflush(stdout);
+            break;
+        case live::LiveTickOutcome::ChecksumFailure:
+            ++checksum;
+            break;
+        case live::LiveTickOutcome::Rejected:
+            ++rejected;
+            break;
+        default:
+            ++other;
+            break;
+        }
+        const std::string status = result.StatusText.value_or("");
+        if (result.StatusText && status != lastStatus && !result.Accepted()) {
+            PrintError("status: " + status);
+        }
+        lastStatus = result.Accepted() ? std::string() : status;
+        if (csv) {
+            std::fprintf(csv, "%s\n", LiveCsvRow(polls + 1, result.Outcome, seconds, data, settings).c_str());
+        }
+    }
+
+    // Rate over the polled time: from the first poll to the end of the last period (or of the
+    // last exchange, if that ran over).
+    double elapsed = polls ? std::max(secondsBetween(pacer.start(), lastEnd),
+                                      static_cast<double>(polls) * kLivePeriod.count() / 1000.0)
+                           : 0.0;
+    const double rate = elapsed > 0 ? static_cast<double>(accepted) / elapsed : 0.0;
+    const double mean = polls ? exchangeTotal / static_cast<double>(polls) : 0.0;
+    std::printf("exchange mean %.1f ms max %.1f ms\n", mean * 1000, exchangeMax * 1000);
+    std::printf("accepted %llu rejected %llu checksum %llu rate %.1f/s\n",
+                static_cast<unsigned long long>(accepted), static_cast<unsigned long long>(rejected + other),
+                static_cast<unsigned long long>(checksum), rate);
+    std::fflush(stdout);
+    if (csv && std::fclose(csv) != 0) {
+        PrintError("writing " + *csvPath + " failed");
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace orventa::cli

@@ -1,0 +1,194 @@
+#include "cli_live_view.h"
+
+#include "link/exchanges.h"
+#include "shell/format_fixed.h"
+#include "shell/message_table.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace orventa::cli {
+
+namespace {
+
+// Machine-readable output always uses '.'.
+std::string fixed(double value, int precision, int decimals) {
+    return shell::FormatFixed(value, precision, decimals, '.');
+}
+
+std::string hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+std::string signedPercent(float value) {
+    return (value >= 0 ? "+" : "") + fixed(value, 3, 1);
+}
+
+const std::string &fuelText(const live::TLiveData &data) {
+    using shell::MessageKey;
+    return shell::ProgramMessages().MessageText(data.OnGas() ? MessageKey::MsgFuelGas
+                                                             : MessageKey::MsgFuelPetrol);
+}
+
+} // namespace
+
+live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning) {
+    constexpr int kAttempts = 3;
+    link.DiscardQueued();
+    auto read = [&](std::uint8_t index) -> std::uint32_t {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (const auto value = link::ExchangeParameterWord(link, index)) {
+                return *value;
+            }
+        }
+        warning += (warning.empty() ? "" : ", ") + std::to_string(index);
+        return 0;
+    };
+    live::LiveSettings settings;
+    settings.IgnitionType = static_cast<int>(read(21));
+    settings.FastTimeBase = (read(22) & (1u << 12)) != 0;
+    settings.Lambda1Type = static_cast<int>(read(55));
+    settings.Lambda2Type = static_cast<int>(read(56));
+    settings.MaxInjTicks = read(8);
+    if (!warning.empty()) {
+        warning = "parameter words " + warning + " did not come back; they count as 0 for the decoding";
+    }
+    return settings;
+}
+
+std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings) {
+    std::string line = fixed(seconds, 18, 3);
+    line += " rpm " + std::to_string(data.Rpm(settings));
+    line += " p " + fixed(data.PressureBar(), 3, 2) + " bar";
+    line += " red " + std::to_string(data.ReducerTempC()) + " C";
+    line += " gas " + std::to_string(data.GasTempC()) + " C";
+    if (settings.Lambda1Type != 0) {
+        line += " l1 " + fixed(data.Lambda1Volts(), 3, 2) + " V";
+    }
+    if (settings.Lambda2Type != 0) {
+        line += " l2 " + fixed(data.Lambda2Volts(), 3, 2) + " V";
+    }
+    line += " inj " + fixed(data.PetrolInjMs(1, settings), 4, 2) + "/" +
+            fixed(data.GasInjMs(1, settings), 4, 2) + " ms";
+    line += " " + fuelText(data);
+    line += " corr " + signedPercent(data.GasCorrectionPercent()) + "%";
+    line += " tank " + std::to_string(data.TankLevel());
+    line += " err " + hex(data.CurrentErrors(), 4) + "/" + hex(data.StoredErrors(), 4);
+    line += " mask " + hex(data.InjectorMask(), 2);
+    return line;
+}
+
+const char *OutcomeName(live::LiveTickOutcome outcome) {
+    switch (outcome) {
+    case live::LiveTickOutcome::Accepted:
+        return "accepted";
+    case live::LiveTickOutcome::ChecksumFailure:
+        return "checksum";
+    case live::LiveTickOutcome::Rejected:
+        return "rejected";
+    case live::LiveTickOutcome::NotIdentified:
+        return "not-identified";
+    case live::LiveTickOutcome::PortClosed:
+        return "port-closed";
+    }
+    return "?";
+}
+
+std::string LiveCsvHeader() {
+    std::string header = "poll,status,time_s,rpm,pressure_bar,reducer_temp_c,gas_temp_c,lambda1_v,lambda2_v";
+    for (int c = 1; c <= live::kCylinderCount; ++c) {
+        header += ",petrol_ms_" + std::to_string(c);
+    }
+    for (int c = 1; c <= live::kCylinderCount; ++c) {
+        header += ",gas_ms_" + std::to_string(c);
+    }
+    header += ",fuel,tank,correction_pct,current_errors,stored_errors,injector_mask";
+    return header;
+}
+
+std::string LiveCsvRow(std::uint64_t poll, live::LiveTickOutcome outcome, double seconds,
+                       const live::TLiveData &data, const live::LiveSettings &settings) {
+    std::string row = std::to_string(poll) + "," + OutcomeName(outcome) + "," + fixed(seconds, 18, 3);
+    if (outcome != live::LiveTickOutcome::Accepted) {
+        // The readings of a poll that brought no valid frame stay empty: no repeated old values.
+        constexpr int kReadingColumns = 6 + 2 * live::kCylinderCount + 6;
+        row.append(kReadingColumns, ',');
+        return row;
+    }
+    row += "," + std::to_string(data.Rpm(settings));
+    row += "," + fixed(data.PressureBar(), 4, 3);
+    row += "," + std::to_string(data.ReducerTempC());
+    row += "," + std::to_string(data.GasTempC());
+    row += "," + fixed(data.Lambda1Volts(), 3, 2);
+    row += "," + fixed(data.Lambda2Volts(), 3, 2);
+    for (int c = 1; c <= live::kCylinderCount; ++c) {
+        row += "," + fixed(data.PetrolInjMs(c, settings), 5, 3);
+    }
+    for (int c = 1; c <= live::kCylinderCount; ++c) {
+        row += "," + fixed(data.GasInjMs(c, settings), 5, 3);
+    }
+    row += std::string(",") + (data.OnGas() ? "gas" : "petrol");
+    row += "," + std::to_string(data.TankLevel());
+    row += "," + fixed(data.GasCorrectionPercent(), 3, 1);
+    row += "," + hex(data.CurrentErrors(), 4);
+    row += "," + hex(data.StoredErrors(), 4);
+    row += "," + hex(data.InjectorMask(), 4);
+    return row;
+}
+
+std::string FormatMonitorPage(const live::TLiveData &data, const live::LiveSettings &settings,
+                              const MonitorStatus &status) {
+    std::string page = "ORVENTA live monitor    " + status.port + "    q: quit\n\n";
+    if (!status.anyFrame) {
+        page += "  waiting for the first live frame...\n";
+    } else {
+        page += "  RPM          " + std::to_string(data.Rpm(settings)) + " rpm\n";
+        page += "  Pressure     " + fixed(data.PressureBar(), 3, 2) + " bar\n";
+        page += "  Reducer      " + std::to_string(data.ReducerTempC()) + " °C\n";
+        page += "  Gas temp.    " + std::to_string(data.GasTempC()) + " °C\n";
+        page +=
+            "  Lambda 1     " + (settings.Lambda1Type ? fixed(data.Lambda1Volts(), 3, 2) + " V" : "-") + "\n";
+        page +=
+            "  Lambda 2     " + (settings.Lambda2Type ? fixed(data.Lambda2Volts(), 3, 2) + " V" : "-") + "\n";
+        page += "  Tank         " + std::to_string(data.TankLevel()) + "\n";
+        page += "  Correction   " + signedPercent(data.GasCorrectionPercent()) + " %\n";
+        page += "  Errors       now " + hex(data.CurrentErrors(), 4) + "  stored " +
+                hex(data.StoredErrors(), 4) + (data.ErrorsPresent() ? "  (!)" : "") + "\n";
+        page += "  Injectors    mask " + hex(data.InjectorMask(), 4) + "\n\n";
+        page += "  Cylinder      1      2      3      4      5      6      7      8\n";
+        std::string petrol = "  Petrol ms ";
+        std::string gas = "  Gas ms    ";
+        for (int c = 1; c <= live::kCylinderCount; ++c) {
+            char cell[16];
+            std::snprintf(cell, sizeof cell, "%7s", fixed(data.PetrolInjMs(c, settings), 4, 2).c_str());
+            petrol += cell;
+            std::snprintf(cell, sizeof cell, "%7s", fixed(data.GasInjMs(c, settings), 4, 2).c_str());
+            gas += cell;
+        }
+        page += petrol + "\n" + gas + "\n";
+    }
+    page += "\n  Status: " + status.statusText + "    accepted " + std::to_string(status.accepted) +
+            " rejected " + std::to_string(status.rejected) + " checksum " + std::to_string(status.checksum) +
+            "    " + fixed(status.rate, 3, 1) + " frames/s\n";
+    return page;
+}
+
+void PollPacer::waitForNext() {
+    const auto now = Clock::now();
+    if (!started_) {
+        started_ = true;
+        start_ = now;
+        next_ = now;
+        return;
+    }
+    next_ += period_;
+    if (now < next_) {
+        std::this_thread::sleep_until(next_);
+    } else if (now - next_ > period_) {
+        next_ = now;
+    }
+}
+
+} // namespace orventa::cli
