@@ -1,0 +1,90 @@
+#include "session/controller_session.h"
+
+namespace orventa::session {
+
+ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleeper &sleeper,
+                                     shell::TMessageTable &messages, const shell::TDecimalSeparators &separators)
+    : Link(port, sleeper), Maps(maps::InitialMapSet(maps::TAxisEncoding{}, separators)), messages_(messages),
+      separators_(separators), mapSteps_(Maps, separators) {
+    mapSteps_.ChartChanged = [this] { display_->MapsChanged(); };
+    mapSteps_.GridChanged = [this] { display_->MapsChanged(); };
+    mapSteps_.InjectionPageShown = [this] { display_->MapsChanged(); };
+}
+
+live::LiveSettings ControllerSession::LiveSettings() const {
+    live::LiveSettings s;
+    s.IgnitionType = Image.IgnitionType();
+    s.FastTimeBase = Image.FastTimeBase();
+    s.Lambda1Type = Image[params::word::Lambda1Type];
+    s.Lambda2Type = Image[params::word::Lambda2Type];
+    s.MaxInjTicks = static_cast<std::uint32_t>(Image[params::word::MaxGasInjection]);
+    return s;
+}
+
+params::TTransferContext ControllerSession::TransferContext() {
+    return params::TTransferContext{Link, Image, *this, mapSteps_,
+                                    [this](shell::MessageKey q, shell::MessageKey c) { return display_->Ask(q, c); }};
+}
+
+link::ConnectResult ControllerSession::ChoosePort(int index) {
+    return link::ChoosePort(Link, Autoconnect, index, messages_, [this] { ReadAllParameters(); });
+}
+
+void ControllerSession::AutoconnectTick() {
+    link::AutoconnectTick(Link, Autoconnect, messages_, [this] { ReadAllParameters(); });
+}
+
+void ControllerSession::ReadAllParameters() {
+    auto context = TransferContext();
+    params::ReadAllParameters(context);
+}
+
+void ControllerSession::WriteAllParameters() { params::WriteAllParameters(Link, Image, *this); }
+
+void ControllerSession::ApplyFactoryDefaults() {
+    auto context = TransferContext();
+    params::ApplyFactoryDefaults(context);
+}
+
+bool ControllerSession::FactoryReset() {
+    auto context = TransferContext();
+    return params::FactoryReset(context);
+}
+
+void ControllerSession::ReadFactoryData() {
+    FactoryTexts = service::ControllerDataRead(Link, SerialNumber, Image);
+    display_->ShowFactoryData(FactoryTexts);
+}
+
+void ControllerSession::ReadCarData() {
+    service::CarDataRead(Link, CarData);
+    display_->ShowCarData(CarData);
+}
+
+void ControllerSession::CheckCarData() {
+    if (service::CarDataNotSaved(CarData))
+        display_->CarDataNotSaved();
+}
+
+params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::path &file) {
+    auto context = TransferContext();
+    return params::LoadParameterFileIntoController(file, context);
+}
+
+params::FileStatus ControllerSession::ViewParameterFile(const std::filesystem::path &file) {
+    return params::ViewParameterFile(file, Image, *this, mapSteps_);
+}
+
+params::TParameterFileBytes ControllerSession::FileBytes() const {
+    return params::EncodeParameterFile(Image, mapSteps_.CurrentMaps());
+}
+
+params::FileStatus ControllerSession::SaveParameterFile(const std::filesystem::path &chosen,
+                                                        std::string_view shortDate,
+                                                        std::filesystem::path *written) {
+    if (written)
+        *written = params::DatedParameterFileName(chosen, shortDate);
+    return params::SaveParameterFile(chosen, shortDate, Image, mapSteps_.CurrentMaps());
+}
+
+} // namespace orventa::session

@@ -1,0 +1,134 @@
+#include "session/controller_session.h"
+#include "support/sim_port.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace orventa;
+
+namespace {
+
+// Words 35..38 count the engine's working time and move on while the controller runs.
+bool isWorkingTimeCounter(int word) { return word >= 35 && word <= 38; }
+
+struct Display : session::SessionDisplay {
+    int carNotSaved = 0;
+    std::vector<std::string> statuses;
+    void ShowStatus(std::string_view t) override { statuses.emplace_back(t); }
+    void CarDataNotSaved() override { ++carNotSaved; }
+};
+
+struct SessionRig {
+    explicit SessionRig(const sim::ControllerOptions &o = {}) : rig(o) { session.SetDisplay(&display); }
+    sim::SimRig rig;
+    session::ControllerSession session{rig.port, rig.clock};
+    Display display;
+
+    void expectImageMatchesController() const {
+        for (int i = 0; i < 64; ++i)
+            if (!isWorkingTimeCounter(i)) {
+                EXPECT_EQ(session.Image.WireWord(i), rig.ctl.memory.params[i]) << "word " << i;
+            }
+        for (int k = 0; k < 17; ++k)
+            EXPECT_EQ(session.Maps.Axis.Points[k], rig.ctl.memory.mapWords[k]) << "axis " << k;
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 7; ++c)
+                EXPECT_EQ(session.Maps.Map.cell(r, c), rig.ctl.memory.cell(r, c)) << r << "," << c;
+        for (int b = 0; b < 12; ++b)
+            EXPECT_EQ(session.Maps.Bands.Bands[b], rig.ctl.memory.bands[b]) << "band " << b;
+    }
+};
+
+std::filesystem::path tempDir() {
+    auto d = std::filesystem::temp_directory_path() /
+             ("orventa-session-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+} // namespace
+
+TEST(ControllerSession, ConnectingReadsTheWholeController) {
+    SessionRig s;
+    s.rig.ctl.memory.params[12] = 150;
+    s.rig.ctl.memory.setCell(3, 4, 107);
+    s.rig.ctl.memory.bands[5] = 121;
+    const auto result = s.session.ChoosePort(0);
+    ASSERT_TRUE(result.Connected);
+    EXPECT_TRUE(s.session.Link.State.ControllerAnswered);
+    s.expectImageMatchesController();
+    EXPECT_EQ(s.session.SerialNumber, s.rig.ctl.memory.records[61]);
+    EXPECT_EQ(s.rig.ctl.protocolErrors, 0);
+    EXPECT_EQ(s.display.carNotSaved, 0);
+    const std::vector<std::string> stages = {"Param.", "Mapa 1", "Mapa 1p", "Mapa 2"};
+    for (const auto &stage : stages)
+        EXPECT_NE(std::find(s.display.statuses.begin(), s.display.statuses.end(), stage), s.display.statuses.end())
+            << stage;
+
+    const auto tick = s.session.LiveTick();
+    EXPECT_TRUE(tick.Accepted());
+    EXPECT_GT(s.session.Live.Rpm(s.session.LiveSettings()), 0);
+}
+
+TEST(ControllerSession, UnsavedCarRecordIsReportedAtTheEnd) {
+    sim::ControllerOptions o;
+    o.memory.carUnsaved = true;
+    SessionRig s(o);
+    ASSERT_TRUE(s.session.ChoosePort(0).Connected);
+    EXPECT_EQ(s.display.carNotSaved, 1);
+}
+
+TEST(ControllerSession, FileRoundTripThroughAnotherController) {
+    const auto dir = tempDir();
+    SessionRig source;
+    source.rig.ctl.memory.params[12] = 140;
+    source.rig.ctl.memory.params[48] = 0xFFEC; // a signed word: -20
+    source.rig.ctl.memory.setCell(0, 6, 90);
+    source.rig.ctl.memory.bands[11] = 100;
+    ASSERT_TRUE(source.session.ChoosePort(0).Connected);
+    std::filesystem::path written;
+    ASSERT_EQ(source.session.SaveParameterFile(dir / "car.secp", "15-12-2026", &written), params::FileStatus::Ok);
+    ASSERT_EQ(std::filesystem::file_size(written), 258u);
+
+    // Viewing the file without a controller shows the same values.
+    SessionRig viewer;
+    ASSERT_EQ(viewer.session.ViewParameterFile(written), params::FileStatus::Ok);
+    EXPECT_EQ(viewer.session.Image, source.session.Image);
+    EXPECT_EQ(viewer.session.FileBytes(), source.session.FileBytes());
+    EXPECT_TRUE(viewer.rig.port.written.empty());
+
+    // Loading it into a factory-fresh controller programs every word, cell and band.
+    SessionRig target;
+    ASSERT_TRUE(target.session.ChoosePort(0).Connected);
+    ASSERT_EQ(target.session.LoadParameterFile(written), params::FileStatus::Ok);
+    EXPECT_EQ(target.rig.ctl.protocolErrors, 0);
+    for (int i = 1; i < 64; ++i)
+        if (!isWorkingTimeCounter(i)) {
+            EXPECT_EQ(target.rig.ctl.memory.params[i], source.rig.ctl.memory.params[i]) << "word " << i;
+        }
+    target.expectImageMatchesController();
+    EXPECT_EQ(target.rig.ctl.memory.cell(0, 6), 90);
+    EXPECT_EQ(target.rig.ctl.memory.bands[11], 100);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ControllerSession, ShortFileChangesNothing) {
+    const auto dir = tempDir();
+    {
+        std::ofstream f(dir / "short.secp", std::ios::binary);
+        f << std::string(100, '\x07');
+    }
+    SessionRig s;
+    ASSERT_TRUE(s.session.ChoosePort(0).Connected);
+    const auto before = s.session.FileBytes();
+    const auto framesBefore = s.rig.port.written.size();
+    EXPECT_EQ(s.session.LoadParameterFile(dir / "short.secp"), params::FileStatus::FileError);
+    EXPECT_EQ(s.session.ViewParameterFile(dir / "missing.secp"), params::FileStatus::FileError);
+    EXPECT_EQ(s.session.FileBytes(), before);
+    EXPECT_EQ(s.rig.port.written.size(), framesBefore);
+    std::filesystem::remove_all(dir);
+}
