@@ -1,0 +1,87 @@
+#include "link/ui/connect_window.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orventa::link::ui {
+
+TForm13::TForm13(std::function<bool()> controllerAnswered, std::function<void()> stopSearch, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                          Qt::WindowCloseButtonHint),
+      controllerAnswered_(std::move(controllerAnswered)), stopSearch_(std::move(stopSearch)) {
+    setObjectName(QStringLiteral("TForm13"));
+    setWindowTitle(QStringLiteral("Łączenie"));
+    setModal(false);
+
+    label_ = new QLabel(QStringLiteral("Łączenie"), this);
+    label_->setObjectName(QStringLiteral("Label1"));
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPixelSize(21); // 16 points at 96 dpi
+    bold.setBold(true);
+    label_->setFont(bold);
+
+    editStatus2_ = new QLineEdit(this);
+    editStatus2_->setObjectName(QStringLiteral("EditStatus2"));
+    editStatus2_->setReadOnly(true);
+    editStatus2_->setMinimumWidth(130);
+    editStatus2_->setAlignment(Qt::AlignCenter);
+    label_->setBuddy(editStatus2_);
+
+    zamknijBtn_ = new QPushButton(QStringLiteral("Zamknij"), this);
+    zamknijBtn_->setObjectName(QStringLiteral("ZamknijBtn"));
+    connect(zamknijBtn_, &QPushButton::clicked, this, &TForm13::ZamknijBtnClick);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->addWidget(label_);
+    row->addWidget(editStatus2_, 1);
+    row->addWidget(zamknijBtn_);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.setInterval(kTimerIntervalMs);
+    connect(&timer1_, &QTimer::timeout, this, &TForm13::Timer1Timer);
+    timer1_.start();
+}
+
+void TForm13::setStatusText(const QString &text) {
+    if (editStatus2_->text() != text)
+        editStatus2_->setText(text);
+}
+
+void TForm13::showCentredOn(QWidget *owner) {
+    if (owner) {
+        const QRect frame = owner->frameGeometry();
+        move(frame.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    raise();
+}
+
+void TForm13::ZamknijBtnClick() {
+    if (stopSearch_)
+        stopSearch_();
+    close();
+}
+
+void TForm13::Timer1Timer() {
+    if (isVisible() && controllerAnswered_ && controllerAnswered_())
+        close();
+}
+
+void TForm13::done(int result) {
+    whenClosed();
+    QDialog::done(result);
+}
+
+void TForm13::whenClosed() {
+    if (!timer1_.isActive())
+        timer1_.start();
+    if (stopSearch_)
+        stopSearch_();
+}
+
+} // namespace orventa::link::ui

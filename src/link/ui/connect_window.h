@@ -1,0 +1,51 @@
+#pragma once
+// The connect window (TForm13): a small stay-on-top tool window that shows the progress of the
+// port search. Its own timer closes it as soon as a controller has answered; closing it by any path
+// stops the search.
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orventa::link::ui {
+
+class TForm13 : public QDialog {
+    Q_OBJECT
+public:
+    // `controllerAnswered` reads the connection state; `stopSearch` disables TimerAutoconnect.
+    TForm13(std::function<bool()> controllerAnswered, std::function<void()> stopSearch, QWidget *parent = nullptr);
+
+    static constexpr int kClientWidth = 404;
+    static constexpr int kClientHeight = 56;
+    static constexpr int kTimerIntervalMs = 100;
+
+    void setStatusText(const QString &text);
+    QLineEdit *statusField() const { return editStatus2_; }
+    QPushButton *cancelButton() const { return zamknijBtn_; }
+    QTimer &timer() { return timer1_; }
+    // Shows the window centred on `owner` (or where it is when there is none).
+    void showCentredOn(QWidget *owner);
+
+public slots:
+    void ZamknijBtnClick();
+    void Timer1Timer();
+
+    // Every way of closing the window (close button, Escape, close()) ends here.
+    void done(int result) override;
+
+private:
+    void whenClosed();
+
+    std::function<bool()> controllerAnswered_;
+    std::function<void()> stopSearch_;
+    QLabel *label_ = nullptr;
+    QLineEdit *editStatus2_ = nullptr;
+    QPushButton *zamknijBtn_ = nullptr;
+    QTimer timer1_;
+};
+
+} // namespace orventa::link::ui

@@ -1,0 +1,102 @@
+#include "live/ui/bar_gauge.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace orventa::live::ui {
+
+BarGauge::BarGauge(Qt::Orientation orientation, QWidget *parent) : GaugeWidget(parent), orientation_(orientation) {
+    if (orientation_ == Qt::Vertical) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    } else {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        showScale_ = false;
+    }
+}
+
+void BarGauge::setBarColour(const QColor &colour) {
+    if (colour == colour_)
+        return;
+    colour_ = colour;
+    update();
+}
+
+void BarGauge::setShowScale(bool show) {
+    showScale_ = show;
+    invalidateStatic();
+}
+
+QSize BarGauge::sizeHint() const { return orientation_ == Qt::Vertical ? QSize(70, 200) : QSize(120, 16); }
+QSize BarGauge::minimumSizeHint() const { return orientation_ == Qt::Vertical ? QSize(40, 80) : QSize(50, 12); }
+
+QRectF BarGauge::track(const QRectF &area) const {
+    if (orientation_ == Qt::Vertical) {
+        const double w = std::clamp(area.width() * 0.32, 10.0, 26.0);
+        const double x = showScale_ ? area.right() - w - 6 : area.center().x() - w / 2;
+        return {x, area.top() + 6, w, area.height() - 12};
+    }
+    return area.adjusted(1, 1, -1, -1);
+}
+
+void BarGauge::drawStatic(QPainter &p, const QRectF &area) {
+    const QRectF t = track(area);
+    if (t.width() < 4 || t.height() < 4)
+        return;
+    QLinearGradient well = orientation_ == Qt::Vertical ? QLinearGradient(t.left(), 0, t.right(), 0)
+                                                        : QLinearGradient(0, t.top(), 0, t.bottom());
+    well.setColorAt(0.0, QColor(0x0e, 0x10, 0x13));
+    well.setColorAt(0.5, QColor(0x25, 0x29, 0x30));
+    well.setColorAt(1.0, QColor(0x0e, 0x10, 0x13));
+    p.setPen(QPen(QColor(0x55, 0x5a, 0x62), 1.0));
+    p.setBrush(well);
+    p.drawRoundedRect(t, 3, 3);
+
+    // Tenth marks inside the track.
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1.0));
+    for (int i = 1; i < 10; ++i) {
+        if (orientation_ == Qt::Vertical) {
+            const double y = t.bottom() - t.height() * i / 10.0;
+            p.drawLine(QPointF(t.left() + 2, y), QPointF(t.right() - 2, y));
+        } else {
+            const double x = t.left() + t.width() * i / 10.0;
+            p.drawLine(QPointF(x, t.top() + 2), QPointF(x, t.bottom() - 2));
+        }
+    }
+
+    if (orientation_ != Qt::Vertical || !showScale_)
+        return;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::clamp(static_cast<int>(area.width() * 0.15), 8, 11));
+    p.setFont(font);
+    p.setPen(QColor(0x30, 0x33, 0x38));
+    for (int i = 0; i <= 4; ++i) {
+        const double v = minimum() + (maximum() - minimum()) * i / 4.0;
+        const double y = t.bottom() - t.height() * i / 4.0;
+        p.drawLine(QPointF(t.left() - 5, y), QPointF(t.left() - 1, y));
+        p.drawText(QRectF(area.left(), y - 7, t.left() - 7 - area.left(), 14), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(v, 'f', 1));
+    }
+}
+
+void BarGauge::drawDynamic(QPainter &p, const QRectF &area) {
+    const QRectF t = track(area).adjusted(2, 2, -2, -2);
+    if (t.width() < 2 || t.height() < 2)
+        return;
+    const double f = fraction();
+    if (f <= 0)
+        return;
+    QRectF bar = orientation_ == Qt::Vertical ? QRectF(t.left(), t.bottom() - t.height() * f, t.width(), t.height() * f)
+                                              : QRectF(t.left(), t.top(), t.width() * f, t.height());
+    QLinearGradient gloss = orientation_ == Qt::Vertical ? QLinearGradient(bar.left(), 0, bar.right(), 0)
+                                                         : QLinearGradient(0, bar.top(), 0, bar.bottom());
+    gloss.setColorAt(0.0, colour_.darker(140));
+    gloss.setColorAt(0.35, colour_.lighter(145));
+    gloss.setColorAt(1.0, colour_.darker(160));
+    p.setPen(Qt::NoPen);
+    p.setBrush(gloss);
+    p.drawRoundedRect(bar, 2, 2);
+}
+
+} // namespace orventa::live::ui

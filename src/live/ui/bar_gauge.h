@@ -1,0 +1,36 @@
+#pragma once
+// A bar instrument, vertical or horizontal: a recessed track with a scale and a glossy bar.
+
+#include "live/ui/gauge_widget.h"
+
+#include <QColor>
+
+namespace orventa::live::ui {
+
+class BarGauge : public GaugeWidget {
+    Q_OBJECT
+public:
+    explicit BarGauge(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    void setBarColour(const QColor &colour);
+    QColor barColour() const { return colour_; }
+    // Scale labels beside a vertical bar (horizontal bars are too small for them).
+    void setShowScale(bool show);
+    Qt::Orientation orientation() const { return orientation_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void drawStatic(QPainter &painter, const QRectF &area) override;
+    void drawDynamic(QPainter &painter, const QRectF &area) override;
+
+private:
+    QRectF track(const QRectF &area) const;
+
+    Qt::Orientation orientation_;
+    QColor colour_{0x00, 0xb0, 0x50};
+    bool showScale_ = true;
+};
+
+} // namespace orventa::live::ui

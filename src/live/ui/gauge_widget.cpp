@@ -1,0 +1,68 @@
+#include "live/ui/gauge_widget.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace orventa::live::ui {
+
+GaugeWidget::GaugeWidget(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void GaugeWidget::setRange(double minimum, double maximum) {
+    if (minimum == minimum_ && maximum == maximum_)
+        return;
+    minimum_ = minimum;
+    maximum_ = maximum;
+    invalidateStatic();
+}
+
+double GaugeWidget::fraction() const {
+    const double span = maximum_ - minimum_;
+    if (span <= 0.0)
+        return 0.0;
+    return std::clamp((value_ - minimum_) / span, 0.0, 1.0);
+}
+
+void GaugeWidget::setValue(double value) {
+    if (value == value_)
+        return;
+    value_ = value;
+    update();
+}
+
+void GaugeWidget::invalidateStatic() {
+    cacheValid_ = false;
+    update();
+}
+
+void GaugeWidget::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::EnabledChange)
+        cacheValid_ = false;
+    QWidget::changeEvent(event);
+}
+
+void GaugeWidget::paintEvent(QPaintEvent *) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixelSize = size() * dpr;
+    if (!cacheValid_ || cache_.size() != pixelSize) {
+        cache_ = QPixmap(pixelSize);
+        cache_.setDevicePixelRatio(dpr);
+        cache_.fill(Qt::transparent);
+        QPainter layer(&cache_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setRenderHint(QPainter::TextAntialiasing);
+        drawStatic(layer, QRectF(QPointF(0, 0), QSizeF(size())));
+        cacheValid_ = true;
+        ++staticBuilds_;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, cache_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawDynamic(painter, QRectF(rect()));
+}
+
+} // namespace orventa::live::ui

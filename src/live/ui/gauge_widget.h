@@ -1,0 +1,45 @@
+#pragma once
+// Base of the instrument widgets: a value on a range, a static layer (face, ticks, labels) kept in
+// a pixmap per size, and a dynamic layer (needle, column, bar) drawn over it on each paint. A paint
+// is requested only when the shown value really changes.
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace orventa::live::ui {
+
+class GaugeWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit GaugeWidget(QWidget *parent = nullptr);
+
+    double value() const { return value_; }
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
+    void setRange(double minimum, double maximum);
+    // The position of the value on the range, 0..1 (clamped).
+    double fraction() const;
+    // How many times the static layer was rebuilt (a resize or a range change rebuilds it).
+    int staticBuilds() const { return staticBuilds_; }
+
+public slots:
+    void setValue(double value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    virtual void drawStatic(QPainter &painter, const QRectF &area) = 0;
+    virtual void drawDynamic(QPainter &painter, const QRectF &area) = 0;
+    // Drops the cached static layer, e.g. after a text or colour of the face changed.
+    void invalidateStatic();
+
+private:
+    double value_ = 0.0;
+    double minimum_ = 0.0;
+    double maximum_ = 1.0;
+    QPixmap cache_;
+    bool cacheValid_ = false;
+    int staticBuilds_ = 0;
+};
+
+} // namespace orventa::live::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The readings page (TabSheet1, "Odczyty[F2]"): the tachometer and the manometer with their
+// panels, per-cylinder petrol and gas injection times, the reducer and gas thermometers, the two
+// lambda bars and the tank. The controls carry their system names; the live display sets them.
+
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLineEdit;
+
+namespace orventa::live::ui {
+
+class DialGauge;
+class ThermometerGauge;
+class BarGauge;
+class TankGauge;
+
+class ReadingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadingsPage(QWidget *parent = nullptr);
+
+    DialGauge *Ab270MeterRPM = nullptr;
+    QLineEdit *EditAb270MeterRPM = nullptr;
+    DialGauge *ManometrPsys = nullptr;
+    QLineEdit *EditManometrPsys = nullptr;
+    QGroupBox *GroupBoxInjBenz = nullptr;
+    QGroupBox *GroupBoxOdczytyLPGInj = nullptr;
+    std::array<QLineEdit *, 8> EditB{};
+    std::array<QLineEdit *, 8> EditG{};
+    QGroupBox *GroupReduktor = nullptr;
+    ThermometerGauge *AbThermometerRed = nullptr;
+    QLineEdit *EditOdczytyTempR = nullptr;
+    QGroupBox *GroupGaz = nullptr;
+    ThermometerGauge *AbThermometerLPG = nullptr;
+    QLineEdit *EditOdczytyTempLPG = nullptr;
+    QGroupBox *GroupLambda1 = nullptr;
+    QGroupBox *GroupLambda2 = nullptr;
+    BarGauge *LambdaBar1 = nullptr;
+    BarGauge *LambdaBar2 = nullptr;
+    QLineEdit *EditSonda1 = nullptr;
+    QLineEdit *EditSonda2 = nullptr;
+    TankGauge *TankZbiornik = nullptr;
+    QLineEdit *EditPoziomLPG = nullptr;
+};
+
+// Eight labelled fields "1" .. "8" named `prefix` + n + `suffix`, in two rows of four.
+QGroupBox *makeCylinderGroup(const QString &groupName, const QString &caption, const QString &prefix,
+                             const QString &suffix, std::array<QLineEdit *, 8> &fields, QWidget *parent);
+
+} // namespace orventa::live::ui

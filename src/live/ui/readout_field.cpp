@@ -1,0 +1,32 @@
+#include "live/ui/readout_field.h"
+
+#include <QFontMetrics>
+
+namespace orventa::live::ui {
+
+QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget *parent) {
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFocusPolicy(Qt::ClickFocus);
+    QFont f = field->font();
+    f.setBold(true);
+    field->setFont(f);
+    const QFontMetrics fm(f);
+    field->setMinimumWidth(fm.horizontalAdvance(widest) + 16);
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, QColor(0xfb, 0xfc, 0xfd));
+    field->setPalette(pal);
+    return field;
+}
+
+QLabel *makeFieldLabel(const QString &text, QWidget *field, QWidget *parent, const QString &labelName) {
+    auto *label = new QLabel(text, parent);
+    if (!labelName.isEmpty())
+        label->setObjectName(labelName);
+    label->setBuddy(field);
+    return label;
+}
+
+} // namespace orventa::live::ui

@@ -1,0 +1,118 @@
+#include "live/ui/status_panel.h"
+
+#include "live/ui/bar_gauge.h"
+#include "live/ui/colour_button.h"
+#include "live/ui/led_indicator.h"
+#include "live/ui/readout_field.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace orventa::live::ui {
+
+StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("Panel1"));
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setFixedHeight(kHeight);
+    setAutoFillBackground(true);
+
+    // Lambda bars.
+    AbVBarPanelSonda1 = new BarGauge(Qt::Horizontal, this);
+    AbVBarPanelSonda1->setObjectName(QStringLiteral("AbVBarPanelSonda1"));
+    AbVBarPanelSonda1->setRange(0, 1);
+    AbVBarPanelSonda1->setBarColour(QColor(0xff, 0x8f, 0x00));
+    AbVBarPanelSonda2 = new BarGauge(Qt::Horizontal, this);
+    AbVBarPanelSonda2->setObjectName(QStringLiteral("AbVBarPanelSonda2"));
+    AbVBarPanelSonda2->setRange(0, 1);
+    AbVBarPanelSonda2->setBarColour(QColor(0xff, 0x8f, 0x00));
+    LabelL1 = makeFieldLabel(QStringLiteral("l1"), AbVBarPanelSonda1, this, QStringLiteral("LabelL1"));
+    LabelL2 = makeFieldLabel(QStringLiteral("l2"), AbVBarPanelSonda2, this, QStringLiteral("LabelL2"));
+    auto *lambda = new QGridLayout;
+    lambda->setHorizontalSpacing(4);
+    lambda->addWidget(LabelL1, 0, 0);
+    lambda->addWidget(AbVBarPanelSonda1, 0, 1);
+    lambda->addWidget(LabelL2, 1, 0);
+    lambda->addWidget(AbVBarPanelSonda2, 1, 1);
+    auto *lambdaBox = new QWidget(this);
+    lambdaBox->setLayout(lambda);
+    lambdaBox->setFixedWidth(130);
+    lambda->setContentsMargins(0, 0, 0, 0);
+
+    // Readings: label and field pairs in two rows.
+    EditRPM = makeReadout(QStringLiteral("EditRPM"), QStringLiteral("88888rpm"), this);
+    EditCisnienie = makeReadout(QStringLiteral("EditCisnienie"), QStringLiteral("8,88Bar"), this);
+    EditTG = makeReadout(QStringLiteral("EditTG"), QStringLiteral("-88°C"), this);
+    EditTR = makeReadout(QStringLiteral("EditTR"), QStringLiteral("-88°C"), this);
+    EditInjBenz = makeReadout(QStringLiteral("EditInjBenz"), QStringLiteral("88,88ms"), this);
+    EditInjLpg = makeReadout(QStringLiteral("EditInjLpg"), QStringLiteral("88,88ms"), this);
+    EditKorekta = makeReadout(QStringLiteral("EditKorekta"), QStringLiteral("+88,8%"), this);
+    EditStatus = makeReadout(QStringLiteral("EditStatus"), QStringLiteral("BENZYNA8"), this);
+    const struct {
+        const char *label;
+        QLineEdit *field;
+    } pairs[] = {{"RPM", EditRPM},       {"Cisnienie", EditCisnienie}, {"TG", EditTG},
+                 {"TR", EditTR},         {"Wtr.B.", EditInjBenz},      {"Wtr.G.", EditInjLpg},
+                 {"Korekta", EditKorekta}, {"Status:", EditStatus}};
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(5);
+    fields->setVerticalSpacing(6);
+    for (int i = 0; i < 8; ++i) {
+        QLabel *label = makeFieldLabel(QString::fromUtf8(pairs[i].label), pairs[i].field, this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int row = i / 4;
+        const int col = (i % 4) * 2;
+        fields->addWidget(label, row, col);
+        fields->addWidget(pairs[i].field, row, col + 1);
+        fields->setColumnStretch(col + 1, 1);
+    }
+    QFont statusFont = EditStatus->font();
+    statusFont.setPointSizeF(statusFont.pointSizeF() + 1);
+    EditStatus->setFont(statusFont);
+
+    // LED and progress.
+    AbLEDError = new LedIndicator(this);
+    AbLEDError->setObjectName(QStringLiteral("AbLEDError"));
+    AbLEDError->setText(QStringLiteral("Sprawny"));
+    AbLEDError->setMinimumWidth(100);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFixedHeight(14);
+    ProgressBar1->setFixedWidth(150);
+    auto *ledColumn = new QVBoxLayout;
+    ledColumn->setSpacing(6);
+    ledColumn->addWidget(AbLEDError, 0, Qt::AlignLeft);
+    ledColumn->addWidget(ProgressBar1);
+
+    // Fuel-mode buttons, stacked at the right edge.
+    ButtonBenzyna = new ColourButton(QStringLiteral("benzyna"), this);
+    ButtonBenzyna->setObjectName(QStringLiteral("ButtonBenzyna"));
+    ButtonAutomat = new ColourButton(QStringLiteral("automat"), this);
+    ButtonAutomat->setObjectName(QStringLiteral("ButtonAutomat"));
+    ButtonLPG = new ColourButton(QStringLiteral("gaz"), this);
+    ButtonLPG->setObjectName(QStringLiteral("ButtonLPG"));
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
+    for (ColourButton *b : {ButtonBenzyna, ButtonAutomat, ButtonLPG}) {
+        b->setFixedSize(92, 25);
+        b->setFocusPolicy(Qt::TabFocus);
+        buttons->addWidget(b);
+    }
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 4, 4);
+    row->setSpacing(12);
+    row->addWidget(lambdaBox);
+    row->addLayout(fields, 1);
+    row->addLayout(ledColumn);
+    row->addLayout(buttons);
+}
+
+} // namespace orventa::live::ui

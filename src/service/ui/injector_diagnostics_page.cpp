@@ -1,0 +1,114 @@
+#include "service/ui/injector_diagnostics_page.h"
+
+#include "live/ui/readings_page.h"
+#include "service/injector_mask.h"
+#include "shell/message_table.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orventa::service::ui {
+
+InjectorDiagnosticsPage::InjectorDiagnosticsPage(link::TSerialLink &link, std::uint32_t &mask, QWidget *parent)
+    : QWidget(parent), link_(link), mask_(mask) {
+    auto *switches = new QGroupBox(QStringLiteral("Wylaczenie Wtrysku GAZOWEGO"), this);
+    switches->setObjectName(QStringLiteral("GroupBoxWylaczenie"));
+    auto *grid = new QGridLayout(switches);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(8);
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPixelSize(13);
+    buttonFont.setBold(true);
+    for (int i = 0; i < 8; ++i) {
+        auto *button = new QPushButton(QStringLiteral("Wlaczony"), switches);
+        button->setObjectName(QStringLiteral("ButtonW%1").arg(i + 1));
+        button->setFont(buttonFont);
+        button->setMinimumSize(100, 40);
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::ButtonText, Qt::red);
+        button->setPalette(pal);
+        auto *label = new QLabel(QStringLiteral("%1").arg(i + 1), switches);
+        label->setAlignment(Qt::AlignCenter);
+        QFont lf = label->font();
+        lf.setBold(true);
+        lf.setPointSizeF(lf.pointSizeF() + 2);
+        label->setFont(lf);
+        label->setBuddy(button);
+        grid->addWidget(label, 0, i);
+        grid->addWidget(button, 1, i);
+        ButtonW[i] = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { ButtonWClick(i + 1); });
+    }
+    ButtonW[0]->setToolTip(QStringLiteral("Wylaczenie Wtrysku GAZOWEGO"));
+
+    GroupBoxDiagBenz = live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagBenz"),
+                                                   QStringLiteral("Czas Wtrysku Benz."), QStringLiteral("EditB"),
+                                                   QStringLiteral("_Diag"), EditB_Diag, this);
+    GroupBoxDiagLPG = live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagLPG"), QStringLiteral("Czas Wtrysku LPG"),
+                                                  QStringLiteral("EditG"), QStringLiteral("_Diag"), EditG_Diag, this);
+
+    ButtonExitDiag = new QPushButton(QStringLiteral("Wyjscie"), this);
+    ButtonExitDiag->setObjectName(QStringLiteral("ButtonExitDiag"));
+    ButtonExitDiag->setMinimumSize(120, 34);
+    connect(ButtonExitDiag, &QPushButton::clicked, this, &InjectorDiagnosticsPage::ButtonExitDiagClick);
+
+    auto *times = new QHBoxLayout;
+    times->addWidget(GroupBoxDiagBenz, 1);
+    times->addWidget(GroupBoxDiagLPG, 1);
+    auto *exitRow = new QHBoxLayout;
+    exitRow->addStretch(1);
+    exitRow->addWidget(ButtonExitDiag);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    page->setSpacing(12);
+    page->addWidget(switches);
+    page->addLayout(times);
+    page->addStretch(1);
+    page->addLayout(exitRow);
+
+    AskYesNo = [this](const QString &question) {
+        return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+}
+
+bool InjectorDiagnosticsPage::showsOff(int injector) const {
+    return injector >= 1 && injector <= 8 && off_[injector - 1];
+}
+
+void InjectorDiagnosticsPage::showState(int injector, bool off) {
+    off_[injector - 1] = off;
+    const TInjectorButton state = InjectorButtonState(off, shell::ProgramMessages());
+    QPushButton *button = ButtonW[injector - 1];
+    button->setText(QString::fromStdString(state.Caption));
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, state.Red ? QColor(Qt::red) : QColor(Qt::black));
+    button->setPalette(pal);
+}
+
+void InjectorDiagnosticsPage::refreshCaptions() {
+    for (int k = 1; k <= 8; ++k)
+        showState(k, off_[k - 1]);
+}
+
+void InjectorDiagnosticsPage::ButtonWClick(int injector) {
+    if (const auto off = ToggleInjector(link_, mask_, injector))
+        showState(injector, *off);
+}
+
+void InjectorDiagnosticsPage::ButtonExitDiagClick() {
+    if (const auto warning = InjectorsOffWarningText(off_, shell::ProgramMessages())) {
+        if (!AskYesNo || !AskYesNo(QString::fromStdString(*warning)))
+            return;
+    }
+    emit leavePage();
+}
+
+} // namespace orventa::service::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The injector diagnostics page (TabSheet10): a toggle button per gas injector, live copies of the
+// petrol and gas injection times, and the exit button. Each press sends the whole injector mask;
+// leaving warns when injectors are still off.
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace orventa::link {
+class TSerialLink;
+}
+
+namespace orventa::service::ui {
+
+class InjectorDiagnosticsPage : public QWidget {
+    Q_OBJECT
+public:
+    // `mask` is the held live word 28; the page toggles bits in it and sends it on `link`.
+    InjectorDiagnosticsPage(link::TSerialLink &link, std::uint32_t &mask, QWidget *parent = nullptr);
+
+    std::array<QPushButton *, 8> ButtonW{};
+    std::array<QLineEdit *, 8> EditB_Diag{};
+    std::array<QLineEdit *, 8> EditG_Diag{};
+    QGroupBox *GroupBoxDiagBenz = nullptr;
+    QGroupBox *GroupBoxDiagLPG = nullptr;
+    QPushButton *ButtonExitDiag = nullptr;
+
+    // Whether button k (1..8) shows the off state (black caption).
+    bool showsOff(int injector) const;
+    // The captions again from the message table, each by its present state (language change).
+    void refreshCaptions();
+
+    // Asked on leaving with injectors off; true for Yes. Defaults to a message box.
+    std::function<bool(const QString &text)> AskYesNo;
+
+public slots:
+    void ButtonWClick(int injector);
+    void ButtonExitDiagClick();
+
+signals:
+    // Leaving was confirmed (or nothing was off): the main window hides the map page and shows the
+    // advanced page.
+    void leavePage();
+
+private:
+    void showState(int injector, bool off);
+
+    link::TSerialLink &link_;
+    std::uint32_t &mask_;
+    std::array<bool, 8> off_{};
+};
+
+} // namespace orventa::service::ui

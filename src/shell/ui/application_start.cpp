@@ -1,0 +1,114 @@
+#include "shell/ui/application_start.h"
+
+#include "platform/port_map.h"
+#include "platform/posix_serial_port.h"
+#include "platform/sleeper.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/program_options.h"
+#include "shell/ui/splash_window.h"
+
+#include "sim/pty_runner.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace orventa::shell::ui {
+
+namespace {
+
+// An exception that escapes an event handler is shown and the loop goes on.
+class OrventaApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            QMessageBox::critical(nullptr, QStringLiteral("ORVENTA"), QString::fromUtf8(e.what()));
+        } catch (...) {
+            QMessageBox::critical(nullptr, QStringLiteral("ORVENTA"), QStringLiteral("Nieznany błąd"));
+        }
+        return false;
+    }
+};
+
+void fail(const QString &text) { std::fprintf(stderr, "orventa: %s\n", qPrintable(text)); }
+
+} // namespace
+
+int RunDesktopProgram(int argc, char **argv) {
+    OrventaApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orventa"));
+    QApplication::setApplicationVersion(QStringLiteral("0.92"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QString error;
+    const auto options = ParseProgramOptions(app, &error);
+    if (!options) {
+        fail(error);
+        return 2;
+    }
+
+    try {
+        platform::PortMap portMap;
+        std::unique_ptr<sim::PtySimulator> simulator;
+        if (options->simulate) {
+            sim::PtySimulatorOptions simulatorOptions;
+            simulatorOptions.baudTiming = true; // replies at the pace of a real controller
+            simulator = std::make_unique<sim::PtySimulator>(simulatorOptions);
+            if (!simulator->start()) {
+                fail(QStringLiteral("cannot start the built-in simulator: %1")
+                         .arg(QString::fromStdString(simulator->lastError())));
+                return 1;
+            }
+            portMap.set("COM1", simulator->slavePath());
+        }
+        for (const QString &assignment : options->portAssignments) {
+            std::string why;
+            if (!portMap.parseAssignment(assignment.toStdString(), &why)) {
+                fail(QStringLiteral("--port %1: %2").arg(assignment, QString::fromStdString(why)));
+                return 2;
+            }
+        }
+        platform::PosixSerialPort port(portMap);
+
+        // Splash first, painted at once; then the windows.
+        auto splash = std::make_unique<TForm4>();
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents(); // start-up only: no exchange is running yet
+
+        TForm1 mainWindow(port, platform::realSleeper(), &portMap);
+        mainWindow.AutodetectAnswer = options->autodetect;
+        mainWindow.resize(mainWindow.sizeHint());
+
+        QTimer::singleShot(TForm4::kShowMs, &mainWindow, [&] {
+            splash.reset();
+            mainWindow.show();
+        });
+
+        if (options->quitAfterMs >= 0) {
+            const QString shot = options->screenshotFile;
+            QTimer::singleShot(TForm4::kShowMs + options->quitAfterMs, &mainWindow, [&mainWindow, shot] {
+                if (!shot.isEmpty() && !mainWindow.grab().save(shot, "PNG"))
+                    fail(QStringLiteral("cannot write %1").arg(shot));
+                // Leave without the closing question: nothing was changed by a scripted run.
+                mainWindow.AskYesNo = [](const QString &, const QString &) { return false; };
+                mainWindow.close();
+                QApplication::quit();
+            });
+        }
+        const int status = QApplication::exec();
+        return status;
+    } catch (const std::exception &e) {
+        QMessageBox::critical(nullptr, QStringLiteral("ORVENTA"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
+
+} // namespace orventa::shell::ui

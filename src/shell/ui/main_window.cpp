@@ -1,0 +1,477 @@
+#include "shell/ui/main_window.h"
+
+#include "link/command_frame.h"
+#include "link/ui/connect_window.h"
+#include "live/ui/colour_button.h"
+#include "live/ui/led_indicator.h"
+#include "live/ui/oscilloscope_page.h"
+#include "live/ui/readings_page.h"
+#include "live/ui/status_panel.h"
+#include "params/parameter_transfer.h"
+#include "platform/port_map.h"
+#include "service/error_report.h"
+#include "service/ui/injector_diagnostics_page.h"
+#include "shell/format_fixed.h"
+#include "shell/decimal_separator.h"
+#include "shell/ui/controller_session.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace orventa::shell::ui {
+
+using shell::MessageKey;
+
+namespace {
+
+QString msg(MessageKey key) { return QString::fromStdString(ProgramMessages().MessageText(key)); }
+
+// The colour of menus, the resting face of the fuel buttons.
+QColor menuColour() { return QApplication::palette().color(QPalette::Button); }
+
+// The status panel and progress bar as the parameter transfer reports to them, and the places the
+// full read refreshes. Pages of later parts hook in here.
+class WindowRefreshSteps final : public params::RefreshSteps {
+public:
+    explicit WindowRefreshSteps(live::ui::StatusPanel &panel) : panel_(panel) {}
+    void ShowStatus(std::string_view text) override {
+        panel_.EditStatus->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    }
+    void SetProgressMaximum(int maximum) override { panel_.ProgressBar1->setMaximum(maximum); }
+    void SetProgressPosition(int position) override { panel_.ProgressBar1->setValue(position); }
+    void StepProgress() override { panel_.ProgressBar1->setValue(panel_.ProgressBar1->value() + 1); }
+
+private:
+    live::ui::StatusPanel &panel_;
+};
+
+} // namespace
+
+TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
+               QWidget *parent)
+    : QMainWindow(parent), session_(std::make_unique<ControllerSession>(port, sleeper)), portMap_(portMap) {
+    setObjectName(QStringLiteral("TForm1"));
+    AskYesNo = [this](const QString &text, const QString &title) {
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    ShowInformation = [this](const QString &text, const QString &title) {
+        QMessageBox::information(this, title, text, QMessageBox::Ok);
+    };
+    OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    session_->link.ShowMessage = [this](const std::string &text) {
+        ShowInformation(QString::fromStdString(text), QString());
+    };
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+link::TSerialLink &TForm1::Link() { return session_->link; }
+
+QAction *TForm1::MenuItem(const char *name) const { return findChild<QAction *>(QString::fromLatin1(name)); }
+
+bool TForm1::ask(MessageKey text, MessageKey title) { return AskYesNo && AskYesNo(msg(text), msg(title)); }
+
+void TForm1::FormCreate() {
+    buildPages();
+    buildMenu();
+    buildConnectWindow();
+
+    // Fuel buttons and their commands.
+    connect(panel_->ButtonBenzyna, &QPushButton::clicked, this, &TForm1::ButtonBenzynaClick);
+    connect(panel_->ButtonAutomat, &QPushButton::clicked, this, &TForm1::ButtonAutomatClick);
+    connect(panel_->ButtonLPG, &QPushButton::clicked, this, &TForm1::ButtonLPGClick);
+    connect(panel_->AbLEDError, &QAbstractButton::clicked, this, &TForm1::AbLEDErrorClick);
+    setFuelFaces(menuColour(), menuColour(), menuColour());
+
+    setWindowTitle(msg(MessageKey::MsgProgramTitle));
+
+    // The live poll runs from start-up; autodetection waits to be asked for.
+    TimerVizualizacja.setObjectName(QStringLiteral("TimerVizualizacja"));
+    TimerVizualizacja.setInterval(kLivePollIntervalMs);
+    TimerVizualizacja.setTimerType(Qt::PreciseTimer);
+    connect(&TimerVizualizacja, &QTimer::timeout, this, &TForm1::LivePollTick);
+    TimerVizualizacja.start();
+    TimerAutoconnect.setObjectName(QStringLiteral("TimerAutoconnect"));
+    TimerAutoconnect.setInterval(link::kAutoconnectIntervalMs);
+    connect(&TimerAutoconnect, &QTimer::timeout, this, &TForm1::TimerAutoconnectTimer);
+}
+
+void TForm1::buildPages() {
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralArea"));
+    mainPage_ = new QTabWidget(central);
+    mainPage_->setObjectName(QStringLiteral("MainPage"));
+    mainPage_->setMinimumSize(kPageWidth, kPageHeight);
+    mainPage_->setDocumentMode(false);
+
+    readings_ = new live::ui::ReadingsPage;
+    readings_->setObjectName(QStringLiteral("TabSheet1"));
+    oscilloscope_ = new live::ui::OscilloscopePage;
+    oscilloscope_->setObjectName(QStringLiteral("TabSheet2"));
+    diagnostics_ = new service::ui::InjectorDiagnosticsPage(session_->link, session_->liveWords[28]);
+    diagnostics_->setObjectName(QStringLiteral("TabSheet10"));
+    auto page = [](const char *name) {
+        auto *w = new QWidget;
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    mainPage_->addTab(readings_, QStringLiteral("Odczyty[F2]"));
+    mainPage_->addTab(oscilloscope_, QStringLiteral("Oscyloskopy[F3]"));
+    mainPage_->addTab(page("TabSheet3"), QStringLiteral("Parametry [F4]"));
+    mainPage_->addTab(page("TabSheet4"), QStringLiteral("Zaawansowane[F5]"));
+    mainPage_->addTab(page("TabSheet5"), QStringLiteral("Adaptacja[F6]"));
+    mainPage_->addTab(page("TabSheet6"), QStringLiteral("Map1 [F7]"));
+    mainPage_->addTab(page("TabSheet7"), QStringLiteral("Mapa Inj [F8]"));
+    mainPage_->addTab(page("TabSheet8"), QStringLiteral("Fabr.[F12]"));
+    mainPage_->addTab(diagnostics_, QStringLiteral("Diagnostyka wtryskiwaczy (F9)"));
+    mainPage_->addTab(page("TabSheet9"), QStringLiteral("Odczyt konfiguracji (F10)"));
+    // The map pages appear with their map kind; the service page never.
+    mainPage_->setTabVisible(5, false);
+    mainPage_->setTabVisible(6, false);
+    mainPage_->setTabVisible(7, false);
+    connect(mainPage_, &QTabWidget::currentChanged, this, &TForm1::MainPageChanged);
+    connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
+        mainPage_->setTabVisible(mainPage_->indexOf(mainPage_->findChild<QWidget *>(QStringLiteral("TabSheet6"))),
+                                 false);
+        showPage("TabSheet4");
+    });
+
+    panel_ = new live::ui::StatusPanel(central);
+
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 0);
+    column->setSpacing(4);
+    column->addWidget(mainPage_, 1);
+    column->addWidget(panel_);
+    setCentralWidget(central);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+QAction *TForm1::addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut) {
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    menu->addAction(action);
+    return action;
+}
+
+void TForm1::buildMenu() {
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu *file = bar->addMenu(QStringLiteral("Plik"));
+    file->setObjectName(QStringLiteral("Plik1"));
+    addItem(file, "OdczytajParametryCTRLO1", QStringLiteral("Odczytaj Parametry"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addItem(file, "Odczytajparametrybezwlstero1", QStringLiteral("Odczytaj parametry bez sterownika"));
+    addItem(file, "ZapiszParametryCTRLS1", QStringLiteral("Zapisz Parametry"), QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    QMenu *port = bar->addMenu(QStringLiteral("Port"));
+    port->setObjectName(QStringLiteral("Port1"));
+    port->setToolTipsVisible(true);
+    QAction *autodetect =
+        addItem(port, "AutodetekcjaCTRLD1", QStringLiteral("Autodetekcja"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(autodetect, &QAction::triggered, this, &TForm1::AutodetekcjaCTRLD1Click);
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = QStringLiteral("COM%1CTRL%11").arg(i + 1).toLatin1();
+        QAction *item = addItem(port, name.constData(), QStringLiteral("COM%1").arg(i + 1),
+                                QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_F1 + i)));
+        item->setCheckable(true);
+        const QString device = portMap_ ? QString::fromStdString(portMap_->path(i)) : QString();
+        const QString tip = device.isEmpty() ? QStringLiteral("COM%1: brak urządzenia").arg(i + 1)
+                                             : QStringLiteral("COM%1: %2").arg(i + 1).arg(device);
+        item->setStatusTip(tip);
+        item->setToolTip(tip);
+        connect(item, &QAction::triggered, this, [this, i] { PortItemClick(i); });
+        portItems_[i] = item;
+    }
+
+    QMenu *options = bar->addMenu(QStringLiteral("Opcje"));
+    options->setObjectName(QStringLiteral("Opcje1"));
+    const struct {
+        const char *name;
+        const char *caption;
+        Qt::Key key;
+        const char *page;
+    } pages[] = {
+        {"OdczytyF21", "Odczyty", Qt::Key_F2, "TabSheet1"},
+        {"OscyloskopyF31", "Oscyloskopy", Qt::Key_F3, "TabSheet2"},
+        {"ParametryF41", "Parametry", Qt::Key_F4, "TabSheet3"},
+        {"ZaawansowaneF51", "Zaawansowane", Qt::Key_F5, "TabSheet4"},
+        {"AutoadaptacjaF61", "Autoadaptacja", Qt::Key_F6, "TabSheet5"},
+        {"Mapa1", "Mapa1", Qt::Key_F7, "TabSheet6"},
+        {"MapaInj1", "Mapa Inj", Qt::Key_F8, "TabSheet7"},
+        {"Fabr1", "Fabr", Qt::Key_unknown, nullptr},
+        {"DiagnosytkaWtryskiwaczy1", "Diagnosytka Wtryskiwaczy", Qt::Key_F9, "TabSheet10"},
+        {"Odczytkonfiguracji1", "Odczyt konfiguracji", Qt::Key_F10, "TabSheet9"},
+    };
+    for (const auto &p : pages) {
+        QAction *item = addItem(options, p.name, QString::fromUtf8(p.caption),
+                                p.key == Qt::Key_unknown ? QKeySequence() : QKeySequence(p.key));
+        if (p.page) {
+            const char *target = p.page;
+            connect(item, &QAction::triggered, this, [this, target] { showPage(target); });
+        }
+    }
+    MenuItem("Mapa1")->setEnabled(false);
+    MenuItem("MapaInj1")->setEnabled(false);
+    MenuItem("Fabr1")->setVisible(false);
+
+    QMenu *command = bar->addMenu(QStringLiteral("Komenda"));
+    command->setObjectName(QStringLiteral("Komenda1"));
+    connect(addItem(command, "PrzecznaBenzyn1", QStringLiteral("Przelacz na Benzyne"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, &TForm1::PrzecznaBenzyn1Click);
+    connect(addItem(command, "PrzecznaAutomat1", QStringLiteral("Przelacz na Automat"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, &TForm1::PrzecznaAutomat1Click);
+    connect(addItem(command, "PrzecznaLPG1", QStringLiteral("Przelacz na LPG"), QKeySequence(Qt::CTRL | Qt::Key_L)),
+            &QAction::triggered, this, &TForm1::PrzecznaLPG1Click);
+    connect(addItem(command, "OdczytajKodyBdw1", QStringLiteral("Odczytaj Kody Bledów"), QKeySequence(Qt::CTRL | Qt::Key_B)),
+            &QAction::triggered, this, &TForm1::AbLEDErrorClick);
+    connect(addItem(command, "KasujKodyBdw1", QStringLiteral("Kasuj Kody Bledów"), QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, &TForm1::KasujKodyBdw1Click);
+
+    QMenu *extras = bar->addMenu(QStringLiteral("Dodatki"));
+    extras->setObjectName(QStringLiteral("Dodatki1"));
+    addItem(extras, "OdczytajCzasPracy1", QStringLiteral("Odczytaj Czas Pracy Sterownika"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    addItem(extras, "OdczytajDaneSamochodu1", QStringLiteral("Odczytaj Dane Samochodu Ze Sterownika"));
+    addItem(extras, "ZapiszDaneAuta1", QStringLiteral("Zapisz Dane Samochodu do Sterownika"));
+    addItem(extras, "ResetSystemu2", QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"));
+
+    QMenu *layout = bar->addMenu(QStringLiteral("Rozdzielczosc"));
+    layout->setObjectName(QStringLiteral("Rozdzielczosc1"));
+    addItem(layout, "N800x6001", QStringLiteral("800x600"));
+    addItem(layout, "N1024x7681", QStringLiteral("1024x768"));
+    addItem(layout, "N1280x10241", QStringLiteral("1280x1024"));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const int width = screen->geometry().width();
+        MenuItem("N1280x10241")->setEnabled(width >= 1280);
+        MenuItem("N1024x7681")->setEnabled(width >= 1024);
+    }
+
+    QMenu *language = bar->addMenu(QStringLiteral("Jezyk"));
+    language->setObjectName(QStringLiteral("Jezyk1"));
+    const struct {
+        const char *name;
+        const char *caption;
+        bool visible;
+    } languages[] = {{"Angielski1", "Angielski", true}, {"Niemiecki1", "Niemiecki", false},
+                     {"Polski1", "Polski", true},       {"Rosyjski1", "Rosyjski", true},
+                     {"Litewski1", "litewski (lt)", false}, {"Wloski1", "wloski", false},
+                     {"Serbski1", "serbski", true},     {"Chorwacki1", "chorwacki", true}};
+    for (const auto &l : languages) {
+        QAction *item = addItem(language, l.name, QString::fromUtf8(l.caption));
+        item->setCheckable(true);
+        item->setVisible(l.visible);
+    }
+    MenuItem("Polski1")->setChecked(true);
+
+    QMenu *help = bar->addMenu(QStringLiteral("Pomoc"));
+    help->setObjectName(QStringLiteral("Pomoc1"));
+    QAction *help1 = addItem(help, "Help1", QStringLiteral("Help"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(help1, &QAction::triggered, this, &TForm1::Help1Click);
+    help->menuAction()->setVisible(false);
+    // The menu is hidden but its shortcut still works.
+    addAction(help1);
+}
+
+void TForm1::buildConnectWindow() {
+    connectWindow_ = new link::ui::TForm13(
+        [this] { return session_->link.State.ControllerAnswered; },
+        [this] {
+            link::StopAutodetection(session_->autoconnect);
+            TimerAutoconnect.stop();
+        },
+        this);
+}
+
+void TForm1::showPage(const char *pageName) {
+    if (QWidget *w = mainPage_->findChild<QWidget *>(QString::fromLatin1(pageName))) {
+        const int index = mainPage_->indexOf(w);
+        if (index >= 0 && mainPage_->isTabVisible(index))
+            mainPage_->setCurrentIndex(index);
+    }
+}
+
+void TForm1::MainPageChanged(int index) {
+    if (revertingPage_)
+        return;
+    const int left = lastPage_;
+    lastPage_ = index;
+    QWidget *leftPage = mainPage_->widget(left);
+    if (!leftPage || leftPage->objectName() != QLatin1String("TabSheet5"))
+        return;
+    if (!AskYesNo || !AskYesNo(msg(MessageKey::MsgLeaveAdaptQuestion), QString())) {
+        revertingPage_ = true;
+        mainPage_->setCurrentIndex(left);
+        revertingPage_ = false;
+        lastPage_ = left;
+        return;
+    }
+    // The adaptation polls on its own timers; leaving it hands the link back to the live poll.
+    TimerVizualizacja.start();
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!firstActivationDone_)
+        QTimer::singleShot(0, this, &TForm1::FormActivate);
+}
+
+void TForm1::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivationDone_)
+        QTimer::singleShot(0, this, &TForm1::FormActivate);
+}
+
+void TForm1::FormActivate() {
+    if (firstActivationDone_)
+        return;
+    firstActivationDone_ = true; // set first: the question box activates the window again
+    const bool yes = AutodetectAnswer ? *AutodetectAnswer
+                                      : ask(MessageKey::MsgAutoconnectQuestion, MessageKey::MsgAutodetectCaption);
+    if (yes)
+        MenuItem("AutodetekcjaCTRLD1")->trigger();
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    TimerAutoconnect.stop();
+    hide();
+    if (ask(MessageKey::MsgSaveParamsQuestion, MessageKey::MsgSaveParamsCaption))
+        MenuItem("ZapiszParametryCTRLS1")->trigger();
+    if (session_->link.State.PortOpen)
+        session_->link.ClosePort();
+    TimerVizualizacja.stop();
+    connectWindow_->hide();
+    event->accept();
+}
+
+// ---- Connection ----
+
+void TForm1::AutodetekcjaCTRLD1Click() {
+    const bool running = link::ToggleAutodetection(session_->link, session_->autoconnect);
+    if (running)
+        TimerAutoconnect.start();
+    else
+        TimerAutoconnect.stop();
+    connectWindow_->setStatusText(QString::fromStdString(
+        link::AutoconnectStatusText(session_->link.State.PortIndex, session_->link.State.AutoTries)));
+    connectWindow_->showCentredOn(this);
+}
+
+void TForm1::TimerAutoconnectTimer() {
+    link::AutoconnectTick(session_->link, session_->autoconnect, session_->messages(), [this] { pendingRead_ = true; });
+    showAutoconnectState();
+    runPendingRead();
+}
+
+void TForm1::PortItemClick(int index) {
+    TimerAutoconnect.stop();
+    const link::ConnectResult result =
+        link::ChoosePort(session_->link, session_->autoconnect, index, session_->messages(), [this] { pendingRead_ = true; });
+    showAutoconnectState();
+    if (!result.Connected)
+        ShowInformation(QString::fromStdString(result.StatusText), QString());
+    runPendingRead();
+}
+
+void TForm1::showAutoconnectState() {
+    link::TAutoconnect &a = session_->autoconnect;
+    for (int i = 0; i < 8; ++i)
+        portItems_[i]->setChecked(a.CheckMarks[i]);
+    if (!a.TimerEnabled)
+        TimerAutoconnect.stop();
+    if (!a.EditStatus2.empty())
+        connectWindow_->setStatusText(QString::fromStdString(a.EditStatus2));
+    if (!a.Title.empty())
+        setWindowTitle(QString::fromStdString(a.Title));
+    if (a.CloseConnectWindow) {
+        a.CloseConnectWindow = false;
+        connectWindow_->close();
+    }
+}
+
+void TForm1::runPendingRead() {
+    if (!pendingRead_)
+        return;
+    pendingRead_ = false;
+    ButtonOdczytajParamClick();
+}
+
+void TForm1::ButtonOdczytajParamClick() {
+    WindowRefreshSteps steps(*panel_);
+    params::TTransferContext context{session_->link, session_->image, steps, session_->maps,
+                                     [this](MessageKey question, MessageKey caption) { return ask(question, caption); }};
+    params::ReadAllParameters(context);
+}
+
+// ---- Live data ----
+
+void TForm1::LivePollTick() {
+    // Filled in by the live display.
+}
+
+void TForm1::ShowLiveData() {}
+
+// ---- Fuel mode ----
+
+void TForm1::setFuelFaces(const QColor &petrol, const QColor &automatic, const QColor &gas) {
+    panel_->ButtonBenzyna->setFaceColour(petrol);
+    panel_->ButtonAutomat->setFaceColour(automatic);
+    panel_->ButtonLPG->setFaceColour(gas);
+}
+
+void TForm1::PrzecznaBenzyn1Click() { link::cmd::SwitchToPetrol(session_->link); }
+void TForm1::PrzecznaAutomat1Click() { link::cmd::SwitchToAuto(session_->link); }
+void TForm1::PrzecznaLPG1Click() { link::cmd::SwitchToGas(session_->link); }
+void TForm1::ButtonBenzynaClick() { link::cmd::SwitchToPetrol(session_->link); }
+
+void TForm1::ButtonAutomatClick() {
+    link::cmd::SwitchToAuto(session_->link);
+    setFuelFaces(menuColour(), QColor(255, 128, 0), menuColour());
+}
+
+void TForm1::ButtonLPGClick() {
+    link::cmd::SwitchToGas(session_->link);
+    if (session_->liveWords[16] == 1)
+        setFuelFaces(menuColour(), menuColour(), QColor(0, 128, 0));
+}
+
+// ---- Errors ----
+
+void TForm1::AbLEDErrorClick() {
+    const std::string report =
+        service::ErrorReportText(session_->liveWords[22], session_->liveWords[27], session_->messages());
+    ShowInformation(QString::fromStdString(report), msg(MessageKey::MsgErrorReportHeading));
+}
+
+void TForm1::KasujKodyBdw1Click() { service::ClearErrorCodes(session_->link); }
+
+// ---- Help ----
+
+void TForm1::Help1Click() {
+    // help.txt is looked for in the working directory first, then beside the program.
+    const QStringList places = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    for (const QString &dir : places) {
+        const QString path = QDir(dir).filePath(QStringLiteral("help.txt"));
+        if (QFileInfo::exists(path)) {
+            if (OpenHelpFile)
+                OpenHelpFile(path);
+            return;
+        }
+    }
+}
+
+} // namespace orventa::shell::ui

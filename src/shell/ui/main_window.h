@@ -1,0 +1,139 @@
+#pragma once
+// The main window (TForm1): the page control MainPage with every page in tab order, the main menu
+// with its shortcuts, the status panel, the window's timers, the first-activation question, the
+// page-leave question of the adaptation page and the closing steps. It owns the controller state
+// for the life of the program and hands every rule to the core: the widgets only read controls,
+// call core functions and show the results.
+
+#include "link/connection.h"
+#include "link/serial_link.h"
+#include "params/parameter_image.h"
+#include "params/transfer_steps.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QTabWidget;
+
+namespace orventa::platform {
+class PortMap;
+class SerialPort;
+class Sleeper;
+} // namespace orventa::platform
+
+namespace orventa::live::ui {
+class ReadingsPage;
+class StatusPanel;
+class OscilloscopePage;
+} // namespace orventa::live::ui
+namespace orventa::service::ui {
+class InjectorDiagnosticsPage;
+}
+namespace orventa::link::ui {
+class TForm13;
+}
+
+namespace orventa::shell::ui {
+
+class ControllerSession;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device path of
+    // each COM name for the port menu's status tips.
+    TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
+           QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    static constexpr int kLivePollIntervalMs = 25;
+    static constexpr int kPageWidth = 1009;
+    static constexpr int kPageHeight = 587;
+
+    // Questions and messages go through these so that tests can answer them. Defaults: message
+    // boxes. AskYesNo returns true for Yes.
+    std::function<bool(const QString &text, const QString &title)> AskYesNo;
+    std::function<void(const QString &text, const QString &title)> ShowInformation;
+    // Opens help.txt; defaults to the desktop's viewer for plain text.
+    std::function<bool(const QString &path)> OpenHelpFile;
+    // Set before the first activation to answer the autodetection question without asking.
+    std::optional<bool> AutodetectAnswer;
+
+    ControllerSession &Session() { return *session_; }
+    link::TSerialLink &Link();
+    QTabWidget *MainPage() const { return mainPage_; }
+    QAction *MenuItem(const char *name) const;
+    live::ui::ReadingsPage *Readings() const { return readings_; }
+    live::ui::StatusPanel *Panel1() const { return panel_; }
+    live::ui::OscilloscopePage *Oscilloscope() const { return oscilloscope_; }
+    service::ui::InjectorDiagnosticsPage *InjectorDiagnostics() const { return diagnostics_; }
+    link::ui::TForm13 *ConnectWindow() const { return connectWindow_; }
+    bool FirstActivationDone() const { return firstActivationDone_; }
+
+    QTimer TimerVizualizacja;
+    QTimer TimerAutoconnect;
+
+public slots:
+    // Timers.
+    void LivePollTick();
+    void TimerAutoconnectTimer();
+    // Menu "Port".
+    void AutodetekcjaCTRLD1Click();
+    void PortItemClick(int index);
+    // Menu "Komenda" and the fuel buttons.
+    void PrzecznaBenzyn1Click();
+    void PrzecznaAutomat1Click();
+    void PrzecznaLPG1Click();
+    void ButtonBenzynaClick();
+    void ButtonAutomatClick();
+    void ButtonLPGClick();
+    void AbLEDErrorClick();
+    void KasujKodyBdw1Click();
+    // The full parameter read after a connection (the hidden ButtonOdczytajParam).
+    void ButtonOdczytajParamClick();
+    // Help.
+    void Help1Click();
+    // The questions of the first activation (runs once).
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildPages();
+    void buildMenu();
+    void buildConnectWindow();
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {});
+    void showPage(const char *pageName);
+    void MainPageChanged(int index);
+    void showAutoconnectState();
+    void runPendingRead();
+    void ShowLiveData();
+    void setFuelFaces(const QColor &petrol, const QColor &automatic, const QColor &gas);
+    bool ask(shell::MessageKey text, shell::MessageKey title);
+
+    std::unique_ptr<ControllerSession> session_;
+    const platform::PortMap *portMap_ = nullptr;
+    QTabWidget *mainPage_ = nullptr;
+    live::ui::ReadingsPage *readings_ = nullptr;
+    live::ui::StatusPanel *panel_ = nullptr;
+    live::ui::OscilloscopePage *oscilloscope_ = nullptr;
+    service::ui::InjectorDiagnosticsPage *diagnostics_ = nullptr;
+    link::ui::TForm13 *connectWindow_ = nullptr;
+    std::array<QAction *, 8> portItems_{};
+    bool firstActivationDone_ = false;
+    bool pendingRead_ = false;
+    int lastPage_ = 0;
+    bool revertingPage_ = false;
+};
+
+} // namespace orventa::shell::ui

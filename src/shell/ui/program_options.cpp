@@ -1,0 +1,64 @@
+#include "shell/ui/program_options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace orventa::shell::ui {
+
+std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, QString *error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ORVENTA Service: LPG/CNG sequential injection controller"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption simulate(QStringLiteral("simulate"),
+                                      QStringLiteral("Start the virtual controller inside the program on COM1."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Assign a device to a port name, e.g. COM2=/dev/ttyUSB0 (repeatable)."),
+                                  QStringLiteral("COMn=PATH"));
+    const QCommandLineOption autodetect(QStringLiteral("autodetect"),
+                                        QStringLiteral("Answer the start-up autodetection question: yes or no."),
+                                        QStringLiteral("yes|no"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the main window to FILE (PNG) and quit."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                       QStringLiteral("Quit (after the screenshot, if any) MS milliseconds after start."),
+                                       QStringLiteral("MS"));
+    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter});
+    parser.process(app);
+
+    ProgramOptions options;
+    options.simulate = parser.isSet(simulate);
+    options.portAssignments = parser.values(port);
+    for (const QString &assignment : options.portAssignments) {
+        if (!assignment.contains(QLatin1Char('='))) {
+            *error = QStringLiteral("--port %1: expected COMn=PATH").arg(assignment);
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(autodetect)) {
+        const QString answer = parser.value(autodetect).toLower();
+        if (answer == QLatin1String("yes"))
+            options.autodetect = true;
+        else if (answer == QLatin1String("no"))
+            options.autodetect = false;
+        else {
+            *error = QStringLiteral("--autodetect takes yes or no, not '%1'").arg(parser.value(autodetect));
+            return std::nullopt;
+        }
+    }
+    options.screenshotFile = parser.value(screenshot);
+    if (parser.isSet(quitAfter)) {
+        bool ok = false;
+        options.quitAfterMs = parser.value(quitAfter).toInt(&ok);
+        if (!ok || options.quitAfterMs < 0) {
+            *error = QStringLiteral("--quit-after takes a number of milliseconds, not '%1'").arg(parser.value(quitAfter));
+            return std::nullopt;
+        }
+    }
+    if (!options.screenshotFile.isEmpty() && options.quitAfterMs < 0)
+        options.quitAfterMs = 3000;
+    return options;
+}
+
+} // namespace orventa::shell::ui

@@ -1,0 +1,24 @@
+#pragma once
+// The desktop program's command line.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QCoreApplication;
+
+namespace orventa::shell::ui {
+
+struct ProgramOptions {
+    bool simulate = false;                // the embedded virtual controller on COM1
+    QStringList portAssignments;          // "COMn=PATH", in order
+    std::optional<bool> autodetect;       // answers the start-up question
+    QString screenshotFile;               // grab the main window to this PNG ...
+    int quitAfterMs = -1;                 // ... and/or quit this long after start-up
+};
+
+// Parses the application's arguments. On a malformed line returns nullopt with a message in
+// `error`; --help and --version print and exit as usual.
+std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, QString *error);
+
+} // namespace orventa::shell::ui
