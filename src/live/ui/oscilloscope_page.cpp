@@ -41,8 +41,6 @@ QGroupBox *makeTrace(const QString &groupName, const QString &viewName, const QS
     row->setSpacing(10);
     row->addWidget(view);
     row->addLayout(side, 1);
-    // The caption follows the chosen channel.
-    QObject::connect(combo, &QComboBox::currentTextChanged, group, &QGroupBox::setTitle);
     return group;
 }
 

@@ -10,26 +10,35 @@ TraceView::TraceView(QWidget *parent) : QWidget(parent) {
     setFixedWidth(kDesignWidth);
 }
 
-void TraceView::showPicture(QImage picture) {
-    picture_ = std::move(picture);
+QImage &TraceView::BackImage(int width, int height) {
+    if (back_.width() != width || back_.height() != height) {
+        back_ = QImage(width, height, QImage::Format_RGB32);
+        // Point sizes of the labels as on the screen (96 dots per inch).
+        back_.setDotsPerMeterX(3780);
+        back_.setDotsPerMeterY(3780);
+    }
+    return back_;
+}
+
+void TraceView::ShowBackImage() {
+    front_.swap(back_);
     ++shown_;
     update();
 }
 
 void TraceView::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    if (picture_.isNull()) {
+    if (front_.isNull()) {
         p.fillRect(rect(), Qt::white);
-        p.setPen(Qt::black);
+        p.setPen(QColor(0x90, 0x90, 0x90));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
     }
-    p.drawImage(0, 0, picture_);
-    if (picture_.height() < height() || picture_.width() < width()) {
-        // The area grew since the last frame: the rest stays blank until the next one.
-        p.fillRect(QRect(picture_.width(), 0, width() - picture_.width(), height()), Qt::white);
-        p.fillRect(QRect(0, picture_.height(), width(), height() - picture_.height()), Qt::white);
-    }
+    p.drawImage(0, 0, front_);
+    if (front_.width() < width())
+        p.fillRect(QRect(front_.width(), 0, width() - front_.width(), height()), Qt::white);
+    if (front_.height() < height())
+        p.fillRect(QRect(0, front_.height(), width(), height() - front_.height()), Qt::white);
 }
 
 } // namespace orventa::live::ui

@@ -1,6 +1,7 @@
 #pragma once
-// The drawing area of one oscilloscope trace. It keeps the last picture it was given and shows it;
-// a new picture replaces the old one in one copy, so a half-drawn trace is never visible.
+// The drawing area of one oscilloscope trace. A new picture is painted off-screen into the back
+// image and then replaces the shown one in one step, so a half-drawn trace is never visible; between
+// frames the area keeps showing the last picture.
 
 #include <QImage>
 #include <QWidget>
@@ -15,8 +16,13 @@ public:
     static constexpr int kDesignWidth = 768;
     static constexpr int kDesignHeight = 143;
 
-    void showPicture(QImage picture);
-    const QImage &picture() const { return picture_; }
+    // The off-screen image for the next picture, `width` x `height` pixels (reused while the size
+    // stays the same).
+    QImage &BackImage(int width, int height);
+    // Shows the back image and keeps the previous one as the next back image.
+    void ShowBackImage();
+
+    const QImage &picture() const { return front_; }
     int picturesShown() const { return shown_; }
 
     QSize sizeHint() const override { return {kDesignWidth, kDesignHeight}; }
@@ -26,7 +32,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage picture_;
+    QImage front_;
+    QImage back_;
     int shown_ = 0;
 };
 

@@ -1,25 +1,31 @@
 #include "shell/ui/main_window.h"
 
-#include "link/command_frame.h"
 #include "link/ui/connect_window.h"
+#include "live/frame_display.h"
+#include "live/fuel_mode.h"
+#include "live/ui/bar_gauge.h"
 #include "live/ui/colour_button.h"
+#include "live/ui/dial_gauge.h"
 #include "live/ui/led_indicator.h"
 #include "live/ui/oscilloscope_page.h"
 #include "live/ui/readings_page.h"
 #include "live/ui/status_panel.h"
-#include "params/parameter_transfer.h"
+#include "live/ui/thermometer_gauge.h"
+#include "live/ui/trace_painter.h"
+#include "live/ui/trace_view.h"
+#include "params/parameter_display.h"
 #include "platform/port_map.h"
 #include "service/error_report.h"
 #include "service/ui/injector_diagnostics_page.h"
-#include "shell/format_fixed.h"
-#include "shell/decimal_separator.h"
-#include "shell/ui/controller_session.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -41,27 +47,40 @@ QString msg(MessageKey key) { return QString::fromStdString(ProgramMessages().Me
 // The colour of menus, the resting face of the fuel buttons.
 QColor menuColour() { return QApplication::palette().color(QPalette::Button); }
 
-// The status panel and progress bar as the parameter transfer reports to them, and the places the
-// full read refreshes. Pages of later parts hook in here.
-class WindowRefreshSteps final : public params::RefreshSteps {
-public:
-    explicit WindowRefreshSteps(live::ui::StatusPanel &panel) : panel_(panel) {}
-    void ShowStatus(std::string_view text) override {
-        panel_.EditStatus->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+QColor faceColour(live::FaceColour face) {
+    switch (face) {
+    case live::FaceColour::Red:
+        return {255, 0, 0};
+    case live::FaceColour::Green:
+        return {0, 128, 0};
+    case live::FaceColour::Orange:
+        return {255, 128, 0};
+    case live::FaceColour::Menu:
+        break;
     }
-    void SetProgressMaximum(int maximum) override { panel_.ProgressBar1->setMaximum(maximum); }
-    void SetProgressPosition(int position) override { panel_.ProgressBar1->setValue(position); }
-    void StepProgress() override { panel_.ProgressBar1->setValue(panel_.ProgressBar1->value() + 1); }
+    return menuColour();
+}
 
-private:
-    live::ui::StatusPanel &panel_;
-};
+QString qs(const std::string &text) { return QString::fromStdString(text); }
+
+// Sets a field's text only when it differs, so an unchanged reading costs no repaint.
+void setText(QLineEdit *field, const std::string &text) {
+    const QString t = qs(text);
+    if (field->text() != t)
+        field->setText(t);
+}
+
+void showIf(QWidget *widget, bool visible) {
+    if (widget->isVisibleTo(widget->parentWidget()) != visible)
+        widget->setVisible(visible);
+}
 
 } // namespace
 
 TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
                QWidget *parent)
-    : QMainWindow(parent), session_(std::make_unique<ControllerSession>(port, sleeper)), portMap_(portMap) {
+    : QMainWindow(parent), session_(std::make_unique<session::ControllerSession>(port, sleeper)), portMap_(portMap) {
+    session_->SetDisplay(this);
     setObjectName(QStringLiteral("TForm1"));
     AskYesNo = [this](const QString &text, const QString &title) {
         return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -70,7 +89,7 @@ TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const pla
         QMessageBox::information(this, title, text, QMessageBox::Ok);
     };
     OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    session_->link.ShowMessage = [this](const std::string &text) {
+    session_->Link.ShowMessage = [this](const std::string &text) {
         ShowInformation(QString::fromStdString(text), QString());
     };
     FormCreate();
@@ -78,7 +97,7 @@ TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const pla
 
 TForm1::~TForm1() = default;
 
-link::TSerialLink &TForm1::Link() { return session_->link; }
+link::TSerialLink &TForm1::Link() { return session_->Link; }
 
 QAction *TForm1::MenuItem(const char *name) const { return findChild<QAction *>(QString::fromLatin1(name)); }
 
@@ -94,7 +113,20 @@ void TForm1::FormCreate() {
     connect(panel_->ButtonAutomat, &QPushButton::clicked, this, &TForm1::ButtonAutomatClick);
     connect(panel_->ButtonLPG, &QPushButton::clicked, this, &TForm1::ButtonLPGClick);
     connect(panel_->AbLEDError, &QAbstractButton::clicked, this, &TForm1::AbLEDErrorClick);
-    setFuelFaces(menuColour(), menuColour(), menuColour());
+    setFuelFaces({});
+
+    // Oscilloscope channel lists.
+    const struct {
+        QComboBox *combo;
+        live::TraceKind kind;
+    } lists[] = {{oscilloscope_->ComboBoxOscyloskopWtryskBenzynowy, live::TraceKind::Petrol},
+                 {oscilloscope_->ComboBoxOscyloskopWtryskGazowy, live::TraceKind::Gas},
+                 {oscilloscope_->ComboBoxOscyloskopParametry, live::TraceKind::Other}};
+    for (const auto &l : lists) {
+        const live::TraceKind kind = l.kind;
+        connect(l.combo, &QComboBox::currentIndexChanged, this, [this, kind](int item) { chooseTraceChannel(kind, item); });
+    }
+    applyLambdaRanges();
 
     setWindowTitle(msg(MessageKey::MsgProgramTitle));
 
@@ -121,7 +153,7 @@ void TForm1::buildPages() {
     readings_->setObjectName(QStringLiteral("TabSheet1"));
     oscilloscope_ = new live::ui::OscilloscopePage;
     oscilloscope_->setObjectName(QStringLiteral("TabSheet2"));
-    diagnostics_ = new service::ui::InjectorDiagnosticsPage(session_->link, session_->liveWords[28]);
+    diagnostics_ = new service::ui::InjectorDiagnosticsPage(session_->Link, session_->Live.Words[live::kWordInjectorMask]);
     diagnostics_->setObjectName(QStringLiteral("TabSheet10"));
     auto page = [](const char *name) {
         auto *w = new QWidget;
@@ -289,9 +321,9 @@ void TForm1::buildMenu() {
 
 void TForm1::buildConnectWindow() {
     connectWindow_ = new link::ui::TForm13(
-        [this] { return session_->link.State.ControllerAnswered; },
+        [this] { return session_->Link.State.ControllerAnswered; },
         [this] {
-            link::StopAutodetection(session_->autoconnect);
+            link::StopAutodetection(session_->Autoconnect);
             TimerAutoconnect.stop();
         },
         this);
@@ -351,8 +383,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
     hide();
     if (ask(MessageKey::MsgSaveParamsQuestion, MessageKey::MsgSaveParamsCaption))
         MenuItem("ZapiszParametryCTRLS1")->trigger();
-    if (session_->link.State.PortOpen)
-        session_->link.ClosePort();
+    if (session_->Link.State.PortOpen)
+        session_->Link.ClosePort();
     TimerVizualizacja.stop();
     connectWindow_->hide();
     event->accept();
@@ -361,42 +393,43 @@ void TForm1::closeEvent(QCloseEvent *event) {
 // ---- Connection ----
 
 void TForm1::AutodetekcjaCTRLD1Click() {
-    const bool running = link::ToggleAutodetection(session_->link, session_->autoconnect);
+    const bool running = session_->ToggleAutodetection();
     if (running)
         TimerAutoconnect.start();
     else
         TimerAutoconnect.stop();
-    connectWindow_->setStatusText(QString::fromStdString(
-        link::AutoconnectStatusText(session_->link.State.PortIndex, session_->link.State.AutoTries)));
+    connectWindow_->setStatusText(qs(link::AutoconnectStatusText(session_->Link.State.PortIndex, session_->Link.State.AutoTries)));
     connectWindow_->showCentredOn(this);
 }
 
+// The core asks for the full read from inside the connection step; the window first shows the
+// title, the check marks and the closed connect window, then runs the read in the same handler.
 void TForm1::TimerAutoconnectTimer() {
-    link::AutoconnectTick(session_->link, session_->autoconnect, session_->messages(), [this] { pendingRead_ = true; });
+    link::AutoconnectTick(session_->Link, session_->Autoconnect, session_->Messages(), [this] { pendingRead_ = true; });
     showAutoconnectState();
     runPendingRead();
 }
 
 void TForm1::PortItemClick(int index) {
     TimerAutoconnect.stop();
-    const link::ConnectResult result =
-        link::ChoosePort(session_->link, session_->autoconnect, index, session_->messages(), [this] { pendingRead_ = true; });
+    const link::ConnectResult result = link::ChoosePort(session_->Link, session_->Autoconnect, index,
+                                                        session_->Messages(), [this] { pendingRead_ = true; });
     showAutoconnectState();
     if (!result.Connected)
-        ShowInformation(QString::fromStdString(result.StatusText), QString());
+        ShowInformation(qs(result.StatusText), QString());
     runPendingRead();
 }
 
 void TForm1::showAutoconnectState() {
-    link::TAutoconnect &a = session_->autoconnect;
+    link::TAutoconnect &a = session_->Autoconnect;
     for (int i = 0; i < 8; ++i)
         portItems_[i]->setChecked(a.CheckMarks[i]);
     if (!a.TimerEnabled)
         TimerAutoconnect.stop();
     if (!a.EditStatus2.empty())
-        connectWindow_->setStatusText(QString::fromStdString(a.EditStatus2));
+        connectWindow_->setStatusText(qs(a.EditStatus2));
     if (!a.Title.empty())
-        setWindowTitle(QString::fromStdString(a.Title));
+        setWindowTitle(qs(a.Title));
     if (a.CloseConnectWindow) {
         a.CloseConnectWindow = false;
         connectWindow_->close();
@@ -411,53 +444,167 @@ void TForm1::runPendingRead() {
 }
 
 void TForm1::ButtonOdczytajParamClick() {
-    WindowRefreshSteps steps(*panel_);
-    params::TTransferContext context{session_->link, session_->image, steps, session_->maps,
-                                     [this](MessageKey question, MessageKey caption) { return ask(question, caption); }};
-    params::ReadAllParameters(context);
+    session_->ReadAllParameters();
+    applyLambdaRanges();
+}
+
+void TForm1::ShowStatus(std::string_view text) {
+    panel_->EditStatus->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+void TForm1::SetProgressMaximum(int maximum) { panel_->ProgressBar1->setMaximum(maximum); }
+void TForm1::SetProgressPosition(int position) { panel_->ProgressBar1->setValue(position); }
+void TForm1::StepProgress() { panel_->ProgressBar1->setValue(panel_->ProgressBar1->value() + 1); }
+
+void TForm1::ShowParametersThird(const params::TParameterImage &) { applyLambdaRanges(); }
+
+// The lambda bars take their range from the probe types of the image.
+void TForm1::applyLambdaRanges() {
+    const params::TGaugeRange r1 = params::LambdaGaugeRange(session_->Image[params::word::Lambda1Type]);
+    const params::TGaugeRange r2 = params::LambdaGaugeRange(session_->Image[params::word::Lambda2Type]);
+    if (r1.Max > r1.Min) {
+        readings_->LambdaBar1->setRange(r1.Min, r1.Max);
+        panel_->AbVBarPanelSonda1->setRange(r1.Min, r1.Max);
+    }
+    if (r2.Max > r2.Min) {
+        readings_->LambdaBar2->setRange(r2.Min, r2.Max);
+        panel_->AbVBarPanelSonda2->setRange(r2.Min, r2.Max);
+    }
 }
 
 // ---- Live data ----
 
 void TForm1::LivePollTick() {
-    // Filled in by the live display.
+    const live::LiveTickResult result = session_->LiveTick();
+    if (result.StatusText)
+        setText(panel_->EditStatus, *result.StatusText);
+    if (result.Accepted())
+        ShowLiveData();
 }
 
-void TForm1::ShowLiveData() {}
+void TForm1::ShowLiveData() {
+    for (int k = 0; k < live::kTraceCount; ++k) {
+        const live::TraceKind kind = static_cast<live::TraceKind>(k);
+        const live::ui::TraceView *view = kind == live::TraceKind::Petrol ? oscilloscope_->PaintBoxOscyloskopInjBenz
+                                          : kind == live::TraceKind::Gas  ? oscilloscope_->PaintBoxInjLPG
+                                                                          : oscilloscope_->PaintBoxOscylKombo;
+        traces_.Areas[static_cast<std::size_t>(k)] = {view->width(), view->height()};
+    }
+    live::BuildDashboard(session_->Live, session_->LiveSettings(), session_->Messages(),
+                         session_->Separators().UiDecimalSeparator, dashboard_);
+    applyDashboard();
+    paintTraces(traces_.FeedTraces(session_->Live, session_->LiveSettings(), session_->Separators().UiDecimalSeparator));
+}
+
+void TForm1::applyDashboard() {
+    const live::DashboardView &v = dashboard_;
+    live::ui::StatusPanel &panel = *panel_;
+    live::ui::ReadingsPage &page = *readings_;
+
+    showIf(panel.AbVBarPanelSonda1, v.Lambda1Visible);
+    showIf(panel.LabelL1, v.Lambda1Visible);
+    showIf(page.GroupLambda1, v.Lambda1Visible);
+    showIf(panel.AbVBarPanelSonda2, v.Lambda2Visible);
+    showIf(panel.LabelL2, v.Lambda2Visible);
+    showIf(page.GroupLambda2, v.Lambda2Visible);
+
+    setText(panel.EditStatus, v.EditStatus);
+    setFuelFaces(v.Faces);
+
+    panel.AbLEDError->setStatus(v.ErrorLedOn);
+    panel.AbLEDError->setFlashing(v.ErrorLedFlashing);
+    if (panel.AbLEDError->text() != qs(v.ErrorLedCaption))
+        panel.AbLEDError->setText(qs(v.ErrorLedCaption));
+
+    setText(panel.EditRPM, v.EditRPM);
+    page.Ab270MeterRPM->setValue(v.RpmMeterValue);
+    setText(page.EditAb270MeterRPM, v.RpmMeterPanel);
+
+    page.ManometrPsys->setValue(v.PressureBar);
+    setText(panel.EditCisnienie, v.EditCisnienie);
+    setText(page.EditManometrPsys, v.EditManometrPsys);
+
+    setText(panel.EditInjBenz, v.EditInjBenz);
+    for (int i = 0; i < live::kCylinderCount; ++i) {
+        setText(page.EditB[i], v.EditB[i]);
+        setText(diagnostics_->EditB_Diag[i], v.EditB[i]);
+        setText(page.EditG[i], v.EditG[i]);
+        setText(diagnostics_->EditG_Diag[i], v.EditG[i]);
+    }
+    setText(panel.EditInjLpg, v.EditInjLpg);
+    setText(panel.EditKorekta, v.EditKorekta);
+
+    setText(panel.EditTR, v.EditTR);
+    setText(page.EditOdczytyTempR, v.EditTR);
+    page.AbThermometerRed->setValue(v.ReducerTempC);
+    setText(panel.EditTG, v.EditTG);
+    setText(page.EditOdczytyTempLPG, v.EditTG);
+    page.AbThermometerLPG->setValue(v.GasTempC);
+
+    if (v.Lambda1Visible) {
+        setText(page.EditSonda1, v.EditSonda1);
+        page.LambdaBar1->setValue(v.Lambda1Volts);
+        panel.AbVBarPanelSonda1->setValue(v.Lambda1Volts);
+    }
+    if (v.Lambda2Visible) {
+        setText(page.EditSonda2, v.EditSonda2);
+        page.LambdaBar2->setValue(v.Lambda2Volts);
+        panel.AbVBarPanelSonda2->setValue(v.Lambda2Volts);
+    }
+    setText(page.EditPoziomLPG, v.EditPoziomLPG);
+}
+
+void TForm1::paintTraces(const std::array<bool, live::kTraceCount> &changed) {
+    live::ui::TraceView *views[] = {oscilloscope_->PaintBoxOscyloskopInjBenz, oscilloscope_->PaintBoxInjLPG,
+                                    oscilloscope_->PaintBoxOscylKombo};
+    for (int k = 0; k < live::kTraceCount; ++k) {
+        if (!changed[static_cast<std::size_t>(k)])
+            continue;
+        const live::TracePicture &picture = traces_.Pictures[static_cast<std::size_t>(k)];
+        QImage &image = views[k]->BackImage(picture.Width, picture.Height);
+        live::ui::PaintTracePicture(picture, image);
+        views[k]->ShowBackImage();
+    }
+}
+
+void TForm1::chooseTraceChannel(live::TraceKind kind, int item) {
+    const std::string_view caption = traces_.Select(kind, item);
+    if (caption.empty())
+        return;
+    QGroupBox *group = kind == live::TraceKind::Petrol ? oscilloscope_->GroupBoxOscyloskopInjBenz
+                       : kind == live::TraceKind::Gas  ? oscilloscope_->GroupBoxOscyloskopInjLPG
+                                                       : oscilloscope_->GroupBox3;
+    group->setTitle(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+}
 
 // ---- Fuel mode ----
 
-void TForm1::setFuelFaces(const QColor &petrol, const QColor &automatic, const QColor &gas) {
-    panel_->ButtonBenzyna->setFaceColour(petrol);
-    panel_->ButtonAutomat->setFaceColour(automatic);
-    panel_->ButtonLPG->setFaceColour(gas);
+void TForm1::setFuelFaces(const live::FuelButtonFaces &faces) {
+    panel_->ButtonBenzyna->setFaceColour(faceColour(faces.Benzyna));
+    panel_->ButtonAutomat->setFaceColour(faceColour(faces.Automat));
+    panel_->ButtonLPG->setFaceColour(faceColour(faces.Lpg));
 }
 
-void TForm1::PrzecznaBenzyn1Click() { link::cmd::SwitchToPetrol(session_->link); }
-void TForm1::PrzecznaAutomat1Click() { link::cmd::SwitchToAuto(session_->link); }
-void TForm1::PrzecznaLPG1Click() { link::cmd::SwitchToGas(session_->link); }
-void TForm1::ButtonBenzynaClick() { link::cmd::SwitchToPetrol(session_->link); }
-
-void TForm1::ButtonAutomatClick() {
-    link::cmd::SwitchToAuto(session_->link);
-    setFuelFaces(menuColour(), QColor(255, 128, 0), menuColour());
+void TForm1::sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger) {
+    if (const auto faces = live::SendFuelMode(session_->Link, mode, trigger, session_->Live))
+        setFuelFaces(*faces);
 }
 
-void TForm1::ButtonLPGClick() {
-    link::cmd::SwitchToGas(session_->link);
-    if (session_->liveWords[16] == 1)
-        setFuelFaces(menuColour(), menuColour(), QColor(0, 128, 0));
-}
+void TForm1::PrzecznaBenzyn1Click() { sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Menu); }
+void TForm1::PrzecznaAutomat1Click() { sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Menu); }
+void TForm1::PrzecznaLPG1Click() { sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Menu); }
+void TForm1::ButtonBenzynaClick() { sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Button); }
+void TForm1::ButtonAutomatClick() { sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Button); }
+void TForm1::ButtonLPGClick() { sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Button); }
 
 // ---- Errors ----
 
 void TForm1::AbLEDErrorClick() {
     const std::string report =
-        service::ErrorReportText(session_->liveWords[22], session_->liveWords[27], session_->messages());
-    ShowInformation(QString::fromStdString(report), msg(MessageKey::MsgErrorReportHeading));
+        service::ErrorReportText(session_->Live.CurrentErrors(), session_->Live.StoredErrors(), session_->Messages());
+    ShowInformation(qs(report), msg(MessageKey::MsgErrorReportHeading));
 }
 
-void TForm1::KasujKodyBdw1Click() { service::ClearErrorCodes(session_->link); }
+void TForm1::KasujKodyBdw1Click() { service::ClearErrorCodes(session_->Link); }
 
 // ---- Help ----
 

@@ -5,10 +5,9 @@
 // for the life of the program and hands every rule to the core: the widgets only read controls,
 // call core functions and show the results.
 
-#include "link/connection.h"
-#include "link/serial_link.h"
-#include "params/parameter_image.h"
-#include "params/transfer_steps.h"
+#include "live/dashboard_model.h"
+#include "live/trace_set.h"
+#include "session/controller_session.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -41,9 +40,7 @@ class TForm13;
 
 namespace orventa::shell::ui {
 
-class ControllerSession;
-
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private session::SessionDisplay {
     Q_OBJECT
 public:
     // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device path of
@@ -65,7 +62,7 @@ public:
     // Set before the first activation to answer the autodetection question without asking.
     std::optional<bool> AutodetectAnswer;
 
-    ControllerSession &Session() { return *session_; }
+    session::ControllerSession &Session() { return *session_; }
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
     QAction *MenuItem(const char *name) const;
@@ -75,6 +72,8 @@ public:
     service::ui::InjectorDiagnosticsPage *InjectorDiagnostics() const { return diagnostics_; }
     link::ui::TForm13 *ConnectWindow() const { return connectWindow_; }
     bool FirstActivationDone() const { return firstActivationDone_; }
+    const live::DashboardView &Dashboard() const { return dashboard_; }
+    const live::TTraceSet &Traces() const { return traces_; }
 
     QTimer TimerVizualizacja;
     QTimer TimerAutoconnect;
@@ -118,10 +117,25 @@ private:
     void showAutoconnectState();
     void runPendingRead();
     void ShowLiveData();
-    void setFuelFaces(const QColor &petrol, const QColor &automatic, const QColor &gas);
+    void applyDashboard();
+    void paintTraces(const std::array<bool, live::kTraceCount> &changed);
+    void chooseTraceChannel(live::TraceKind kind, int item);
+    void sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger);
+    void setFuelFaces(const live::FuelButtonFaces &faces);
+    void applyLambdaRanges();
     bool ask(shell::MessageKey text, shell::MessageKey title);
 
-    std::unique_ptr<ControllerSession> session_;
+    // SessionDisplay: what the full read and the transfers show.
+    void ShowStatus(std::string_view text) override;
+    void SetProgressMaximum(int maximum) override;
+    void SetProgressPosition(int position) override;
+    void StepProgress() override;
+    void ShowParametersThird(const params::TParameterImage &image) override;
+    bool Ask(shell::MessageKey question, shell::MessageKey caption) override { return ask(question, caption); }
+
+    std::unique_ptr<session::ControllerSession> session_;
+    live::DashboardView dashboard_;
+    live::TTraceSet traces_;
     const platform::PortMap *portMap_ = nullptr;
     QTabWidget *mainPage_ = nullptr;
     live::ui::ReadingsPage *readings_ = nullptr;
