@@ -71,12 +71,22 @@ void BarGauge::drawStatic(QPainter &p, const QRectF &area) {
     font.setPixelSize(std::clamp(static_cast<int>(area.width() * 0.15), 8, 11));
     p.setFont(font);
     p.setPen(QColor(0x30, 0x33, 0x38));
-    for (int i = 0; i <= 4; ++i) {
-        const double v = minimum() + (maximum() - minimum()) * i / 4.0;
-        const double y = t.bottom() - t.height() * i / 4.0;
+    // Labels at a round step that gives four to eight of them.
+    const double span = maximum() - minimum();
+    if (span <= 0)
+        return;
+    double step = 1.0;
+    for (double candidate : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 5.0, 10.0}) {
+        step = candidate;
+        if (span / candidate <= 8.0)
+            break;
+    }
+    const int decimals = step < 0.25 ? 1 : step < 1.0 ? 2 : 0;
+    for (double v = std::ceil(minimum() / step - 1e-9) * step; v <= maximum() + 1e-9; v += step) {
+        const double y = t.bottom() - t.height() * (v - minimum()) / span;
         p.drawLine(QPointF(t.left() - 5, y), QPointF(t.left() - 1, y));
         p.drawText(QRectF(area.left(), y - 7, t.left() - 7 - area.left(), 14), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(v, 'f', 1));
+                   QString::number(std::abs(v) < 1e-9 ? 0.0 : v, 'f', decimals));
     }
 }
 

@@ -222,7 +222,9 @@ void DialGauge::drawStatic(QPainter &p, const QRectF &area) {
     brand.setLetterSpacing(QFont::AbsoluteSpacing, fr * 0.01);
     p.setFont(brand);
     p.setPen(QColor(0x70, 0x76, 0x80));
-    const double brandY = sweep_ == Sweep::Deg270 ? c.y() + fr * 0.75 : c.y() - fr * 0.25;
+    if (sweep_ != Sweep::Deg270)
+        return;
+    const double brandY = c.y() + fr * 0.75;
     p.drawText(QRectF(c.x() - fr, brandY, 2 * fr, fr * 0.1), Qt::AlignCenter, QStringLiteral("ORVENTA"));
 }
 

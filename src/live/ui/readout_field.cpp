@@ -14,7 +14,8 @@ QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget
     f.setBold(true);
     field->setFont(f);
     const QFontMetrics fm(f);
-    field->setMinimumWidth(fm.horizontalAdvance(widest) + 16);
+    field->setMinimumWidth(fm.horizontalAdvance(widest) + 12);
+    field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QPalette pal = field->palette();
     pal.setColor(QPalette::Base, QColor(0xfb, 0xfc, 0xfd));
     field->setPalette(pal);

@@ -40,7 +40,7 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     lambda->addWidget(AbVBarPanelSonda2, 1, 1);
     auto *lambdaBox = new QWidget(this);
     lambdaBox->setLayout(lambda);
-    lambdaBox->setFixedWidth(130);
+    lambdaBox->setFixedWidth(104);
     lambda->setContentsMargins(0, 0, 0, 0);
 
     // Readings: label and field pairs in two rows.
@@ -78,14 +78,14 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     AbLEDError = new LedIndicator(this);
     AbLEDError->setObjectName(QStringLiteral("AbLEDError"));
     AbLEDError->setText(QStringLiteral("Sprawny"));
-    AbLEDError->setMinimumWidth(100);
+    AbLEDError->setMinimumWidth(96);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedHeight(14);
-    ProgressBar1->setFixedWidth(150);
+    ProgressBar1->setFixedWidth(118);
     auto *ledColumn = new QVBoxLayout;
     ledColumn->setSpacing(6);
     ledColumn->addWidget(AbLEDError, 0, Qt::AlignLeft);
@@ -108,7 +108,7 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 4, 4);
-    row->setSpacing(12);
+    row->setSpacing(10);
     row->addWidget(lambdaBox);
     row->addLayout(fields, 1);
     row->addLayout(ledColumn);

@@ -85,7 +85,9 @@ int RunDesktopProgram(int argc, char **argv) {
 
         TForm1 mainWindow(port, platform::realSleeper(), &portMap);
         mainWindow.AutodetectAnswer = options->autodetect;
-        mainWindow.resize(mainWindow.sizeHint());
+        mainWindow.resize(mainWindow.minimumSizeHint().expandedTo(QSize(1024, 768)));
+        if (!options->showPage.isEmpty())
+            mainWindow.ShowPage(options->showPage);
 
         QTimer::singleShot(TForm4::kShowMs, &mainWindow, [&] {
             splash.reset();

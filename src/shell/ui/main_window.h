@@ -71,6 +71,8 @@ public:
     live::ui::OscilloscopePage *Oscilloscope() const { return oscilloscope_; }
     service::ui::InjectorDiagnosticsPage *InjectorDiagnostics() const { return diagnostics_; }
     link::ui::TForm13 *ConnectWindow() const { return connectWindow_; }
+    // Makes the named page (TabSheet1 ..) current when its tab is shown.
+    void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
     const live::DashboardView &Dashboard() const { return dashboard_; }
     const live::TTraceSet &Traces() const { return traces_; }

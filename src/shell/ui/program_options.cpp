@@ -24,7 +24,10 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                        QStringLiteral("Quit (after the screenshot, if any) MS milliseconds after start."),
                                        QStringLiteral("MS"));
-    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter});
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("Open this page at start, by its name (TabSheet1 .. TabSheet10)."),
+                                  QStringLiteral("NAME"));
+    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page});
     parser.process(app);
 
     ProgramOptions options;
@@ -48,6 +51,7 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
         }
     }
     options.screenshotFile = parser.value(screenshot);
+    options.showPage = parser.value(page);
     if (parser.isSet(quitAfter)) {
         bool ok = false;
         options.quitAfterMs = parser.value(quitAfter).toInt(&ok);

@@ -15,6 +15,7 @@ struct ProgramOptions {
     std::optional<bool> autodetect;       // answers the start-up question
     QString screenshotFile;               // grab the main window to this PNG ...
     int quitAfterMs = -1;                 // ... and/or quit this long after start-up
+    QString showPage;                     // page to open at start, by name ("TabSheet2")
 };
 
 // Parses the application's arguments. On a malformed line returns nullopt with a message in
