@@ -5,9 +5,28 @@
 
 namespace orventa::cli {
 
-int RunFrame(const GlobalOptions &global, CommandArgs args);    // cli_frame.cpp
-int RunIdentify(const GlobalOptions &global, CommandArgs args); // cli_connection.cpp
-int RunLive(const GlobalOptions &global, CommandArgs args);     // cli_live.cpp
-int RunMonitor(const GlobalOptions &global, CommandArgs args);  // cli_monitor.cpp
+int RunFrame(const GlobalOptions &global, CommandArgs args); // cli_frame.cpp
+
+// cli_connection.cpp
+int RunIdentify(const GlobalOptions &global, CommandArgs args);
+int RunAutodetect(const GlobalOptions &global, CommandArgs args);
+
+int RunLive(const GlobalOptions &global, CommandArgs args);    // cli_live.cpp
+int RunMonitor(const GlobalOptions &global, CommandArgs args); // cli_monitor.cpp
+
+// cli_params.cpp
+int RunReadParams(const GlobalOptions &global, CommandArgs args);
+int RunShow(const GlobalOptions &global, CommandArgs args);
+int RunDiff(const GlobalOptions &global, CommandArgs args);
+int RunWriteParams(const GlobalOptions &global, CommandArgs args);
+int RunFactoryReset(const GlobalOptions &global, CommandArgs args);
+
+// cli_service.cpp
+int RunErrors(const GlobalOptions &global, CommandArgs args);
+int RunClearErrors(const GlobalOptions &global, CommandArgs args);
+int RunWorktime(const GlobalOptions &global, CommandArgs args);
+int RunCarData(const GlobalOptions &global, CommandArgs args);
+int RunFuel(const GlobalOptions &global, CommandArgs args);
+int RunInjectors(const GlobalOptions &global, CommandArgs args);
 
 } // namespace orventa::cli

@@ -1,19 +1,21 @@
 #include "cli_connection.h"
 
 #include "cli_commands.h"
+#include "cli_live_view.h"
 #include "link/connection.h"
 #include "platform/sleeper.h"
 #include "sim/pty_runner.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace orventa::cli {
 
 CliConnection::CliConnection(const GlobalOptions &global)
-    : global_(global), port_(map_), link_(port_, platform::realSleeper()) {}
+    : global_(global), port_(map_), session_(port_, platform::realSleeper()) {}
 
 CliConnection::~CliConnection() {
-    link_.ClosePort();
+    link().ClosePort();
     simulator_.reset();
 }
 
@@ -65,24 +67,24 @@ bool CliConnection::connect() {
                    "=PATH)");
         return false;
     }
-    link_.PortName = chosen_;
-    link_.ClosePort();
-    link_.OpenPort();
-    if (!link_.State.PortOpen) {
+    link().PortName = chosen_;
+    link().ClosePort();
+    link().OpenPort();
+    if (!link().State.PortOpen) {
         PrintError("cannot open " + describePort(chosen_) + ": " + port_.lastError() + " (" +
                    std::string(link::kPortBusyText) + ")");
         return false;
     }
     for (int attempt = 0; attempt < kIdentifyAttempts; ++attempt) {
-        if (const auto id = link::Identify(link_)) {
+        if (const auto id = link::Identify(link())) {
             identity_ = *id;
-            link_.State.HardwareVersion = id->hardware;
-            link_.State.SoftwareVersion = id->software;
-            link_.State.ControllerAnswered = true;
+            link().State.HardwareVersion = id->hardware;
+            link().State.SoftwareVersion = id->software;
+            link().State.ControllerAnswered = true;
             return true;
         }
     }
-    link_.ClosePort();
+    link().ClosePort();
     PrintError("no controller answered on " + describePort(chosen_) + " (" +
                std::string(link::kNoControllerText) + ")");
     return false;
@@ -98,6 +100,59 @@ int RunIdentify(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     std::printf("hardware %u software %u\n", connection.identity().hardware, connection.identity().software);
+    return kExitOk;
+}
+
+} // namespace orventa::cli
+
+namespace orventa::cli {
+
+int RunAutodetect(const GlobalOptions &global, CommandArgs args) {
+    bool missing = false;
+    const auto timeoutText = args.takeValue("--timeout", missing);
+    if (missing || !args.rest().empty()) {
+        PrintError("usage: autodetect [--timeout SECONDS]");
+        return kExitUsage;
+    }
+    std::uint32_t timeoutS = 60;
+    if (timeoutText) {
+        const auto value = ParseUnsigned(*timeoutText, 24 * 3600);
+        if (!value || *value == 0) {
+            PrintError("autodetect: --timeout needs a whole number of seconds above 0");
+            return kExitUsage;
+        }
+        timeoutS = *value;
+    }
+    CliConnection connection(global);
+    if (!connection.prepare()) {
+        return kExitFailure;
+    }
+    auto &session = connection.session();
+    // The search starts on the chosen port (COM1 unless --port says otherwise).
+    session.Link.PortName = connection.chosenPort();
+    link::ToggleAutodetection(session.Link, session.Autoconnect);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
+    PollPacer pacer(std::chrono::milliseconds(link::kAutoconnectIntervalMs));
+    int shownPort = -1;
+    while (!session.Link.State.ControllerAnswered) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            link::StopAutodetection(session.Autoconnect);
+            PrintError("autodetect: no controller answered on COM1 .. COM8 within " +
+                       std::to_string(timeoutS) + " s (" + std::string(link::kNoControllerText) + ")");
+            return kExitFailure;
+        }
+        pacer.waitForNext();
+        link::AutoconnectTick(session.Link, session.Autoconnect, session.Messages(), {});
+        if (session.Link.State.PortIndex != shownPort && !session.Link.State.ControllerAnswered) {
+            shownPort = session.Link.State.PortIndex;
+            std::fprintf(stderr, "  trying %s\n",
+                         connection.describePort(link::PortNameForIndex(shownPort)).c_str());
+        }
+    }
+    const auto &state = session.Link.State;
+    std::printf("found on %s hardware %u software %u\n",
+                connection.describePort(session.Link.PortName).c_str(), state.HardwareVersion,
+                state.SoftwareVersion);
     return kExitOk;
 }
 

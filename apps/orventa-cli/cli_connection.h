@@ -1,13 +1,14 @@
 #pragma once
-// The link as a command uses it: the port map from the command line, the POSIX port, the
-// controller link, and (with --simulate) the virtual controller on a pseudo-terminal inside this
-// process, attached as COM1.
+// The controller as a command uses it: the port map from the command line, the POSIX port, the
+// controller session (link, image, maps, car data), and (with --simulate) the virtual controller on
+// a pseudo-terminal inside this process, attached as COM1.
 
 #include "cli_options.h"
 #include "link/exchanges.h"
 #include "link/serial_link.h"
 #include "platform/port_map.h"
 #include "platform/posix_serial_port.h"
+#include "session/controller_session.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,8 @@ public:
     // prints one line on stderr, leaves the port closed and returns false.
     bool connect();
 
-    link::TSerialLink &link() { return link_; }
+    link::TSerialLink &link() { return session_.Link; }
+    session::ControllerSession &session() { return session_; }
     platform::PortMap &portMap() { return map_; }
     platform::PosixSerialPort &port() { return port_; }
     const link::Identity &identity() const { return identity_; }
@@ -47,8 +49,8 @@ private:
     GlobalOptions global_;
     platform::PortMap map_;
     platform::PosixSerialPort port_;
-    link::TSerialLink link_;
     std::unique_ptr<sim::PtySimulator> simulator_;
+    session::ControllerSession session_;
     std::string chosen_ = "COM1";
     link::Identity identity_;
     bool prepared_ = false;

@@ -2,6 +2,7 @@
 // the command to its group (cli_*.cpp).
 
 #include "cli_commands.h"
+#include "shell/decimal_separator.h"
 
 #include <cstdio>
 #include <map>
@@ -32,6 +33,30 @@ Commands:
                            checksum, and the readings of a poll that was not accepted are empty
                            (a reading is never repeated or guessed).
   monitor                  full-screen live view; q quits
+  autodetect [--timeout S] walk COM1 .. COM8 (100 ms steps, as the port search does) until a
+                           controller answers; print its port and versions (default 60 s)
+
+Parameter table and maps (a parameter file has 258 bytes):
+  read-params --out FILE   read parameters, maps, identity and car data; write FILE exactly
+  show FILE [--json]       every parameter in user units with its meaning, the axis, the
+                           7 x 12 map as a grid and the bands (no controller needed)
+  diff A B                 the items that differ between two files, in user units
+  diff --controller FILE   the same between the connected controller and FILE
+                           (diff exits 0 when equal, 1 when different, 2 on trouble)
+  write-params FILE        program the controller with FILE, then read back and report every
+                           item that did not take
+  factory-reset            the factory settings, then read back
+
+Service functions:
+  errors                   the error report of the last live frame
+  clear-errors             clear the stored error codes
+  worktime                 the working-time counters
+  car-data [--json]        the car record kept in the controller
+  fuel petrol|auto|gas     switch the fuel mode
+  injectors MASK           set the gas injector mask (bit k-1 set: injector k off)
+
+Commands that change the controller print what they will change first and go ahead with --yes;
+without it they ask y/N on a terminal and refuse when stdin is no terminal.
 
 Exit status: 0 success, 1 port, controller or file failure, 2 wrong command line.
 )";
@@ -42,6 +67,8 @@ using Runner = int (*)(const orventa::cli::GlobalOptions &, orventa::cli::Comman
 
 int main(int argc, char **argv) {
     using namespace orventa::cli;
+    // Output is for logs and scripts as much as for people: one decimal separator, '.'.
+    orventa::shell::SetProgramDecimalSeparators(orventa::shell::DecimalSeparatorsFor('.'));
     GlobalOptions global;
     std::vector<std::string> rest;
     std::string error;
@@ -62,6 +89,18 @@ int main(int argc, char **argv) {
         {"identify", RunIdentify},
         {"live", RunLive},
         {"monitor", RunMonitor},
+        {"autodetect", RunAutodetect},
+        {"read-params", RunReadParams},
+        {"show", RunShow},
+        {"diff", RunDiff},
+        {"write-params", RunWriteParams},
+        {"factory-reset", RunFactoryReset},
+        {"errors", RunErrors},
+        {"clear-errors", RunClearErrors},
+        {"worktime", RunWorktime},
+        {"car-data", RunCarData},
+        {"fuel", RunFuel},
+        {"injectors", RunInjectors},
     };
     const auto it = commands.find(rest.front());
     if (it == commands.end()) {
