@@ -27,7 +27,8 @@ Commands:
   identify                 print "hardware H software S" of the controller on the port
   live [--count N] [--csv FILE]
                            poll the live data every 25 ms and print one line per accepted
-                           frame; N polls (default: until interrupted); ends with
+                           frame; N polls (default: until interrupted); ends with the
+                           exchange time ("exchange mean M ms max X ms") and
                            "accepted A rejected R checksum C rate F/s". The CSV gets a header
                            and one row per poll: its status column says accepted, rejected or
                            checksum, and the readings of a poll that was not accepted are empty
