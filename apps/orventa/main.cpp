@@ -2,4 +2,6 @@
 
 #include "shell/ui/application_start.h"
 
-int main(int argc, char **argv) { return orventa::shell::ui::RunDesktopProgram(argc, argv); }
+int main(int argc, char **argv) {
+    return orventa::shell::ui::RunDesktopProgram(argc, argv);
+}

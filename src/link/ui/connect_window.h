@@ -17,7 +17,8 @@ class TForm13 : public QDialog {
     Q_OBJECT
 public:
     // `controllerAnswered` reads the connection state; `stopSearch` disables TimerAutoconnect.
-    TForm13(std::function<bool()> controllerAnswered, std::function<void()> stopSearch, QWidget *parent = nullptr);
+    TForm13(std::function<bool()> controllerAnswered, std::function<void()> stopSearch,
+            QWidget *parent = nullptr);
 
     static constexpr int kClientWidth = 404;
     static constexpr int kClientHeight = 56;

@@ -7,7 +7,8 @@
 
 namespace orventa::live::ui {
 
-BarGauge::BarGauge(Qt::Orientation orientation, QWidget *parent) : GaugeWidget(parent), orientation_(orientation) {
+BarGauge::BarGauge(Qt::Orientation orientation, QWidget *parent)
+    : GaugeWidget(parent), orientation_(orientation) {
     if (orientation_ == Qt::Vertical) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     } else {
@@ -28,8 +29,12 @@ void BarGauge::setShowScale(bool show) {
     invalidateStatic();
 }
 
-QSize BarGauge::sizeHint() const { return orientation_ == Qt::Vertical ? QSize(70, 200) : QSize(120, 16); }
-QSize BarGauge::minimumSizeHint() const { return orientation_ == Qt::Vertical ? QSize(40, 80) : QSize(50, 12); }
+QSize BarGauge::sizeHint() const {
+    return orientation_ == Qt::Vertical ? QSize(70, 200) : QSize(120, 16);
+}
+QSize BarGauge::minimumSizeHint() const {
+    return orientation_ == Qt::Vertical ? QSize(40, 80) : QSize(50, 12);
+}
 
 QRectF BarGauge::track(const QRectF &area) const {
     if (orientation_ == Qt::Vertical) {
@@ -85,7 +90,8 @@ void BarGauge::drawStatic(QPainter &p, const QRectF &area) {
     for (double v = std::ceil(minimum() / step - 1e-9) * step; v <= maximum() + 1e-9; v += step) {
         const double y = t.bottom() - t.height() * (v - minimum()) / span;
         p.drawLine(QPointF(t.left() - 5, y), QPointF(t.left() - 1, y));
-        p.drawText(QRectF(area.left(), y - 7, t.left() - 7 - area.left(), 14), Qt::AlignRight | Qt::AlignVCenter,
+        p.drawText(QRectF(area.left(), y - 7, t.left() - 7 - area.left(), 14),
+                   Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(std::abs(v) < 1e-9 ? 0.0 : v, 'f', decimals));
     }
 }
@@ -97,8 +103,9 @@ void BarGauge::drawDynamic(QPainter &p, const QRectF &area) {
     const double f = fraction();
     if (f <= 0)
         return;
-    QRectF bar = orientation_ == Qt::Vertical ? QRectF(t.left(), t.bottom() - t.height() * f, t.width(), t.height() * f)
-                                              : QRectF(t.left(), t.top(), t.width() * f, t.height());
+    QRectF bar = orientation_ == Qt::Vertical
+                     ? QRectF(t.left(), t.bottom() - t.height() * f, t.width(), t.height() * f)
+                     : QRectF(t.left(), t.top(), t.width() * f, t.height());
     QLinearGradient gloss = orientation_ == Qt::Vertical ? QLinearGradient(bar.left(), 0, bar.right(), 0)
                                                          : QLinearGradient(0, bar.top(), 0, bar.bottom());
     gloss.setColorAt(0.0, colour_.darker(140));

@@ -39,7 +39,8 @@ void ColourButton::paintEvent(QPaintEvent *) {
     p.setBrush(sheen);
     p.drawRoundedRect(r.adjusted(1, 1, -1, -r.height() / 2), 2, 2);
     if (hasFocus()) {
-        p.setPen(QPen(face.lightness() > 128 ? QColor(0, 0, 0, 120) : QColor(255, 255, 255, 150), 1.0, Qt::DotLine));
+        p.setPen(QPen(face.lightness() > 128 ? QColor(0, 0, 0, 120) : QColor(255, 255, 255, 150), 1.0,
+                      Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 2, 2);
     }

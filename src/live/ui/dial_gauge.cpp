@@ -58,17 +58,27 @@ void DialGauge::addZone(double from, double to, const QColor &colour) {
     invalidateStatic();
 }
 
-QSize DialGauge::sizeHint() const { return sweep_ == Sweep::Deg270 ? QSize(260, 260) : QSize(260, 170); }
+QSize DialGauge::sizeHint() const {
+    return sweep_ == Sweep::Deg270 ? QSize(260, 260) : QSize(260, 170);
+}
 
-QSize DialGauge::minimumSizeHint() const { return sweep_ == Sweep::Deg270 ? QSize(120, 120) : QSize(140, 90); }
+QSize DialGauge::minimumSizeHint() const {
+    return sweep_ == Sweep::Deg270 ? QSize(120, 120) : QSize(140, 90);
+}
 
 int DialGauge::heightForWidth(int width) const {
     return sweep_ == Sweep::Deg270 ? width : static_cast<int>(width * 0.66);
 }
 
-double DialGauge::startAngle() const { return sweep_ == Sweep::Deg270 ? 225.0 : 180.0; }
-double DialGauge::sweepAngle() const { return sweep_ == Sweep::Deg270 ? 270.0 : 180.0; }
-double DialGauge::angleAt(double fraction) const { return startAngle() - sweepAngle() * fraction; }
+double DialGauge::startAngle() const {
+    return sweep_ == Sweep::Deg270 ? 225.0 : 180.0;
+}
+double DialGauge::sweepAngle() const {
+    return sweep_ == Sweep::Deg270 ? 270.0 : 180.0;
+}
+double DialGauge::angleAt(double fraction) const {
+    return startAngle() - sweepAngle() * fraction;
+}
 
 double DialGauge::toFraction(double value) const {
     const double span = maximum() - minimum();

@@ -90,8 +90,8 @@ void LedIndicator::paintEvent(QPaintEvent *) {
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRectF(lamp.right() + 6, 0, width() - lamp.right() - 6, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               text());
+    p.drawText(QRectF(lamp.right() + 6, 0, width() - lamp.right() - 6, height()),
+               Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 } // namespace orventa::live::ui

@@ -54,10 +54,10 @@ QStringList numbered(const QString &stem) {
 } // namespace
 
 OscilloscopePage::OscilloscopePage(QWidget *parent) : QWidget(parent) {
-    GroupBoxOscyloskopInjBenz =
-        makeTrace(QStringLiteral("GroupBoxOscyloskopInjBenz"), QStringLiteral("PaintBoxOscyloskopInjBenz"),
-                  QStringLiteral("ComboBoxOscyloskopWtryskBenzynowy"), numbered(QStringLiteral("Wtrysk Benz")),
-                  PaintBoxOscyloskopInjBenz, ComboBoxOscyloskopWtryskBenzynowy, this);
+    GroupBoxOscyloskopInjBenz = makeTrace(
+        QStringLiteral("GroupBoxOscyloskopInjBenz"), QStringLiteral("PaintBoxOscyloskopInjBenz"),
+        QStringLiteral("ComboBoxOscyloskopWtryskBenzynowy"), numbered(QStringLiteral("Wtrysk Benz")),
+        PaintBoxOscyloskopInjBenz, ComboBoxOscyloskopWtryskBenzynowy, this);
     GroupBoxOscyloskopInjLPG =
         makeTrace(QStringLiteral("GroupBoxOscyloskopInjLPG"), QStringLiteral("PaintBoxInjLPG"),
                   QStringLiteral("ComboBoxOscyloskopWtryskGazowy"), numbered(QStringLiteral("Wtrysk Gaz")),

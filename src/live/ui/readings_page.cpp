@@ -88,7 +88,8 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     ManometrPsys->setUnitText(QStringLiteral("BAR"));
     ManometrPsys->setSignalName(QStringLiteral("Cisnienie"));
     ManometrPsys->addZone(0.8, 1.6, QColor(0x2e, 0xb8, 0x5c));
-    EditManometrPsys = makeReadout(QStringLiteral("EditManometrPsys"), QStringLiteral("88,888"), pressureGroup);
+    EditManometrPsys =
+        makeReadout(QStringLiteral("EditManometrPsys"), QStringLiteral("88,888"), pressureGroup);
     gaugeColumn(pressureGroup, ManometrPsys, EditManometrPsys);
 
     // Tank.
@@ -111,14 +112,16 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     AbThermometerRed = new ThermometerGauge(GroupReduktor);
     AbThermometerRed->setObjectName(QStringLiteral("AbThermometerRed"));
     AbThermometerRed->setRange(0, 90);
-    EditOdczytyTempR = makeReadout(QStringLiteral("EditOdczytyTempR"), QStringLiteral("-888°C"), GroupReduktor);
+    EditOdczytyTempR =
+        makeReadout(QStringLiteral("EditOdczytyTempR"), QStringLiteral("-888°C"), GroupReduktor);
     gaugeColumn(GroupReduktor, AbThermometerRed, EditOdczytyTempR);
 
     GroupGaz = makeGroup(QStringLiteral("GroupGaz"), QStringLiteral("GAZ °C"), this);
     AbThermometerLPG = new ThermometerGauge(GroupGaz);
     AbThermometerLPG->setObjectName(QStringLiteral("AbThermometerLPG"));
     AbThermometerLPG->setRange(0, 90);
-    EditOdczytyTempLPG = makeReadout(QStringLiteral("EditOdczytyTempLPG"), QStringLiteral("-888°C"), GroupGaz);
+    EditOdczytyTempLPG =
+        makeReadout(QStringLiteral("EditOdczytyTempLPG"), QStringLiteral("-888°C"), GroupGaz);
     gaugeColumn(GroupGaz, AbThermometerLPG, EditOdczytyTempLPG);
 
     // Lambda probes.
@@ -139,11 +142,12 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     gaugeColumn(GroupLambda2, LambdaBar2, EditSonda2);
 
     // Injection times.
-    GroupBoxInjBenz = makeCylinderGroup(QStringLiteral("GroupBoxInjBenz"), QStringLiteral("Czas Wtrysku Benz."),
-                                        QStringLiteral("EditB"), QString(), EditB, this);
-    GroupBoxOdczytyLPGInj = makeCylinderGroup(QStringLiteral("GroupBoxOdczytyLPGInj"),
-                                              QStringLiteral("Czas Wtrysku LPG"), QStringLiteral("EditG"),
-                                              QString(), EditG, this);
+    GroupBoxInjBenz =
+        makeCylinderGroup(QStringLiteral("GroupBoxInjBenz"), QStringLiteral("Czas Wtrysku Benz."),
+                          QStringLiteral("EditB"), QString(), EditB, this);
+    GroupBoxOdczytyLPGInj =
+        makeCylinderGroup(QStringLiteral("GroupBoxOdczytyLPGInj"), QStringLiteral("Czas Wtrysku LPG"),
+                          QStringLiteral("EditG"), QString(), EditG, this);
 
     // Layout: instruments on top, injection times along the bottom.
     auto *middle = new QVBoxLayout;

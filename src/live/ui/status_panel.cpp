@@ -55,8 +55,8 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     const struct {
         const char *label;
         QLineEdit *field;
-    } pairs[] = {{"RPM", EditRPM},       {"Cisnienie", EditCisnienie}, {"TG", EditTG},
-                 {"TR", EditTR},         {"Wtr.B.", EditInjBenz},      {"Wtr.G.", EditInjLpg},
+    } pairs[] = {{"RPM", EditRPM},         {"Cisnienie", EditCisnienie}, {"TG", EditTG},
+                 {"TR", EditTR},           {"Wtr.B.", EditInjBenz},      {"Wtr.G.", EditInjLpg},
                  {"Korekta", EditKorekta}, {"Status:", EditStatus}};
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(5);

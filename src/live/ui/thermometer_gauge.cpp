@@ -82,8 +82,8 @@ void ThermometerGauge::drawStatic(QPainter &p, const QRectF &area) {
         const double y = g.bottom - (v - minimum()) / span * (g.bottom - g.top);
         p.setPen(QPen(QColor(0x30, 0x33, 0x38), 1.2));
         p.drawLine(QPointF(tickRight - 6, y), QPointF(tickRight, y));
-        p.drawText(QRectF(area.left(), y - 7, tickRight - 8 - area.left(), 14), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(static_cast<int>(std::lround(v))));
+        p.drawText(QRectF(area.left(), y - 7, tickRight - 8 - area.left(), 14),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(static_cast<int>(std::lround(v))));
         const double half = v + step_ / 2;
         if (half < maximum()) {
             const double yh = g.bottom - (half - minimum()) / span * (g.bottom - g.top);

@@ -25,8 +25,8 @@ protected:
 
 private:
     struct Geometry {
-        QRectF tube;   // the inner bore
-        QPointF bulb;  // centre of the bulb
+        QRectF tube;  // the inner bore
+        QPointF bulb; // centre of the bulb
         double bulbRadius = 0;
         double top = 0;    // y of the scale maximum
         double bottom = 0; // y of the scale minimum

@@ -69,7 +69,8 @@ void PaintTracePicture(const TracePicture &picture, QImage &target) {
 
     QPolygon trace(kTraceDrawnPoints);
     for (int i = 0; i < kTraceDrawnPoints; ++i)
-        trace.setPoint(i, picture.Points[static_cast<std::size_t>(i)].x, picture.Points[static_cast<std::size_t>(i)].y);
+        trace.setPoint(i, picture.Points[static_cast<std::size_t>(i)].x,
+                       picture.Points[static_cast<std::size_t>(i)].y);
     p.setPen(QPen(colourOf(picture.Colour), 1));
     p.drawPolyline(trace);
 

@@ -15,7 +15,8 @@
 
 namespace orventa::service::ui {
 
-InjectorDiagnosticsPage::InjectorDiagnosticsPage(link::TSerialLink &link, std::uint32_t &mask, QWidget *parent)
+InjectorDiagnosticsPage::InjectorDiagnosticsPage(link::TSerialLink &link, std::uint32_t &mask,
+                                                 QWidget *parent)
     : QWidget(parent), link_(link), mask_(mask) {
     auto *switches = new QGroupBox(QStringLiteral("Wylaczenie Wtrysku GAZOWEGO"), this);
     switches->setObjectName(QStringLiteral("GroupBoxWylaczenie"));
@@ -47,11 +48,12 @@ InjectorDiagnosticsPage::InjectorDiagnosticsPage(link::TSerialLink &link, std::u
     }
     ButtonW[0]->setToolTip(QStringLiteral("Wylaczenie Wtrysku GAZOWEGO"));
 
-    GroupBoxDiagBenz = live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagBenz"),
-                                                   QStringLiteral("Czas Wtrysku Benz."), QStringLiteral("EditB"),
-                                                   QStringLiteral("_Diag"), EditB_Diag, this);
-    GroupBoxDiagLPG = live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagLPG"), QStringLiteral("Czas Wtrysku LPG"),
-                                                  QStringLiteral("EditG"), QStringLiteral("_Diag"), EditG_Diag, this);
+    GroupBoxDiagBenz =
+        live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagBenz"), QStringLiteral("Czas Wtrysku Benz."),
+                                    QStringLiteral("EditB"), QStringLiteral("_Diag"), EditB_Diag, this);
+    GroupBoxDiagLPG =
+        live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagLPG"), QStringLiteral("Czas Wtrysku LPG"),
+                                    QStringLiteral("EditG"), QStringLiteral("_Diag"), EditG_Diag, this);
 
     ButtonExitDiag = new QPushButton(QStringLiteral("Wyjscie"), this);
     ButtonExitDiag->setObjectName(QStringLiteral("ButtonExitDiag"));

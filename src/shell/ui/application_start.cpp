@@ -37,7 +37,9 @@ public:
     }
 };
 
-void fail(const QString &text) { std::fprintf(stderr, "orventa: %s\n", qPrintable(text)); }
+void fail(const QString &text) {
+    std::fprintf(stderr, "orventa: %s\n", qPrintable(text));
+}
 
 } // namespace
 

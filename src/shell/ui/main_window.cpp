@@ -21,10 +21,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -42,10 +42,14 @@ using shell::MessageKey;
 
 namespace {
 
-QString msg(MessageKey key) { return QString::fromStdString(ProgramMessages().MessageText(key)); }
+QString msg(MessageKey key) {
+    return QString::fromStdString(ProgramMessages().MessageText(key));
+}
 
 // The colour of menus, the resting face of the fuel buttons.
-QColor menuColour() { return QApplication::palette().color(QPalette::Button); }
+QColor menuColour() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
 QColor faceColour(live::FaceColour face) {
     switch (face) {
@@ -61,7 +65,9 @@ QColor faceColour(live::FaceColour face) {
     return menuColour();
 }
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
 // Sets a field's text only when it differs, so an unchanged reading costs no repaint.
 void setText(QLineEdit *field, const std::string &text) {
@@ -79,11 +85,13 @@ void showIf(QWidget *widget, bool visible) {
 
 TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
                QWidget *parent)
-    : QMainWindow(parent), session_(std::make_unique<session::ControllerSession>(port, sleeper)), portMap_(portMap) {
+    : QMainWindow(parent), session_(std::make_unique<session::ControllerSession>(port, sleeper)),
+      portMap_(portMap) {
     session_->SetDisplay(this);
     setObjectName(QStringLiteral("TForm1"));
     AskYesNo = [this](const QString &text, const QString &title) {
-        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     };
     ShowInformation = [this](const QString &text, const QString &title) {
         QMessageBox::information(this, title, text, QMessageBox::Ok);
@@ -97,11 +105,17 @@ TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const pla
 
 TForm1::~TForm1() = default;
 
-link::TSerialLink &TForm1::Link() { return session_->Link; }
+link::TSerialLink &TForm1::Link() {
+    return session_->Link;
+}
 
-QAction *TForm1::MenuItem(const char *name) const { return findChild<QAction *>(QString::fromLatin1(name)); }
+QAction *TForm1::MenuItem(const char *name) const {
+    return findChild<QAction *>(QString::fromLatin1(name));
+}
 
-bool TForm1::ask(MessageKey text, MessageKey title) { return AskYesNo && AskYesNo(msg(text), msg(title)); }
+bool TForm1::ask(MessageKey text, MessageKey title) {
+    return AskYesNo && AskYesNo(msg(text), msg(title));
+}
 
 void TForm1::FormCreate() {
     buildPages();
@@ -124,7 +138,8 @@ void TForm1::FormCreate() {
                  {oscilloscope_->ComboBoxOscyloskopParametry, live::TraceKind::Other}};
     for (const auto &l : lists) {
         const live::TraceKind kind = l.kind;
-        connect(l.combo, &QComboBox::currentIndexChanged, this, [this, kind](int item) { chooseTraceChannel(kind, item); });
+        connect(l.combo, &QComboBox::currentIndexChanged, this,
+                [this, kind](int item) { chooseTraceChannel(kind, item); });
     }
     applyLambdaRanges();
 
@@ -153,7 +168,8 @@ void TForm1::buildPages() {
     readings_->setObjectName(QStringLiteral("TabSheet1"));
     oscilloscope_ = new live::ui::OscilloscopePage;
     oscilloscope_->setObjectName(QStringLiteral("TabSheet2"));
-    diagnostics_ = new service::ui::InjectorDiagnosticsPage(session_->Link, session_->Live.Words[live::kWordInjectorMask]);
+    diagnostics_ = new service::ui::InjectorDiagnosticsPage(session_->Link,
+                                                            session_->Live.Words[live::kWordInjectorMask]);
     diagnostics_->setObjectName(QStringLiteral("TabSheet10"));
     auto page = [](const char *name) {
         auto *w = new QWidget;
@@ -176,8 +192,8 @@ void TForm1::buildPages() {
     mainPage_->setTabVisible(7, false);
     connect(mainPage_, &QTabWidget::currentChanged, this, &TForm1::MainPageChanged);
     connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
-        mainPage_->setTabVisible(mainPage_->indexOf(mainPage_->findChild<QWidget *>(QStringLiteral("TabSheet6"))),
-                                 false);
+        mainPage_->setTabVisible(
+            mainPage_->indexOf(mainPage_->findChild<QWidget *>(QStringLiteral("TabSheet6"))), false);
         showPage("TabSheet4");
     });
 
@@ -192,7 +208,8 @@ void TForm1::buildPages() {
     statusBar()->setSizeGripEnabled(true);
 }
 
-QAction *TForm1::addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut) {
+QAction *TForm1::addItem(QMenu *menu, const char *name, const QString &caption,
+                         const QKeySequence &shortcut) {
     auto *action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty())
@@ -207,18 +224,20 @@ void TForm1::buildMenu() {
 
     QMenu *file = bar->addMenu(QStringLiteral("Plik"));
     file->setObjectName(QStringLiteral("Plik1"));
-    addItem(file, "OdczytajParametryCTRLO1", QStringLiteral("Odczytaj Parametry"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addItem(file, "OdczytajParametryCTRLO1", QStringLiteral("Odczytaj Parametry"),
+            QKeySequence(Qt::CTRL | Qt::Key_O));
     addItem(file, "Odczytajparametrybezwlstero1", QStringLiteral("Odczytaj parametry bez sterownika"));
-    addItem(file, "ZapiszParametryCTRLS1", QStringLiteral("Zapisz Parametry"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(file, "ZapiszParametryCTRLS1", QStringLiteral("Zapisz Parametry"),
+            QKeySequence(Qt::CTRL | Qt::Key_S));
 
     QMenu *port = bar->addMenu(QStringLiteral("Port"));
     port->setObjectName(QStringLiteral("Port1"));
     port->setToolTipsVisible(true);
-    QAction *autodetect =
-        addItem(port, "AutodetekcjaCTRLD1", QStringLiteral("Autodetekcja"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction *autodetect = addItem(port, "AutodetekcjaCTRLD1", QStringLiteral("Autodetekcja"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(autodetect, &QAction::triggered, this, &TForm1::AutodetekcjaCTRLD1Click);
     for (int i = 0; i < 8; ++i) {
-        const QByteArray name = QStringLiteral("COM%1CTRL%11").arg(i + 1).toLatin1();
+        const QByteArray name = QStringLiteral("COM%1CTRL%2").arg(i + 1).arg((i + 1) * 10 + 1).toLatin1();
         QAction *item = addItem(port, name.constData(), QStringLiteral("COM%1").arg(i + 1),
                                 QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_F1 + i)));
         item->setCheckable(true);
@@ -264,20 +283,26 @@ void TForm1::buildMenu() {
 
     QMenu *command = bar->addMenu(QStringLiteral("Komenda"));
     command->setObjectName(QStringLiteral("Komenda1"));
-    connect(addItem(command, "PrzecznaBenzyn1", QStringLiteral("Przelacz na Benzyne"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+    connect(addItem(command, "PrzecznaBenzyn1", QStringLiteral("Przelacz na Benzyne"),
+                    QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, &TForm1::PrzecznaBenzyn1Click);
-    connect(addItem(command, "PrzecznaAutomat1", QStringLiteral("Przelacz na Automat"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+    connect(addItem(command, "PrzecznaAutomat1", QStringLiteral("Przelacz na Automat"),
+                    QKeySequence(Qt::CTRL | Qt::Key_A)),
             &QAction::triggered, this, &TForm1::PrzecznaAutomat1Click);
-    connect(addItem(command, "PrzecznaLPG1", QStringLiteral("Przelacz na LPG"), QKeySequence(Qt::CTRL | Qt::Key_L)),
+    connect(addItem(command, "PrzecznaLPG1", QStringLiteral("Przelacz na LPG"),
+                    QKeySequence(Qt::CTRL | Qt::Key_L)),
             &QAction::triggered, this, &TForm1::PrzecznaLPG1Click);
-    connect(addItem(command, "OdczytajKodyBdw1", QStringLiteral("Odczytaj Kody Bledów"), QKeySequence(Qt::CTRL | Qt::Key_B)),
+    connect(addItem(command, "OdczytajKodyBdw1", QStringLiteral("Odczytaj Kody Bledów"),
+                    QKeySequence(Qt::CTRL | Qt::Key_B)),
             &QAction::triggered, this, &TForm1::AbLEDErrorClick);
-    connect(addItem(command, "KasujKodyBdw1", QStringLiteral("Kasuj Kody Bledów"), QKeySequence(Qt::CTRL | Qt::Key_E)),
+    connect(addItem(command, "KasujKodyBdw1", QStringLiteral("Kasuj Kody Bledów"),
+                    QKeySequence(Qt::CTRL | Qt::Key_E)),
             &QAction::triggered, this, &TForm1::KasujKodyBdw1Click);
 
     QMenu *extras = bar->addMenu(QStringLiteral("Dodatki"));
     extras->setObjectName(QStringLiteral("Dodatki1"));
-    addItem(extras, "OdczytajCzasPracy1", QStringLiteral("Odczytaj Czas Pracy Sterownika"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    addItem(extras, "OdczytajCzasPracy1", QStringLiteral("Odczytaj Czas Pracy Sterownika"),
+            QKeySequence(Qt::CTRL | Qt::Key_T));
     addItem(extras, "OdczytajDaneSamochodu1", QStringLiteral("Odczytaj Dane Samochodu Ze Sterownika"));
     addItem(extras, "ZapiszDaneAuta1", QStringLiteral("Zapisz Dane Samochodu do Sterownika"));
     addItem(extras, "ResetSystemu2", QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"));
@@ -299,10 +324,10 @@ void TForm1::buildMenu() {
         const char *name;
         const char *caption;
         bool visible;
-    } languages[] = {{"Angielski1", "Angielski", true}, {"Niemiecki1", "Niemiecki", false},
-                     {"Polski1", "Polski", true},       {"Rosyjski1", "Rosyjski", true},
+    } languages[] = {{"Angielski1", "Angielski", true},     {"Niemiecki1", "Niemiecki", false},
+                     {"Polski1", "Polski", true},           {"Rosyjski1", "Rosyjski", true},
                      {"Litewski1", "litewski (lt)", false}, {"Wloski1", "wloski", false},
-                     {"Serbski1", "serbski", true},     {"Chorwacki1", "chorwacki", true}};
+                     {"Serbski1", "serbski", true},         {"Chorwacki1", "chorwacki", true}};
     for (const auto &l : languages) {
         QAction *item = addItem(language, l.name, QString::fromUtf8(l.caption));
         item->setCheckable(true);
@@ -320,13 +345,12 @@ void TForm1::buildMenu() {
 }
 
 void TForm1::buildConnectWindow() {
-    connectWindow_ = new link::ui::TForm13(
-        [this] { return session_->Link.State.ControllerAnswered; },
-        [this] {
-            link::StopAutodetection(session_->Autoconnect);
-            TimerAutoconnect.stop();
-        },
-        this);
+    connectWindow_ = new link::ui::TForm13([this] { return session_->Link.State.ControllerAnswered; },
+                                           [this] {
+                                               link::StopAutodetection(session_->Autoconnect);
+                                               TimerAutoconnect.stop();
+                                           },
+                                           this);
 }
 
 void TForm1::showPage(const char *pageName) {
@@ -372,8 +396,9 @@ void TForm1::FormActivate() {
     if (firstActivationDone_)
         return;
     firstActivationDone_ = true; // set first: the question box activates the window again
-    const bool yes = AutodetectAnswer ? *AutodetectAnswer
-                                      : ask(MessageKey::MsgAutoconnectQuestion, MessageKey::MsgAutodetectCaption);
+    const bool yes = AutodetectAnswer
+                         ? *AutodetectAnswer
+                         : ask(MessageKey::MsgAutoconnectQuestion, MessageKey::MsgAutodetectCaption);
     if (yes)
         MenuItem("AutodetekcjaCTRLD1")->trigger();
 }
@@ -398,22 +423,24 @@ void TForm1::AutodetekcjaCTRLD1Click() {
         TimerAutoconnect.start();
     else
         TimerAutoconnect.stop();
-    connectWindow_->setStatusText(qs(link::AutoconnectStatusText(session_->Link.State.PortIndex, session_->Link.State.AutoTries)));
+    connectWindow_->setStatusText(
+        qs(link::AutoconnectStatusText(session_->Link.State.PortIndex, session_->Link.State.AutoTries)));
     connectWindow_->showCentredOn(this);
 }
 
 // The core asks for the full read from inside the connection step; the window first shows the
 // title, the check marks and the closed connect window, then runs the read in the same handler.
 void TForm1::TimerAutoconnectTimer() {
-    link::AutoconnectTick(session_->Link, session_->Autoconnect, session_->Messages(), [this] { pendingRead_ = true; });
+    link::AutoconnectTick(session_->Link, session_->Autoconnect, session_->Messages(),
+                          [this] { pendingRead_ = true; });
     showAutoconnectState();
     runPendingRead();
 }
 
 void TForm1::PortItemClick(int index) {
     TimerAutoconnect.stop();
-    const link::ConnectResult result = link::ChoosePort(session_->Link, session_->Autoconnect, index,
-                                                        session_->Messages(), [this] { pendingRead_ = true; });
+    const link::ConnectResult result = link::ChoosePort(
+        session_->Link, session_->Autoconnect, index, session_->Messages(), [this] { pendingRead_ = true; });
     showAutoconnectState();
     if (!result.Connected)
         ShowInformation(qs(result.StatusText), QString());
@@ -451,11 +478,19 @@ void TForm1::ButtonOdczytajParamClick() {
 void TForm1::ShowStatus(std::string_view text) {
     panel_->EditStatus->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
-void TForm1::SetProgressMaximum(int maximum) { panel_->ProgressBar1->setMaximum(maximum); }
-void TForm1::SetProgressPosition(int position) { panel_->ProgressBar1->setValue(position); }
-void TForm1::StepProgress() { panel_->ProgressBar1->setValue(panel_->ProgressBar1->value() + 1); }
+void TForm1::SetProgressMaximum(int maximum) {
+    panel_->ProgressBar1->setMaximum(maximum);
+}
+void TForm1::SetProgressPosition(int position) {
+    panel_->ProgressBar1->setValue(position);
+}
+void TForm1::StepProgress() {
+    panel_->ProgressBar1->setValue(panel_->ProgressBar1->value() + 1);
+}
 
-void TForm1::ShowParametersThird(const params::TParameterImage &) { applyLambdaRanges(); }
+void TForm1::ShowParametersThird(const params::TParameterImage &) {
+    applyLambdaRanges();
+}
 
 // The lambda bars take their range from the probe types of the image.
 void TForm1::applyLambdaRanges() {
@@ -484,15 +519,17 @@ void TForm1::LivePollTick() {
 void TForm1::ShowLiveData() {
     for (int k = 0; k < live::kTraceCount; ++k) {
         const live::TraceKind kind = static_cast<live::TraceKind>(k);
-        const live::ui::TraceView *view = kind == live::TraceKind::Petrol ? oscilloscope_->PaintBoxOscyloskopInjBenz
-                                          : kind == live::TraceKind::Gas  ? oscilloscope_->PaintBoxInjLPG
-                                                                          : oscilloscope_->PaintBoxOscylKombo;
+        const live::ui::TraceView *view = kind == live::TraceKind::Petrol
+                                              ? oscilloscope_->PaintBoxOscyloskopInjBenz
+                                          : kind == live::TraceKind::Gas ? oscilloscope_->PaintBoxInjLPG
+                                                                         : oscilloscope_->PaintBoxOscylKombo;
         traces_.Areas[static_cast<std::size_t>(k)] = {view->width(), view->height()};
     }
     live::BuildDashboard(session_->Live, session_->LiveSettings(), session_->Messages(),
                          session_->Separators().UiDecimalSeparator, dashboard_);
     applyDashboard();
-    paintTraces(traces_.FeedTraces(session_->Live, session_->LiveSettings(), session_->Separators().UiDecimalSeparator));
+    paintTraces(traces_.FeedTraces(session_->Live, session_->LiveSettings(),
+                                   session_->Separators().UiDecimalSeparator));
 }
 
 void TForm1::applyDashboard() {
@@ -589,22 +626,36 @@ void TForm1::sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger) {
         setFuelFaces(*faces);
 }
 
-void TForm1::PrzecznaBenzyn1Click() { sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Menu); }
-void TForm1::PrzecznaAutomat1Click() { sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Menu); }
-void TForm1::PrzecznaLPG1Click() { sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Menu); }
-void TForm1::ButtonBenzynaClick() { sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Button); }
-void TForm1::ButtonAutomatClick() { sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Button); }
-void TForm1::ButtonLPGClick() { sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Button); }
+void TForm1::PrzecznaBenzyn1Click() {
+    sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Menu);
+}
+void TForm1::PrzecznaAutomat1Click() {
+    sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Menu);
+}
+void TForm1::PrzecznaLPG1Click() {
+    sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Menu);
+}
+void TForm1::ButtonBenzynaClick() {
+    sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Button);
+}
+void TForm1::ButtonAutomatClick() {
+    sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Button);
+}
+void TForm1::ButtonLPGClick() {
+    sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Button);
+}
 
 // ---- Errors ----
 
 void TForm1::AbLEDErrorClick() {
-    const std::string report =
-        service::ErrorReportText(session_->Live.CurrentErrors(), session_->Live.StoredErrors(), session_->Messages());
+    const std::string report = service::ErrorReportText(session_->Live.CurrentErrors(),
+                                                        session_->Live.StoredErrors(), session_->Messages());
     ShowInformation(qs(report), msg(MessageKey::MsgErrorReportHeading));
 }
 
-void TForm1::KasujKodyBdw1Click() { service::ClearErrorCodes(session_->Link); }
+void TForm1::KasujKodyBdw1Click() {
+    service::ClearErrorCodes(session_->Link);
+}
 
 // ---- Help ----
 

@@ -113,7 +113,8 @@ private:
     void buildPages();
     void buildMenu();
     void buildConnectWindow();
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {});
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
+                     const QKeySequence &shortcut = {});
     void showPage(const char *pageName);
     void MainPageChanged(int index);
     void showAutoconnectState();
@@ -133,7 +134,9 @@ private:
     void SetProgressPosition(int position) override;
     void StepProgress() override;
     void ShowParametersThird(const params::TParameterImage &image) override;
-    bool Ask(shell::MessageKey question, shell::MessageKey caption) override { return ask(question, caption); }
+    bool Ask(shell::MessageKey question, shell::MessageKey caption) override {
+        return ask(question, caption);
+    }
 
     std::unique_ptr<session::ControllerSession> session_;
     live::DashboardView dashboard_;

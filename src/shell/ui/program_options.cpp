@@ -7,26 +7,31 @@ namespace orventa::shell::ui {
 
 std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, QString *error) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("ORVENTA Service: LPG/CNG sequential injection controller"));
+    parser.setApplicationDescription(
+        QStringLiteral("ORVENTA Service: LPG/CNG sequential injection controller"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                      QStringLiteral("Start the virtual controller inside the program on COM1."));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Assign a device to a port name, e.g. COM2=/dev/ttyUSB0 (repeatable)."),
-                                  QStringLiteral("COMn=PATH"));
-    const QCommandLineOption autodetect(QStringLiteral("autodetect"),
-                                        QStringLiteral("Answer the start-up autodetection question: yes or no."),
-                                        QStringLiteral("yes|no"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save a picture of the main window to FILE (PNG) and quit."),
-                                        QStringLiteral("FILE"));
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("Quit (after the screenshot, if any) MS milliseconds after start."),
-                                       QStringLiteral("MS"));
-    const QCommandLineOption page(QStringLiteral("page"),
-                                  QStringLiteral("Open this page at start, by its name (TabSheet1 .. TabSheet10)."),
-                                  QStringLiteral("NAME"));
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
+        QStringLiteral("Start the virtual controller inside the program on COM1."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Assign a device to a port name, e.g. COM2=/dev/ttyUSB0 (repeatable)."),
+        QStringLiteral("COMn=PATH"));
+    const QCommandLineOption autodetect(
+        QStringLiteral("autodetect"),
+        QStringLiteral("Answer the start-up autodetection question: yes or no."), QStringLiteral("yes|no"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the main window to FILE (PNG) and quit."), QStringLiteral("FILE"));
+    const QCommandLineOption quitAfter(
+        QStringLiteral("quit-after"),
+        QStringLiteral("Quit (after the screenshot, if any) MS milliseconds after start."),
+        QStringLiteral("MS"));
+    const QCommandLineOption page(
+        QStringLiteral("page"),
+        QStringLiteral("Open this page at start, by its name (TabSheet1 .. TabSheet10)."),
+        QStringLiteral("NAME"));
     parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page});
     parser.process(app);
 
@@ -56,7 +61,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
         bool ok = false;
         options.quitAfterMs = parser.value(quitAfter).toInt(&ok);
         if (!ok || options.quitAfterMs < 0) {
-            *error = QStringLiteral("--quit-after takes a number of milliseconds, not '%1'").arg(parser.value(quitAfter));
+            *error = QStringLiteral("--quit-after takes a number of milliseconds, not '%1'")
+                         .arg(parser.value(quitAfter));
             return std::nullopt;
         }
     }

@@ -10,12 +10,12 @@ class QCoreApplication;
 namespace orventa::shell::ui {
 
 struct ProgramOptions {
-    bool simulate = false;                // the embedded virtual controller on COM1
-    QStringList portAssignments;          // "COMn=PATH", in order
-    std::optional<bool> autodetect;       // answers the start-up question
-    QString screenshotFile;               // grab the main window to this PNG ...
-    int quitAfterMs = -1;                 // ... and/or quit this long after start-up
-    QString showPage;                     // page to open at start, by name ("TabSheet2")
+    bool simulate = false;          // the embedded virtual controller on COM1
+    QStringList portAssignments;    // "COMn=PATH", in order
+    std::optional<bool> autodetect; // answers the start-up question
+    QString screenshotFile;         // grab the main window to this PNG ...
+    int quitAfterMs = -1;           // ... and/or quit this long after start-up
+    QString showPage;               // page to open at start, by name ("TabSheet2")
 };
 
 // Parses the application's arguments. On a malformed line returns nullopt with a message in

@@ -39,7 +39,8 @@ void drawGaugeArc(QPainter &p, QPointF c, double r) {
     for (int i = 0; i <= 40; ++i) {
         const double a = 225.0 - 270.0 * i / 40.0;
         const bool major = i % 5 == 0;
-        p.setPen(QPen(QColor(255, 255, 255, major ? 200 : 90), major ? 2.0 : 1.0, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(
+            QPen(QColor(255, 255, 255, major ? 200 : 90), major ? 2.0 : 1.0, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(polar(c, r * 0.86, a), polar(c, r * (major ? 0.74 : 0.80), a));
     }
     // Needle.
@@ -116,7 +117,8 @@ QPixmap TForm4::SplashPicture(qreal dpr) {
     small.setPixelSize(12);
     p.setFont(small);
     p.setPen(QColor(0x80, 0x8a, 0x98));
-    p.drawText(QRectF(0, kHeight - 30, kWidth - 18, 20), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("V 0.92"));
+    p.drawText(QRectF(0, kHeight - 30, kWidth - 18, 20), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("V 0.92"));
     p.drawText(QRectF(18, kHeight - 30, kWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("LPG / CNG sequential injection"));
 

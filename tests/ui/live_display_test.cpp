@@ -1,0 +1,207 @@
+// The live display against the virtual controller: readings reach the named fields in their
+// formats, the fuel buttons and menu items send their commands and the faces follow the fuel
+// state, the error LED follows the error words, the report and the clear command.
+
+#include "live/ui/bar_gauge.h"
+#include "live/ui/colour_button.h"
+#include "live/ui/dial_gauge.h"
+#include "live/ui/led_indicator.h"
+#include "live/ui/thermometer_gauge.h"
+#include "live/ui/trace_view.h"
+#include "window_rig.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+using orventa::live::ui::ColourButton;
+using orventa::live::ui::LedIndicator;
+using orventa::uitest::WindowRig;
+
+class LiveDisplayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readingsReachNamedFieldsInTheirFormats();
+    void oscilloscopePicturesFollowFrames();
+    void fuelButtonsAndMenuSendTheirCommands();
+    void errorLedReportAndClear();
+};
+
+void LiveDisplayTest::readingsReachNamedFieldsInTheirFormats() {
+    WindowRig r;
+    r.connectCom1();
+    r.poll(5);
+    const auto &live = r.window.Session().Live;
+    const auto settings = r.window.Session().LiveSettings();
+    QVERIFY(live.Rpm(settings) > 0);
+
+    // The status panel, found by the labels a fitter reads.
+    const struct {
+        const char *label;
+        const char *pattern;
+    } panel[] = {{"RPM", "^\\d+rpm$"},
+                 {"Cisnienie", "^\\d+[.,]\\d\\dBar$"},
+                 {"TG", "^-?\\d+°C$"},
+                 {"TR", "^-?\\d+°C$"},
+                 {"Wtr.B.", "^\\d+[.,]\\d\\dms$"},
+                 {"Wtr.G.", "^\\d+[.,]\\d\\dms$"},
+                 {"Korekta", "^[+-0]\\d*[.,]\\d%$"},
+                 {"Status:", "^(BENZYNA|LPG)$"}};
+    for (const auto &f : panel) {
+        const QString text = r.textLabelled(QString::fromUtf8(f.label));
+        QVERIFY2(QRegularExpression(QString::fromUtf8(f.pattern)).match(text).hasMatch(),
+                 qPrintable(QString::fromUtf8(f.label) + QStringLiteral(": ") + text));
+    }
+    QCOMPARE(r.textLabelled(QStringLiteral("RPM")), QStringLiteral("%1rpm").arg(live.Rpm(settings)));
+    QCOMPARE(r.textLabelled(QStringLiteral("TR")), QStringLiteral("%1°C").arg(live.ReducerTempC()));
+    QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditAb270MeterRPM"))->text(),
+             QString::number(live.Rpm(settings)));
+    QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditOdczytyTempR"))->text(),
+             r.textLabelled(QStringLiteral("TR")));
+    QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditOdczytyTempLPG"))->text(),
+             r.textLabelled(QStringLiteral("TG")));
+    QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditPoziomLPG"))->text(), QString::number(live.TankLevel()));
+
+    // Gauges carry the values: the tachometer in thousands.
+    auto *tacho = r.named<orventa::live::ui::DialGauge>(QStringLiteral("Ab270MeterRPM"));
+    QVERIFY(qAbs(tacho->value() - live.Rpm(settings) * 0.001) < 1e-6);
+    QCOMPARE(r.named<orventa::live::ui::ThermometerGauge>(QStringLiteral("AbThermometerRed"))->value(),
+             double(live.ReducerTempC()));
+    QCOMPARE(r.named<orventa::live::ui::DialGauge>(QStringLiteral("ManometrPsys"))->value(),
+             double(live.PressureBar()));
+
+    // Per-cylinder times on the readings page, found by their labels inside each group, and their
+    // copies on the diagnostics page.
+    auto *petrol = r.named<QGroupBox>(QStringLiteral("GroupBoxInjBenz"));
+    QCOMPARE(petrol->title(), QStringLiteral("Czas Wtrysku Benz."));
+    for (int n = 1; n <= 8; ++n) {
+        const QString text = r.textLabelled(QString::number(n), petrol);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+[.,]\\d\\dms$")).match(text).hasMatch(),
+                 qPrintable(text));
+        QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditB%1_Diag").arg(n))->text(), text);
+        QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditB%1").arg(n))->text(), text);
+    }
+    QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditB1"))->text(), r.textLabelled(QStringLiteral("Wtr.B.")));
+
+    // Lambda displays follow the probe types of the image.
+    const bool probe2 = r.window.Session().Image[56] != 0;
+    QCOMPARE(r.named<QGroupBox>(QStringLiteral("GroupLambda2"))->isVisibleTo(&r.window), probe2);
+    QCOMPARE(r.named<QWidget>(QStringLiteral("LabelL2"))->isVisibleTo(&r.window), probe2);
+    const bool probe1 = r.window.Session().Image[55] != 0;
+    QCOMPARE(r.named<QGroupBox>(QStringLiteral("GroupLambda1"))->isVisibleTo(&r.window), probe1);
+    if (probe1)
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d[.,]\\d\\dV$"))
+                    .match(r.named<QLineEdit>(QStringLiteral("EditSonda1"))->text())
+                    .hasMatch());
+}
+
+void LiveDisplayTest::oscilloscopePicturesFollowFrames() {
+    WindowRig r;
+    auto *petrol = r.named<orventa::live::ui::TraceView>(QStringLiteral("PaintBoxOscyloskopInjBenz"));
+    auto *other = r.named<orventa::live::ui::TraceView>(QStringLiteral("PaintBoxOscylKombo"));
+    r.poll(3); // no controller: nothing is drawn
+    QCOMPARE(petrol->picturesShown(), 0);
+    r.connectCom1();
+    r.poll(4);
+    QCOMPARE(petrol->picturesShown(), 4);
+    QCOMPARE(other->picturesShown(), 4);
+    // The picture has the drawing area's size and is framed in black along its edges.
+    const QImage &image = petrol->picture();
+    QCOMPARE(image.size(), petrol->size());
+    QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(Qt::black));
+    // The reference line is blue at x = 256.
+    QCOMPARE(QColor(image.pixel(256, image.height() / 4 + 3)), QColor(0, 0, 255));
+
+    // Choosing a channel puts its name into the group caption.
+    auto *list = r.named<QComboBox>(QStringLiteral("ComboBoxOscyloskopParametry"));
+    list->setCurrentIndex(5);
+    QCOMPARE(r.named<QGroupBox>(QStringLiteral("GroupBox3"))->title(), QStringLiteral("Obroty/min."));
+}
+
+void LiveDisplayTest::fuelButtonsAndMenuSendTheirCommands() {
+    WindowRig r;
+    r.connectCom1();
+    r.poll(2);
+    auto *petrol = r.named<ColourButton>(QStringLiteral("ButtonBenzyna"));
+    auto *automat = r.named<ColourButton>(QStringLiteral("ButtonAutomat"));
+    auto *gas = r.named<ColourButton>(QStringLiteral("ButtonLPG"));
+    QCOMPARE(petrol->text(), QStringLiteral("benzyna"));
+    QCOMPARE(automat->text(), QStringLiteral("automat"));
+    QCOMPARE(gas->text(), QStringLiteral("gaz"));
+
+    std::size_t mark = r.frameCount();
+    QTest::mouseClick(petrol, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(r.lettersSince(mark)), QStringLiteral("B"));
+    r.poll(1);
+    QCOMPARE(petrol->faceColour(), QColor(255, 0, 0));
+    QCOMPARE(r.textLabelled(QStringLiteral("Status:")), QStringLiteral("BENZYNA"));
+
+    mark = r.frameCount();
+    QTest::mouseClick(automat, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(r.lettersSince(mark)), QStringLiteral("A"));
+    QCOMPARE(automat->faceColour(), QColor(255, 128, 0));
+    QCOMPARE(petrol->faceColour(), gas->faceColour());
+
+    mark = r.frameCount();
+    QTest::mouseClick(gas, Qt::LeftButton);
+    r.poll(1);
+    QCOMPARE(QString::fromStdString(r.lettersSince(mark)), QStringLiteral("GV"));
+    QVERIFY(r.window.Session().Live.OnGas());
+    QCOMPARE(gas->faceColour(), QColor(0, 128, 0));
+    QCOMPARE(automat->faceColour(), petrol->faceColour());
+    QCOMPARE(r.textLabelled(QStringLiteral("Status:")), QStringLiteral("LPG"));
+    QVERIFY(QRegularExpression(QStringLiteral("^[+-]\\d+[.,]\\d%$"))
+                .match(r.textLabelled(QStringLiteral("Korekta")))
+                .hasMatch());
+
+    // The menu items send the same letters and touch no face.
+    mark = r.frameCount();
+    r.window.MenuItem("PrzecznaBenzyn1")->trigger();
+    r.window.MenuItem("PrzecznaAutomat1")->trigger();
+    r.window.MenuItem("PrzecznaLPG1")->trigger();
+    QCOMPARE(QString::fromStdString(r.lettersSince(mark)), QStringLiteral("BAG"));
+    QCOMPARE(gas->faceColour(), QColor(0, 128, 0));
+}
+
+void LiveDisplayTest::errorLedReportAndClear() {
+    WindowRig r;
+    auto *led = r.named<LedIndicator>(QStringLiteral("AbLEDError"));
+    // Before any frame: the report says there are no errors.
+    r.window.MenuItem("OdczytajKodyBdw1")->trigger();
+    QCOMPARE(r.messages.back(), QStringLiteral("Status\nBrak Błędów\n"));
+
+    r.connectCom1();
+    r.rig.ctl.setCurrentErrors(0x0001);
+    r.poll(1);
+    QVERIFY(led->status());
+    QVERIFY(led->flashing());
+    QCOMPARE(led->text(), QStringLiteral("Błąd"));
+    QTest::mouseClick(led, Qt::LeftButton);
+    QVERIFY2(r.messages.back().startsWith(QStringLiteral("Status\nWystąpiły Błędy ! :1: Za niskie")),
+             qPrintable(r.messages.back()));
+
+    // Ctrl+E sends 'X'; the LED keeps its state until a frame says otherwise.
+    r.rig.ctl.setCurrentErrors(0);
+    const std::size_t mark = r.frameCount();
+    r.window.MenuItem("KasujKodyBdw1")->trigger();
+    QCOMPARE(QString::fromStdString(r.lettersSince(mark)), QStringLiteral("X"));
+    QVERIFY(led->status());
+    r.poll(1);
+    QCOMPARE(r.window.Session().Live.StoredErrors(), 0u);
+    QVERIFY(!led->status());
+    QVERIFY(!led->flashing());
+    QCOMPARE(led->text(), QStringLiteral("Sprawny"));
+}
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    LiveDisplayTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "live_display_test.moc"

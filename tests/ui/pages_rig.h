@@ -1,0 +1,83 @@
+#pragma once
+// The parameter pages against the virtual controller: a session on the simulated port, the pages
+// in a tab control of a shown window, and a full read already done. Conversion errors and page
+// switches are recorded instead of shown.
+
+#include "params/ui/parameter_display_adapter.h"
+#include "params/ui/parameter_page_advanced.h"
+#include "params/ui/parameter_page_basic.h"
+#include "params/ui/parameter_pages.h"
+#include "session/controller_session.h"
+#include "support/sim_port.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace orventa::uitest {
+
+struct PagesRig {
+    explicit PagesRig(char separator = ',', const sim::ControllerOptions &options = {})
+        : rig(options), separators(shell::DecimalSeparatorsFor(separator)),
+          session(rig.port, rig.clock, shell::ProgramMessages(), separators), pages(session, &window),
+          display(pages) {
+        tabs = new QTabWidget(&window);
+        tabs->setObjectName(QStringLiteral("MainPage"));
+        tabs->addTab(pages.Basic, QStringLiteral("Parametry [F4]"));
+        tabs->addTab(pages.Advanced, QStringLiteral("Zaawansowane[F5]"));
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(tabs);
+        pages.Hooks.ShowError = [this](const QString &m) { errors << m; };
+        pages.Hooks.ShowInformation = [this](const QString &t, const QString &) { information << t; };
+        pages.Hooks.ShowPage = [this](const QString &name) {
+            if (QWidget *page = tabs->findChild<QWidget *>(name))
+                tabs->setCurrentWidget(page);
+        };
+        session.SetDisplay(&display);
+        window.resize(1009, 620);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        connected = session.ChoosePort(0).Connected && QTest::qWaitForWindowActive(&window);
+    }
+
+    template <class T> T *find(const char *name) const {
+        T *w = window.findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            w = pages.Factory->findChild<T *>(QString::fromLatin1(name));
+        return w;
+    }
+    QLineEdit *field(const char *name) const { return find<QLineEdit>(name); }
+    QComboBox *list(const char *name) const { return find<QComboBox>(name); }
+
+    // The user picks an item of a list.
+    static void pick(QComboBox *list, int item) {
+        list->setCurrentIndex(item);
+        emit list->activated(item);
+    }
+    // The user types a text into a field and leaves it for another control.
+    void typeAndLeave(QLineEdit *f, const QString &text) {
+        f->setFocus(Qt::TabFocusReason);
+        f->setText(text);
+        leave();
+    }
+    // Focus to a control that runs no setter.
+    void leave() { pages.Basic->ButtonDyszki->setFocus(Qt::TabFocusReason); }
+
+    std::uint16_t word(int i) const { return rig.ctl.memory.params[static_cast<std::size_t>(i)]; }
+
+    sim::SimRig rig;
+    shell::TDecimalSeparators separators;
+    session::ControllerSession session;
+    QWidget window;
+    QTabWidget *tabs = nullptr;
+    params::ui::ParameterPages pages;
+    params::ui::ParameterDisplayAdapter display;
+    QStringList errors;
+    QStringList information;
+    bool connected = false;
+};
+
+} // namespace orventa::uitest

@@ -1,0 +1,75 @@
+#pragma once
+// The main window over the in-memory port and the virtual controller. Timers are stopped: each
+// test drives the ticks itself, so nothing depends on real time. Questions and messages are
+// recorded and answered by `answer`.
+
+#include "shell/ui/main_window.h"
+#include "support/sim_port.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace orventa::uitest {
+
+class WindowRig {
+public:
+    explicit WindowRig(const sim::ControllerOptions &options = {})
+        : rig(options), window(rig.port, rig.clock, nullptr) {
+        window.TimerVizualizacja.stop();
+        window.AskYesNo = [this](const QString &text, const QString &title) {
+            questions << text;
+            questionTitles << title;
+            return answer;
+        };
+        window.ShowInformation = [this](const QString &text, const QString &) { messages << text; };
+    }
+
+    sim::SimRig rig;
+    shell::ui::TForm1 window;
+    bool answer = false;
+    QStringList questions;
+    QStringList questionTitles;
+    QStringList messages;
+
+    // A manual connection on COM1 (port menu item COM1CTRL11), with the full read.
+    void connectCom1() { window.MenuItem("COM1CTRL11")->trigger(); }
+
+    void poll(int ticks) {
+        for (int i = 0; i < ticks; ++i)
+            window.LivePollTick();
+    }
+
+    // Letters of the frames the controller received from entry `from` on.
+    std::string lettersSince(std::size_t from) const {
+        std::string letters;
+        for (std::size_t i = from; i < rig.ctl.frameLog.size(); ++i)
+            letters += rig.ctl.frameLog[i].letter;
+        return letters;
+    }
+    std::size_t frameCount() const { return rig.ctl.frameLog.size(); }
+
+    template <typename T = QWidget> T *named(const QString &name) const {
+        T *w = window.findChild<T *>(name);
+        return w;
+    }
+
+    // The field a label with exactly `labelText` names, as a user finds it on screen.
+    QWidget *fieldLabelled(const QString &labelText, QWidget *within = nullptr) const {
+        const QWidget *root = within ? within : static_cast<const QWidget *>(&window);
+        for (QLabel *label : root->findChildren<QLabel *>())
+            if (label->text() == labelText && label->buddy())
+                return label->buddy();
+        return nullptr;
+    }
+    QString textLabelled(const QString &labelText, QWidget *within = nullptr) const {
+        auto *edit = qobject_cast<QLineEdit *>(fieldLabelled(labelText, within));
+        return edit ? edit->text() : QStringLiteral("<no field>");
+    }
+};
+
+} // namespace orventa::uitest
