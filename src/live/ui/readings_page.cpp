@@ -99,6 +99,7 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     TankZbiornik->setRange(0, 100);
     TankZbiornik->setValue(60); // design state: the gauge does not follow the live data
     EditPoziomLPG = makeReadout(QStringLiteral("EditPoziomLPG"), QStringLiteral("88888"), tankGroup);
+    EditPoziomLPG->setMaximumWidth(90);
     auto *tankRow = new QHBoxLayout(tankGroup);
     tankRow->setContentsMargins(6, 6, 6, 6);
     tankRow->addWidget(TankZbiornik, 1);

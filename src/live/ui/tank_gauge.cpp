@@ -12,7 +12,7 @@ TankGauge::TankGauge(QWidget *parent) : GaugeWidget(parent) {
 }
 
 QRectF TankGauge::body(const QRectF &area) const {
-    const double h = std::min(area.height() - 8, area.width() * 0.45);
+    const double h = std::min(area.height() - 8, area.width() * 0.5);
     return {area.left() + 4, area.center().y() - h / 2, area.width() - 8, h};
 }
 
