@@ -510,6 +510,14 @@ void TForm1::applyLambdaRanges() {
 
 void TForm1::LivePollTick() {
     const live::LiveTickResult result = session_->LiveTick();
+    if (result.Accepted())
+        ++liveCounts_.Accepted;
+    else if (result.Outcome == live::LiveTickOutcome::ChecksumFailure)
+        ++liveCounts_.ChecksumFailures;
+    else if (result.Outcome == live::LiveTickOutcome::Rejected)
+        ++liveCounts_.Rejected;
+    else
+        ++liveCounts_.NotPolled;
     if (result.StatusText)
         setText(panel_->EditStatus, *result.StatusText);
     if (result.Accepted())

@@ -76,6 +76,14 @@ public:
     bool FirstActivationDone() const { return firstActivationDone_; }
     const live::DashboardView &Dashboard() const { return dashboard_; }
     const live::TTraceSet &Traces() const { return traces_; }
+    // Live ticks by outcome since start (the run statistics read them).
+    struct LiveTickCounts {
+        long long Accepted = 0;
+        long long ChecksumFailures = 0;
+        long long Rejected = 0;  // wrong letter, end mark or length, or no reply in time
+        long long NotPolled = 0; // port closed or no controller identified: no exchange
+    };
+    const LiveTickCounts &LiveCounts() const { return liveCounts_; }
 
     QTimer TimerVizualizacja;
     QTimer TimerAutoconnect;
@@ -141,6 +149,7 @@ private:
     std::unique_ptr<session::ControllerSession> session_;
     live::DashboardView dashboard_;
     live::TTraceSet traces_;
+    LiveTickCounts liveCounts_;
     const platform::PortMap *portMap_ = nullptr;
     QTabWidget *mainPage_ = nullptr;
     live::ui::ReadingsPage *readings_ = nullptr;
