@@ -64,16 +64,26 @@ Snapshot SnapshotOfSession(session::ControllerSession &session) {
 }
 
 bool ReadControllerChecked(CliConnection &connection) {
-    connection.session().ReadAllParameters();
-    return ConfirmParameterWords(connection);
+    auto &session = connection.session();
+    session.ReadAllParameters();
+    return ConfirmParameterWords(connection, &session.UnansweredWords);
 }
 
-bool ConfirmParameterWords(CliConnection &connection) {
+bool ConfirmParameterWords(CliConnection &connection, const std::vector<int> *only) {
     auto &session = connection.session();
     constexpr int kAttempts = 3;
     std::string silent;
+    std::vector<int> words;
+    if (only) {
+        words = *only;
+    } else {
+        for (int i = 0; i < params::kParameterWordCount; ++i)
+            words.push_back(i);
+    }
+    if (words.empty())
+        return true;
     session.Link.DiscardQueued();
-    for (int i = 0; i < params::kParameterWordCount; ++i) {
+    for (const int i : words) {
         std::optional<std::uint16_t> value;
         for (int attempt = 0; attempt < kAttempts && !value; ++attempt) {
             value = link::ExchangeParameterWord(session.Link, static_cast<std::uint8_t>(i));

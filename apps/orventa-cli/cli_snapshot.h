@@ -31,13 +31,13 @@ std::optional<Snapshot> SnapshotOfFile(const std::filesystem::path &file);
 // What the session holds now.
 Snapshot SnapshotOfSession(session::ControllerSession &session);
 
-// The full read of the parameter table, maps, identity and car data; then every parameter word is
-// asked once more (a few attempts each): a word whose first reply was lost is taken from the second,
-// and a word that never answers makes the read fail (one line on stderr, false), so no table with
-// silent holes is written or compared.
+// The full read of the parameter table, maps, identity and car data; then every parameter word whose
+// reply was lost is asked once more (a few attempts each), and a word that never answers makes the
+// read fail (one line on stderr, false), so no table with silent holes is written or compared.
 bool ReadControllerChecked(CliConnection &connection);
-// The second half of that: every parameter word asked once more after a full read that has run.
-bool ConfirmParameterWords(CliConnection &connection);
+// Asks parameter words once more after a full read that has run: the given ones, or all of them
+// (the read-back after a write, where an unanswered word would still show the value just sent).
+bool ConfirmParameterWords(CliConnection &connection, const std::vector<int> *only = nullptr);
 
 // Word i in user units with its unit ("+15 %", "35 degC", "4 Cyl.").
 std::string ParameterValueText(const params::TParameterImage &image, int index);

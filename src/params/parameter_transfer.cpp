@@ -22,7 +22,8 @@ void WriteAllParameters(link::TSerialLink &link, const TParameterImage &image, P
     });
 }
 
-void ReadParameterWords(link::TSerialLink &link, TParameterImage &image, ProgressSink &progress) {
+std::vector<int> ReadParameterWords(link::TSerialLink &link, TParameterImage &image, ProgressSink &progress) {
+    std::vector<int> unanswered;
     link.DiscardQueued();
     link.sleeper().sleepMs(20);
     progress.SetProgressMaximum(kParameterWordCount - 1);
@@ -31,7 +32,10 @@ void ReadParameterWords(link::TSerialLink &link, TParameterImage &image, Progres
         progress.SetProgressPosition(i);
         if (reply)
             image[i] = WidenWord(i, *reply);
+        else
+            unanswered.push_back(i);
     }
+    return unanswered;
 }
 
 bool NeedsProgramming(const TParameterImage &image) {
@@ -39,13 +43,14 @@ bool NeedsProgramming(const TParameterImage &image) {
     return marker != kProgrammedMarker && marker != 0;
 }
 
-void ReadAllParameters(TTransferContext &context) {
+std::vector<int> ReadAllParameters(TTransferContext &context) {
     using enum shell::MessageKey;
-    ReadParameterWords(context.Link, context.Image, context.Steps);
+    auto unanswered = ReadParameterWords(context.Link, context.Image, context.Steps);
     if (NeedsProgramming(context.Image) && context.Ask &&
         context.Ask(MsgNotProgrammedQuestion, MsgNotProgrammedCaption))
         ApplyFactoryDefaults(context);
     RefreshAfterRead(context);
+    return unanswered;
 }
 
 void RefreshAfterRead(TTransferContext &context) {

@@ -10,6 +10,7 @@
 #include "shell/message_table.h"
 
 #include <functional>
+#include <vector>
 
 namespace orventa::params {
 
@@ -35,15 +36,16 @@ void WriteParameterWord(link::TSerialLink &link, int index, std::int32_t value, 
 void WriteAllParameters(link::TSerialLink &link, const TParameterImage &image, ProgressSink &progress);
 
 // Empties the serial input, pauses 20 ms, then reads words 0..63 with 'd' into the image (progress
-// maximum 63, position i after word i). A reply that fails its tests leaves its entry as it was.
-void ReadParameterWords(link::TSerialLink &link, TParameterImage &image, ProgressSink &progress);
+// maximum 63, position i after word i). A reply that fails its tests leaves its entry as it was;
+// the indexes of those words are returned, so a caller can tell a complete table from a mixed one.
+std::vector<int> ReadParameterWords(link::TSerialLink &link, TParameterImage &image, ProgressSink &progress);
 
 // True when entry 0 is neither the programmed marker nor 0: the controller was never programmed.
 bool NeedsProgramming(const TParameterImage &image);
 
 // ReadParameterWords; the marker check, asking MsgNotProgrammedQuestion / MsgNotProgrammedCaption and
-// running ApplyFactoryDefaults on Yes; then RefreshAfterRead.
-void ReadAllParameters(TTransferContext &context);
+// running ApplyFactoryDefaults on Yes; then RefreshAfterRead. Returns the words that did not answer.
+std::vector<int> ReadAllParameters(TTransferContext &context);
 
 // "Param." and the first portion of ShowParameters; the maps; the factory data and the injection bar
 // scale; the second portion; the car data; the third portion; the car-data check.

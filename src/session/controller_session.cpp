@@ -36,7 +36,7 @@ void ControllerSession::AutoconnectTick() {
 
 void ControllerSession::ReadAllParameters() {
     auto context = TransferContext();
-    params::ReadAllParameters(context);
+    UnansweredWords = params::ReadAllParameters(context);
 }
 
 void ControllerSession::WriteAllParameters() { params::WriteAllParameters(Link, Image, *this); }

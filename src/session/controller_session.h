@@ -77,6 +77,8 @@ public:
 
     // The full read (ButtonOdczytajParam): parameters, marker check, pages, maps, identity, car data.
     void ReadAllParameters();
+    // Parameter words whose reply failed in the last full read (they keep their earlier values).
+    std::vector<int> UnansweredWords;
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.

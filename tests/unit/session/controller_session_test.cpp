@@ -132,3 +132,14 @@ TEST(ControllerSession, ShortFileChangesNothing) {
     EXPECT_EQ(s.rig.port.written.size(), framesBefore);
     std::filesystem::remove_all(dir);
 }
+
+TEST(ControllerSession, FullReadNamesTheWordsThatDidNotAnswer) {
+    SessionRig s;
+    ASSERT_TRUE(s.session.ChoosePort(0).Connected);
+    EXPECT_TRUE(s.session.UnansweredWords.empty());
+    const auto image = s.session.Image;
+    s.session.Link.ClosePort(); // an unplugged cable: every word keeps its value
+    s.session.ReadAllParameters();
+    EXPECT_EQ(s.session.UnansweredWords.size(), 64u);
+    EXPECT_EQ(s.session.Image, image);
+}
