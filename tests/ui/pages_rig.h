@@ -3,6 +3,8 @@
 // in a tab control of a shown window, and a full read already done. Conversion errors and page
 // switches are recorded instead of shown.
 
+#include "params/ui/factory_page.h"
+#include "params/ui/installation_dialogs.h"
 #include "params/ui/parameter_display_adapter.h"
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -43,11 +47,13 @@ struct PagesRig {
         connected = session.ChoosePort(0).Connected && QTest::qWaitForWindowActive(&window);
     }
 
+    // A control of the pages by name (the dialogs have fields of the same names).
     template <class T> T *find(const char *name) const {
-        T *w = window.findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            w = pages.Factory->findChild<T *>(QString::fromLatin1(name));
-        return w;
+        for (QWidget *page : {static_cast<QWidget *>(pages.Basic), static_cast<QWidget *>(pages.Advanced),
+                              static_cast<QWidget *>(pages.Factory)})
+            if (T *w = page->findChild<T *>(QString::fromLatin1(name)))
+                return w;
+        return nullptr;
     }
     QLineEdit *field(const char *name) const { return find<QLineEdit>(name); }
     QComboBox *list(const char *name) const { return find<QComboBox>(name); }

@@ -23,7 +23,9 @@ using orventa::uitest::PagesRig;
 
 namespace {
 
-std::uint16_t ticks(float ms) { return static_cast<std::uint16_t>(live::MsToTicks(ms, false)); }
+std::uint16_t ticks(float ms) {
+    return static_cast<std::uint16_t>(live::MsToTicks(ms, false));
+}
 
 // Every field's text and every list's item on both pages.
 QMap<QString, QString> snapshot(const PagesRig &r) {
@@ -62,17 +64,28 @@ void ParameterPagesTest::eachKindOfControlWritesItsWord_data() {
     QTest::addColumn<QString>("value"); // a field's text or a list's item
     QTest::addColumn<int>("word");
     QTest::addColumn<int>("expected");
-    QTest::newRow("digits field") << "EditMinTempPrzel" << "40" << 5 << 40;
-    QTest::newRow("signed field") << "EditWzbogacanieMieszanki" << "-5" << 1 << 95;
-    QTest::newRow("signed field beyond") << "EditWzbogacanieMieszanki" << "150" << 1 << 199;
-    QTest::newRow("decimal field") << "EditOdswiezanieOczka" << "2,5" << 34 << 250;
-    QTest::newRow("signed time limited") << "EditPrzesuniecie" << "-5" << 3 << int(ticks(-4.0f));
-    QTest::newRow("percent field") << "EditProcentowePodtrzymanie" << "35" << 6 << 524;
-    QTest::newRow("return delay corrected on leaving") << "EditCzasPowrotuNaBenz" << "0,05" << 20 << 10;
-    QTest::newRow("plain list") << "ComboBoxFiltrowanieCisnienia" << "0" << 46 << 0;
-    QTest::newRow("list of a flag") << "ComboBoxPodcisnienieReduktora" << "1" << 22 << -1;
-    QTest::newRow("petrol injection list") << "EditCzasWtryskuPrzyObciazeniu" << "2" << 45 << int(ticks(4.0f));
-    QTest::newRow("lambda list") << "ComboBoxSondaLambda2" << "3" << 56 << 3;
+    QTest::newRow("digits field") << "EditMinTempPrzel"
+                                  << "40" << 5 << 40;
+    QTest::newRow("signed field") << "EditWzbogacanieMieszanki"
+                                  << "-5" << 1 << 95;
+    QTest::newRow("signed field beyond") << "EditWzbogacanieMieszanki"
+                                         << "150" << 1 << 199;
+    QTest::newRow("decimal field") << "EditOdswiezanieOczka"
+                                   << "2,5" << 34 << 250;
+    QTest::newRow("signed time limited") << "EditPrzesuniecie"
+                                         << "-5" << 3 << int(ticks(-4.0f));
+    QTest::newRow("percent field") << "EditProcentowePodtrzymanie"
+                                   << "35" << 6 << 524;
+    QTest::newRow("return delay corrected on leaving") << "EditCzasPowrotuNaBenz"
+                                                       << "0,05" << 20 << 10;
+    QTest::newRow("plain list") << "ComboBoxFiltrowanieCisnienia"
+                                << "0" << 46 << 0;
+    QTest::newRow("list of a flag") << "ComboBoxPodcisnienieReduktora"
+                                    << "1" << 22 << -1;
+    QTest::newRow("petrol injection list") << "EditCzasWtryskuPrzyObciazeniu"
+                                           << "2" << 45 << int(ticks(4.0f));
+    QTest::newRow("lambda list") << "ComboBoxSondaLambda2"
+                                 << "3" << 56 << 3;
 }
 
 void ParameterPagesTest::eachKindOfControlWritesItsWord() {
@@ -84,10 +97,12 @@ void ParameterPagesTest::eachKindOfControlWritesItsWord() {
     QVERIFY(r.connected);
     const QByteArray name = control.toLatin1();
     if (QLineEdit *f = r.field(name.constData())) {
-        if (!f->isVisible())
-            f->setText(value), QVERIFY(r.pages.RunLeaveSetter(f));
-        else
+        if (!f->isVisible()) {
+            f->setText(value);
+            QVERIFY(r.pages.RunLeaveSetter(f));
+        } else {
             r.typeAndLeave(f, value);
+        }
     } else {
         QComboBox *c = r.list(name.constData());
         QVERIFY(c);
@@ -181,7 +196,7 @@ void ParameterPagesTest::fallingSwitchOver() {
     PagesRig r;
     QComboBox *mode = r.list("ComboBoxDeltaObrotow");
     QComboBox *delta = r.list("ComboBoxDeltaRpm");
-    r.field("EditRPMprzelNaLPG")->setText(QStringLiteral("2000"));
+    r.typeAndLeave(r.field("EditRPMprzelNaLPG"), QStringLiteral("2000"));
     PagesRig::pick(mode, 1);
     QVERIFY(delta->isEnabled());
     QVERIFY(r.pages.Advanced->LabelDeltaRpm->isEnabled());
@@ -201,7 +216,7 @@ void ParameterPagesTest::fallingSwitchOver() {
     QCOMPARE(delta->currentIndex(), -1);
     QCOMPARE(r.word(53), 0);
 
-    r.field("EditRPMprzelNaLPG")->setText(QStringLiteral("400"));
+    r.typeAndLeave(r.field("EditRPMprzelNaLPG"), QStringLiteral("400"));
     PagesRig::pick(mode, 1);
     QCOMPARE(r.word(53), 0);
     r.session.ReadAllParameters();
@@ -224,8 +239,8 @@ void ParameterPagesTest::frostLists() {
         int item, word, value, bit;
         bool flag;
     } cases[] = {
-        {reducer, 1, 48, 10, 0, true},   {reducer, 21, 48, -10, 0, true}, {reducer, 0, 48, -20, 0, false},
-        {gas, 21, 49, -20, 1, true},     {gas, 1, 49, 0, 1, true},        {gas, 0, 49, -20, 1, false},
+        {reducer, 1, 48, 10, 0, true}, {reducer, 21, 48, -10, 0, true}, {reducer, 0, 48, -20, 0, false},
+        {gas, 21, 49, -20, 1, true},   {gas, 1, 49, 0, 1, true},        {gas, 0, 49, -20, 1, false},
     };
     for (const auto &c : cases) {
         PagesRig::pick(c.list, c.item);
@@ -252,8 +267,10 @@ void ParameterPagesTest::keyFiltersWithBothSeparators() {
             {"EditWzbogacanieMieszanki", QStringLiteral("-1x5"), QStringLiteral("-15")},
             {"EditPrzesuniecie", QStringLiteral("-0.5"), QStringLiteral("-0") + ui + QStringLiteral("5")},
             {"EditPrzesuniecie", QStringLiteral("+1,2"), QStringLiteral("+1") + ui + QStringLiteral("2")},
-            {"EditOdswiezanieOczka", QStringLiteral("2") + alt + QStringLiteral("5-"), QStringLiteral("2") + ui + "5"},
-            {"EditOdswiezanieOczka", QStringLiteral("3") + ui + QStringLiteral("5"), QStringLiteral("3") + ui + "5"},
+            {"EditOdswiezanieOczka", QStringLiteral("2") + alt + QStringLiteral("5-"),
+             QStringLiteral("2") + ui + "5"},
+            {"EditOdswiezanieOczka", QStringLiteral("3") + ui + QStringLiteral("5"),
+             QStringLiteral("3") + ui + "5"},
             {"EditMaxRpm", QStringLiteral("65 00"), QStringLiteral("6500")},
         };
         for (const auto &c : cases) {
@@ -269,7 +286,9 @@ void ParameterPagesTest::keyFiltersWithBothSeparators() {
 void ParameterPagesTest::enterAndPageMovementAndDescriptions() {
     PagesRig r;
     using shell::MessageKey;
-    auto messageText = [](MessageKey k) { return QString::fromStdString(shell::ProgramMessages().MessageText(k)); };
+    auto messageText = [](MessageKey k) {
+        return QString::fromStdString(shell::ProgramMessages().MessageText(k));
+    };
     QPlainTextEdit *memo = r.pages.Basic->MemoOpisParametru;
     QCOMPARE(memo->toPlainText(), QStringLiteral("Wybierz parametr aby zobaczyc jego opis."));
     QVERIFY(!r.pages.BasicDescriptionShown());
@@ -316,7 +335,8 @@ void ParameterPagesTest::enterAndPageMovementAndDescriptions() {
 
     // Every labelled control can be found by the text a fitter reads.
     for (QLabel *label : r.window.findChildren<QLabel *>())
-        if (label->isVisible() && label->buddy() == nullptr && label->objectName().startsWith(QStringLiteral("Label")))
+        if (label->isVisible() && label->buddy() == nullptr &&
+            label->objectName().startsWith(QStringLiteral("Label")))
             QFAIL(qPrintable(label->objectName() + QStringLiteral(" has no buddy")));
     QCOMPARE(r.rig.ctl.protocolErrors, 0);
 }
@@ -343,6 +363,7 @@ void ParameterPagesTest::installationDialogs() {
     PagesRig::pick(r.list("ComboBoxRodzajWtrysku"), 8);
     const std::uint16_t word8 = r.word(8);
     QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(p.Form10); // the offscreen platform does not activate it by itself
         QLineEdit *maxInj = p.Form10->findChild<QLineEdit *>(QStringLiteral("EditParametryMaxInj"));
         maxInj->setFocus(Qt::TabFocusReason);
         maxInj->setText(QStringLiteral("5"));
@@ -352,12 +373,14 @@ void ParameterPagesTest::installationDialogs() {
     p.Basic->ButtonRodzajWtryskiwaczy->click();
     QCOMPARE(r.word(8), word8);
     QCOMPARE(r.field("EditParametryMaxInj")->text(), QStringLiteral("5"));
+    QString shownAgain;
     QTimer::singleShot(0, [&] {
-        QCOMPARE(p.Form10->Fields[0]->text(), QStringLiteral("5"));
+        shownAgain = p.Form10->Fields[0]->text();
         p.Form10->Fields[4]->setText(QStringLiteral("1,5"));
         p.Form10->BitBtn1->click();
     });
     p.Basic->ButtonRodzajWtryskiwaczy->click();
+    QCOMPARE(shownAgain, QStringLiteral("5"));
     QCOMPARE(r.word(8), ticks(5.0f));
     QCOMPARE(r.word(13), ticks(1.5f));
 
@@ -371,11 +394,13 @@ void ParameterPagesTest::installationDialogs() {
     });
     p.Basic->ButtonTURBO->click();
     QVERIFY(r.word(12) != 165);
+    int keptPosition = -1;
     QTimer::singleShot(0, [&] {
-        QCOMPARE(p.Form15->ScrollBarTurbo->value(), 65); // kept from the cancelled opening
+        keptPosition = p.Form15->ScrollBarTurbo->value();
         p.Form15->ButtonTURBO->click();
     });
     p.Basic->ButtonTURBO->click();
+    QCOMPARE(keptPosition, 65); // kept from the cancelled opening
     QCOMPARE(r.word(12), 165);
 
     // Reserve levels: saved to the controller and kept by the factory page.
@@ -397,14 +422,16 @@ void ParameterPagesTest::installationDialogs() {
     QCOMPARE((r.word(22) >> 8) & 3, 3);
     QCOMPARE(p.Factory->EditRez14->text(), QStringLiteral("3400"));
     // A level that is no number changes nothing at all, and the dialog stays open.
+    bool stayedOpen = false;
     QTimer::singleShot(0, [&] {
         p.Form12->EditRez12->setText(QStringLiteral("x"));
         p.Form12->EditSzkloR->setText(QStringLiteral("100"));
         p.Form12->Button10->click();
-        QVERIFY(p.Form12->isVisible());
+        stayedOpen = p.Form12->isVisible();
         p.Form12->BitBtn1->click();
     });
     p.Basic->ButtonSzkielkoDefiniuj->click();
+    QVERIFY(stayedOpen);
     QCOMPARE(r.word(30), 3750);
     QCOMPARE(r.session.Image[30], 3750);
     QCOMPARE(r.errors.size(), 1);

@@ -1,0 +1,100 @@
+#include "params/ui/factory_page.h"
+
+#include "params/ui/parameter_controls.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace orventa::params::ui {
+
+FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet8"));
+
+    GroupBoxDaneSterownika = new QGroupBox(QStringLiteral("Dane Sterownika"), this);
+    GroupBoxDaneSterownika->setObjectName(QStringLiteral("GroupBoxDaneSterownika"));
+    QWidget *g1 = GroupBoxDaneSterownika;
+    EditUrzadzenie = MakeField(g1, "EditUrzadzenie", QStringLiteral("0x03"));
+    EditOprogramowanie = MakeField(g1, "EditOprogramowanie", QStringLiteral("d12"));
+    EditLiczbaCyl = MakeField(g1, "EditLiczbaCyl", QStringLiteral("3-4 cyl."));
+    EditSerialNumber = MakeField(g1, "EditSerialNumber", QStringLiteral("0x010A"));
+    for (QLineEdit *e : {EditUrzadzenie, EditOprogramowanie, EditLiczbaCyl, EditSerialNumber})
+        e->setReadOnly(true);
+    EditMulti = MakeField(g1, "EditMulti", QString());
+    ButtonMulti = MakeButton(g1, "ButtonMulti", QStringLiteral("Odczytaj"));
+    EditMulti->hide();
+    ButtonMulti->hide();
+    auto *grid1 = new QGridLayout(g1);
+    AddRow(grid1, 0, "Label5", QStringLiteral("Wersja Urzadzenia:"), EditUrzadzenie);
+    AddRow(grid1, 1, "Label6", QStringLiteral("Wersja Oprogramowania:"), EditOprogramowanie);
+    AddRow(grid1, 2, "Label7", QStringLiteral("Liczba Cylindrów:"), EditLiczbaCyl);
+    AddRow(grid1, 3, "Label8", QStringLiteral("Numer Seryjny:"), EditSerialNumber);
+    grid1->setRowStretch(4, 1);
+
+    GroupBoxSzkielko = new QGroupBox(QStringLiteral("Ustawienia Szkielka Rezerwy"), this);
+    GroupBoxSzkielko->setObjectName(QStringLiteral("GroupBoxSzkielko"));
+    QWidget *g2 = GroupBoxSzkielko;
+    EditRez34 = MakeField(g2, "EditRez34", QString(), 4);
+    EditRez12 = MakeField(g2, "EditRez12", QString(), 4);
+    EditRez14 = MakeField(g2, "EditRez14", QString(), 4);
+    EditSzkloR = MakeField(g2, "EditSzkloR", QString(), 4);
+    ComboBoxSzkloRosMal =
+        MakeList(g2, "ComboBoxSzkloRosMal",
+                 {QStringLiteral("Szkielko Malejace"), QStringLiteral("Szkielko Rosnace")}, 0);
+    ButtonSzkielko = MakeButton(g2, "ButtonSzkielko", QStringLiteral("Zapisz Zmiany !"));
+    auto *grid2 = new QGridLayout(g2);
+    AddRow(grid2, 0, "LabelRez34", QStringLiteral("Full - 3/4"), EditRez34);
+    AddRow(grid2, 1, "LabelRez12", QStringLiteral("3/4 - 1/2"), EditRez12);
+    AddRow(grid2, 2, "LabelRez14", QStringLiteral("1/2 - 1/4"), EditRez14);
+    AddRow(grid2, 3, "LabelSzkloR", QStringLiteral("1/4 - Rez."), EditSzkloR);
+    grid2->addWidget(ComboBoxSzkloRosMal, 4, 0, 1, 2);
+    grid2->addWidget(ButtonSzkielko, 5, 0, 1, 2);
+    grid2->setRowStretch(6, 1);
+
+    GroupBoxPoprawka = new QGroupBox(QStringLiteral("Poprawka Dodatkowa"), this);
+    GroupBoxPoprawka->setObjectName(QStringLiteral("GroupBoxPoprawka"));
+    QWidget *g3 = GroupBoxPoprawka;
+    EditPrzesuniecie2 = MakeField(g3, "EditPrzesuniecie2", QStringLiteral("0"));
+    ButtonPrzesuniecie2 = MakeButton(g3, "ButtonPrzesuniecie2", QStringLiteral("Wprowadz"));
+    auto *grid3 = new QGridLayout(g3);
+    AddRow(grid3, 0, "LabelPrzesuniecie2", QStringLiteral("Dodatkowa korekta czasu wtrysku biegu jalowego"),
+           EditPrzesuniecie2, new QLabel(QStringLiteral("[ms]"), g3));
+    auto *boxes = new QGridLayout;
+    for (int k = 0; k < 8; ++k) {
+        auto *box = new QCheckBox(QStringLiteral("Wtrysk%1").arg(k + 1), g3);
+        box->setObjectName(QStringLiteral("CheckBox%1").arg(k + 1));
+        CheckBoxes[static_cast<std::size_t>(k)] = box;
+        boxes->addWidget(box, k / 4, k % 4);
+    }
+    grid3->addLayout(boxes, 1, 0, 1, 3);
+    grid3->addWidget(ButtonPrzesuniecie2, 2, 0, 1, 3);
+    grid3->setRowStretch(3, 1);
+
+    auto *row = new QHBoxLayout(this);
+    row->addWidget(GroupBoxDaneSterownika);
+    row->addWidget(GroupBoxSzkielko);
+    row->addWidget(GroupBoxPoprawka);
+}
+
+void FactoryPage::ShowControllerData(const service::TControllerDataTexts &texts) {
+    EditUrzadzenie->setText(QString::fromStdString(texts.EditUrzadzenie));
+    EditOprogramowanie->setText(QString::fromStdString(texts.EditOprogramowanie));
+    EditLiczbaCyl->setText(QString::fromStdString(texts.EditLiczbaCyl));
+    EditSerialNumber->setText(QString::fromStdString(texts.EditSerialNumber));
+    EditMulti->setText(QString::fromStdString(texts.EditMulti));
+    ShowReserve(QString::fromStdString(texts.EditSzkloR), QString::fromStdString(texts.EditRez14),
+                QString::fromStdString(texts.EditRez12), QString::fromStdString(texts.EditRez34),
+                texts.ComboBoxSzkloRosMal);
+}
+
+void FactoryPage::ShowReserve(const QString &szkloR, const QString &rez14, const QString &rez12,
+                              const QString &rez34, int rising) {
+    EditSzkloR->setText(szkloR);
+    EditRez14->setText(rez14);
+    EditRez12->setText(rez12);
+    EditRez34->setText(rez34);
+    ComboBoxSzkloRosMal->setCurrentIndex(rising);
+}
+
+} // namespace orventa::params::ui

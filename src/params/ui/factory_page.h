@@ -1,0 +1,53 @@
+#pragma once
+// TabSheet8, "Fabr.[F12]": the service page whose tab is never shown. Its fields hold the
+// controller's identity texts, the reserve levels of the reserve dialog and the extra idle
+// correction of the extra correction dialog between openings.
+
+#include "service/identity.h"
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orventa::params::ui {
+
+class FactoryPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FactoryPage(QWidget *parent = nullptr);
+
+    // The texts of a full read's controller data step (EditMultiRpmPower lives on the advanced page).
+    void ShowControllerData(const service::TControllerDataTexts &texts);
+    // The reserve group from words 30..33 and ReserveRising.
+    void ShowReserve(const QString &szkloR, const QString &rez14, const QString &rez12, const QString &rez34,
+                     int rising);
+
+    QGroupBox *GroupBoxDaneSterownika;
+    QLineEdit *EditUrzadzenie;
+    QLineEdit *EditOprogramowanie;
+    QLineEdit *EditLiczbaCyl;
+    QLineEdit *EditSerialNumber;
+    QLineEdit *EditMulti;     // hidden copy of the serial number
+    QPushButton *ButtonMulti; // hidden "Odczytaj"
+
+    QGroupBox *GroupBoxSzkielko;
+    QLineEdit *EditRez34;
+    QLineEdit *EditRez12;
+    QLineEdit *EditRez14;
+    QLineEdit *EditSzkloR;
+    QComboBox *ComboBoxSzkloRosMal;
+    QPushButton *ButtonSzkielko;
+
+    QGroupBox *GroupBoxPoprawka;
+    QLineEdit *EditPrzesuniecie2;
+    std::array<QCheckBox *, 8> CheckBoxes{};
+    QPushButton *ButtonPrzesuniecie2;
+};
+
+} // namespace orventa::params::ui

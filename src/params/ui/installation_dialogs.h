@@ -1,0 +1,97 @@
+#pragma once
+// The installation dialogs of the parameter pages: custom injector timing (TForm10), turbo boost
+// (TForm15), reserve sensor levels (TForm12) and extra idle correction per injector (TForm11). Each
+// works on the fields of its page, which keep the values between openings; the words are stored
+// and written by ParameterPages.
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace orventa::params::ui {
+
+class FactoryPage;
+
+// "Ustawienie wtryskiwaczy". The page fields are the hidden fields of the advanced page, in the
+// order of the words 8, 2, 7, 6, 13.
+class TForm10 : public QDialog {
+    Q_OBJECT
+public:
+    TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent);
+    // Copies the page texts in and shows the dialog modally; true when it ended with "OK".
+    bool Open();
+
+    std::array<QLineEdit *, 5> Fields{}; // EditParametryMaxInj .. EditOpoznienieWtryskiwaczy
+    QPushButton *BitBtn1;                // "OK"
+    QPushButton *BitBtn2;                // "Anuluj"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::array<QLineEdit *, 5> pageFields_;
+};
+
+// The turbo boost: word 12 = scroll position + 100.
+class TForm15 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm15(QWidget *parent);
+    bool Open();
+
+    QLabel *LabelDoladowanieUstal;
+    QScrollBar *ScrollBarTurbo;
+    QPushButton *ButtonTURBO; // "ZAPISZ ZMIANY!!"
+    QPushButton *ButAnuluj;   // "ANULUJ"
+};
+
+// The reserve sensor levels; "Zapisz Zmiany !" copies the values to the factory page and runs
+// `save` (the factory page's reserve save), which returns false when a field holds no number.
+class TForm12 : public QDialog {
+    Q_OBJECT
+public:
+    TForm12(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
+    bool Open();
+
+    QLineEdit *EditRez34;
+    QLineEdit *EditRez12;
+    QLineEdit *EditRez14;
+    QLineEdit *EditSzkloR;
+    QComboBox *ComboBoxSzkloRosMal;
+    QPushButton *Button10; // "Zapisz Zmiany !"
+    QPushButton *BitBtn1;  // "Anuluj"
+
+private:
+    void Button10Click();
+    FactoryPage &factory_;
+    std::function<bool()> save_;
+};
+
+// The extra idle correction of chosen injectors; "Wprowadź" copies the values to the factory page
+// and runs `save` (the factory page's extra correction save).
+class TForm11 : public QDialog {
+    Q_OBJECT
+public:
+    TForm11(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
+    bool Open();
+
+    QLabel *LabelOpis;
+    QLineEdit *EditPrzesuniecie2;
+    std::array<QCheckBox *, 8> CheckBoxes{};
+    QPushButton *ButtonPrzesuniecie2; // "Wprowadź"
+    QPushButton *BitBtn1;             // "Anuluj"
+
+private:
+    void ButtonPrzesuniecie2Click();
+    FactoryPage &factory_;
+    std::function<bool()> save_;
+};
+
+} // namespace orventa::params::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Small builders for the named controls of the parameter pages and dialogs: every control gets its
+// component name as object name, and every label its field as buddy.
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+
+namespace orventa::params::ui {
+
+// A drop-down list with fixed entries and an initial item (-1: none).
+QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, int initial);
+// A number field with its initial text and, when given, a maximum length.
+QLineEdit *MakeField(QWidget *parent, const char *name, const QString &text, int maxLength = 0);
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption);
+// A label for `buddy`; `name` may be null, then it is "Label" followed by the buddy's name.
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy);
+
+// One row of a form grid: the label in column 0, the control in column 1, `extra` (may be null) in
+// column 2. Returns the label.
+QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *control,
+               QWidget *extra = nullptr);
+
+// A control that is never shown but keeps its text (and its label) as storage.
+QLabel *AddHidden(QWidget *page, const char *labelName, const QString &caption, QWidget *control);
+
+} // namespace orventa::params::ui

@@ -1,0 +1,62 @@
+#pragma once
+// TabSheet4, "Zaawansowane[F5]": the advanced settings in GroupBoxZPar1 and GroupBoxZPar2, the
+// hidden fields that the injector presets, the installation dialogs and the auto-adaptation edit,
+// and the description box MemoOpisZaawansowanych. ParameterPages wires the controls.
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orventa::shell {
+struct TDecimalSeparators;
+}
+
+namespace orventa::params::ui {
+
+class ParameterPageAdvanced : public QWidget {
+    Q_OBJECT
+public:
+    explicit ParameterPageAdvanced(const shell::TDecimalSeparators &separators, QWidget *parent = nullptr);
+
+    QGroupBox *GroupBoxZPar1;
+    QComboBox *ComboBoxPodcisnienieReduktora;
+    QLineEdit *EditCisnienieWylaczenia;
+    QLineEdit *EditCzasPowrotuNaBenz;
+    QLineEdit *EditCisnienieBeep; // never visible
+    QComboBox *ComboBoxRozgrzewanieWtryskiwacza;
+    QLabel *LabelRozgrzewanieWtryskiwacza;
+    QComboBox *ComboBoxSilaRozgrzewaniaWtrysku;
+    QLabel *LabelSilaRozgrzewaniaWtrysku;
+    QComboBox *ComboBoxMrozGaz;
+    QLabel *LabelWylOdTemp;
+    QComboBox *ComboBoxMrozRed;
+    QLabel *LabelWylOdTemp2;
+    QLineEdit *EditParametryMaxInj;      // never visible
+    QLineEdit *EditMinimalnyCzasWtrysku; // never visible
+    QLineEdit *EditOnTimeToInjTime;
+    QComboBox *ComboBoxFiltrowanieCisnienia;
+    QLabel *LabelFiltrowanieCisnienia;
+    QComboBox *ComboBoxBuzzer;
+
+    QGroupBox *GroupBoxZPar2;
+    QComboBox *ComboBoxDeltaRpm;
+    QLabel *LabelDeltaRpm;
+    QLineEdit *EditMultiRpmPower;
+    QLineEdit *EditSignalInj;
+    QComboBox *ComboBoxMocnoZaawansowane;  // never visible
+    QLineEdit *EditPelneOtwarcie;          // never visible
+    QLineEdit *EditProcentowePodtrzymanie; // never visible
+    QLineEdit *EditOpoznienieWtryskiwaczy; // never visible
+    QComboBox *ComboBoxAlgorytm;           // never visible
+    QPushButton *MapyButton;
+    QPushButton *PoprawkiButton;
+
+    QPlainTextEdit *MemoOpisZaawansowanych;
+};
+
+} // namespace orventa::params::ui

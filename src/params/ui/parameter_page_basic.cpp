@@ -1,0 +1,173 @@
+#include "params/ui/parameter_page_basic.h"
+
+#include "params/ui/parameter_controls.h"
+#include "shell/decimal_separator.h"
+#include "shell/format_fixed.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace orventa::params::ui {
+
+namespace {
+
+QString fixed(double value, int decimals, char separator) {
+    return QString::fromStdString(shell::FormatFixed(value, 1, decimals, separator));
+}
+
+} // namespace
+
+ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separators, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet3"));
+    const char sep = separators.UiDecimalSeparator;
+
+    GroupBoxPar1 = new QGroupBox(QStringLiteral("Parametry instalacji"), this);
+    GroupBoxPar1->setObjectName(QStringLiteral("GroupBoxPar1"));
+    QWidget *g1 = GroupBoxPar1;
+    ComboBoxRodzajWtrysku =
+        MakeList(g1, "ComboBoxRodzajWtrysku",
+                 {QStringLiteral("Keihin"), QStringLiteral("Matrix"), QStringLiteral("Matrix - Fast"),
+                  QStringLiteral("Valtek zólty"), QStringLiteral("Valtek czerwony"),
+                  QStringLiteral("Valtek czarna"), QStringLiteral("Slavgas"), QStringLiteral("Stella"),
+                  QStringLiteral("Wlasna definicja"), QStringLiteral("RAIL"), QStringLiteral("Orventa")},
+                 4);
+    ButtonRodzajWtryskiwaczy = MakeButton(g1, "ButtonRodzajWtryskiwaczy", QStringLiteral("USTAW"));
+    ButtonDyszki = MakeButton(g1, "ButtonDyszki", QStringLiteral("zalecane dysze"));
+    ComboBoxCewka = MakeList(g1, "ComboBoxCewka",
+                             {QStringLiteral("Cewka / Cyl."), QStringLiteral("DIS"), QStringLiteral("4 Cyl."),
+                              QStringLiteral("5 Cyl."), QStringLiteral("6 Cyl."), QStringLiteral("8 Cyl."),
+                              QStringLiteral("3 Cyl.")},
+                             0);
+    EditCzasWtryskuPrzyObciazeniu = MakeList(
+        g1, "EditCzasWtryskuPrzyObciazeniu",
+        {QStringLiteral("Sekwencyjny"), QStringLiteral("Pólsekwencyjny"), QStringLiteral("Full Group")}, 0);
+    EditMinTempPrzel = MakeField(g1, "EditMinTempPrzel", QStringLiteral("30"));
+    ComboBoxDeltaObrotow = MakeList(g1, "ComboBoxDeltaObrotow",
+                                    {QStringLiteral("Obroty rosnace"), QStringLiteral("Obroty malejace")}, 0);
+    EditRPMprzelNaLPG = MakeField(g1, "EditRPMprzelNaLPG", QStringLiteral("1500"));
+    EditWspolneCykle = MakeField(g1, "EditWspolneCykle", QStringLiteral("0"));
+    EditWzbogacanieMieszanki = MakeField(g1, "EditWzbogacanieMieszanki", QStringLiteral("+15"));
+    EditPrzesuniecie = MakeField(g1, "EditPrzesuniecie", fixed(0.05, 2, sep));
+    ComboBoxMaxRpm =
+        MakeList(g1, "ComboBoxMaxRpm", {QStringLiteral("Wylaczone"), QStringLiteral("Wlaczone")}, 0);
+    ComboBoxTURBO =
+        MakeList(g1, "ComboBoxTURBO", {QStringLiteral("BRAK Turbiny"), QStringLiteral("SILNIK TURBO")}, 0);
+    ButtonTURBO = MakeButton(g1, "ButtonTURBO", QStringLiteral("USTAW"));
+
+    auto *injectorButtons = new QWidget(g1);
+    auto *injectorRow = new QHBoxLayout(injectorButtons);
+    injectorRow->setContentsMargins(0, 0, 0, 0);
+    injectorRow->addWidget(ButtonRodzajWtryskiwaczy);
+    injectorRow->addWidget(ButtonDyszki);
+    injectorRow->addStretch(1);
+
+    auto *grid1 = new QGridLayout(GroupBoxPar1);
+    int row = 0;
+    AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj wtryskiwacza"), ComboBoxRodzajWtrysku,
+           injectorButtons);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj ukladu zaplonowego"), ComboBoxCewka);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj wtrysku benzyny"), EditCzasWtryskuPrzyObciazeniu);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Temperatura przejscia na gaz"), EditMinTempPrzel);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Tryb przelaczania benzyna/gaz"), ComboBoxDeltaObrotow);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Obroty przejscia na gaz"), EditRPMprzelNaLPG);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Nakl. paliw - liczba wspólnych cykli"), EditWspolneCykle);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Wzbogacanie mieszanki gaz"), EditWzbogacanieMieszanki);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Korekta czasu wtrysku biegu jalowego"), EditPrzesuniecie);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Maksymalne obroty silnika"), ComboBoxMaxRpm);
+    AddRow(grid1, row++, nullptr, QStringLiteral("Turbo"), ComboBoxTURBO, ButtonTURBO);
+    grid1->setRowStretch(row, 1);
+    grid1->setColumnStretch(1, 1);
+    grid1->setColumnMinimumWidth(2, 90);
+
+    GroupBoxPar2 = new QGroupBox(QStringLiteral("Parametry dodatkowe"), this);
+    GroupBoxPar2->setObjectName(QStringLiteral("GroupBoxPar2"));
+    QWidget *g2 = GroupBoxPar2;
+    ComboBoxMapa = MakeList(g2, "ComboBoxMapa",
+                            {QStringLiteral("Bez Mapy"), QStringLiteral("Mapa Obciazenie + RPM"),
+                             QStringLiteral("Mapa Obciazeniowa")},
+                            0);
+    ComboBoxMapa->hide();
+    EditMaxRpm = MakeField(g2, "EditMaxRpm", QStringLiteral("6500"));
+    EditOdswiezanieOczka = MakeField(g2, "EditOdswiezanieOczka", fixed(10, 1, sep));
+    ComboBoxSzkielkoRezerwy = MakeList(g2, "ComboBoxSzkielkoRezerwy",
+                                       {QStringLiteral("20kR"), QStringLiteral("90R"),
+                                        QStringLiteral("Rezerwa"), QStringLiteral("Wlasna Definicja")},
+                                       3);
+    ButtonSzkielkoDefiniuj = MakeButton(g2, "ButtonSzkielkoDefiniuj", QStringLiteral("USTAW"));
+    const QStringList probes = {QStringLiteral("Odlaczona"), QStringLiteral("0 - 1V"),
+                                QStringLiteral("0,8 - 1,6V"), QStringLiteral("1,5 - 4V"),
+                                QStringLiteral("0 - 5V")};
+    ComboBoxSondaLambda1 = MakeList(g2, "ComboBoxSondaLambda1", probes, 0);
+    ComboBoxSondaLambda2 = MakeList(g2, "ComboBoxSondaLambda2", probes, 0);
+    ComboBoxRodzajCzTemp =
+        MakeList(g2, "ComboBoxRodzajCzTemp", {QStringLiteral("S"), QStringLiteral("K")}, 0);
+    ComboBoxCNGLPG = MakeList(g2, "ComboBoxCNGLPG", {QStringLiteral("LPG"), QStringLiteral("CNG")}, 0);
+
+    auto *grid2 = new QGridLayout(GroupBoxPar2);
+    row = 0;
+    AddRow(grid2, row++, nullptr, QStringLiteral("Maksymalne obroty silnika"), EditMaxRpm);
+    AddRow(grid2, row++, nullptr, QStringLiteral("Odswiezanie oczka"), EditOdswiezanieOczka);
+    AddRow(grid2, row++, nullptr, QStringLiteral("Rodz. szkielka rezerwy"), ComboBoxSzkielkoRezerwy,
+           ButtonSzkielkoDefiniuj);
+    AddRow(grid2, row++, nullptr, QStringLiteral("Sonda Lambda 1"), ComboBoxSondaLambda1);
+    AddRow(grid2, row++, nullptr, QStringLiteral("Sonda Lambda 2"), ComboBoxSondaLambda2);
+    LambaRodzajCzTemp = AddRow(grid2, row++, "LambaRodzajCzTemp", QStringLiteral("Czujnik temp. reduktora"),
+                               ComboBoxRodzajCzTemp);
+    grid2->setRowStretch(row, 1);
+    grid2->setColumnStretch(1, 1);
+    grid2->setColumnMinimumWidth(2, 90);
+    AddHidden(g2, nullptr, QString(), ComboBoxMapa);
+    AddHidden(g2, nullptr, QStringLiteral("LPG , CNG"), ComboBoxCNGLPG);
+    // Shown only for hardware and software that have the K sensor (ShowParameters decides).
+    LambaRodzajCzTemp->hide();
+    ComboBoxRodzajCzTemp->hide();
+    ButtonRodzajWtryskiwaczy->setVisible(false);
+    ButtonTURBO->setVisible(false);
+
+    MemoOpisParametru = new QPlainTextEdit(this);
+    MemoOpisParametru->setObjectName(QStringLiteral("MemoOpisParametru"));
+    MemoOpisParametru->setReadOnly(true);
+    MemoOpisParametru->setFocusPolicy(Qt::NoFocus);
+    MemoOpisParametru->setPlainText(QStringLiteral("Wybierz parametr aby zobaczyc jego opis."));
+    MemoOpisParametru->setMinimumHeight(80);
+    MemoOpisParametru->setMaximumHeight(130);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(GroupBoxPar1, 1);
+    groups->addWidget(GroupBoxPar2, 1);
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(groups, 1);
+    page->addWidget(MemoOpisParametru);
+
+    // Tab order as the fitter steps through the settings.
+    QWidget *order[] = {ComboBoxRodzajWtrysku,
+                        ComboBoxCewka,
+                        EditCzasWtryskuPrzyObciazeniu,
+                        EditMinTempPrzel,
+                        ComboBoxDeltaObrotow,
+                        EditRPMprzelNaLPG,
+                        EditWspolneCykle,
+                        EditWzbogacanieMieszanki,
+                        EditPrzesuniecie,
+                        ComboBoxMaxRpm,
+                        ComboBoxTURBO,
+                        ComboBoxMapa,
+                        EditMaxRpm,
+                        EditOdswiezanieOczka,
+                        ComboBoxSzkielkoRezerwy,
+                        ComboBoxSondaLambda1,
+                        ComboBoxSondaLambda2,
+                        ComboBoxRodzajCzTemp,
+                        ComboBoxCNGLPG,
+                        ButtonRodzajWtryskiwaczy,
+                        ButtonDyszki,
+                        ButtonTURBO,
+                        ButtonSzkielkoDefiniuj};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace orventa::params::ui

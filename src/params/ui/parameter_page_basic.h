@@ -1,0 +1,57 @@
+#pragma once
+// TabSheet3, "Parametry [F4]": the basic installation settings in GroupBoxPar1 and GroupBoxPar2,
+// with the description box MemoOpisParametru. The page only holds the named controls;
+// ParameterPages wires their setters, keys and descriptions.
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orventa::shell {
+struct TDecimalSeparators;
+}
+
+namespace orventa::params::ui {
+
+class ParameterPageBasic : public QWidget {
+    Q_OBJECT
+public:
+    explicit ParameterPageBasic(const shell::TDecimalSeparators &separators, QWidget *parent = nullptr);
+
+    QGroupBox *GroupBoxPar1;
+    QComboBox *ComboBoxRodzajWtrysku;
+    QPushButton *ButtonRodzajWtryskiwaczy;
+    QPushButton *ButtonDyszki;
+    QComboBox *ComboBoxCewka;
+    QComboBox *EditCzasWtryskuPrzyObciazeniu;
+    QLineEdit *EditMinTempPrzel;
+    QComboBox *ComboBoxDeltaObrotow;
+    QLineEdit *EditRPMprzelNaLPG;
+    QLineEdit *EditWspolneCykle;
+    QLineEdit *EditWzbogacanieMieszanki;
+    QLineEdit *EditPrzesuniecie;
+    QComboBox *ComboBoxMaxRpm;
+    QComboBox *ComboBoxTURBO;
+    QPushButton *ButtonTURBO;
+
+    QGroupBox *GroupBoxPar2;
+    QComboBox *ComboBoxMapa;
+    QLineEdit *EditMaxRpm;
+    QLineEdit *EditOdswiezanieOczka;
+    QComboBox *ComboBoxSzkielkoRezerwy;
+    QPushButton *ButtonSzkielkoDefiniuj;
+    QComboBox *ComboBoxSondaLambda1;
+    QComboBox *ComboBoxSondaLambda2;
+    QComboBox *ComboBoxRodzajCzTemp;
+    QLabel *LambaRodzajCzTemp;
+    QComboBox *ComboBoxCNGLPG;
+
+    QPlainTextEdit *MemoOpisParametru;
+};
+
+} // namespace orventa::params::ui

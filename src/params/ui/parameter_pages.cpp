@@ -1,0 +1,660 @@
+#include "params/ui/parameter_pages.h"
+
+#include "maps/axis_encoding.h"
+#include "maps/axis_presets.h"
+#include "maps/map_steps.h"
+#include "params/installation_settings.h"
+#include "params/parameter_display.h"
+#include "params/ui/factory_page.h"
+#include "params/ui/installation_dialogs.h"
+#include "params/ui/parameter_page_advanced.h"
+#include "params/ui/parameter_page_basic.h"
+#include "session/controller_session.h"
+#include "shell/decimal_separator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace orventa::params::ui {
+
+using shell::MessageKey;
+
+namespace {
+
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+bool isEnter(const QKeyEvent *e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Focus moves that count as leaving a control: not a drop-down opening, a message box or a menu.
+bool leavesControl(const QFocusEvent *e) {
+    const Qt::FocusReason r = e->reason();
+    return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && r != Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
+ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *window)
+    : QObject(window), session_(session), window_(window) {
+    setObjectName(QStringLiteral("ParameterPages"));
+    Basic = new ParameterPageBasic(session_.Separators());
+    Advanced = new ParameterPageAdvanced(session_.Separators());
+    Factory = new FactoryPage;
+    Form10 = new TForm10({Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku,
+                          Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
+                          Advanced->EditOpoznienieWtryskiwaczy},
+                         window);
+    Form15 = new TForm15(window);
+    Form12 = new TForm12(
+        *Factory, [this] { return ReserveSave(); }, window);
+    Form11 = new TForm11(
+        *Factory, [this] { return ExtraCorrectionSave(); }, window);
+    buildControls();
+    wireButtons();
+}
+
+ParameterPages::~ParameterPages() {
+    // Pages that were never put into a window are ours to delete.
+    for (QWidget *page :
+         {static_cast<QWidget *>(Basic), static_cast<QWidget *>(Advanced), static_cast<QWidget *>(Factory)})
+        if (page && !page->parentWidget())
+            delete page;
+}
+
+// ---- Plumbing ----
+
+void ParameterPages::showError(const std::string &message) {
+    if (Hooks.ShowError)
+        Hooks.ShowError(qs(message));
+    else
+        QMessageBox::critical(window_, qs(session_.Messages().MessageText(MessageKey::MsgProgramTitle)),
+                              qs(message));
+}
+
+std::optional<float> ParameterPages::number(QLineEdit *field) {
+    const std::string text = field->text().toStdString();
+    const std::optional<float> x = shell::ParseUserFloat(text, session_.Separators());
+    if (!x)
+        showError(maps::NotANumberMessage(text));
+    return x;
+}
+
+std::optional<int> ParameterPages::integer(QLineEdit *field) {
+    const std::string text = field->text().toStdString();
+    const std::optional<std::int32_t> x = shell::ParseUserInt(text);
+    if (!x)
+        showError(maps::NotAnIntegerMessage(text));
+    return x;
+}
+
+void ParameterPages::apply(const TWordWrites &writes) {
+    ApplyWordWrites(session_.Link, session_.Image, writes);
+}
+
+std::function<bool()> ParameterPages::numberSetter(QLineEdit *field,
+                                                   std::function<TWordWrites(float)> setter) {
+    return [this, field, setter = std::move(setter)] {
+        const std::optional<float> x = number(field);
+        if (!x)
+            return false;
+        apply(setter(*x));
+        return true;
+    };
+}
+
+ParameterPages::Control &ParameterPages::add(QWidget *widget, int page,
+                                             std::optional<MessageKey> description) {
+    Control &c = controls_[widget];
+    c.page = page;
+    c.description = description;
+    widget->installEventFilter(this);
+    return c;
+}
+
+void ParameterPages::addField(QLineEdit *field, int page, MessageKey description, KeyFilter filter,
+                              EnterPress enter, bool pageKeys, std::function<bool()> leave,
+                              std::function<bool()> release) {
+    Control &c = add(field, page, description);
+    c.filter = filter;
+    c.enter = enter;
+    c.pageKeys = pageKeys;
+    c.onLeave = std::move(leave);
+    c.onRelease = std::move(release);
+}
+
+void ParameterPages::addList(QComboBox *list, int page, std::optional<MessageKey> description, bool enter,
+                             bool runOnLeave, std::function<void(int item)> setter) {
+    Control &c = add(list, page, description);
+    c.enter = enter ? EnterPress::Next : EnterPress::None;
+    if (runOnLeave)
+        c.onLeave = [list, setter] {
+            setter(list->currentIndex());
+            return true;
+        };
+    connect(list, &QComboBox::activated, this, [setter](int item) { setter(item); });
+}
+
+bool ParameterPages::RunLeaveSetter(QWidget *control) {
+    const auto it = controls_.find(control);
+    if (it == controls_.end() || !it->second.onLeave)
+        return true;
+    return it->second.onLeave();
+}
+
+void ParameterPages::moveFocus(QWidget *from, bool forward) {
+    // As Tab and Shift+Tab do: the next control in the focus chain that can take the focus.
+    QWidget *w = from;
+    for (int guard = 0; guard < 1024; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void ParameterPages::goToPage(const char *pageName, QWidget *focus) {
+    if (Hooks.ShowPage)
+        Hooks.ShowPage(QString::fromLatin1(pageName));
+    focus->setFocus(Qt::TabFocusReason);
+}
+
+void ParameterPages::ResetDescriptions(const QString &prompt) {
+    if (!descriptionShown_[0])
+        Basic->MemoOpisParametru->setPlainText(prompt);
+    if (!descriptionShown_[1])
+        Advanced->MemoOpisZaawansowanych->setPlainText(prompt);
+}
+
+bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
+    const auto it = controls_.find(watched);
+    if (it == controls_.end())
+        return QObject::eventFilter(watched, event);
+    Control &c = it->second;
+    auto *widget = static_cast<QWidget *>(watched);
+
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (c.description) {
+            QPlainTextEdit *memo = c.page == 0 ? Basic->MemoOpisParametru : Advanced->MemoOpisZaawansowanych;
+            memo->setPlainText(qs(session_.Messages().MessageText(*c.description)));
+            descriptionShown_[c.page] = true;
+        }
+        break;
+    case QEvent::FocusOut:
+        if (c.onLeave && leavesControl(static_cast<QFocusEvent *>(event)))
+            c.onLeave();
+        break;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnter(key)) {
+            if (auto *list = qobject_cast<QComboBox *>(widget))
+                list->hidePopup();
+            enterPressedOn_ = watched;
+            switch (c.enter) {
+            case EnterPress::Next:
+                moveFocus(widget, true);
+                return true;
+            case EnterPress::ToAdvanced:
+                goToPage("TabSheet4", Advanced->ComboBoxPodcisnienieReduktora);
+                return true;
+            case EnterPress::ToBasic:
+                goToPage("TabSheet3", Basic->ComboBoxRodzajWtrysku);
+                return true;
+            case EnterPress::None:
+                return qobject_cast<QLineEdit *>(widget) != nullptr; // a field does nothing else with it
+            }
+        }
+        if (c.pageKeys && (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp)) {
+            moveFocus(widget, key->key() == Qt::Key_PageDown);
+            return true;
+        }
+        auto *field = qobject_cast<QLineEdit *>(widget);
+        const QString text = key->text();
+        if (field && c.filter != KeyFilter::None && text.size() == 1 && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QChar typed = text.at(0);
+            const std::optional<char> passed =
+                typed.unicode() < 128
+                    ? FilterKey(c.filter, static_cast<char>(typed.unicode()), session_.Separators())
+                    : std::nullopt;
+            if (!passed)
+                return true;
+            if (*passed != typed.toLatin1()) {
+                field->insert(QString(QChar::fromLatin1(*passed)));
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnter(key) && !key->isAutoRepeat()) {
+            // The setter runs for the control the Enter key went down on; after a move the release
+            // reaches the next control, which has not been edited.
+            const bool pressedHere = enterPressedOn_ == watched;
+            enterPressedOn_ = nullptr;
+            if (pressedHere && c.onRelease)
+                c.onRelease();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Controls ----
+
+void ParameterPages::buildControls() {
+    ParameterPageBasic &b = *Basic;
+    ParameterPageAdvanced &a = *Advanced;
+    const shell::TDecimalSeparators &seps = session_.Separators();
+    const TParameterImage &image = session_.Image;
+    using enum MessageKey;
+    constexpr EnterPress Next = EnterPress::Next;
+    constexpr EnterPress None = EnterPress::None;
+
+    // Number fields of TabSheet3.
+    auto field = [&](QLineEdit *f, int page, MessageKey desc, KeyFilter filter, EnterPress enter,
+                     bool pageKeys, std::function<TWordWrites(float)> setter, bool onRelease) {
+        auto run = numberSetter(f, std::move(setter));
+        addField(f, page, desc, filter, enter, pageKeys, run, onRelease ? run : std::function<bool()>{});
+    };
+    field(b.EditMinTempPrzel, 0, MsgDescMinReducerTemp, KeyFilter::Digits, Next, true, SetMinReducerTemp,
+          true);
+    field(
+        b.EditRPMprzelNaLPG, 0, MsgDescSwitchRpm, KeyFilter::Digits, Next, true,
+        [&image](float x) { return SetSwitchRpm(image, x); }, true);
+    field(b.EditWspolneCykle, 0, MsgDescCommonCycles, KeyFilter::Digits, Next, true, SetCommonCycles, true);
+    field(b.EditWzbogacanieMieszanki, 0, MsgDescCorrection, KeyFilter::SignedInteger, Next, true,
+          SetGasEnrichment, true);
+    field(
+        b.EditPrzesuniecie, 0, MsgDescIdleCorrection, KeyFilter::SignedDecimal, Next, true,
+        [&image](float x) { return SetIdleCorrection(image, x); }, true);
+    field(
+        b.EditMaxRpm, 0, MsgDescMaxRpmThreshold, KeyFilter::Digits, Next, true,
+        [&image](float x) { return SetMaxRpm(image, x); }, true);
+    field(b.EditOdswiezanieOczka, 0, MsgDescLevelRefresh, KeyFilter::Decimal, Next, true, SetLevelRefresh,
+          true);
+
+    // Number fields of TabSheet4.
+    field(
+        a.EditParametryMaxInj, 1, MsgDescMaxGasInjection, KeyFilter::Digits, Next, true,
+        [&image](float x) { return SetMaxGasInjection(image, x); }, true);
+    field(
+        a.EditMinimalnyCzasWtrysku, 1, MsgDescMinInjectorOpening, KeyFilter::Decimal, Next, true,
+        [&image](float x) { return SetMinInjectorOpening(image, x); }, true);
+    field(a.EditOnTimeToInjTime, 1, MsgDescGasOnDelay, KeyFilter::Decimal, None, false, SetGasOnDelay, false);
+    field(
+        a.EditPelneOtwarcie, 1, MsgDescFullOpening, KeyFilter::Decimal, None, false,
+        [&image](float x) { return SetFullOpening(image, x); }, true);
+    field(
+        a.EditOpoznienieWtryskiwaczy, 1, MsgDescInjectorDelay, KeyFilter::Decimal, None, false,
+        [&image](float x) { return SetInjectorDelay(image, x); }, true);
+    field(a.EditProcentowePodtrzymanie, 1, MsgDescHoldCurrent, KeyFilter::Digits, None, false, SetHoldCurrent,
+          true);
+    field(a.EditMultiRpmPower, 1, MsgDescRpmSignalFilter, KeyFilter::Digits, Next, true, SetRpmSignalPower,
+          false);
+    field(a.EditSignalInj, 1, MsgDescPetrolSignalFilter, KeyFilter::Digits, EnterPress::ToBasic, false,
+          SetInjSignalPower, false);
+
+    // The pressure pair and the return delay: leaving does more than Enter.
+    addField(
+        a.EditCisnienieWylaczenia, 1, MsgDescPressureOff, KeyFilter::Decimal, Next, true,
+        [this, &a, &seps] {
+            const std::optional<float> x = number(a.EditCisnienieWylaczenia);
+            if (!x)
+                return false;
+            const TFieldChange change = LeavePressureOff(*x, seps);
+            a.EditCisnienieBeep->setText(qs(*change.Text));
+            apply(change.Writes);
+            return true;
+        },
+        numberSetter(a.EditCisnienieWylaczenia, SetPressureOff));
+    addField(
+        a.EditCisnienieBeep, 1, MsgDescPressureBeep, KeyFilter::Decimal, Next, true,
+        [this, &a, &seps] {
+            const std::optional<float> x = number(a.EditCisnienieBeep);
+            if (!x)
+                return false;
+            const TFieldChange change = LeavePressureBeep(*x, seps);
+            a.EditCisnienieWylaczenia->setText(qs(*change.Text));
+            apply(change.Writes);
+            return true;
+        },
+        numberSetter(a.EditCisnienieBeep, SetPressureBeep));
+    addField(
+        a.EditCzasPowrotuNaBenz, 1, MsgDescPetrolReturnDelay, KeyFilter::Decimal, Next, true,
+        [this, &a, &seps] {
+            const std::optional<float> x = number(a.EditCzasPowrotuNaBenz);
+            if (!x)
+                return false;
+            const TFieldChange change = LeavePetrolReturnDelay(*x, seps);
+            if (change.Text)
+                a.EditCzasPowrotuNaBenz->setText(qs(*change.Text));
+            apply(change.Writes);
+            return true;
+        },
+        numberSetter(a.EditCzasPowrotuNaBenz, SetPetrolReturnDelay));
+
+    // Lists of TabSheet3.
+    addList(b.ComboBoxRodzajWtrysku, 0, MsgDescInjectorType, true, false,
+            [this](int i) { injectorPicked(i); });
+    addList(b.ComboBoxCewka, 0, MsgDescIgnition, true, true, [this](int i) { ignitionChanged(i); });
+    addList(b.EditCzasWtryskuPrzyObciazeniu, 0, MsgDescPetrolInjection, true, true,
+            [this, &image](int i) { apply(SetPetrolInjectionKind(image, i)); });
+    controls_[b.EditCzasWtryskuPrzyObciazeniu].onRelease = controls_[b.EditCzasWtryskuPrzyObciazeniu].onLeave;
+    addList(b.ComboBoxDeltaObrotow, 0, MsgDescSwitchMode, true, false,
+            [this](int i) { switchModePicked(i); });
+    addList(b.ComboBoxMaxRpm, 0, MsgDescMaxRpmSwitch, true, true,
+            [this, &image](int i) { apply(SetMaxRpmEnabled(image, i)); });
+    addList(b.ComboBoxTURBO, 0, MsgDescTurbo, false, true, [this](int i) { turboChanged(i); });
+    addList(b.ComboBoxMapa, 0, MsgDescInjectionMap, true, true, [this](int i) { showMapPageFor(i); });
+    addList(b.ComboBoxSzkielkoRezerwy, 0, MsgDescReserveSensor, true, true,
+            [this](int i) { reserveTypeChanged(i); });
+    addList(b.ComboBoxSondaLambda1, 0, MsgDescLambda1, true, true, [this](int i) { lambdaChanged(1, i); });
+    addList(b.ComboBoxSondaLambda2, 0, MsgDescLambda2, true, true, [this](int i) { lambdaChanged(2, i); });
+    controls_[b.ComboBoxSondaLambda2].enter = EnterPress::ToAdvanced;
+    addList(b.ComboBoxRodzajCzTemp, 0, std::nullopt, false, false,
+            [this, &image](int i) { apply(SetSensorTypeK(image, i)); });
+    addList(b.ComboBoxCNGLPG, 0, std::nullopt, false, false,
+            [this, &image](int i) { apply(SetCngFuel(image, i)); });
+
+    // Lists of TabSheet4.
+    addList(a.ComboBoxPodcisnienieReduktora, 1, MsgDescVacuum, true, true,
+            [this, &image](int i) { apply(SetReducerVacuum(image, i)); });
+    addList(a.ComboBoxRozgrzewanieWtryskiwacza, 1, MsgDescInjectorWarmUp, true, true,
+            [this](int i) { heatingChanged(i); });
+    addList(a.ComboBoxSilaRozgrzewaniaWtrysku, 1, MsgDescWarmUpStrength, true, true,
+            [this](int i) { apply(SetHeatingStrength(i)); });
+    addList(a.ComboBoxMrozGaz, 1, MsgDescGasTempCutoff, true, true,
+            [this, &image](int i) { apply(SetGasFrostCutoff(image, i)); });
+    addList(a.ComboBoxMrozRed, 1, MsgDescReducerTempCutoff, true, true,
+            [this, &image](int i) { apply(SetReducerFrostCutoff(image, i)); });
+    addList(a.ComboBoxFiltrowanieCisnienia, 1, MsgDescPressureFilter, true, true,
+            [this](int i) { apply(SetPressureFilter(i)); });
+    addList(a.ComboBoxBuzzer, 1, MsgDescBuzzer, true, true,
+            [this, &image](int i) { apply(SetBuzzerOff(image, i)); });
+    addList(a.ComboBoxDeltaRpm, 1, MsgDescRpmDelta, true, false, [this](int i) { rpmDeltaPicked(i); });
+    addList(a.ComboBoxMocnoZaawansowane, 1, MsgDescGasInjectorControl, true, true,
+            [this](int i) { apply(SetInjectorControl(i)); });
+    addList(a.ComboBoxAlgorytm, 1, MsgDescAlgorithm, true, true,
+            [this](int i) { apply(SetControlAlgorithm(i)); });
+}
+
+void ParameterPages::wireButtons() {
+    connect(Basic->ButtonRodzajWtryskiwaczy, &QPushButton::clicked, this,
+            &ParameterPages::CustomInjectorClick);
+    connect(Basic->ButtonDyszki, &QPushButton::clicked, this, [this] {
+        const QString text = qs(RecommendedNozzlesText(session_.Messages()));
+        if (Hooks.ShowInformation)
+            Hooks.ShowInformation(text, QString());
+        else
+            QMessageBox::information(window_, QString(), text, QMessageBox::Ok);
+    });
+    connect(Basic->ButtonTURBO, &QPushButton::clicked, this, &ParameterPages::TurboClick);
+    connect(Basic->ButtonSzkielkoDefiniuj, &QPushButton::clicked, this, [this] { Form12->Open(); });
+    connect(Advanced->PoprawkiButton, &QPushButton::clicked, this, [this] { Form11->Open(); });
+    connect(Advanced->MapyButton, &QPushButton::clicked, this, &ParameterPages::MapyButtonClick);
+    connect(Factory->ButtonSzkielko, &QPushButton::clicked, this, [this] { ReserveSave(); });
+    connect(Factory->ButtonPrzesuniecie2, &QPushButton::clicked, this, [this] { ExtraCorrectionSave(); });
+}
+
+// ---- Setters with more than one word or with page state ----
+
+void ParameterPages::injectorPicked(int item) {
+    const TInjectorChange change = ChangeInjectorType(session_.Image, item, session_.Separators());
+    if (change.PresetTexts) {
+        const auto &t = *change.PresetTexts;
+        Advanced->EditMinimalnyCzasWtrysku->setText(qs(t[0]));
+        Advanced->EditPelneOtwarcie->setText(qs(t[1]));
+        Advanced->EditProcentowePodtrzymanie->setText(qs(t[2]));
+        Advanced->EditOpoznienieWtryskiwaczy->setText(qs(t[3]));
+    }
+    apply(change.Writes);
+    Basic->ButtonRodzajWtryskiwaczy->setVisible(change.CustomButtonVisible);
+}
+
+void ParameterPages::ignitionChanged(int item) {
+    // Word 21, then the RPM axis in the new encoding, then the two speeds the fields show.
+    apply(ChangeIgnitionType(session_.Image, item, 0.0f, 0.0f).TypeWrite);
+    const maps::TAxisEditResult axis = maps::ReencodeRpmAxis(
+        session_.Link, session_.Maps, maps::AxisEncodingOf(session_.Image), session_.Separators());
+    if (Hooks.MapsChanged)
+        Hooks.MapsChanged();
+    if (!axis.Error.empty()) {
+        showError(axis.Error);
+        return;
+    }
+    const TParameterImage &image = session_.Image;
+    if (!numberSetter(Basic->EditRPMprzelNaLPG, [&image](float x) { return SetSwitchRpm(image, x); })())
+        return;
+    numberSetter(Basic->EditMaxRpm, [&image](float x) { return SetMaxRpm(image, x); })();
+}
+
+void ParameterPages::switchModePicked(int item) {
+    const TSwitchModeChange state = ChangeSwitchMode(session_.Image, item, 0);
+    Advanced->ComboBoxDeltaRpm->setEnabled(state.DeltaEnabled);
+    Advanced->LabelDeltaRpm->setEnabled(state.DeltaEnabled);
+    Advanced->ComboBoxDeltaRpm->setCurrentIndex(state.DeltaItem);
+    if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
+        apply(ChangeSwitchMode(session_.Image, item, *rpm).Writes);
+}
+
+void ParameterPages::rpmDeltaPicked(int item) {
+    if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
+        apply(SetRpmDelta(session_.Image, item, *rpm));
+}
+
+void ParameterPages::showReserveFromImage() {
+    const TParameterImage &image = session_.Image;
+    Factory->ShowReserve(
+        QString::number(image[word::ReserveLevel1]), QString::number(image[word::ReserveLevel2]),
+        QString::number(image[word::ReserveLevel3]), QString::number(image[word::ReserveLevel4]),
+        static_cast<int>(FieldOf(image[word::ConfigFlags], ConfigFlags::ReserveRising)));
+}
+
+void ParameterPages::reserveTypeChanged(int item) {
+    Basic->ButtonSzkielkoDefiniuj->setVisible(item == 3);
+    apply(SetReserveSensorType(session_.Image, item));
+    showReserveFromImage();
+}
+
+void ParameterPages::turboChanged(int item) {
+    apply(SetTurboEngine(session_.Image, item));
+    session_.Maps.BandMax = BandMaxFor(item == 1);
+    Basic->ButtonTURBO->setVisible(item == 1);
+}
+
+void ParameterPages::heatingChanged(int item) {
+    Advanced->ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(item == 1);
+    Advanced->LabelSilaRozgrzewaniaWtrysku->setEnabled(item == 1);
+    apply(SetInjectorHeating(session_.Image, item));
+}
+
+void ParameterPages::lambdaChanged(int probe, int item) {
+    apply(SetLambdaType(probe, item));
+    if (Hooks.LambdaTypeChanged)
+        Hooks.LambdaTypeChanged(probe, item, true);
+}
+
+void ParameterPages::showMapPageFor(int kind) {
+    if (!Hooks.ShowPage)
+        return;
+    if (kind == 1)
+        Hooks.ShowPage(QStringLiteral("TabSheet6"));
+    else if (kind == 2)
+        Hooks.ShowPage(QStringLiteral("TabSheet7"));
+}
+
+void ParameterPages::SetMapKind(int kind) {
+    const TMapKindState state = MapKindState(kind);
+    Basic->EditWzbogacanieMieszanki->setEnabled(state.EnrichmentEnabled);
+    if (Hooks.MapKindChanged)
+        Hooks.MapKindChanged(state);
+    apply(params::SetMapKind(session_.Image, kind));
+}
+
+void ParameterPages::MapyButtonClick() {
+    std::optional<int> kind;
+    if (Hooks.ChooseMapKind) {
+        kind = Hooks.ChooseMapKind();
+    } else {
+        QMessageBox box(QMessageBox::Question, Advanced->MapyButton->text(), Advanced->MapyButton->text(),
+                        QMessageBox::Cancel, window_);
+        QAbstractButton *rpmLoad = box.addButton(Basic->ComboBoxMapa->itemText(1), QMessageBox::AcceptRole);
+        QAbstractButton *band = box.addButton(Basic->ComboBoxMapa->itemText(2), QMessageBox::AcceptRole);
+        box.exec();
+        if (box.clickedButton() == rpmLoad)
+            kind = 1;
+        else if (box.clickedButton() == band)
+            kind = 2;
+    }
+    if (!kind)
+        return;
+    SetMapKind(*kind);
+    showMapPageFor(*kind);
+}
+
+void ParameterPages::CustomInjectorClick() {
+    if (!Form10->Open())
+        return;
+    ParameterPageAdvanced &a = *Advanced;
+    for (QWidget *f :
+         {static_cast<QWidget *>(a.EditParametryMaxInj), static_cast<QWidget *>(a.EditMinimalnyCzasWtrysku),
+          static_cast<QWidget *>(a.EditPelneOtwarcie), static_cast<QWidget *>(a.EditProcentowePodtrzymanie),
+          static_cast<QWidget *>(a.EditOpoznienieWtryskiwaczy)})
+        if (!RunLeaveSetter(f))
+            return;
+}
+
+void ParameterPages::TurboClick() {
+    if (Form15->Open())
+        apply(SetTurboBoost(Form15->ScrollBarTurbo->value()));
+}
+
+bool ParameterPages::ReserveSave() {
+    // Every level is read before anything changes, so a field that holds no number leaves the image
+    // as it was.
+    std::array<std::int32_t, 4> levels{};
+    QLineEdit *fields[] = {Factory->EditSzkloR, Factory->EditRez14, Factory->EditRez12, Factory->EditRez34};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::optional<int> level = integer(fields[i]);
+        if (!level)
+            return false;
+        levels[i] = *level;
+    }
+    apply(SaveReserveLevels(session_.Image, levels, Factory->ComboBoxSzkloRosMal->currentIndex()));
+    return true;
+}
+
+bool ParameterPages::ExtraCorrectionSave() {
+    const std::optional<float> x = number(Factory->EditPrzesuniecie2);
+    if (!x)
+        return false;
+    std::array<bool, 8> injectors{};
+    for (std::size_t k = 0; k < 8; ++k)
+        injectors[k] = Factory->CheckBoxes[k]->isChecked();
+    apply(SaveExtraCorrection(session_.Image, *x, injectors));
+    return true;
+}
+
+// ---- ShowParameters ----
+
+void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
+    const TShownFirst s = params::ShowParametersFirst(image, session_.Separators().UiDecimalSeparator);
+    ParameterPageBasic &b = *Basic;
+    ParameterPageAdvanced &a = *Advanced;
+    a.ComboBoxAlgorytm->setCurrentIndex(s.Algorithm);
+    b.ComboBoxRodzajWtrysku->setCurrentIndex(s.InjectorType);
+    b.ButtonRodzajWtryskiwaczy->setVisible(s.CustomInjectorButton);
+    b.ComboBoxCewka->setCurrentIndex(s.IgnitionType);
+    a.ComboBoxFiltrowanieCisnienia->setCurrentIndex(s.PressureFilter);
+    b.ComboBoxMaxRpm->setCurrentIndex(s.MaxRpmEnabled);
+    a.ComboBoxPodcisnienieReduktora->setCurrentIndex(s.ReducerVacuum);
+    a.ComboBoxRozgrzewanieWtryskiwacza->setCurrentIndex(s.InjectorHeating);
+    a.ComboBoxSilaRozgrzewaniaWtrysku->setCurrentIndex(s.HeatingStrength);
+    a.EditParametryMaxInj->setText(qs(s.MaxGasInjection));
+    a.EditMinimalnyCzasWtrysku->setText(qs(s.MinInjectorOpening));
+    b.EditMinTempPrzel->setText(qs(s.MinReducerTemp));
+    b.EditRPMprzelNaLPG->setText(qs(s.SwitchRpm));
+    b.EditWspolneCykle->setText(qs(s.CommonCycles));
+    a.EditCisnienieWylaczenia->setText(qs(s.PressureOff));
+    a.EditCisnienieBeep->setText(qs(s.PressureBeep));
+    b.EditWzbogacanieMieszanki->setText(qs(s.Enrichment));
+    b.EditPrzesuniecie->setText(qs(s.IdleCorrection));
+    Factory->EditPrzesuniecie2->setText(qs(s.ExtraCorrection));
+    for (std::size_t k = 0; k < 8; ++k)
+        Factory->CheckBoxes[k]->setChecked(s.ExtraCorrectionInjectors[k]);
+    b.EditMaxRpm->setText(qs(s.MaxRpm));
+    if (s.PetrolInjection)
+        b.EditCzasWtryskuPrzyObciazeniu->setCurrentIndex(*s.PetrolInjection);
+    b.EditOdswiezanieOczka->setText(qs(s.LevelRefresh));
+    b.ComboBoxSzkielkoRezerwy->setCurrentIndex(s.ReserveSensorType);
+    b.ButtonSzkielkoDefiniuj->setVisible(s.ReserveDefineButton);
+    a.EditOpoznienieWtryskiwaczy->setText(qs(s.InjectorDelay));
+    a.EditOnTimeToInjTime->setText(qs(s.GasOnDelay));
+    a.EditCzasPowrotuNaBenz->setText(qs(s.PetrolReturnDelay));
+    b.ComboBoxSondaLambda1->setCurrentIndex(s.Lambda1);
+    b.ComboBoxSondaLambda2->setCurrentIndex(s.Lambda2);
+    if (Hooks.LambdaTypeChanged) {
+        Hooks.LambdaTypeChanged(1, s.Lambda1, false);
+        Hooks.LambdaTypeChanged(2, s.Lambda2, false);
+    }
+    a.EditPelneOtwarcie->setText(qs(s.FullOpening));
+    a.EditProcentowePodtrzymanie->setText(qs(s.HoldCurrent));
+    a.ComboBoxMrozGaz->setCurrentIndex(s.GasFrost);
+    a.ComboBoxMrozRed->setCurrentIndex(s.ReducerFrost);
+    b.ComboBoxMapa->setCurrentIndex(s.MapKind);
+    b.EditWzbogacanieMieszanki->setEnabled(s.MapKindPages.EnrichmentEnabled);
+    if (Hooks.MapKindChanged)
+        Hooks.MapKindChanged(s.MapKindPages);
+    a.ComboBoxBuzzer->setCurrentIndex(s.BuzzerOff);
+}
+
+void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
+    const link::TConnectionState &state = session_.Link.State;
+    const TShownSecond s = params::ShowParametersSecond(image, state.HardwareVersion, state.SoftwareVersion);
+    Advanced->EditSignalInj->setText(qs(s.InjSignalPower));
+    Basic->ComboBoxRodzajCzTemp->setCurrentIndex(s.SensorTypeK);
+    Basic->ComboBoxRodzajCzTemp->setVisible(s.SensorTypeVisible);
+    Basic->LambaRodzajCzTemp->setVisible(s.SensorTypeVisible);
+    Basic->ComboBoxTURBO->setCurrentIndex(s.TurboEngine);
+    Basic->ButtonTURBO->setVisible(s.TurboButton);
+    session_.Maps.BandMax = s.BandMax;
+    Form15->ScrollBarTurbo->setValue(TurboScrollPosition(image));
+}
+
+void ParameterPages::ShowParametersThird(const TParameterImage &image) {
+    const int shownRpm = shell::ParseUserInt(Basic->EditRPMprzelNaLPG->text().toStdString()).value_or(0);
+    const TShownThird s = params::ShowParametersThird(
+        image, shownRpm, Advanced->ComboBoxRozgrzewanieWtryskiwacza->currentIndex());
+    Basic->ComboBoxDeltaObrotow->setCurrentIndex(s.SwitchMode);
+    Advanced->ComboBoxDeltaRpm->setEnabled(s.DeltaEnabled);
+    Advanced->LabelDeltaRpm->setEnabled(s.DeltaEnabled);
+    Advanced->ComboBoxDeltaRpm->setCurrentIndex(s.RpmDelta);
+    Advanced->ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(s.HeatingStrengthEnabled);
+    Advanced->LabelSilaRozgrzewaniaWtrysku->setEnabled(s.HeatingStrengthEnabled);
+}
+
+void ParameterPages::ShowFactoryData(const service::TControllerDataTexts &texts) {
+    Factory->ShowControllerData(texts);
+    Advanced->EditMultiRpmPower->setText(qs(texts.EditMultiRpmPower));
+}
+
+} // namespace orventa::params::ui

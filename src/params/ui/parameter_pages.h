@@ -1,0 +1,149 @@
+#pragma once
+// The two parameter pages, the hidden factory page and the installation dialogs, wired to the
+// session: each control's setter (run when an item is picked, when a control is left, or when
+// Enter is released, as the control's row says), the key filters, Enter and Page movement, the
+// description boxes, and ShowParameters from the image back to the controls. Every rule is a core
+// function; this class reads controls, calls the rule, writes the words and shows the result.
+
+#include "params/key_filter.h"
+#include "params/setters.h"
+#include "service/identity.h"
+#include "shell/message_table.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace orventa::session {
+class ControllerSession;
+}
+
+namespace orventa::params::ui {
+
+class ParameterPageBasic;
+class ParameterPageAdvanced;
+class FactoryPage;
+class TForm10;
+class TForm11;
+class TForm12;
+class TForm15;
+
+// What the pages reach beyond themselves; the main window fills these in. Unset hooks do nothing,
+// except ShowError and ShowInformation, which default to message boxes.
+struct ParameterPageHooks {
+    // The toolkit's conversion error for a text that is no number.
+    std::function<void(const QString &message)> ShowError;
+    std::function<void(const QString &text, const QString &title)> ShowInformation;
+    // Makes a page of the main page control current ("TabSheet3", "TabSheet4", "TabSheet6", ...).
+    std::function<void(const QString &pageName)> ShowPage;
+    // The map tabs and the menu items Mapa1 and MapaInj1 for a map kind.
+    std::function<void(const params::TMapKindState &state)> MapKindChanged;
+    // The map kind dialog: 1 or 2, nullopt on cancel.
+    std::function<std::optional<int>()> ChooseMapKind;
+    // A lambda probe's type for its gauges (range from LambdaGaugeRange); `setVisibility` is true
+    // when the user picked it (item 0 hides the probe's gauges, others show them).
+    std::function<void(int probe, int item, bool setVisibility)> LambdaTypeChanged;
+    // The RPM axis was encoded anew after an ignition change: the grid and chart headers changed.
+    std::function<void()> MapsChanged;
+};
+
+class ParameterPages : public QObject {
+    Q_OBJECT
+public:
+    // The pages and dialogs are created here; `window` is the dialogs' owner. The pages have no
+    // parent until they are put into the main page control.
+    ParameterPages(session::ControllerSession &session, QWidget *window);
+    ~ParameterPages() override;
+
+    ParameterPageBasic *Basic = nullptr;       // TabSheet3
+    ParameterPageAdvanced *Advanced = nullptr; // TabSheet4
+    FactoryPage *Factory = nullptr;            // TabSheet8
+    TForm10 *Form10 = nullptr;                 // custom injector
+    TForm15 *Form15 = nullptr;                 // turbo boost
+    TForm12 *Form12 = nullptr;                 // reserve levels
+    TForm11 *Form11 = nullptr;                 // extra idle correction
+    ParameterPageHooks Hooks;
+
+    // ShowParameters in its three portions, and the controller data of the factory page.
+    void ShowParametersFirst(const TParameterImage &image);
+    void ShowParametersSecond(const TParameterImage &image);
+    void ShowParametersThird(const TParameterImage &image);
+    void ShowFactoryData(const service::TControllerDataTexts &texts);
+
+    // MapKind into word 47 with the page state that follows it.
+    void SetMapKind(int kind);
+    // The factory page's saves (also run by the reserve and extra correction dialogs). False when a
+    // field holds no number: then nothing is changed or written.
+    bool ReserveSave();
+    bool ExtraCorrectionSave();
+
+    // The setter a control runs when it is left (for the dialogs and the auto-adaptation, which run
+    // the page setters directly). False when the control holds no number.
+    bool RunLeaveSetter(QWidget *control);
+
+    // The description boxes: whether a control of each page has shown its description yet, and the
+    // language loader's reset of the boxes that have not.
+    bool BasicDescriptionShown() const { return descriptionShown_[0]; }
+    bool AdvancedDescriptionShown() const { return descriptionShown_[1]; }
+    void ResetDescriptions(const QString &prompt);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class EnterPress { None, Next, ToAdvanced, ToBasic };
+    struct Control {
+        int page = 0; // 0 TabSheet3, 1 TabSheet4
+        std::optional<shell::MessageKey> description;
+        KeyFilter filter = KeyFilter::None;
+        EnterPress enter = EnterPress::None;
+        bool pageKeys = false;
+        std::function<bool()> onLeave;   // runs when the control loses the focus
+        std::function<bool()> onRelease; // runs when Enter is released on it
+    };
+
+    void buildControls();
+    void wireButtons();
+    Control &add(QWidget *widget, int page, std::optional<shell::MessageKey> description);
+    void addField(QLineEdit *field, int page, shell::MessageKey description, KeyFilter filter,
+                  EnterPress enter, bool pageKeys, std::function<bool()> leave,
+                  std::function<bool()> release);
+    void addList(QComboBox *list, int page, std::optional<shell::MessageKey> description, bool enter,
+                 bool runOnLeave, std::function<void(int item)> setter);
+
+    std::optional<float> number(QLineEdit *field);
+    std::optional<int> integer(QLineEdit *field);
+    std::function<bool()> numberSetter(QLineEdit *field, std::function<TWordWrites(float)> setter);
+    void apply(const TWordWrites &writes);
+    void showError(const std::string &message);
+    void moveFocus(QWidget *from, bool forward);
+    void goToPage(const char *pageName, QWidget *focus);
+
+    void injectorPicked(int item);
+    void ignitionChanged(int item);
+    void switchModePicked(int item);
+    void rpmDeltaPicked(int item);
+    void reserveTypeChanged(int item);
+    void turboChanged(int item);
+    void heatingChanged(int item);
+    void lambdaChanged(int probe, int item);
+    void showMapPageFor(int kind);
+    void showReserveFromImage();
+    void CustomInjectorClick();
+    void TurboClick();
+    void MapyButtonClick();
+
+    session::ControllerSession &session_;
+    QWidget *window_;
+    std::map<QObject *, Control> controls_;
+    QObject *enterPressedOn_ = nullptr;
+    bool descriptionShown_[2] = {false, false};
+};
+
+} // namespace orventa::params::ui
