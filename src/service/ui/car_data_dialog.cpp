@@ -1,0 +1,300 @@
+#include "service/ui/car_data_dialog.h"
+
+#include "session/controller_session.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orventa::service::ui {
+
+namespace {
+
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+QLineEdit *field(QWidget *parent, const char *name, int maxLength, int width) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    if (width > 0)
+        e->setMaximumWidth(width);
+    return e;
+}
+
+QComboBox *list(QWidget *parent, const char *name, CarCombo combo) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string &entry : CarComboEntries(combo))
+        c->addItem(qs(entry));
+    c->setMaxVisibleItems(20);
+    return c;
+}
+
+// The chosen entry of a drop-down: the entry its text names, none for typed text or "Brak Danej".
+std::optional<int> chosen(const QComboBox *c) {
+    const int i = c->findText(c->currentText(), Qt::MatchExactly);
+    return i >= 0 ? std::optional<int>(i) : std::nullopt;
+}
+
+} // namespace
+
+TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("TForm5"));
+    setWindowTitle(QStringLiteral("dane samochodu"));
+    ShowMessage = [this](const QString &text) {
+        QMessageBox::information(this, QString(), text, QMessageBox::Ok);
+    };
+
+    NrRejEdit = field(this, "NrRejEdit", 12, 160);
+    MarkaEdit = field(this, "MarkaEdit", 15, 0);
+    ModelEdit = field(this, "ModelEdit", 15, 0);
+    OpisEdit = field(this, "OpisEdit", 30, 0);
+    DataRokEdit = field(this, "DataRokEdit", 4, 60);
+    DataMiesEdit = field(this, "DataMiesEdit", 2, 40);
+    DataDzienEdit = field(this, "DataDzienEdit", 2, 40);
+    ComboBox2 = list(this, "ComboBox2", CarCombo::Layout);
+    ComboBox3 = list(this, "ComboBox3", CarCombo::Cylinders);
+    ComboBox1 = list(this, "ComboBox1", CarCombo::Capacity);
+    ComboBox4 = list(this, "ComboBox4", CarCombo::Nozzle);
+    ButOK = new QPushButton(QStringLiteral("&Zapisz"), this);
+    ButOK->setObjectName(QStringLiteral("ButOK"));
+    ButOK->setAutoDefault(false);
+    ButWyjdz = new QPushButton(QStringLiteral("Wyjdź"), this);
+    ButWyjdz->setObjectName(QStringLiteral("ButWyjdz"));
+    ButWyjdz->setAutoDefault(false);
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *control, const char *labelName) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setBuddy(control);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+        ++row;
+    };
+    addRow(QStringLiteral("Nr rejestracyjny:"), NrRejEdit, "LabelNrRej");
+    addRow(QStringLiteral("Układ cylindrów:"), ComboBox2, "LabelUklad");
+    addRow(QStringLiteral("Liczba cylindrów:"), ComboBox3, "LabelCylindry");
+    addRow(QStringLiteral("Pojemność silnika:"), ComboBox1, "LabelPojemnosc");
+    addRow(QStringLiteral("Średnica dysz:"), ComboBox4, "LabelDysze");
+    auto *date = new QWidget(this);
+    auto *dateRow = new QHBoxLayout(date);
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->addWidget(DataRokEdit);
+    dateRow->addWidget(new QLabel(QStringLiteral("-"), date));
+    dateRow->addWidget(DataMiesEdit);
+    dateRow->addWidget(new QLabel(QStringLiteral("-"), date));
+    dateRow->addWidget(DataDzienEdit);
+    dateRow->addStretch(1);
+    addRow(QStringLiteral("Data montażu (rok-mies.-dzień):"), date, "LabelData");
+    static_cast<QLabel *>(grid->itemAtPosition(row - 1, 0)->widget())->setBuddy(DataRokEdit);
+    addRow(QStringLiteral("Marka:"), MarkaEdit, "LabelMarka");
+    addRow(QStringLiteral("Model:"), ModelEdit, "LabelModel");
+    addRow(QStringLiteral("Montował:"), OpisEdit, "LabelOpis");
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, 260);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButOK);
+    buttons->addWidget(ButWyjdz);
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(grid);
+    column->addSpacing(8);
+    column->addLayout(buttons);
+
+    QWidget *order[] = {NrRejEdit,     ComboBox2, ComboBox3, ComboBox1, ComboBox4, DataRokEdit, DataMiesEdit,
+                        DataDzienEdit, MarkaEdit, ModelEdit, OpisEdit,  ButOK,     ButWyjdz};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    for (QWidget *w : order)
+        w->installEventFilter(this);
+
+    connect(ButOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButWyjdz, &QPushButton::clicked, this, &QDialog::reject);
+    SetFields(TCarDataFields{});
+}
+
+TCarDataFields TForm5::Fields() const {
+    TCarDataFields f;
+    f.NrRejEdit = NrRejEdit->text().toStdString();
+    f.MarkaEdit = MarkaEdit->text().toStdString();
+    f.ModelEdit = ModelEdit->text().toStdString();
+    f.OpisEdit = OpisEdit->text().toStdString();
+    f.DataRokEdit = DataRokEdit->text().toStdString();
+    f.DataMiesEdit = DataMiesEdit->text().toStdString();
+    f.DataDzienEdit = DataDzienEdit->text().toStdString();
+    f.ComboBox2 = chosen(ComboBox2);
+    f.ComboBox3 = chosen(ComboBox3);
+    f.ComboBox1 = chosen(ComboBox1);
+    f.ComboBox4 = chosen(ComboBox4);
+    return f;
+}
+
+void TForm5::SetFields(const TCarDataFields &f) {
+    NrRejEdit->setText(qs(f.NrRejEdit));
+    MarkaEdit->setText(qs(f.MarkaEdit));
+    ModelEdit->setText(qs(f.ModelEdit));
+    OpisEdit->setText(qs(f.OpisEdit));
+    DataRokEdit->setText(qs(f.DataRokEdit));
+    DataMiesEdit->setText(qs(f.DataMiesEdit));
+    DataDzienEdit->setText(qs(f.DataDzienEdit));
+    const std::pair<QComboBox *, std::pair<CarCombo, std::optional<int>>> combos[] = {
+        {ComboBox2, {CarCombo::Layout, f.ComboBox2}},
+        {ComboBox3, {CarCombo::Cylinders, f.ComboBox3}},
+        {ComboBox1, {CarCombo::Capacity, f.ComboBox1}},
+        {ComboBox4, {CarCombo::Nozzle, f.ComboBox4}},
+    };
+    for (const auto &[box, value] : combos) {
+        const auto &[combo, index] = value;
+        box->setCurrentIndex(index && *index < box->count() ? *index : -1);
+        box->setEditText(qs(CarComboText(combo, index, session_.Messages())));
+    }
+}
+
+void TForm5::ShowCarData(const TCarData &data) {
+    TCarDataFields f = Fields();
+    ShowCarEngineData(data, f);
+    ShowCarTexts(data, f);
+    SetFields(f);
+}
+
+void TForm5::setMode(CarDataDialogMode mode) {
+    mode_ = mode;
+    const TCarDataDialogControls c = CarDataDialogControls(mode);
+    for (QWidget *w : {NrRejEdit, MarkaEdit, ModelEdit, OpisEdit, DataRokEdit, DataMiesEdit, DataDzienEdit})
+        w->setEnabled(c.TextsEnabled);
+    for (QWidget *w : {ComboBox2, ComboBox3, ComboBox1, ComboBox4})
+        w->setEnabled(c.CombosEnabled);
+    ButOK->setVisible(c.SaveVisible);
+}
+
+bool TForm5::Open(CarDataDialogMode mode) {
+    if (mode != CarDataDialogMode::Full) {
+        // The view and the engine-data menus show the texts of the last full read.
+        TCarDataFields f = Fields();
+        ShowCarTexts(session_.CarData, f);
+        SetFields(f);
+    }
+    setMode(mode);
+    if (mode == CarDataDialogMode::Full)
+        NrRejEdit->setFocus();
+    else if (mode == CarDataDialogMode::EngineOnly)
+        ComboBox2->setFocus();
+    else
+        ButWyjdz->setFocus();
+    if (exec() != QDialog::Accepted || mode == CarDataDialogMode::ViewOnly)
+        return false;
+    // "&Zapisz": the text area is built from the fields (the date may be completed), then written as
+    // the mode allows.
+    TCarDataFields f = Fields();
+    if (mode == CarDataDialogMode::EngineOnly)
+        SaveCarEngineData(session_.Link, session_.CarData, f);
+    else
+        SaveCarDataFull(session_.Link, session_.CarData, f);
+    SetFields(f);
+    return true;
+}
+
+void TForm5::CarDataNotSavedPrompt(const std::function<bool(const QString &, const QString &)> &ask,
+                                   const std::function<void()> &closeProgram) {
+    const QString text = qs(session_.Messages().MessageText(shell::MessageKey::MsgCarDataNotSavedQuestion));
+    const QString title = qs(session_.Messages().MessageText(shell::MessageKey::MsgSaveCarDataCaption));
+    const bool yes = ask && ask(text, title);
+    const bool saved = yes && ButtonDaneFull();
+    if (!yes || CarDataDialogEndsProgram(CarDataDialogMode::Full, saved)) {
+        if (closeProgram)
+            closeProgram();
+    }
+}
+
+QWidget *TForm5::controlOf(CarDialogControl control) const {
+    using enum CarDialogControl;
+    switch (control) {
+    case NrRejEdit:
+        return this->NrRejEdit;
+    case ComboBox2:
+        return this->ComboBox2;
+    case ComboBox3:
+        return this->ComboBox3;
+    case ComboBox1:
+        return this->ComboBox1;
+    case ComboBox4:
+        return this->ComboBox4;
+    case DataRokEdit:
+        return this->DataRokEdit;
+    case DataMiesEdit:
+        return this->DataMiesEdit;
+    case DataDzienEdit:
+        return this->DataDzienEdit;
+    case MarkaEdit:
+        return this->MarkaEdit;
+    case ModelEdit:
+        return this->ModelEdit;
+    case OpisEdit:
+        return this->OpisEdit;
+    case ButOK:
+        break;
+    }
+    return this->ButOK;
+}
+
+void TForm5::checkDate(QLineEdit *field, CarDateField which) {
+    std::string text = field->text().toStdString();
+    if (const std::optional<std::string> message = CheckCarDateOnExit(which, text)) {
+        field->setText(qs(text));
+        if (ShowMessage)
+            ShowMessage(qs(*message));
+    }
+}
+
+bool TForm5::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == DataRokEdit)
+                checkDate(DataRokEdit, CarDateField::Year);
+            else if (watched == DataMiesEdit)
+                checkDate(DataMiesEdit, CarDateField::Month);
+            else if (watched == DataDzienEdit)
+                checkDate(DataDzienEdit, CarDateField::Day);
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            for (int i = 0; i <= static_cast<int>(CarDialogControl::OpisEdit); ++i) {
+                const auto control = static_cast<CarDialogControl>(i);
+                if (controlOf(control) != watched)
+                    continue;
+                QString text;
+                if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                    text = edit->text();
+                const CarDialogControl next = CarDialogEnter(control, text.toStdString());
+                if (next == CarDialogControl::ButOK) {
+                    if (ButOK->isVisible())
+                        ButOK->click();
+                } else if (next != control) {
+                    if (auto *box = qobject_cast<QComboBox *>(watched))
+                        box->hidePopup();
+                    controlOf(next)->setFocus(Qt::TabFocusReason);
+                }
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace orventa::service::ui
