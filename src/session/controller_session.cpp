@@ -1,5 +1,7 @@
 #include "session/controller_session.h"
 
+#include "maps/map_edit.h"
+
 namespace orventa::session {
 
 ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleeper &sleeper,
@@ -19,6 +21,17 @@ live::LiveSettings ControllerSession::LiveSettings() const {
     s.Lambda2Type = Image[params::word::Lambda2Type];
     s.MaxInjTicks = static_cast<std::uint32_t>(Image[params::word::MaxGasInjection]);
     return s;
+}
+
+live::LiveTickResult ControllerSession::LiveTick() {
+    const live::LiveTickResult result = LivePoll.LivePollTick(Link, Live);
+    MapPointMoved = false;
+    if (result.Accepted()) {
+        const live::LiveSettings settings = LiveSettings();
+        MapPointMoved = maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings),
+                                                    separators_);
+    }
+    return result;
 }
 
 params::TTransferContext ControllerSession::TransferContext() {

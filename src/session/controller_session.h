@@ -66,8 +66,10 @@ public:
     // The settings the live decoding reads from the image.
     live::LiveSettings LiveSettings() const;
 
-    // One tick of the 25 ms live timer.
-    live::LiveTickResult LiveTick() { return LivePoll.LivePollTick(Link, Live); }
+    // One tick of the 25 ms live timer. An accepted frame also moves the current map point
+    // (PunktAktMapy); MapPointMoved then says whether the map grid needs repainting.
+    live::LiveTickResult LiveTick();
+    bool MapPointMoved = false;
 
     // The port menu: one attempt on COM1..COM8 (index 0..7), then the full read on success.
     link::ConnectResult ChoosePort(int index);

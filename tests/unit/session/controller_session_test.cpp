@@ -1,4 +1,5 @@
 #include "session/controller_session.h"
+#include "maps/map_edit.h"
 #include "support/sim_port.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,19 @@ TEST(ControllerSession, ConnectingReadsTheWholeController) {
 
     const auto tick = s.session.LiveTick();
     EXPECT_TRUE(tick.Accepted());
-    EXPECT_GT(s.session.Live.Rpm(s.session.LiveSettings()), 0);
+    const int rpm = s.session.Live.Rpm(s.session.LiveSettings());
+    EXPECT_GT(rpm, 0);
+    // The current map point follows the engine through the drive cycle.
+    int fastest = 0;
+    for (int second = 0; second < 40 && fastest <= 2100; ++second) {
+        s.rig.clock.advanceUs(1'000'000);
+        ASSERT_TRUE(s.session.LiveTick().Accepted());
+        fastest = s.session.Live.Rpm(s.session.LiveSettings());
+    }
+    ASSERT_GT(fastest, 2100);
+    EXPECT_GE(s.session.Maps.CurrentPoint.Column, 3);
+    EXPECT_EQ(s.session.Maps.CurrentPoint.Column,
+              maps::FindMapColumn(s.session.Maps.Headers, fastest, 1, s.session.Separators()));
 }
 
 TEST(ControllerSession, UnsavedCarRecordIsReportedAtTheEnd) {
