@@ -122,7 +122,10 @@ std::optional<float> ParseUserFloat(std::string_view text, const TDecimalSeparat
     if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) {
         return std::nullopt;
     }
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+    // Beyond the float range is what a float cannot hold even rounded: the largest float written
+    // with nine digits (3,40282347E38) still reads back as itself.
+    constexpr double kFloatOverflow = 0x1.ffffffp+127; // halfway between the largest float and 2^128
+    if (std::fabs(value) >= kFloatOverflow) {
         return std::nullopt;
     }
     return static_cast<float>(value);

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"-,5", -0.5f}, FloatCase{"0", 0.0f}, FloatCase{"007", 7.0f},
                       FloatCase{"1E3", 1000.0f}, FloatCase{"1,5e-2", 0.015f}, FloatCase{"2,5E+1", 25.0f},
                       FloatCase{"1e-60", 0.0f}, FloatCase{"1e-400", 0.0f}, FloatCase{"3e38", 3e38f},
-                      FloatCase{"16777217", 16777216.0f}));
+                      FloatCase{"16777217", 16777216.0f},
+                      FloatCase{"3,40282347E38", std::numeric_limits<float>::max()},
+                      FloatCase{"-3,40282347E38", -std::numeric_limits<float>::max()}));
 
 INSTANTIATE_TEST_SUITE_P(NoNumbers, ParseUserFloatCases,
                          ::testing::Values(FloatCase{"", std::nullopt}, FloatCase{"   ", std::nullopt},
@@ -80,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(NoNumbers, ParseUserFloatCases,
                                            FloatCase{"-INF", std::nullopt}, FloatCase{"nan", std::nullopt},
                                            FloatCase{"infinity", std::nullopt},
                                            FloatCase{"0x1p3", std::nullopt}, FloatCase{"1e39", std::nullopt},
+                                           FloatCase{"3,4028236E38", std::nullopt},
                                            FloatCase{"-1e400", std::nullopt},
                                            FloatCase{"1,5\n", std::nullopt}));
 
