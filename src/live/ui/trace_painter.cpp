@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace orventa::live::ui {
 
@@ -41,21 +44,66 @@ void drawText(QPainter &p, const TraceText &text, QFont &font) {
     p.setFont(font);
     p.setPen(Qt::black);
     const QString s = QString::fromUtf8(text.text.data(), static_cast<int>(text.text.size()));
-    p.drawText(QRect(text.at.x, text.at.y, 400, 100), Qt::AlignLeft | Qt::AlignTop, s);
+    // One line, left and top aligned at `at`: drawn on its baseline, without the text layout a
+    // drawText into a rectangle runs for every call.
+    p.drawText(QPoint(text.at.x, text.at.y + p.fontMetrics().ascent()), s);
+}
+
+void preparePainter(QPainter &p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
+}
+
+bool sameLines(const std::vector<TraceLine> &a, const std::vector<TraceLine> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TraceLine &x, const TraceLine &y) {
+        return x.from == y.from && x.to == y.to && x.colour == y.colour && x.width == y.width &&
+               x.dotted == y.dotted;
+    });
+}
+
+// The white ground with the grid of one picture size. The grid stays the same from frame to frame
+// while the size does, and its dotted strokes are the dearest part of a picture, so it is drawn
+// once and copied under each new picture. A few sizes are kept (one per trace area at most).
+const QImage &gridBackground(const TracePicture &picture, const QImage &target) {
+    struct Entry {
+        std::vector<TraceLine> grid;
+        QImage image;
+    };
+    static std::array<Entry, 4> cache;
+    static std::size_t next = 0;
+    for (const Entry &entry : cache)
+        if (entry.image.width() == picture.Width && entry.image.height() == picture.Height &&
+            entry.image.format() == target.format() && sameLines(entry.grid, picture.Grid))
+            return entry.image;
+    Entry &entry = cache[next];
+    next = (next + 1) % cache.size();
+    entry.grid = picture.Grid;
+    entry.image = QImage(picture.Width, picture.Height, target.format());
+    entry.image.setDotsPerMeterX(target.dotsPerMeterX());
+    entry.image.setDotsPerMeterY(target.dotsPerMeterY());
+    entry.image.fill(Qt::white);
+    QPainter p(&entry.image);
+    preparePainter(p);
+    for (const TraceLine &line : picture.Grid)
+        drawLine(p, line);
+    return entry.image;
 }
 
 } // namespace
 
 void PaintTracePicture(const TracePicture &picture, QImage &target) {
-    target.fill(Qt::white);
+    const bool cached = target.width() == picture.Width && target.height() == picture.Height;
+    if (!cached)
+        target.fill(Qt::white);
     QPainter p(&target);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setBackgroundMode(Qt::OpaqueMode);
-    p.setBackground(Qt::white);
-
-    for (const TraceLine &line : picture.Grid)
-        drawLine(p, line);
+    if (cached)
+        p.drawImage(0, 0, gridBackground(picture, target));
+    preparePainter(p);
+    if (!cached)
+        for (const TraceLine &line : picture.Grid)
+            drawLine(p, line);
     for (const TraceLine &line : picture.SmallestMarker)
         drawLine(p, line);
     for (const TraceLine &line : picture.LargestMarker)
