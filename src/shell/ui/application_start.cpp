@@ -5,6 +5,7 @@
 #include "platform/sleeper.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_options.h"
+#include "shell/ui/run_statistics.h"
 #include "shell/ui/splash_window.h"
 
 #include "sim/pty_runner.h"
@@ -84,16 +85,22 @@ int RunDesktopProgram(int argc, char **argv) {
         splash->show();
         splash->repaint();
         QApplication::processEvents(); // start-up only: no exchange is running yet
+        const double splashShownMs = options->statsAfterMs > 0 ? MsSinceProcessStart() : -1;
 
         TForm1 mainWindow(port, platform::realSleeper(), &portMap);
         mainWindow.AutodetectAnswer = options->autodetect;
         mainWindow.resize(mainWindow.minimumSizeHint().expandedTo(QSize(1024, 768)));
         if (!options->showPage.isEmpty())
             mainWindow.ShowPage(options->showPage);
+        std::unique_ptr<RunStatistics> statistics;
+        if (options->statsAfterMs > 0)
+            statistics = std::make_unique<RunStatistics>(mainWindow, options->statsAfterMs, splashShownMs);
 
         QTimer::singleShot(TForm4::kShowMs, &mainWindow, [&] {
             splash.reset();
             mainWindow.show();
+            if (statistics)
+                statistics->WindowShown();
         });
 
         if (options->quitAfterMs >= 0) {

@@ -32,7 +32,12 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
         QStringLiteral("page"),
         QStringLiteral("Open this page at start, by its name (TabSheet1 .. TabSheet10)."),
         QStringLiteral("NAME"));
-    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page});
+    const QCommandLineOption statsAfter(
+        QStringLiteral("stats-after"),
+        QStringLiteral("Print the start-up times, then the live frame rate, processor share and peak "
+                       "memory over MS milliseconds from the first live frame, and quit."),
+        QStringLiteral("MS"));
+    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page, statsAfter});
     parser.process(app);
 
     ProgramOptions options;
@@ -63,6 +68,15 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
         if (!ok || options.quitAfterMs < 0) {
             *error = QStringLiteral("--quit-after takes a number of milliseconds, not '%1'")
                          .arg(parser.value(quitAfter));
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(statsAfter)) {
+        bool ok = false;
+        options.statsAfterMs = parser.value(statsAfter).toInt(&ok);
+        if (!ok || options.statsAfterMs <= 0) {
+            *error = QStringLiteral("--stats-after takes a positive number of milliseconds, not '%1'")
+                         .arg(parser.value(statsAfter));
             return std::nullopt;
         }
     }

@@ -16,6 +16,7 @@ struct ProgramOptions {
     QString screenshotFile;         // grab the main window to this PNG ...
     int quitAfterMs = -1;           // ... and/or quit this long after start-up
     QString showPage;               // page to open at start, by name ("TabSheet2")
+    int statsAfterMs = -1;          // print the run statistics over this interval, then quit
 };
 
 // Parses the application's arguments. On a malformed line returns nullopt with a message in
