@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# run_all.sh: builds the release preset's programs and benchmarks and prints the figures of the
+# desktop program with their targets and ratios: one live frame's display update (median and 99th
+# percentile), the frame rate and processor share against orventa-sim --baud-timing, start-up and
+# peak memory. BUILD_DIR=<dir> uses an already configured build directory instead of the preset's.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+if [ -n "${BUILD_DIR:-}" ]; then
+    build=$BUILD_DIR
+    cmake -S "$root" -B "$build" -DORVENTA_BUILD_UI=ON -DORVENTA_BUILD_BENCH=ON >/dev/null
+else
+    build=$root/build/release
+    (cd "$root" && cmake --preset release -DORVENTA_BUILD_UI=ON -DORVENTA_BUILD_BENCH=ON >/dev/null)
+fi
+cmake --build "$build" --target orventa orventa-sim bench_display_update -j"${JOBS:-2}" >/dev/null
+export BUILD_DIR=$build
+
+echo "load: $(uptime | sed 's/.*load average/load average/')"
+out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench.XXXXXX.json")
+trap 'rm -f "$out"' EXIT
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_display_update" --benchmark_min_time=2 \
+    --benchmark_out="$out" --benchmark_out_format=json >/dev/null
+python3 - "$out" <<'PY'
+import json, sys
+names = {
+    "BM_AcceptedFrame/readings:0/manual_time": "frame, readings page in front",
+    "BM_AcceptedFrame/oscilloscope:1/manual_time": "frame, oscilloscope page in front",
+    "BM_AcceptedFrameRenderAll/manual_time": "frame, all three pages rendered",
+    "BM_ExchangeOnly/manual_time": "of it the exchange (in memory)",
+}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    label = names.get(b["name"], b["name"])
+    extra = f", {b['paints']:.1f} paints/frame" if "paints" in b else ""
+    cpu = b["cpu_time"] / 1000.0  # microseconds per frame, the benchmark's unit
+    print(f"display {label:34s} median {b['median_ms']:.3f} ms p99 {b['p99_ms']:.3f} ms"
+          f" (target 1 ms, ratio {b['median_ms']:.2f}); main thread cpu {cpu:.3f} ms/frame{extra}")
+PY
+for page in TabSheet1 TabSheet2; do
+    "$here/window_rate.sh" "$build/apps/orventa/orventa" "$build/apps/orventa-sim/orventa-sim" "${SECONDS_MEASURED:-10}" "$page"
+done
+"$here/startup.sh" "$build/apps/orventa/orventa" "${RUNS:-5}"

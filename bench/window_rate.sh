@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# window_rate.sh [ORVENTA] [ORVENTA-SIM] [SECONDS] [PAGE]
+# The desktop program against a simulator that paces its bytes at 57600 8N1: the program answers
+# Yes to autodetection, connects, reads the parameters and polls; from the first accepted frame on,
+# for SECONDS, it counts the live ticks (--stats-after) and reports the frame rate against the
+# nominal 40 a second (one poll every 25 ms), its processor time as a share of one core, and its
+# peak memory, with the page PAGE in front (TabSheet1, the readings, by default). Offscreen unless
+# DISPLAY_MODE=xvfb (then under xvfb-run).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=${BUILD_DIR:-$here/../build}
+APP=${1:-$build/apps/orventa/orventa}
+SIM=${2:-$build/apps/orventa-sim/orventa-sim}
+SECONDS_MEASURED=${3:-10}
+PAGE=${4:-TabSheet1}
+[ -x "$APP" ] || { echo "window_rate.sh: no orventa at $APP" >&2; exit 2; }
+[ -x "$SIM" ] || { echo "window_rate.sh: no orventa-sim at $SIM" >&2; exit 2; }
+APP=$(realpath "$APP")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orventa-window.XXXXXX")
+sim_pid=
+cleanup() {
+    [ -n "$sim_pid" ] && { kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+"$SIM" --baud-timing --link "$work/port" >"$work/sim.log" 2>&1 &
+sim_pid=$!
+for _ in $(seq 1 300); do
+    [ -e "$work/port" ] && break
+    sleep 0.1
+done
+[ -e "$work/port" ] || { echo "window_rate.sh: the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
+
+run=(timeout $((SECONDS_MEASURED + 120)) "$APP" --port "COM1=$work/port" --autodetect yes --page "$PAGE"
+     --stats-after $((SECONDS_MEASURED * 1000)))
+if [ "${DISPLAY_MODE:-offscreen}" = xvfb ]; then
+    run=(xvfb-run -a "${run[@]}")
+else
+    export QT_QPA_PLATFORM=offscreen
+fi
+# The program's own files (language, layout) stay in the temporary directory.
+(cd "$work" && HOME="$work" "${run[@]}") >"$work/app.out" 2>"$work/app.err" || {
+    echo "window_rate.sh: orventa did not report a run" >&2
+    cat "$work/app.out" "$work/app.err" >&2
+    exit 1
+}
+shown=$(grep '^shown ' "$work/app.out" | tail -n 1)
+summary=$(grep '^accepted ' "$work/app.out" | tail -n 1)
+rate=$(sed -n 's/.* rate \([0-9.]*\)\/s.*/\1/p' <<<"$summary")
+cpu=$(sed -n 's/.* cpu \([0-9.]*\)%.*/\1/p' <<<"$summary")
+rss=$(sed -n 's/.* maxrss \([0-9]*\) kB.*/\1/p' <<<"$summary")
+awk -v rate="$rate" -v cpu="$cpu" -v rss="$rss" -v shown="$shown" -v summary="$summary" -v s="$SECONDS_MEASURED" -v page="$PAGE" 'BEGIN {
+    printf "%s\n%s\n", shown, summary
+    printf "window frames/s       %.1f of nominal 40.0 over %d s, %s in front (target 38, ratio %.2f)\n", rate, s, page, rate / 38
+    printf "window cpu            %.1f %% of one core (target 15 %%, ratio %.2f)\n", cpu, cpu / 15
+    printf "window peak memory    %.1f MB\n", rss / 1024
+}'
