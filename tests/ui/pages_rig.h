@@ -44,7 +44,8 @@ struct PagesRig {
         window.resize(1009, 620);
         window.show();
         QApplication::setActiveWindow(&window);
-        connected = session.ChoosePort(0).Connected && QTest::qWaitForWindowActive(&window);
+        connected = session.ChoosePort(0).Connected;
+        active = QTest::qWaitForWindowActive(&window);
     }
 
     // A control of the pages by name (the dialogs have fields of the same names).
@@ -84,6 +85,7 @@ struct PagesRig {
     QStringList errors;
     QStringList information;
     bool connected = false;
+    bool active = false; // focus tests need it (a bare X server without a window manager may not give it)
 };
 
 } // namespace orventa::uitest

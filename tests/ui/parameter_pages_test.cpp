@@ -94,7 +94,7 @@ void ParameterPagesTest::eachKindOfControlWritesItsWord() {
     QFETCH(int, word);
     QFETCH(int, expected);
     PagesRig r;
-    QVERIFY(r.connected);
+    QVERIFY(r.connected && r.active);
     const QByteArray name = control.toLatin1();
     if (QLineEdit *f = r.field(name.constData())) {
         if (!f->isVisible()) {

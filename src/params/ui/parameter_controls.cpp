@@ -1,5 +1,7 @@
 #include "params/ui/parameter_controls.h"
 
+#include <QScrollArea>
+
 namespace orventa::params::ui {
 
 QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, int initial) {
@@ -8,6 +10,7 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
     list->addItems(items);
     list->setCurrentIndex(initial);
     list->setMaxVisibleItems(24);
+    list->setMaximumWidth(260);
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return list;
 }
@@ -18,6 +21,7 @@ QLineEdit *MakeField(QWidget *parent, const char *name, const QString &text, int
     if (maxLength > 0)
         field->setMaxLength(maxLength);
     field->setText(text);
+    field->setMaximumWidth(160);
     return field;
 }
 
@@ -26,6 +30,37 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &captio
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+QPushButton *MakeSideButton(QWidget *parent, const char *name, const QString &caption) {
+    QPushButton *button = MakeButton(parent, name, caption);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+QWidget *ScrollingContent(QWidget *page, QLayout *pageLayout) {
+    auto *area = new QScrollArea(page);
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *content = new QWidget(area);
+    content->setObjectName(page->objectName() + QStringLiteral("Content"));
+    area->setWidget(content);
+    pageLayout->addWidget(area);
+    if (auto *box = qobject_cast<QBoxLayout *>(pageLayout))
+        box->setStretchFactor(area, 1);
+    return content;
+}
+
+void ArrangeGroups(QBoxLayout *groups, int availableWidth) {
+    int sideBySide = groups->contentsMargins().left() + groups->contentsMargins().right();
+    for (int i = 0; i < groups->count(); ++i)
+        if (QWidget *w = groups->itemAt(i)->widget())
+            sideBySide += w->minimumSizeHint().width() + (i > 0 ? groups->spacing() : 0);
+    const auto direction = availableWidth >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (groups->direction() != direction)
+        groups->setDirection(direction);
 }
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy) {

@@ -2,6 +2,7 @@
 // Small builders for the named controls of the parameter pages and dialogs: every control gets its
 // component name as object name, and every label its field as buddy.
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,6 +17,8 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
 // A number field with its initial text and, when given, a maximum length.
 QLineEdit *MakeField(QWidget *parent, const char *name, const QString &text, int maxLength = 0);
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption);
+// A small button beside a list ("USTAW") that keeps its size.
+QPushButton *MakeSideButton(QWidget *parent, const char *name, const QString &caption);
 // A label for `buddy`; `name` may be null, then it is "Label" followed by the buddy's name.
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy);
 
@@ -23,6 +26,14 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption, QWi
 // column 2. Returns the label.
 QLabel *AddRow(QGridLayout *grid, int row, const char *labelName, const QString &caption, QWidget *control,
                QWidget *extra = nullptr);
+
+// The page's scrolling area: the groups go into the returned widget, which scrolls only when the
+// window is smaller than the page needs.
+QWidget *ScrollingContent(QWidget *page, QLayout *pageLayout);
+
+// The page's groups side by side when the width allows, else one below the other (the page then
+// scrolls up and down, never sideways).
+void ArrangeGroups(QBoxLayout *groups, int availableWidth);
 
 // A control that is never shown but keeps its text (and its label) as storage.
 QLabel *AddHidden(QWidget *page, const char *labelName, const QString &caption, QWidget *control);

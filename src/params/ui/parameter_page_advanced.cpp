@@ -49,7 +49,11 @@ ParameterPageAdvanced::ParameterPageAdvanced(const shell::TDecimalSeparators &se
     const char sep = separators.UiDecimalSeparator;
     const QStringList offOn = {QStringLiteral("Wylaczone"), QStringLiteral("Wlaczone")};
 
-    GroupBoxZPar1 = new QGroupBox(QStringLiteral("Parametry zaawansowane"), this);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+    QWidget *content = ScrollingContent(this, page);
+
+    GroupBoxZPar1 = new QGroupBox(QStringLiteral("Parametry zaawansowane"), content);
     GroupBoxZPar1->setObjectName(QStringLiteral("GroupBoxZPar1"));
     QWidget *g1 = GroupBoxZPar1;
     ComboBoxPodcisnienieReduktora = MakeList(g1, "ComboBoxPodcisnienieReduktora",
@@ -95,14 +99,14 @@ ParameterPageAdvanced::ParameterPageAdvanced(const shell::TDecimalSeparators &se
                                        QStringLiteral("Filtrowanie cisnienia"), ComboBoxFiltrowanieCisnienia);
     AddRow(grid1, row++, nullptr, QStringLiteral("Sygnal dzwiekowy przelaczenia"), ComboBoxBuzzer);
     grid1->setRowStretch(row, 1);
-    grid1->setColumnStretch(1, 1);
+    grid1->setColumnStretch(3, 1);
     AddHidden(g1, nullptr, QStringLiteral("Syg. dzwiekowy ponizej cisn"), EditCisnienieBeep);
     AddHidden(g1, nullptr, QStringLiteral("Maksymalny czas wtrysku gazu"), EditParametryMaxInj);
     AddHidden(g1, nullptr, QStringLiteral("Minimalne otwarcie wtrysku gazu"), EditMinimalnyCzasWtrysku);
     ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(false);
     LabelSilaRozgrzewaniaWtrysku->setEnabled(false);
 
-    GroupBoxZPar2 = new QGroupBox(QStringLiteral("Sygnaly i korekty"), this);
+    GroupBoxZPar2 = new QGroupBox(QStringLiteral("Sygnaly i korekty"), content);
     GroupBoxZPar2->setObjectName(QStringLiteral("GroupBoxZPar2"));
     QWidget *g2 = GroupBoxZPar2;
     ComboBoxDeltaRpm = MakeList(g2, "ComboBoxDeltaRpm", deltaItems(), 0);
@@ -129,7 +133,7 @@ ParameterPageAdvanced::ParameterPageAdvanced(const shell::TDecimalSeparators &se
     grid2->addWidget(MapyButton, row++, 0, 1, 2);
     grid2->addWidget(PoprawkiButton, row++, 0, 1, 2);
     grid2->setRowStretch(row, 1);
-    grid2->setColumnStretch(1, 1);
+    grid2->setColumnStretch(3, 1);
     AddHidden(g2, nullptr, QStringLiteral("Ustawienie sterowania"), ComboBoxMocnoZaawansowane);
     AddHidden(g2, nullptr, QStringLiteral("Pelne otwarcie wtrysku:"), EditPelneOtwarcie);
     AddHidden(g2, nullptr, QStringLiteral("Procentowe podtrzymanie:"), EditProcentowePodtrzymanie);
@@ -141,14 +145,13 @@ ParameterPageAdvanced::ParameterPageAdvanced(const shell::TDecimalSeparators &se
     MemoOpisZaawansowanych->setReadOnly(true);
     MemoOpisZaawansowanych->setFocusPolicy(Qt::NoFocus);
     MemoOpisZaawansowanych->setPlainText(QStringLiteral("Wybierz parametr aby zobaczyc jego opis."));
-    MemoOpisZaawansowanych->setMinimumHeight(80);
-    MemoOpisZaawansowanych->setMaximumHeight(130);
+    MemoOpisZaawansowanych->setMinimumHeight(56);
+    MemoOpisZaawansowanych->setMaximumHeight(96);
 
-    auto *groups = new QHBoxLayout;
+    auto *groups = groups_ = new QHBoxLayout(content);
+    groups->setContentsMargins(0, 0, 0, 0);
     groups->addWidget(GroupBoxZPar1, 3);
     groups->addWidget(GroupBoxZPar2, 2);
-    auto *page = new QVBoxLayout(this);
-    page->addLayout(groups, 1);
     page->addWidget(MemoOpisZaawansowanych);
 
     QWidget *order[] = {ComboBoxPodcisnienieReduktora,
@@ -176,6 +179,11 @@ ParameterPageAdvanced::ParameterPageAdvanced(const shell::TDecimalSeparators &se
                         PoprawkiButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void ParameterPageAdvanced::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    ArrangeGroups(groups_, width() - 12);
 }
 
 } // namespace orventa::params::ui

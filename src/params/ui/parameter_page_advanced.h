@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -57,6 +58,12 @@ public:
     QPushButton *PoprawkiButton;
 
     QPlainTextEdit *MemoOpisZaawansowanych;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QBoxLayout *groups_ = nullptr;
 };
 
 } // namespace orventa::params::ui

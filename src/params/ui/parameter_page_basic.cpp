@@ -24,7 +24,11 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
     setObjectName(QStringLiteral("TabSheet3"));
     const char sep = separators.UiDecimalSeparator;
 
-    GroupBoxPar1 = new QGroupBox(QStringLiteral("Parametry instalacji"), this);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+    QWidget *content = ScrollingContent(this, page);
+
+    GroupBoxPar1 = new QGroupBox(QStringLiteral("Parametry instalacji"), content);
     GroupBoxPar1->setObjectName(QStringLiteral("GroupBoxPar1"));
     QWidget *g1 = GroupBoxPar1;
     ComboBoxRodzajWtrysku =
@@ -34,7 +38,7 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
                   QStringLiteral("Valtek czarna"), QStringLiteral("Slavgas"), QStringLiteral("Stella"),
                   QStringLiteral("Wlasna definicja"), QStringLiteral("RAIL"), QStringLiteral("Orventa")},
                  4);
-    ButtonRodzajWtryskiwaczy = MakeButton(g1, "ButtonRodzajWtryskiwaczy", QStringLiteral("USTAW"));
+    ButtonRodzajWtryskiwaczy = MakeSideButton(g1, "ButtonRodzajWtryskiwaczy", QStringLiteral("USTAW"));
     ButtonDyszki = MakeButton(g1, "ButtonDyszki", QStringLiteral("zalecane dysze"));
     ComboBoxCewka = MakeList(g1, "ComboBoxCewka",
                              {QStringLiteral("Cewka / Cyl."), QStringLiteral("DIS"), QStringLiteral("4 Cyl."),
@@ -55,19 +59,12 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
         MakeList(g1, "ComboBoxMaxRpm", {QStringLiteral("Wylaczone"), QStringLiteral("Wlaczone")}, 0);
     ComboBoxTURBO =
         MakeList(g1, "ComboBoxTURBO", {QStringLiteral("BRAK Turbiny"), QStringLiteral("SILNIK TURBO")}, 0);
-    ButtonTURBO = MakeButton(g1, "ButtonTURBO", QStringLiteral("USTAW"));
-
-    auto *injectorButtons = new QWidget(g1);
-    auto *injectorRow = new QHBoxLayout(injectorButtons);
-    injectorRow->setContentsMargins(0, 0, 0, 0);
-    injectorRow->addWidget(ButtonRodzajWtryskiwaczy);
-    injectorRow->addWidget(ButtonDyszki);
-    injectorRow->addStretch(1);
+    ButtonTURBO = MakeSideButton(g1, "ButtonTURBO", QStringLiteral("USTAW"));
 
     auto *grid1 = new QGridLayout(GroupBoxPar1);
     int row = 0;
     AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj wtryskiwacza"), ComboBoxRodzajWtrysku,
-           injectorButtons);
+           ButtonRodzajWtryskiwaczy);
     AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj ukladu zaplonowego"), ComboBoxCewka);
     AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj wtrysku benzyny"), EditCzasWtryskuPrzyObciazeniu);
     AddRow(grid1, row++, nullptr, QStringLiteral("Temperatura przejscia na gaz"), EditMinTempPrzel);
@@ -78,11 +75,12 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
     AddRow(grid1, row++, nullptr, QStringLiteral("Korekta czasu wtrysku biegu jalowego"), EditPrzesuniecie);
     AddRow(grid1, row++, nullptr, QStringLiteral("Maksymalne obroty silnika"), ComboBoxMaxRpm);
     AddRow(grid1, row++, nullptr, QStringLiteral("Turbo"), ComboBoxTURBO, ButtonTURBO);
+    grid1->setRowMinimumHeight(row++, 6);
+    grid1->addWidget(ButtonDyszki, row++, 1, Qt::AlignLeft);
     grid1->setRowStretch(row, 1);
-    grid1->setColumnStretch(1, 1);
-    grid1->setColumnMinimumWidth(2, 90);
+    grid1->setColumnStretch(3, 1);
 
-    GroupBoxPar2 = new QGroupBox(QStringLiteral("Parametry dodatkowe"), this);
+    GroupBoxPar2 = new QGroupBox(QStringLiteral("Parametry dodatkowe"), content);
     GroupBoxPar2->setObjectName(QStringLiteral("GroupBoxPar2"));
     QWidget *g2 = GroupBoxPar2;
     ComboBoxMapa = MakeList(g2, "ComboBoxMapa",
@@ -96,7 +94,7 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
                                        {QStringLiteral("20kR"), QStringLiteral("90R"),
                                         QStringLiteral("Rezerwa"), QStringLiteral("Wlasna Definicja")},
                                        3);
-    ButtonSzkielkoDefiniuj = MakeButton(g2, "ButtonSzkielkoDefiniuj", QStringLiteral("USTAW"));
+    ButtonSzkielkoDefiniuj = MakeSideButton(g2, "ButtonSzkielkoDefiniuj", QStringLiteral("USTAW"));
     const QStringList probes = {QStringLiteral("Odlaczona"), QStringLiteral("0 - 1V"),
                                 QStringLiteral("0,8 - 1,6V"), QStringLiteral("1,5 - 4V"),
                                 QStringLiteral("0 - 5V")};
@@ -117,8 +115,7 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
     LambaRodzajCzTemp = AddRow(grid2, row++, "LambaRodzajCzTemp", QStringLiteral("Czujnik temp. reduktora"),
                                ComboBoxRodzajCzTemp);
     grid2->setRowStretch(row, 1);
-    grid2->setColumnStretch(1, 1);
-    grid2->setColumnMinimumWidth(2, 90);
+    grid2->setColumnStretch(3, 1);
     AddHidden(g2, nullptr, QString(), ComboBoxMapa);
     AddHidden(g2, nullptr, QStringLiteral("LPG , CNG"), ComboBoxCNGLPG);
     // Shown only for hardware and software that have the K sensor (ShowParameters decides).
@@ -132,14 +129,18 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
     MemoOpisParametru->setReadOnly(true);
     MemoOpisParametru->setFocusPolicy(Qt::NoFocus);
     MemoOpisParametru->setPlainText(QStringLiteral("Wybierz parametr aby zobaczyc jego opis."));
-    MemoOpisParametru->setMinimumHeight(80);
-    MemoOpisParametru->setMaximumHeight(130);
+    MemoOpisParametru->setMinimumHeight(56);
+    MemoOpisParametru->setMaximumHeight(96);
 
-    auto *groups = new QHBoxLayout;
+    // The "USTAW" column keeps its width while its buttons come and go.
+    const int sideWidth = ButtonTURBO->sizeHint().width();
+    grid1->setColumnMinimumWidth(2, sideWidth);
+    grid2->setColumnMinimumWidth(2, sideWidth);
+
+    auto *groups = groups_ = new QHBoxLayout(content);
+    groups->setContentsMargins(0, 0, 0, 0);
     groups->addWidget(GroupBoxPar1, 1);
     groups->addWidget(GroupBoxPar2, 1);
-    auto *page = new QVBoxLayout(this);
-    page->addLayout(groups, 1);
     page->addWidget(MemoOpisParametru);
 
     // Tab order as the fitter steps through the settings.
@@ -168,6 +169,11 @@ ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separato
                         ButtonSzkielkoDefiniuj};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void ParameterPageBasic::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    ArrangeGroups(groups_, width() - 12);
 }
 
 } // namespace orventa::params::ui

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -52,6 +53,12 @@ public:
     QComboBox *ComboBoxCNGLPG;
 
     QPlainTextEdit *MemoOpisParametru;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QBoxLayout *groups_ = nullptr;
 };
 
 } // namespace orventa::params::ui
