@@ -132,7 +132,7 @@ int RunAutodetect(const GlobalOptions &global, CommandArgs args) {
     session.Link.PortName = connection.chosenPort();
     link::ToggleAutodetection(session.Link, session.Autoconnect);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
-    PollPacer pacer(std::chrono::milliseconds(link::kAutoconnectIntervalMs));
+    PollPacer pacer{std::chrono::milliseconds(link::kAutoconnectIntervalMs)};
     int shownPort = -1;
     while (!session.Link.State.ControllerAnswered) {
         if (std::chrono::steady_clock::now() >= deadline) {
