@@ -20,21 +20,22 @@ echo "load: $(uptime | sed 's/.*load average/load average/')"
 out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench.XXXXXX.json")
 trap 'rm -f "$out"' EXIT
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_display_update" --benchmark_min_time=2 \
-    --benchmark_out="$out" --benchmark_out_format=json >/dev/null
+    --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
 python3 - "$out" <<'PY'
 import json, sys
-names = {
-    "BM_AcceptedFrame/readings:0/manual_time": "frame, readings page in front",
-    "BM_AcceptedFrame/oscilloscope:1/manual_time": "frame, oscilloscope page in front",
-    "BM_AcceptedFrameRenderAll/manual_time": "frame, all three pages rendered",
-    "BM_ExchangeOnly/manual_time": "of it the exchange (in memory)",
+rows = {
+    "BM_AcceptedFrame/readings:0/manual_time": ("frame, readings page in front", True),
+    "BM_AcceptedFrame/oscilloscope:1/manual_time": ("frame, oscilloscope page in front", True),
+    "BM_AcceptedFrameRenderAll/manual_time": ("frame, all three pages rendered", False),
+    "BM_ExchangeOnly/manual_time": ("of a frame the exchange (in memory)", False),
 }
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    label = names.get(b["name"], b["name"])
-    extra = f", {b['paints']:.1f} paints/frame" if "paints" in b else ""
-    cpu = b["cpu_time"] / 1000.0  # microseconds per frame, the benchmark's unit
-    print(f"display {label:34s} median {b['median_ms']:.3f} ms p99 {b['p99_ms']:.3f} ms"
-          f" (target 1 ms, ratio {b['median_ms']:.2f}); main thread cpu {cpu:.3f} ms/frame{extra}")
+    label, target = rows.get(b["name"], (b["name"], False))
+    cpu = b["cpu_time"] / 1000.0  # the benchmark reports microseconds
+    against = f" (target 1 ms, ratio {b['median_ms']:.2f})" if target else " (no target)"
+    paints = f", {b['paints']:.1f} paints" if "paints" in b else ""
+    print(f"display {label:36s} median {b['median_ms']:.3f} ms p99 {b['p99_ms']:.3f} ms{against};"
+          f" main thread cpu {cpu:.3f} ms{paints}")
 PY
 for page in TabSheet1 TabSheet2; do
     "$here/window_rate.sh" "$build/apps/orventa/orventa" "$build/apps/orventa-sim/orventa-sim" "${SECONDS_MEASURED:-10}" "$page"
