@@ -7,8 +7,10 @@
 #include "live/conversions.h"
 #include "maps/map_steps.h"
 #include "params/parameter_display.h"
+#include "params/parameter_file.h"
 #include "params/setters.h"
 #include "params/ui/factory_page.h"
+#include "params/ui/parameter_file_commands.h"
 #include "shell/message_table.h"
 
 #include <QCheckBox>
@@ -57,6 +59,7 @@ private slots:
     void unparsableFieldWritesNothing();
     void installationDialogs();
     void savedFileViewedShowsTheSameValues();
+    void fileMenuCommands();
 };
 
 void ParameterPagesTest::eachKindOfControlWritesItsWord_data() {
@@ -492,6 +495,73 @@ void ParameterPagesTest::savedFileViewedShowsTheSameValues() {
     for (auto it = read.begin(); it != read.end(); ++it)
         QCOMPARE(viewed.value(it.key()), it.value());
     QCOMPARE(r.field("EditWzbogacanieMieszanki")->text(), QStringLiteral("-7"));
+}
+
+void ParameterPagesTest::fileMenuCommands() {
+    PagesRig r;
+    QTemporaryDir work;
+    params::ui::ParameterFileCommands files(r.session, &r.window, work.path());
+    int fileErrors = 0;
+    QString startedIn;
+    QString answer;
+    files.ShowFileError = [&] { ++fileErrors; };
+    files.ChooseSaveFile = [&](const QString &folder) {
+        startedIn = folder;
+        return answer;
+    };
+    files.ChooseOpenFile = files.ChooseSaveFile;
+    const std::time_t day = 1110196800; // 7 March 2005, noon UTC
+    files.Now = [day] { return day; };
+
+    // Cancel writes nothing; the folder is there all the same.
+    answer.clear();
+    files.ZapiszParametryCTRLS1Click();
+    QCOMPARE(startedIn, QDir(work.path()).filePath(QStringLiteral("parametry")));
+    QVERIFY(QDir(startedIn).exists());
+    QVERIFY(QDir(startedIn).entryList(QDir::Files).isEmpty());
+
+    // A name without extension gets ".secp" and the date.
+    PagesRig::pick(r.list("ComboBoxRodzajWtrysku"), 2);
+    answer = QDir(startedIn).filePath(QStringLiteral("auto1"));
+    files.ZapiszParametryCTRLS1Click();
+    const QString saved = answer + QStringLiteral(".secp") +
+                          QString::fromStdString(params::FileSafeDate(params::LocaleShortDate(day)));
+    QVERIFY2(QFileInfo::exists(saved), qPrintable(saved));
+    QCOMPARE(QFileInfo(saved).size(), qint64(258));
+    QCOMPARE(fileErrors, 0);
+
+    // Viewing sends nothing; loading programs the controller with the file.
+    PagesRig::pick(r.list("ComboBoxRodzajWtrysku"), 0);
+    answer = saved;
+    const std::size_t frames = r.rig.ctl.frameLog.size();
+    files.Odczytajparametrybezwlstero1Click();
+    QCOMPARE(r.rig.ctl.frameLog.size(), frames);
+    QCOMPARE(r.list("ComboBoxRodzajWtrysku")->currentIndex(), 2);
+    QCOMPARE((r.word(22) >> 4) & 0x0F, 0);
+    files.OdczytajParametryCTRLO1Click();
+    QCOMPARE((r.word(22) >> 4) & 0x0F, 2);
+    QCOMPARE(r.list("ComboBoxRodzajWtrysku")->currentIndex(), 2);
+    QCOMPARE(r.rig.ctl.protocolErrors, 0);
+    QCOMPARE(fileErrors, 0);
+
+    // A missing or short file is reported and changes nothing.
+    QFile shortFile(QDir(startedIn).filePath(QStringLiteral("short.secp")));
+    QVERIFY(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(100, '\x01'));
+    shortFile.close();
+    const auto image = r.session.Image.words();
+    for (const QString &bad : {shortFile.fileName(), QDir(startedIn).filePath(QStringLiteral("none.secp"))}) {
+        answer = bad;
+        files.Odczytajparametrybezwlstero1Click();
+        files.OdczytajParametryCTRLO1Click();
+    }
+    QCOMPARE(fileErrors, 4);
+    QVERIFY(r.session.Image.words() == image);
+
+    // A name that cannot be created is reported too.
+    answer = QDir(work.path()).filePath(QStringLiteral("no/such/folder/auto2.secp"));
+    files.ZapiszParametryCTRLS1Click();
+    QCOMPARE(fileErrors, 5);
 }
 
 QTEST_MAIN(ParameterPagesTest)

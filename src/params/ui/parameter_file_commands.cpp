@@ -1,0 +1,93 @@
+#include "params/ui/parameter_file_commands.h"
+
+#include "params/parameter_file.h"
+#include "session/controller_session.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace orventa::params::ui {
+
+namespace {
+
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
+
+// One filter, "*.secp", whose pattern also matches the date-suffixed names ("auto1.secp2005-03-07").
+QString fileFilter() {
+    return QStringLiteral("*.secp (*secp*)");
+}
+
+QString runDialog(QWidget *parent, const QString &folder, QFileDialog::AcceptMode mode,
+                  const QString &title) {
+    QFileDialog dialog(parent, title, folder, fileFilter());
+    dialog.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog1")
+                                                         : QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString::fromLatin1(kParameterFileExtension.data(),
+                                                static_cast<int>(kParameterFileExtension.size())));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+std::filesystem::path toPath(const QString &file) {
+    return std::filesystem::path(file.toStdString());
+}
+
+} // namespace
+
+ParameterFileCommands::ParameterFileCommands(session::ControllerSession &session, QWidget *window,
+                                             QString workingFolder)
+    : QObject(window), session_(session), window_(window), workingFolder_(std::move(workingFolder)) {
+    setObjectName(QStringLiteral("ParameterFileCommands"));
+    ChooseOpenFile = [this](const QString &folder) {
+        return runDialog(window_, folder, QFileDialog::AcceptOpen, QStringLiteral("Odczytaj Parametry"));
+    };
+    ChooseSaveFile = [this](const QString &folder) {
+        return runDialog(window_, folder, QFileDialog::AcceptSave, QStringLiteral("Zapisz Parametry"));
+    };
+    ShowFileError = [this] {
+        const shell::TMessageTable &m = session_.Messages();
+        QMessageBox::critical(window_, QStringLiteral("Błąd"),
+                              qs(m.MessageText(shell::MessageKey::MsgFileError)),
+                              QMessageBox::Ok | QMessageBox::Cancel);
+    };
+}
+
+QString ParameterFileCommands::ParameterFolder() const {
+    return QDir(workingFolder_)
+        .filePath(QString::fromLatin1(kParameterFolder.data(), static_cast<int>(kParameterFolder.size())));
+}
+
+void ParameterFileCommands::ZapiszParametryCTRLS1Click() {
+    const auto folder = EnsureParameterFolder(toPath(workingFolder_));
+    const QString chosen = ChooseSaveFile(folder ? qs(folder->string()) : workingFolder_);
+    if (chosen.isEmpty())
+        return;
+    // A file that cannot be created is reported: the fitter must not believe the settings are kept.
+    if (session_.SaveParameterFile(WithParameterExtension(toPath(chosen)), LocaleShortDate(Now())) !=
+        FileStatus::Ok)
+        ShowFileError();
+}
+
+void ParameterFileCommands::OdczytajParametryCTRLO1Click() {
+    const QString chosen = ChooseOpenFile(ParameterFolder());
+    if (chosen.isEmpty())
+        return;
+    if (session_.LoadParameterFile(toPath(chosen)) != FileStatus::Ok)
+        ShowFileError();
+}
+
+void ParameterFileCommands::Odczytajparametrybezwlstero1Click() {
+    const QString chosen = ChooseOpenFile(ParameterFolder());
+    if (chosen.isEmpty())
+        return;
+    if (session_.ViewParameterFile(toPath(chosen)) != FileStatus::Ok)
+        ShowFileError();
+}
+
+} // namespace orventa::params::ui
