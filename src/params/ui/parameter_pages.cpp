@@ -51,6 +51,9 @@ ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *win
     Basic = new ParameterPageBasic(session_.Separators());
     Advanced = new ParameterPageAdvanced(session_.Separators());
     Factory = new FactoryPage;
+    ownedPages_[0] = Basic;
+    ownedPages_[1] = Advanced;
+    ownedPages_[2] = Factory;
     Form10 = new TForm10({Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku,
                           Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
                           Advanced->EditOpoznienieWtryskiwaczy},
@@ -66,10 +69,20 @@ ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *win
 
 ParameterPages::~ParameterPages() {
     // Pages that were never put into a window are ours to delete.
-    for (QWidget *page :
-         {static_cast<QWidget *>(Basic), static_cast<QWidget *>(Advanced), static_cast<QWidget *>(Factory)})
+    for (const QPointer<QWidget> &page : ownedPages_)
         if (page && !page->parentWidget())
-            delete page;
+            delete page.data();
+}
+
+void ParameterPages::Detach() {
+    detached_ = true;
+    for (auto &[object, control] : controls_)
+        object->removeEventFilter(this);
+    disconnect();
+    for (QObject *o :
+         {static_cast<QObject *>(Basic), static_cast<QObject *>(Advanced), static_cast<QObject *>(Factory)})
+        for (QObject *child : o->findChildren<QObject *>())
+            disconnect(child, nullptr, this, nullptr);
 }
 
 // ---- Plumbing ----
@@ -180,6 +193,8 @@ void ParameterPages::ResetDescriptions(const QString &prompt) {
 }
 
 bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
+    if (detached_)
+        return false;
     const auto it = controls_.find(watched);
     if (it == controls_.end())
         return QObject::eventFilter(watched, event);

@@ -11,6 +11,7 @@
 #include "shell/message_table.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
@@ -87,6 +88,9 @@ public:
     // the page setters directly). False when the control holds no number.
     bool RunLeaveSetter(QWidget *control);
 
+    // Stops every handler (the session may be gone while the widgets are being destroyed).
+    void Detach();
+
     // The description boxes: whether a control of each page has shown its description yet, and the
     // language loader's reset of the boxes that have not.
     bool BasicDescriptionShown() const { return descriptionShown_[0]; }
@@ -142,7 +146,9 @@ private:
     session::ControllerSession &session_;
     QWidget *window_;
     std::map<QObject *, Control> controls_;
+    QPointer<QWidget> ownedPages_[3];
     QObject *enterPressedOn_ = nullptr;
+    bool detached_ = false;
     bool descriptionShown_[2] = {false, false};
 };
 

@@ -14,9 +14,17 @@
 #include "live/ui/trace_painter.h"
 #include "live/ui/trace_view.h"
 #include "params/parameter_display.h"
+#include "params/ui/factory_page.h"
+#include "params/ui/parameter_display_adapter.h"
+#include "params/ui/parameter_file_commands.h"
+#include "params/ui/parameter_page_advanced.h"
+#include "params/ui/parameter_page_basic.h"
+#include "params/ui/parameter_pages.h"
 #include "platform/port_map.h"
 #include "service/error_report.h"
+#include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "service/ui/working_time_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,7 +111,11 @@ TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const pla
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The pages outlive the session while the window's children are destroyed: stop their setters.
+    if (parameterPages_)
+        parameterPages_->Detach();
+}
 
 link::TSerialLink &TForm1::Link() {
     return session_->Link;
@@ -121,6 +133,7 @@ void TForm1::FormCreate() {
     buildPages();
     buildMenu();
     buildConnectWindow();
+    connectParameterCommands();
 
     // Fuel buttons and their commands.
     connect(panel_->ButtonBenzyna, &QPushButton::clicked, this, &TForm1::ButtonBenzynaClick);
@@ -178,12 +191,13 @@ void TForm1::buildPages() {
     };
     mainPage_->addTab(readings_, QStringLiteral("Odczyty[F2]"));
     mainPage_->addTab(oscilloscope_, QStringLiteral("Oscyloskopy[F3]"));
-    mainPage_->addTab(page("TabSheet3"), QStringLiteral("Parametry [F4]"));
-    mainPage_->addTab(page("TabSheet4"), QStringLiteral("Zaawansowane[F5]"));
+    buildParameterPages();
+    mainPage_->addTab(parameterPages_->Basic, QStringLiteral("Parametry [F4]"));
+    mainPage_->addTab(parameterPages_->Advanced, QStringLiteral("Zaawansowane[F5]"));
     mainPage_->addTab(page("TabSheet5"), QStringLiteral("Adaptacja[F6]"));
     mainPage_->addTab(page("TabSheet6"), QStringLiteral("Map1 [F7]"));
     mainPage_->addTab(page("TabSheet7"), QStringLiteral("Mapa Inj [F8]"));
-    mainPage_->addTab(page("TabSheet8"), QStringLiteral("Fabr.[F12]"));
+    mainPage_->addTab(parameterPages_->Factory, QStringLiteral("Fabr.[F12]"));
     mainPage_->addTab(diagnostics_, QStringLiteral("Diagnostyka wtryskiwaczy (F9)"));
     mainPage_->addTab(page("TabSheet9"), QStringLiteral("Odczyt konfiguracji (F10)"));
     // The map pages appear with their map kind; the service page never.
@@ -678,6 +692,62 @@ void TForm1::Help1Click() {
             return;
         }
     }
+}
+
+// ---- Parameter pages, parameter files, car data and working time ----
+
+void TForm1::buildParameterPages() {
+    parameterPages_ = new params::ui::ParameterPages(*session_, this);
+    params::ui::ParameterPageHooks &hooks = parameterPages_->Hooks;
+    hooks.ShowInformation = [this](const QString &text, const QString &title) {
+        ShowInformation(text, title);
+    };
+    hooks.ShowPage = [this](const QString &pageName) { ShowPage(pageName); };
+    hooks.MapKindChanged = [this](const params::TMapKindState &state) {
+        auto tab = [this](const char *name) {
+            return mainPage_->indexOf(mainPage_->findChild<QWidget *>(QString::fromLatin1(name)));
+        };
+        mainPage_->setTabVisible(tab("TabSheet6"), state.RpmLoadMapTab);
+        mainPage_->setTabVisible(tab("TabSheet7"), state.InjectionMapTab);
+        if (QAction *item = MenuItem("Mapa1"))
+            item->setEnabled(state.RpmLoadMapTab);
+        if (QAction *item = MenuItem("MapaInj1"))
+            item->setEnabled(state.InjectionMapTab);
+    };
+    hooks.LambdaTypeChanged = [this](int, int, bool) { applyLambdaRanges(); };
+    hooks.MapsChanged = [this] { static_cast<session::SessionDisplay *>(this)->MapsChanged(); };
+
+    carDataDialog_ = new service::ui::TForm5(*session_, this);
+    parameterDisplay_ = std::make_unique<params::ui::ParameterDisplayAdapter>(*parameterPages_);
+    parameterDisplay_->Next = this;
+    parameterDisplay_->CarDialog = carDataDialog_;
+    // The last step of a full read while the car record was never saved. Declining closes the
+    // window after the read has returned, through the normal closing steps.
+    parameterDisplay_->CarDataNotSavedPrompt = [this] {
+        carDataDialog_->CarDataNotSavedPrompt(
+            [this](const QString &text, const QString &title) { return AskYesNo && AskYesNo(text, title); },
+            [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+    };
+    session_->SetDisplay(parameterDisplay_.get());
+
+    parameterFiles_ = new params::ui::ParameterFileCommands(*session_, this, QDir::currentPath());
+}
+
+void TForm1::connectParameterCommands() {
+    connect(MenuItem("OdczytajParametryCTRLO1"), &QAction::triggered, parameterFiles_,
+            &params::ui::ParameterFileCommands::OdczytajParametryCTRLO1Click);
+    connect(MenuItem("Odczytajparametrybezwlstero1"), &QAction::triggered, parameterFiles_,
+            &params::ui::ParameterFileCommands::Odczytajparametrybezwlstero1Click);
+    connect(MenuItem("ZapiszParametryCTRLS1"), &QAction::triggered, parameterFiles_,
+            &params::ui::ParameterFileCommands::ZapiszParametryCTRLS1Click);
+    connect(MenuItem("OdczytajCzasPracy1"), &QAction::triggered, this, [this] {
+        service::ui::OdczytajCzasPracy1Click(
+            *session_, this, [this](const QString &text) { ShowInformation(text, QString()); });
+    });
+    connect(MenuItem("OdczytajDaneSamochodu1"), &QAction::triggered, this,
+            [this] { carDataDialog_->OdczytajDaneSamochodu(); });
+    connect(MenuItem("ZapiszDaneAuta1"), &QAction::triggered, this,
+            [this] { carDataDialog_->ZapiszDaneAuta(); });
 }
 
 } // namespace orventa::shell::ui

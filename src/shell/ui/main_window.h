@@ -33,7 +33,13 @@ class OscilloscopePage;
 } // namespace orventa::live::ui
 namespace orventa::service::ui {
 class InjectorDiagnosticsPage;
-}
+class TForm5;
+} // namespace orventa::service::ui
+namespace orventa::params::ui {
+class ParameterPages;
+class ParameterDisplayAdapter;
+class ParameterFileCommands;
+} // namespace orventa::params::ui
 namespace orventa::link::ui {
 class TForm13;
 }
@@ -71,6 +77,11 @@ public:
     live::ui::OscilloscopePage *Oscilloscope() const { return oscilloscope_; }
     service::ui::InjectorDiagnosticsPage *InjectorDiagnostics() const { return diagnostics_; }
     link::ui::TForm13 *ConnectWindow() const { return connectWindow_; }
+    // The parameter pages (TabSheet3, TabSheet4, TabSheet8) with their dialogs, the "Plik" menu
+    // commands and the car data dialog (TForm5).
+    params::ui::ParameterPages *ParameterPagesUi() const { return parameterPages_; }
+    params::ui::ParameterFileCommands *ParameterFiles() const { return parameterFiles_; }
+    service::ui::TForm5 *CarDataDialog() const { return carDataDialog_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -135,6 +146,9 @@ private:
     void setFuelFaces(const live::FuelButtonFaces &faces);
     void applyLambdaRanges();
     bool ask(shell::MessageKey text, shell::MessageKey title);
+    // Parameter pages, parameter files, car data and working time.
+    void buildParameterPages();
+    void connectParameterCommands();
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;
@@ -157,6 +171,10 @@ private:
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;
     service::ui::InjectorDiagnosticsPage *diagnostics_ = nullptr;
     link::ui::TForm13 *connectWindow_ = nullptr;
+    params::ui::ParameterPages *parameterPages_ = nullptr;
+    std::unique_ptr<params::ui::ParameterDisplayAdapter> parameterDisplay_;
+    params::ui::ParameterFileCommands *parameterFiles_ = nullptr;
+    service::ui::TForm5 *carDataDialog_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;
