@@ -1,5 +1,7 @@
 #include "live/ui/gauge_widget.h"
 
+#include "live/ui/readout_field.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
@@ -7,7 +9,8 @@
 namespace orventa::live::ui {
 
 GaugeWidget::GaugeWidget(QWidget *parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Opaque, so a moving needle repaints the gauge alone and not the group box behind it.
+    fillLikeParent(this, parent);
 }
 
 void GaugeWidget::setRange(double minimum, double maximum) {

@@ -1,8 +1,19 @@
 #include "live/ui/readout_field.h"
 
 #include <QFontMetrics>
+#include <QGroupBox>
 
 namespace orventa::live::ui {
+
+void fillLikeParent(QWidget *widget, const QWidget *parent) {
+    // The interior shade the Fusion style gives a group box on the default palette.
+    static const QColor groupInterior(248, 248, 248);
+    QPalette pal = widget->palette();
+    if (qobject_cast<const QGroupBox *>(parent))
+        pal.setColor(QPalette::Window, groupInterior);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
 
 QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget *parent) {
     auto *field = new QLineEdit(parent);
@@ -19,6 +30,7 @@ QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget
     QPalette pal = field->palette();
     pal.setColor(QPalette::Base, QColor(0xfb, 0xfc, 0xfd));
     field->setPalette(pal);
+    fillLikeParent(field, parent);
     return field;
 }
 

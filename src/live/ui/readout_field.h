@@ -7,6 +7,11 @@
 
 namespace orventa::live::ui {
 
+// Makes `widget` opaque by filling it with the shade it stands on (the Fusion group box interior,
+// or the window colour elsewhere): a widget that changes 40 times a second then repaints alone,
+// without the group box or panel behind it.
+void fillLikeParent(QWidget *widget, const QWidget *parent);
+
 // A read-only field named `objectName`, sized for texts like `widest`.
 QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget *parent);
 // A label for `field` with `text`, named `labelName` when given.
