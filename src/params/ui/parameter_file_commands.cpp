@@ -52,7 +52,7 @@ ParameterFileCommands::ParameterFileCommands(session::ControllerSession &session
     };
     ShowFileError = [this] {
         const shell::TMessageTable &m = session_.Messages();
-        QMessageBox::critical(window_, QStringLiteral("Błąd"),
+        QMessageBox::critical(window_, qs(m.MessageText(shell::MessageKey::MsgErrorShort)),
                               qs(m.MessageText(shell::MessageKey::MsgFileError)),
                               QMessageBox::Ok | QMessageBox::Cancel);
     };
