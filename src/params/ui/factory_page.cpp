@@ -11,16 +11,21 @@ namespace orventa::params::ui {
 
 FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet8"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 4);
+    QWidget *content = ScrollingContent(this, page);
 
-    GroupBoxDaneSterownika = new QGroupBox(QStringLiteral("Dane Sterownika"), this);
+    GroupBoxDaneSterownika = new QGroupBox(QStringLiteral("Dane Sterownika"), content);
     GroupBoxDaneSterownika->setObjectName(QStringLiteral("GroupBoxDaneSterownika"));
     QWidget *g1 = GroupBoxDaneSterownika;
     EditUrzadzenie = MakeField(g1, "EditUrzadzenie", QStringLiteral("0x03"));
     EditOprogramowanie = MakeField(g1, "EditOprogramowanie", QStringLiteral("d12"));
     EditLiczbaCyl = MakeField(g1, "EditLiczbaCyl", QStringLiteral("3-4 cyl."));
     EditSerialNumber = MakeField(g1, "EditSerialNumber", QStringLiteral("0x010A"));
-    for (QLineEdit *e : {EditUrzadzenie, EditOprogramowanie, EditLiczbaCyl, EditSerialNumber})
+    for (QLineEdit *e : {EditUrzadzenie, EditOprogramowanie, EditLiczbaCyl, EditSerialNumber}) {
         e->setReadOnly(true);
+        e->setMinimumWidth(80);
+    }
     EditMulti = MakeField(g1, "EditMulti", QString());
     ButtonMulti = MakeButton(g1, "ButtonMulti", QStringLiteral("Odczytaj"));
     EditMulti->hide();
@@ -31,8 +36,9 @@ FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     AddRow(grid1, 2, "Label7", QStringLiteral("Liczba Cylindrów:"), EditLiczbaCyl);
     AddRow(grid1, 3, "Label8", QStringLiteral("Numer Seryjny:"), EditSerialNumber);
     grid1->setRowStretch(4, 1);
+    grid1->setColumnStretch(2, 1);
 
-    GroupBoxSzkielko = new QGroupBox(QStringLiteral("Ustawienia Szkielka Rezerwy"), this);
+    GroupBoxSzkielko = new QGroupBox(QStringLiteral("Ustawienia Szkielka Rezerwy"), content);
     GroupBoxSzkielko->setObjectName(QStringLiteral("GroupBoxSzkielko"));
     QWidget *g2 = GroupBoxSzkielko;
     EditRez34 = MakeField(g2, "EditRez34", QString(), 4);
@@ -51,11 +57,13 @@ FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     grid2->addWidget(ComboBoxSzkloRosMal, 4, 0, 1, 2);
     grid2->addWidget(ButtonSzkielko, 5, 0, 1, 2);
     grid2->setRowStretch(6, 1);
+    grid2->setColumnStretch(2, 1);
 
-    GroupBoxPoprawka = new QGroupBox(QStringLiteral("Poprawka Dodatkowa"), this);
+    GroupBoxPoprawka = new QGroupBox(QStringLiteral("Poprawka Dodatkowa"), content);
     GroupBoxPoprawka->setObjectName(QStringLiteral("GroupBoxPoprawka"));
     QWidget *g3 = GroupBoxPoprawka;
     EditPrzesuniecie2 = MakeField(g3, "EditPrzesuniecie2", QStringLiteral("0"));
+    EditPrzesuniecie2->setMinimumWidth(70);
     ButtonPrzesuniecie2 = MakeButton(g3, "ButtonPrzesuniecie2", QStringLiteral("Wprowadz"));
     auto *grid3 = new QGridLayout(g3);
     AddRow(grid3, 0, "LabelPrzesuniecie2", QStringLiteral("Dodatkowa korekta czasu wtrysku biegu jalowego"),
@@ -70,11 +78,18 @@ FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     grid3->addLayout(boxes, 1, 0, 1, 3);
     grid3->addWidget(ButtonPrzesuniecie2, 2, 0, 1, 3);
     grid3->setRowStretch(3, 1);
+    grid3->setColumnStretch(3, 1);
 
-    auto *row = new QHBoxLayout(this);
+    auto *row = groups_ = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(GroupBoxDaneSterownika);
     row->addWidget(GroupBoxSzkielko);
-    row->addWidget(GroupBoxPoprawka);
+    row->addWidget(GroupBoxPoprawka, 1);
+}
+
+void FactoryPage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    ArrangeGroups(groups_, width() - 12);
 }
 
 void FactoryPage::ShowControllerData(const service::TControllerDataTexts &texts) {

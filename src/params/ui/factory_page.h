@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -48,6 +49,12 @@ public:
     QLineEdit *EditPrzesuniecie2;
     std::array<QCheckBox *, 8> CheckBoxes{};
     QPushButton *ButtonPrzesuniecie2;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QBoxLayout *groups_ = nullptr;
 };
 
 } // namespace orventa::params::ui
