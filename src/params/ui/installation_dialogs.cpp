@@ -27,8 +27,9 @@ QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel) {
 
 // ---- TForm10 ----
 
-TForm10::TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent)
-    : QDialog(parent), pageFields_(pageFields) {
+TForm10::TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent) : QDialog(parent) {
+    for (std::size_t i = 0; i < 5; ++i)
+        pageFields_[i] = pageFields[i];
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("Ustawienie wtryskiwaczy"));
     const struct {
@@ -70,7 +71,7 @@ bool TForm10::eventFilter(QObject *watched, QEvent *event) {
     // Leaving a field hands its text to the page at once, even if the dialog is then cancelled.
     if (event->type() == QEvent::FocusOut)
         for (std::size_t i = 0; i < 5; ++i)
-            if (watched == Fields[i])
+            if (watched == Fields[i] && pageFields_[i])
                 pageFields_[i]->setText(Fields[i]->text());
     return QDialog::eventFilter(watched, event);
 }

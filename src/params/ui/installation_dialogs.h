@@ -5,6 +5,8 @@
 // and written by ParameterPages.
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -36,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::array<QLineEdit *, 5> pageFields_;
+    std::array<QPointer<QLineEdit>, 5> pageFields_;
 };
 
 // The turbo boost: word 12 = scroll position + 100.
