@@ -238,6 +238,43 @@ void DialGauge::drawStatic(QPainter &p, const QRectF &area) {
     p.drawText(QRectF(c.x() - fr, brandY, 2 * fr, fr * 0.1), Qt::AlignCenter, QStringLiteral("ORVENTA"));
 }
 
+namespace {
+// The needle of a dial: a tapered blade with a short tail, and the offset of its shadow.
+struct Needle {
+    QPolygonF blade;
+    QPointF shadowOffset;
+    QPointF normal;
+    double half = 0;
+    double hub = 0;
+};
+} // namespace
+
+static Needle needleAt(QPointF c, double fr, double angleDegrees) {
+    Needle n;
+    const double rad = angleDegrees * std::numbers::pi / 180.0;
+    const double length = fr * 0.86;
+    const double tail = fr * 0.16;
+    n.half = std::max(1.5, fr * 0.035);
+    const QPointF dir(std::cos(rad), -std::sin(rad));
+    n.normal = QPointF(-dir.y(), dir.x());
+    n.blade << c + dir * length << c + n.normal * n.half * 0.35 + dir * (length - n.half)
+            << c + n.normal * n.half - dir * tail << c - n.normal * n.half - dir * tail
+            << c - n.normal * n.half * 0.35 + dir * (length - n.half);
+    n.shadowOffset = QPointF(fr * 0.015 + 0.5, fr * 0.02 + 0.5);
+    n.hub = std::max(3.0, fr * 0.09);
+    return n;
+}
+
+QRectF DialGauge::dynamicBounds(double fraction, const QRectF &area) const {
+    const Geometry g = geometry(area);
+    if (g.radius < 10)
+        return area;
+    const double fr = g.radius - std::max(3.0, g.radius * 0.06);
+    const Needle n = needleAt(g.centre, fr, angleAt(fraction));
+    const QRectF hub(g.centre - QPointF(n.hub + 1, n.hub + 1), g.centre + QPointF(n.hub + 1, n.hub + 1));
+    return n.blade.boundingRect().united(n.blade.translated(n.shadowOffset).boundingRect()).united(hub);
+}
+
 void DialGauge::drawDynamic(QPainter &p, const QRectF &area) {
     const Geometry g = geometry(area);
     const double r = g.radius;
@@ -245,23 +282,14 @@ void DialGauge::drawDynamic(QPainter &p, const QRectF &area) {
         return;
     const QPointF c = g.centre;
     const double fr = r - std::max(3.0, r * 0.06);
-    const double a = angleAt(fraction());
-    const double rad = a * std::numbers::pi / 180.0;
-
     // Needle: a tapered blade with a short tail, its shadow offset down-right.
-    const double length = fr * 0.86;
-    const double tail = fr * 0.16;
-    const double half = std::max(1.5, fr * 0.035);
-    const QPointF dir(std::cos(rad), -std::sin(rad));
-    const QPointF normal(-dir.y(), dir.x());
-    QPolygonF needle;
-    needle << c + dir * length << c + normal * half * 0.35 + dir * (length - half)
-           << c + normal * half - dir * tail << c - normal * half - dir * tail
-           << c - normal * half * 0.35 + dir * (length - half);
-    const QPointF shadowOffset(fr * 0.015 + 0.5, fr * 0.02 + 0.5);
+    const Needle n = needleAt(c, fr, angleAt(fraction()));
+    const QPolygonF &needle = n.blade;
+    const QPointF &normal = n.normal;
+    const double half = n.half;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 110));
-    p.drawPolygon(needle.translated(shadowOffset));
+    p.drawPolygon(needle.translated(n.shadowOffset));
     QLinearGradient blade(c + normal * half, c - normal * half);
     blade.setColorAt(0.0, QColor(0xff, 0x6e, 0x5a));
     blade.setColorAt(0.5, QColor(0xe5, 0x28, 0x1e));
@@ -270,7 +298,7 @@ void DialGauge::drawDynamic(QPainter &p, const QRectF &area) {
     p.drawPolygon(needle);
 
     // Hub.
-    const double hub = std::max(3.0, fr * 0.09);
+    const double hub = n.hub;
     QRadialGradient hubGradient(c - QPointF(hub * 0.3, hub * 0.3), hub * 1.4);
     hubGradient.setColorAt(0.0, QColor(0xf0, 0xf0, 0xf0));
     hubGradient.setColorAt(0.6, QColor(0x6a, 0x70, 0x78));

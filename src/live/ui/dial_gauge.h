@@ -37,6 +37,7 @@ public:
 protected:
     void drawStatic(QPainter &painter, const QRectF &area) override;
     void drawDynamic(QPainter &painter, const QRectF &area) override;
+    QRectF dynamicBounds(double fraction, const QRectF &area) const override;
 
 private:
     struct Geometry {

@@ -31,9 +31,14 @@ double GaugeWidget::fraction() const {
 void GaugeWidget::setValue(double value) {
     if (value == value_)
         return;
+    const QRectF area(rect());
+    const QRectF before = dynamicBounds(fraction(), area);
     value_ = value;
-    update();
+    const QRectF after = dynamicBounds(fraction(), area);
+    update(before.united(after).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
+
+QRectF GaugeWidget::dynamicBounds(double, const QRectF &area) const { return area; }
 
 void GaugeWidget::invalidateStatic() {
     cacheValid_ = false;

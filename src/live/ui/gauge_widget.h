@@ -30,6 +30,9 @@ protected:
     void changeEvent(QEvent *event) override;
     virtual void drawStatic(QPainter &painter, const QRectF &area) = 0;
     virtual void drawDynamic(QPainter &painter, const QRectF &area) = 0;
+    // The part of the widget the dynamic layer covers at a scale position 0..1; a value change
+    // repaints only the old and the new part. The whole widget unless a gauge knows better.
+    virtual QRectF dynamicBounds(double fraction, const QRectF &area) const;
     // Drops the cached static layer, e.g. after a text or colour of the face changed.
     void invalidateStatic();
 

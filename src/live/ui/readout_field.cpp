@@ -2,6 +2,10 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace orventa::live::ui {
 
@@ -15,8 +19,49 @@ void fillLikeParent(QWidget *widget, const QWidget *parent) {
     widget->setAutoFillBackground(true);
 }
 
+namespace {
+
+// A read-only line edit that keeps its styled frame in a pixmap and paints only the text over it.
+// The live fields change up to 40 times a second, and the style's frame is most of what a line
+// edit paints. A field with a selection or the focus paints the ordinary way.
+class ReadoutEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        if (hasSelectedText() || hasFocus()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const qreal dpr = devicePixelRatioF();
+        const qint64 key = palette().cacheKey() ^ (static_cast<qint64>(isEnabled()) << 62);
+        if (frame_.size() != size() * dpr || frameKey_ != key) {
+            frame_ = QPixmap(size() * dpr);
+            frame_.setDevicePixelRatio(dpr);
+            frame_.fill(Qt::transparent);
+            QPainter framePainter(&frame_);
+            style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &framePainter, this);
+            frameKey_ = key;
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, frame_);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        p.drawText(contents, static_cast<int>(alignment()) | Qt::TextSingleLine, text());
+    }
+
+private:
+    QPixmap frame_;
+    qint64 frameKey_ = 0;
+};
+
+} // namespace
+
 QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget *parent) {
-    auto *field = new QLineEdit(parent);
+    auto *field = new ReadoutEdit(parent);
     field->setObjectName(objectName);
     field->setReadOnly(true);
     field->setAlignment(Qt::AlignCenter);

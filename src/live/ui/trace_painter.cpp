@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <vector>
 
@@ -33,6 +34,7 @@ QColor colourOf(TraceColour colour) {
 void drawLine(QPainter &p, const TraceLine &line) {
     QPen pen(colourOf(line.colour), line.width, line.dotted ? Qt::DotLine : Qt::SolidLine,
              line.width > 1 ? Qt::SquareCap : Qt::FlatCap);
+    pen.setCosmetic(line.width <= 1);
     p.setPen(pen);
     p.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
 }
@@ -47,6 +49,15 @@ void drawText(QPainter &p, const TraceText &text, QFont &font) {
     // One line, left and top aligned at `at`: drawn on its baseline, without the text layout a
     // drawText into a rectangle runs for every call.
     p.drawText(QPoint(text.at.x, text.at.y + p.fontMetrics().ascent()), s);
+}
+
+// A one-pixel cosmetic pen: the raster engine draws it with its line rasteriser instead of
+// stroking a path, which for the 758-point trace is the difference between most of a frame's
+// cost and a small part of it.
+QPen thinPen(const QColor &colour) {
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    return pen;
 }
 
 void preparePainter(QPainter &p) {
@@ -91,6 +102,53 @@ const QImage &gridBackground(const TracePicture &picture, const QImage &target) 
     return entry.image;
 }
 
+// The trace line written straight into a 32-bit image: a one-pixel aliased line through the
+// points, every pixel of every segment, clipped to the image. Qt's raster engine strokes a
+// polyline of 758 points at many times this cost, and the trace is redrawn three times a frame.
+bool plotPolyline(QImage &image, const std::array<TracePoint, kTraceSamples> &points, int count, QRgb colour) {
+    const auto format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const int w = image.width();
+    const int h = image.height();
+    const qsizetype stride = image.bytesPerLine() / 4;
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    const QRgb pixel = colour | 0xff000000u;
+    auto plot = [&](int x, int y) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            bits[static_cast<qsizetype>(y) * stride + x] = pixel;
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        int x0 = points[static_cast<std::size_t>(i)].x;
+        int y0 = points[static_cast<std::size_t>(i)].y;
+        const int x1 = points[static_cast<std::size_t>(i + 1)].x;
+        const int y1 = points[static_cast<std::size_t>(i + 1)].y;
+        const int dx = std::abs(x1 - x0);
+        const int dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1;
+        const int sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            plot(x0, y0);
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+    if (count == 1)
+        plot(points[0].x, points[0].y);
+    return true;
+}
+
 } // namespace
 
 void PaintTracePicture(const TracePicture &picture, QImage &target) {
@@ -115,19 +173,26 @@ void PaintTracePicture(const TracePicture &picture, QImage &target) {
     drawLine(p, picture.ReferenceLine);
     drawText(p, picture.ReferenceLabel, font);
 
-    QPolygon trace(kTraceDrawnPoints);
-    for (int i = 0; i < kTraceDrawnPoints; ++i)
-        trace.setPoint(i, picture.Points[static_cast<std::size_t>(i)].x,
-                       picture.Points[static_cast<std::size_t>(i)].y);
-    p.setPen(QPen(colourOf(picture.Colour), 1));
-    p.drawPolyline(trace);
+    p.end();
+    if (!plotPolyline(target, picture.Points, kTraceDrawnPoints, colourOf(picture.Colour).rgb())) {
+        p.begin(&target);
+        QPolygon trace(kTraceDrawnPoints);
+        for (int i = 0; i < kTraceDrawnPoints; ++i)
+            trace.setPoint(i, picture.Points[static_cast<std::size_t>(i)].x,
+                           picture.Points[static_cast<std::size_t>(i)].y);
+        p.setPen(thinPen(colourOf(picture.Colour)));
+        p.drawPolyline(trace);
+        p.end();
+    }
+    p.begin(&target);
+    preparePainter(p);
 
     drawText(p, picture.NewestLabel, font);
 
     QPolygon frame(static_cast<int>(picture.Frame.size()));
     for (std::size_t i = 0; i < picture.Frame.size(); ++i)
         frame.setPoint(static_cast<int>(i), picture.Frame[i].x, picture.Frame[i].y);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(thinPen(Qt::black));
     p.drawPolyline(frame);
 }
 
