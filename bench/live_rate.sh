@@ -5,7 +5,7 @@
 # the 73 bytes of one exchange (6 request + 67 reply, 10 bits each) need on the wire.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-build=${BUILD_DIR:-$here/../build}
+build=${BUILD_DIR:-$here/../build/release}
 CLI=${1:-$build/apps/orventa-cli/orventa-cli}
 SIM=${2:-$build/apps/orventa-sim/orventa-sim}
 POLLS=${3:-400}
