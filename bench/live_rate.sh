@@ -12,22 +12,8 @@ POLLS=${3:-400}
 [ -x "$CLI" ] || { echo "live_rate.sh: no orventa-cli at $CLI" >&2; exit 2; }
 [ -x "$SIM" ] || { echo "live_rate.sh: no orventa-sim at $SIM" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/orventa-rate.XXXXXX")
-sim_pid=
-cleanup() {
-    [ -n "$sim_pid" ] && { kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; }
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-"$SIM" --baud-timing --link "$work/port" >"$work/sim.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 1 300); do
-    [ -e "$work/port" ] && break
-    sleep 0.1
-done
-[ -e "$work/port" ] || { echo "live_rate.sh: the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
+source "$here/lib/paced_sim.bash"
+start_paced_sim live_rate "$SIM"
 
 "$CLI" --port "$work/port" live --count "$POLLS" >"$work/live.out" 2>"$work/live.err" || {
     echo "live_rate.sh: orventa-cli live failed" >&2

@@ -8,7 +8,7 @@
 # DISPLAY_MODE=xvfb (then under xvfb-run).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-build=${BUILD_DIR:-$here/../build}
+build=${BUILD_DIR:-$here/../build/release}
 APP=${1:-$build/apps/orventa/orventa}
 SIM=${2:-$build/apps/orventa-sim/orventa-sim}
 SECONDS_MEASURED=${3:-10}
@@ -17,22 +17,8 @@ PAGE=${4:-TabSheet1}
 [ -x "$SIM" ] || { echo "window_rate.sh: no orventa-sim at $SIM" >&2; exit 2; }
 APP=$(realpath "$APP")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/orventa-window.XXXXXX")
-sim_pid=
-cleanup() {
-    [ -n "$sim_pid" ] && { kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; }
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-"$SIM" --baud-timing --link "$work/port" >"$work/sim.log" 2>&1 &
-sim_pid=$!
-for _ in $(seq 1 300); do
-    [ -e "$work/port" ] && break
-    sleep 0.1
-done
-[ -e "$work/port" ] || { echo "window_rate.sh: the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
+source "$here/lib/paced_sim.bash"
+start_paced_sim window_rate "$SIM"
 
 run=(timeout $((SECONDS_MEASURED + 120)) "$APP" --port "COM1=$work/port" --autodetect yes --page "$PAGE"
      --stats-after $((SECONDS_MEASURED * 1000)))
