@@ -1,0 +1,117 @@
+#pragma once
+// What the configuration report is built from: the captions of the labels and the texts of the value
+// controls of the factory page, the car data dialog and the two parameter pages, as they stand at the
+// moment the report is made (values typed but not yet written included). The desktop program fills
+// this from its controls, so the labels follow the language loaded; the terminal tool fills it from
+// a parameter image and a car record with the Polish defaults the pages start with.
+
+#include "params/parameter_image.h"
+#include "service/car_data.h"
+#include "service/identity.h"
+#include "shell/message_table.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orventa::report {
+
+// A label's caption and the text of the control it names.
+struct TLabelled {
+    std::string Caption;
+    std::string Value;
+
+    bool operator==(const TLabelled &) const = default;
+};
+
+struct TReportSource {
+    // Message table.
+    std::string MsgReportHardware;
+    std::string MsgReportVersion;
+    std::string MsgReportCarData;
+    std::string MsgReportExtra;
+    std::string MsgProgramTitle;
+    // The moment the report is made: date "/" time (TimeStamp without its leading text).
+    std::string Stamp;
+
+    // Factory page (TabSheet8): Label5/EditUrzadzenie, Label7/EditLiczbaCyl, Label6/EditOprogramowanie,
+    // Label8/EditSerialNumber.
+    TLabelled Device;
+    TLabelled CylinderRange;
+    TLabelled Software;
+    TLabelled Serial;
+
+    // Car data dialog (TForm5).
+    std::string InstallDateCaption; // Label3
+    std::string InstallYear;        // DataRokEdit
+    std::string InstallMonth;       // DataMiesEdit
+    std::string InstallDay;         // DataDzienEdit
+    TLabelled Registration;         // Label1, NrRejEdit
+    TLabelled CylinderLayout;       // Label10, ComboBox2
+    TLabelled CylinderCount;        // Label11, ComboBox3
+    TLabelled EngineCapacity;       // Label6, ComboBox1
+    TLabelled NozzleDiameter;       // Label18, ComboBox4
+    TLabelled Make;                 // Label7, MarkaEdit
+    TLabelled Model;                // Label9, ModelEdit
+    TLabelled Description;          // Label2, OpisEdit
+
+    // Parameter pages (TabSheet3, TabSheet4) and the extra correction.
+    std::string ParametersCaption;       // caption of the menu item ParametryF41
+    TLabelled InjectorType;              // LabelRodzajWtrysku, ComboBoxRodzajWtrysku
+    TLabelled Ignition;                  // LabelCewka, ComboBoxCewka
+    TLabelled MaxGasInjection;           // LabelMaxInjTime, EditParametryMaxInj
+    TLabelled MinInjectorOpening;        // LabelMinimalnyCzasWtrysku, EditMinimalnyCzasWtrysku
+    TLabelled SwitchTemperature;         // LabelMinTempPrzel, EditMinTempPrzel
+    TLabelled SwitchRpm;                 // LabelRPMprzelNaLPG, EditRPMprzelNaLPG
+    TLabelled CommonCycles;              // LabelWspolneCykle, EditWspolneCykle
+    TLabelled Enrichment;                // LabelWzbogacanie, EditWzbogacanieMieszanki
+    std::string MapKind;                 // ComboBoxMapa (its chosen entry)
+    TLabelled IdleCorrection;            // LabelPrzesuniecieChar, EditPrzesuniecie
+    TLabelled MaxRpm;                    // LabelMaxRPM, EditMaxRpm
+    std::string MaxRpmEnabled;           // ComboBoxMaxRpm
+    TLabelled ReserveSensor;             // LabelSzkielkoRezerwy, ComboBoxSzkielkoRezerwy
+    TLabelled LevelRefresh;              // LabelOdswiezanieOczka, EditOdswiezanieOczka
+    TLabelled Lambda1;                   // LabelSondaLambda1, ComboBoxSondaLambda1
+    TLabelled Lambda2;                   // LabelSondaLambda2, ComboBoxSondaLambda2
+    TLabelled TemperatureSensor;         // LambaRodzajCzTemp, ComboBoxRodzajCzTemp
+    bool TemperatureSensorShown = false; // while LambaRodzajCzTemp is visible
+    TLabelled ReducerVacuum;             // LabelPodcisnienieReduktora, ComboBoxPodcisnienieReduktora
+    TLabelled PetrolInjection;           // LabelCzasWtryskuPrzyObciazeniu, the chosen entry's text
+    TLabelled PressureOff;               // LabelCisnienieWylaczenia, EditCisnienieWylaczenia
+    TLabelled PetrolReturnDelay;         // LabelCzasPowrotuNaBenz, EditCzasPowrotuNaBenz
+    TLabelled PressureBeep;              // LabelCisnienieBeep, EditCisnienieBeep
+    TLabelled InjectorHeating;           // LabelRozgrzewanieWtryskiwacza, ComboBoxRozgrzewanieWtryskiwacza
+    std::string HeatingStrength;         // ComboBoxSilaRozgrzewaniaWtrysku
+    std::string FrostCaption;            // LabelWylOdTemp
+    std::string GasFrost;                // ComboBoxMrozGaz
+    std::string ReducerFrost;            // ComboBoxMrozRed
+    TLabelled GasOnDelay;                // LabelOnTimeToInjTime, EditOnTimeToInjTime
+    TLabelled FullOpening;               // LabelPelneOtwarcie, EditPelneOtwarcie
+    TLabelled HoldCurrent;               // LabelProcentowePodtrzymanie, EditProcentowePodtrzymanie
+    TLabelled InjectorDelay;             // LabelOpoznienieWtryskiwaczy, EditOpoznienieWtryskiwaczy
+    TLabelled PressureFilter;            // LabelFiltrowanieCisnienia, ComboBoxFiltrowanieCisnienia
+    std::string Buzzer;                  // ComboBoxBuzzer
+    TLabelled ExtraCorrection;           // LabelDodPrzesuniecie, EditPrzesuniecie2
+    std::string ExtraCorrectionUnit;     // caption of LabelPrzesuniecie2
+    TLabelled RpmDelta;                  // LabelDeltaRpm, ComboBoxDeltaRpm
+
+    bool operator==(const TReportSource &) const = default;
+};
+
+// The captions in Polish and the texts every control shows before any read (the identity fields'
+// design texts "0x03", "3-4 cyl.", "d12", "0x010A", the car data dialog's defaults, the pages'
+// initial items), with the message-table texts of `messages`. `separator` is the decimal separator
+// of the pages' numbers. The stamp is left empty.
+TReportSource DefaultReportSource(const shell::TMessageTable &messages, char separator);
+
+// The identity fields as a full read fills them.
+void FillReportIdentity(TReportSource &source, const service::TControllerDataTexts &texts);
+// The car data dialog's fields ("Brak Danej" for a drop-down with no entry chosen).
+void FillReportCarData(TReportSource &source, const service::TCarDataFields &fields,
+                       const shell::TMessageTable &messages);
+// The parameter pages as ShowParameters shows `image` (the temperature-sensor line with the versions'
+// rule). A list whose word has no entry keeps what it showed before, as the pages do for the petrol
+// injection type, or shows nothing, as a list with no selection.
+void FillReportParameters(TReportSource &source, const params::TParameterImage &image,
+                          std::uint8_t hardwareVersion, std::uint8_t softwareVersion, char separator);
+
+} // namespace orventa::report

@@ -1,0 +1,345 @@
+#include "report/report_lines.h"
+#include "report/report_source.h"
+
+#include "params/parameter_image.h"
+#include "shell/message_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace orventa;
+using namespace orventa::report;
+
+namespace {
+
+// A programmed installation as the screens would show it after a read, with ',' as separator.
+TReportSource knownSource() {
+    TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    s.Stamp = "15.12.2026/13:05:09";
+    s.Device.Value = "d.4";
+    s.CylinderRange.Value = "3-4cyl.";
+    s.Software.Value = "S.25";
+    s.Serial.Value = "4660";
+    s.InstallYear = "2026";
+    s.InstallMonth = "03";
+    s.InstallDay = "07";
+    s.Registration.Value = "WA 1234    "; // padded fields keep their blanks
+    s.CylinderLayout.Value = "V - Widlasty";
+    s.CylinderCount.Value = "6";
+    s.EngineCapacity.Value = "2,50 L";
+    s.NozzleDiameter.Value = "2,20mm";
+    s.Make.Value = "Audi";
+    s.Model.Value = "A6";
+    s.Description.Value = "Jan Kowalski";
+    s.InjectorType.Value = "Keihin";
+    s.Ignition.Value = "DIS";
+    s.MaxGasInjection.Value = "35,0";
+    s.MinInjectorOpening.Value = "1,5";
+    s.SwitchTemperature.Value = "35";
+    s.SwitchRpm.Value = "1800";
+    s.CommonCycles.Value = "3";
+    s.Enrichment.Value = "-5";
+    s.MapKind = "Mapa Obciazenie + RPM";
+    s.IdleCorrection.Value = "+0,40";
+    s.MaxRpm.Value = "6000";
+    s.MaxRpmEnabled = "Wlaczone";
+    s.ReserveSensor.Value = "90R";
+    s.LevelRefresh.Value = "5,0";
+    s.Lambda1.Value = "0 - 1V";
+    s.Lambda2.Value = "Odlaczona";
+    s.TemperatureSensor.Value = "K";
+    s.TemperatureSensorShown = true;
+    s.ReducerVacuum.Value = "Podlaczone";
+    s.PetrolInjection.Value = "Pólsekwencyjny";
+    s.PressureOff.Value = "1,45";
+    s.PetrolReturnDelay.Value = "0,25";
+    s.PressureBeep.Value = "1,50";
+    s.InjectorHeating.Value = "Wlaczone";
+    s.HeatingStrength = "Duze Rozgrzewanie";
+    s.GasFrost = "-5 °C";
+    s.ReducerFrost = "+10 °C";
+    s.GasOnDelay.Value = "2,50";
+    s.FullOpening.Value = "3,10";
+    s.HoldCurrent.Value = "33,0";
+    s.InjectorDelay.Value = "1,00";
+    s.PressureFilter.Value = "Mocne";
+    s.Buzzer = "Wylaczony";
+    s.ExtraCorrection.Value = "+0,20";
+    s.RpmDelta.Value = "200 obr./min";
+    return s;
+}
+
+const std::vector<TReportLine> kKnownLines = {
+    {LineColour::Red, "Konfiguracja sprzętowa:\t\t15.12.2026/13:05:09"},
+    {LineColour::Blue, "Wersja programu PC:\t\t\tORVENTA ® - V 0.92 "},
+    {LineColour::Blue, "Wersja Urzadzenia:\t\t\td.4"},
+    {LineColour::Blue, "Liczba Cylindrów:\t\t\t3-4cyl."},
+    {LineColour::Blue, "Wersja Oprogramowania:\tS.25"},
+    {LineColour::Blue, "Numer Seryjny:\t\t\t\t4660"},
+    {LineColour::Green, "Dane samochodu:"},
+    {LineColour::Green, "Data Montażu: :\t\t\t\t2026/03/07"},
+    {LineColour::Green, "Nr rejestracyjny: :\t\t\t\tWA 1234    "},
+    {LineColour::Green, "Układ Cylindrów: :\t\t\tV - Widlasty"},
+    {LineColour::Green, "Liczba Cylindrów: :\t\t\t6"},
+    {LineColour::Green, "Pojemność silnika: :\t\t\t2,50 L"},
+    {LineColour::Green, "Średnica Dysz Wtryskiwaczy: :\t\t2,20mm"},
+    {LineColour::Green, "Opis Dodatkowy:\t\t\tJan Kowalski"},
+    {LineColour::Purple, "Parametry :\t\t\t"},
+    {LineColour::Purple, "Rodzaj wtryskiwacza\t\t\tKeihin"},
+    {LineColour::Purple, "Rodzaj ukladu zaplonowego\t\tDIS"},
+    {LineColour::Purple, "Maksymalny czas wtrysku gazu\t35,0 [ms]"},
+    {LineColour::Purple, "Minimalne otwarcie wtrysku gazu\t1,5 [ms]"},
+    {LineColour::Purple, "Temperatura przejscia na gaz\t\t35 [°C]"},
+    {LineColour::Purple, "Obroty przejscia na gaz\t\t1800 [obr./min]"},
+    {LineColour::Purple, "Nakl. paliw - liczba wspólnych cykli 3 [cykle]"},
+    {LineColour::Red, "Wzbogacanie mieszanki gaz\t\t-5 [%]"},
+    {LineColour::Red, "Mapa Obciazenie + RPM"},
+    {LineColour::Red, "Korekta czasu wtrysku biegu jalowego\t\t\t\t+0,40 [ms]"},
+    {LineColour::Purple, "Maksymalne obroty silnika\t\t6000 - Wlaczone [obr./min]"},
+    {LineColour::Purple, "Rodz. szkielka rezerwy\t\t90R"},
+    {LineColour::Purple, "Odswiezanie oczka\t\t\t5,0 [sek]"},
+    {LineColour::Purple, "Sonda Lambda 1\t\t\t0 - 1V"},
+    {LineColour::Purple, "Sonda Lambda 2\t\t\tOdlaczona"},
+    {LineColour::Purple, "Czujnik temp. reduktora\t\t\tK"},
+    {LineColour::Purple, "Podcisnienie reduktora\t\t\tPodlaczone"},
+    {LineColour::Purple, "Rodzaj wtrysku benzyny\t\tPólsekwencyjny"},
+    {LineColour::Purple, "Cisnienie powrotu na benzyne\t\t1,45 [Bar]"},
+    {LineColour::Purple, "Opóznienie powrotu na benzyne\t0,25 [sek]"},
+    {LineColour::Purple, "Syg. dzwiekowy ponizej cisn\t1,50 [Bar]"},
+    {LineColour::Purple, "Rozgrzewanie wtryskiwacza\t\tWlaczone - Duze Rozgrzewanie"},
+    {LineColour::Purple, "Wyl. od niskiej temp. gazu\tgazu -5 °C"},
+    {LineColour::Purple, "Wyl. od niskiej temp. gazu\treduktora +10 °C"},
+    {LineColour::Purple, "Opóznienie przejscia na gaz\t2,50 [sek]"},
+    {LineColour::Purple, "Pelne otwarcie wtrysku:\t\t\t3,10 [ms]"},
+    {LineColour::Purple, "Procentowe podtrzymanie:\t\t33,0 [%]"},
+    {LineColour::Purple, "Opóz. Zal. Wtrysku LPG do Ben:\t1,00 [ms]"},
+    {LineColour::Purple, "Filtrowanie cisnienia\t\t\tMocne"},
+    {LineColour::Purple, "Wylaczony"},
+    {LineColour::Purple, "Przesuniecie Dodatkowe:\t\t+0,20 [ms]"},
+    {LineColour::Purple, "Delta obr./min\t\t\t\t200 obr./min"},
+};
+
+const std::vector<std::string> kKnownRows = {
+    "Konfiguracja sprzętowa:\t\t15.12.2026/13:05:09",
+    "Wersja programu PC:ORVENTA ® - V 0.92 ",
+    "Wersja Urzadzenia:d.4",
+    "Liczba Cylindrów:3-4cyl.",
+    "Wersja Oprogramowania:S.25",
+    "Numer Seryjny:4660",
+    "Dane samochodu:",
+    "Data Montażu:      2026/03/07",
+    "Nr rejestracyjny:         WA 1234    ",
+    "Układ Cylindrów:    V - Widlasty",
+    "Liczba Cylindrów:    6",
+    "Pojemność silnika:    2,50 L",
+    "Średnica Dysz Wtryskiwaczy:   2,20mm",
+    "Marka:      Audi",
+    "Model:      A6",
+    "Montował:      Jan Kowalski",
+    "Parametry :",
+    "Rodzaj wtryskiwacza  Keihin",
+    "Rodzaj ukladu zaplonowego  DIS",
+    "Maksymalny czas wtrysku gazu 35,0 [ms]",
+    "Minimalne otwarcie wtrysku gazu 1,5 [ms]",
+    "Temperatura przejscia na gaz 35 [°C]",
+    "Obroty przejscia na gaz 1800 [obr./min]",
+    "Nakl. paliw - liczba wspólnych cykli 3 [cykle]",
+    "Wzbogacanie mieszanki gaz -5 [%]",
+    "Mapa Obciazenie + RPM",
+    "Korekta czasu wtrysku biegu jalowego +0,40 [ms]",
+    "Maksymalne obroty silnika 6000 - Wlaczone [obr./min]",
+    "Rodz. szkielka rezerwy 90R",
+    "Odswiezanie oczka 5,0 [sek]",
+    "Sonda Lambda 1 0 - 1V",
+    "Sonda Lambda 2 Odlaczona",
+    "Czujnik temp. reduktora K",
+    "Podcisnienie reduktora Podlaczone",
+    "Rodzaj wtrysku benzyny Pólsekwencyjny",
+    "Cisnienie powrotu na benzyne 1,45 [Bar]",
+    "Opóznienie powrotu na benzyne 0,25 [sek]",
+    "Syg. dzwiekowy ponizej cisn 1,50 [Bar]",
+    "Rozgrzewanie wtryskiwacza Wlaczone - Duze Rozgrzewanie",
+    "Wyl. od niskiej temp. gazu gazu -5 °C",
+    "Wyl. od niskiej temp. gazu reduktora +10 °C",
+    "Opóznienie przejscia na gaz 2,50 [sek]",
+    "Pelne otwarcie wtrysku: 3,10 [ms]",
+    "Procentowe podtrzymanie: 33,0 [%]",
+    "Opóz. Zal. Wtrysku LPG do Ben: 1,00 [ms]",
+    "Filtrowanie cisnienia Mocne",
+    "Wylaczony",
+    "Przesuniecie Dodatkowe: +0,20 [ms]",
+    "Delta obr./min 200 obr./min",
+};
+
+} // namespace
+
+TEST(ReportLines, KnownInstallationToTheCharacter) {
+    const auto lines = ReportLines(knownSource());
+    ASSERT_EQ(lines.size(), kKnownLines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].Text, kKnownLines[i].Text) << "line " << i + 1;
+        EXPECT_EQ(lines[i].Colour, kKnownLines[i].Colour) << "line " << i + 1;
+    }
+}
+
+TEST(ReportLines, PrintedRowsToTheCharacter) {
+    const auto rows = PrintRows(knownSource());
+    ASSERT_EQ(rows.size(), kKnownRows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], kKnownRows[i]) << "row " << i;
+}
+
+TEST(ReportLines, TemperatureSensorLineOnlyWhileShown) {
+    TReportSource s = knownSource();
+    s.TemperatureSensorShown = false;
+    const auto lines = ReportLines(s);
+    ASSERT_EQ(lines.size(), 46u);
+    EXPECT_EQ(lines[29].Text, "Sonda Lambda 2\t\t\tOdlaczona");
+    EXPECT_EQ(lines[30].Text, "Podcisnienie reduktora\t\t\tPodlaczone");
+    const auto rows = PrintRows(s);
+    ASSERT_EQ(rows.size(), 48u);
+    EXPECT_EQ(rows[31], "Sonda Lambda 2 Odlaczona");
+    EXPECT_EQ(rows[32], "Podcisnienie reduktora Podlaczone");
+    EXPECT_EQ(rows.back(), "Delta obr./min 200 obr./min");
+}
+
+TEST(ReportLines, CaptionsFollowTheLanguageUnitsDoNot) {
+    TReportSource s = knownSource();
+    s.MsgReportHardware = "Hardware configuration:";
+    s.SwitchTemperature.Caption = "Switch-over temperature";
+    s.FrostCaption = "Low temperature cut-off";
+    s.ExtraCorrectionUnit = "[ms]";
+    const auto lines = ReportLines(s);
+    EXPECT_EQ(lines[0].Text, "Hardware configuration:\t\t15.12.2026/13:05:09");
+    EXPECT_EQ(lines[19].Text, "Switch-over temperature\t\t35 [°C]");
+    EXPECT_EQ(lines[37].Text, "Low temperature cut-off\tgazu -5 °C");
+    EXPECT_EQ(lines[38].Text, "Low temperature cut-off\treduktora +10 °C");
+}
+
+TEST(ReportLines, EmptyControlsGiveEmptyValueParts) {
+    TReportSource s;
+    s.TemperatureSensorShown = false;
+    const auto lines = ReportLines(s);
+    ASSERT_EQ(lines.size(), 46u);
+    EXPECT_EQ(lines[7].Text, " :\t\t\t\t//");
+    EXPECT_EQ(lines[17].Text, "\t [ms]");
+    EXPECT_EQ(lines[23].Text, "");
+    EXPECT_EQ(lines[44].Text, "\t\t ");
+    EXPECT_EQ(PrintRows(s).size(), 48u);
+}
+
+TEST(ReportDefaults, InitialScreensWithTheirDesignTexts) {
+    const TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    const auto lines = ReportLines(s);
+    ASSERT_EQ(lines.size(), 46u);
+    EXPECT_EQ(lines[2].Text, "Wersja Urzadzenia:\t\t\t0x03");
+    EXPECT_EQ(lines[3].Text, "Liczba Cylindrów:\t\t\t3-4 cyl.");
+    EXPECT_EQ(lines[4].Text, "Wersja Oprogramowania:\td12");
+    EXPECT_EQ(lines[5].Text, "Numer Seryjny:\t\t\t\t0x010A");
+    EXPECT_EQ(lines[8].Text, "Nr rejestracyjny: :\t\t\t\t");
+    EXPECT_EQ(lines[9].Text, "Układ Cylindrów: :\t\t\tR - Rzędowy");
+    EXPECT_EQ(lines[11].Text, "Pojemność silnika: :\t\t\t1,60 L");
+    EXPECT_EQ(lines[12].Text, "Średnica Dysz Wtryskiwaczy: :\t\t1,00mm");
+    EXPECT_EQ(lines[15].Text, "Rodzaj wtryskiwacza\t\t\tValtek czerwony");
+    EXPECT_EQ(lines[31].Text, "Rodzaj wtrysku benzyny\t\tSekwencyjny");
+}
+
+TEST(ReportSource, FilledFromAnImageAsThePagesShowIt) {
+    params::TParameterImage image;
+    params::ApplyFactoryValues(image);
+    TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    // Hardware 0x02, software 21: the temperature-sensor list is shown.
+    FillReportParameters(s, image, 0x02, 21, ',');
+    EXPECT_TRUE(s.TemperatureSensorShown);
+    EXPECT_EQ(s.SwitchRpm.Value, "1500");
+    EXPECT_EQ(s.MaxRpm.Value, "6500");
+    FillReportParameters(s, image, 0x01, 21, ',');
+    EXPECT_FALSE(s.TemperatureSensorShown);
+
+    // The petrol injection type: the entry the pages choose; a word with no entry keeps the last.
+    struct Case {
+        std::int32_t word45;
+        const char *shown;
+    } cases[] = {{1382, "Sekwencyjny"}, {1152, "Pólsekwencyjny"}, {921, "Full Group"}, {1613, "Full Group"}};
+    image[params::word::IgnitionType] = 0;
+    for (const auto &c : cases) {
+        image[45] = c.word45;
+        FillReportParameters(s, image, 0, 0, ',');
+        EXPECT_EQ(s.PetrolInjection.Value, c.shown) << c.word45;
+    }
+
+    // Frost lists and the falling switch-over delta.
+    image[params::word::ConfigFlags] = 0;
+    image[48] = -20;
+    image[49] = -20;
+    FillReportParameters(s, image, 0, 0, ',');
+    EXPECT_EQ(s.GasFrost, "Brak");
+    EXPECT_EQ(s.ReducerFrost, "Brak");
+    image[53] = 0;
+    FillReportParameters(s, image, 0, 0, ',');
+    EXPECT_EQ(s.RpmDelta.Value, "");
+}
+
+TEST(ReportSource, CarDataAndIdentity) {
+    TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    service::TCarDataFields f;
+    f.NrRejEdit = "KR 55  ";
+    f.DataRokEdit = "2026";
+    f.DataMiesEdit = "12";
+    f.DataDzienEdit = "01";
+    f.ComboBox2 = std::nullopt;
+    f.ComboBox4 = 24;
+    f.MarkaEdit = "Skoda";
+    FillReportCarData(s, f, shell::ProgramMessages());
+    EXPECT_EQ(s.CylinderLayout.Value, "Brak Danej");
+    EXPECT_EQ(s.NozzleDiameter.Value, "2,20mm");
+    const auto rows = PrintRows(s);
+    EXPECT_EQ(rows[7], "Data Montażu:      2026/12/01");
+    EXPECT_EQ(rows[8], "Nr rejestracyjny:         KR 55  ");
+    EXPECT_EQ(rows[13], "Marka:      Skoda");
+
+    service::TControllerDataTexts t;
+    t.EditUrzadzenie = "d.4";
+    t.EditOprogramowanie = "S.12";
+    t.EditLiczbaCyl = "9";
+    t.EditSerialNumber = "257";
+    FillReportIdentity(s, t);
+    EXPECT_EQ(PrintRows(s)[2], "Wersja Urzadzenia:d.4");
+    EXPECT_EQ(ReportLines(s)[3].Text, "Liczba Cylindrów:\t\t\t9");
+}
+
+TEST(ReportText, StampColoursAndPaperGeometry) {
+    EXPECT_EQ(TimeStamp("", "15.12.2026", "13:05:09"), "15.12.2026/13:05:09");
+    EXPECT_EQ(TimeStamp("At ", "d", "t"), "At d/t");
+    const struct {
+        LineColour colour;
+        int r, g, b;
+    } colours[] = {{LineColour::Red, 255, 0, 0},
+                   {LineColour::Blue, 0, 0, 255},
+                   {LineColour::Green, 0, 128, 0},
+                   {LineColour::Purple, 128, 0, 128}};
+    for (const auto &c : colours) {
+        const TRgb rgb = ColourRgb(c.colour);
+        EXPECT_EQ(rgb.R, c.r);
+        EXPECT_EQ(rgb.G, c.g);
+        EXPECT_EQ(rgb.B, c.b);
+    }
+    EXPECT_EQ(DotsFor(200, 600), 200);
+    EXPECT_EQ(DotsFor(110, 1200), 220);
+    EXPECT_EQ(DotsFor(110, 300), 55);
+    EXPECT_EQ(DotsFor(110, 72), 13);
+}
+
+TEST(ReportText, PlainTextAndHtml) {
+    EXPECT_EQ(ReportPlainText({}), "");
+    const std::vector<TReportLine> lines = {{LineColour::Red, "A\tB"}, {LineColour::Green, "<x> & \"y\""}};
+    EXPECT_EQ(ReportPlainText(lines), "A\tB\n<x> & \"y\"");
+    const std::string body = ReportHtmlBody(lines);
+    EXPECT_EQ(body, "<p style=\"margin:0; white-space:pre\"><span style=\"color:#ff0000\">A\tB</span></p>\n"
+                    "<p style=\"margin:0; white-space:pre\"><span style=\"color:#008000\">&lt;x&gt; &amp; "
+                    "&quot;y&quot;</span></p>\n");
+    const std::string html = ReportHtml(lines, "Raport <1>");
+    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(html.find("<title>Raport &lt;1&gt;</title>"), std::string::npos);
+    EXPECT_NE(html.find(body), std::string::npos);
+    EXPECT_EQ(ReportHtmlBody({}), "");
+}
