@@ -5,3 +5,13 @@ set_target_properties(orventa_ui PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(orventa_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(orventa_ui PRIVATE ${ORVENTA_WARNINGS})
 target_link_libraries(orventa_ui PUBLIC orventa_core orventa_sim Qt6::Widgets Qt6::PrintSupport)
+
+# The printed report page on any Qt paint device (printer or PDF): Qt GUI only, so the terminal
+# tool can write the same PDF page without linking widgets.
+add_library(orventa_report_paper STATIC ${CMAKE_SOURCE_DIR}/src/report/paper/report_paper.cpp)
+target_include_directories(orventa_report_paper PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(orventa_report_paper PRIVATE ${ORVENTA_WARNINGS})
+target_link_libraries(orventa_report_paper PUBLIC orventa_report Qt6::Gui)
+target_link_libraries(orventa_ui PUBLIC orventa_report_paper)
+target_link_libraries(orventa-cli PRIVATE orventa_report_paper)
+target_compile_definitions(orventa-cli PRIVATE ORVENTA_CLI_PDF=1)

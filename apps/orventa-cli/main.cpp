@@ -56,6 +56,12 @@ Service functions:
   fuel petrol|auto|gas     switch the fuel mode
   injectors MASK           set the gas injector mask (bit k-1 set: injector k off)
 
+Configuration report:
+  report --controller | FILE [--pdf OUT] [--html OUT]
+                           the configuration report of the connected controller (after a full
+                           read) or of a parameter file, as text on standard output; --html
+                           writes the coloured report lines, --pdf the printed page (one page)
+
 Commands that change the controller print what they will change first and go ahead with --yes;
 without it they ask y/N on a terminal and refuse when stdin is no terminal.
 
@@ -102,6 +108,7 @@ int main(int argc, char **argv) {
         {"car-data", RunCarData},
         {"fuel", RunFuel},
         {"injectors", RunInjectors},
+        {"report", RunReport},
     };
     const auto it = commands.find(rest.front());
     if (it == commands.end()) {
