@@ -66,8 +66,10 @@ FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     EditPrzesuniecie2->setMinimumWidth(70);
     ButtonPrzesuniecie2 = MakeButton(g3, "ButtonPrzesuniecie2", QStringLiteral("Wprowadz"));
     auto *grid3 = new QGridLayout(g3);
-    AddRow(grid3, 0, "LabelPrzesuniecie2", QStringLiteral("Dodatkowa korekta czasu wtrysku biegu jalowego"),
-           EditPrzesuniecie2, new QLabel(QStringLiteral("[ms]"), g3));
+    auto *unit = new QLabel(QStringLiteral("[ms]"), g3);
+    unit->setObjectName(QStringLiteral("LabelPrzesuniecie2"));
+    AddRow(grid3, 0, "LabelDodPrzesuniecie", QStringLiteral("Przesuniecie Dodatkowe:"), EditPrzesuniecie2,
+           unit);
     auto *boxes = new QGridLayout;
     for (int k = 0; k < 8; ++k) {
         auto *box = new QCheckBox(QStringLiteral("Wtrysk%1").arg(k + 1), g3);

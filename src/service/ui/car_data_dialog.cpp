@@ -84,11 +84,11 @@ TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(p
         grid->addWidget(control, row, 1);
         ++row;
     };
-    addRow(QStringLiteral("Nr rejestracyjny:"), NrRejEdit, "LabelNrRej");
-    addRow(QStringLiteral("Układ cylindrów:"), ComboBox2, "LabelUklad");
-    addRow(QStringLiteral("Liczba cylindrów:"), ComboBox3, "LabelCylindry");
-    addRow(QStringLiteral("Pojemność silnika:"), ComboBox1, "LabelPojemnosc");
-    addRow(QStringLiteral("Średnica dysz:"), ComboBox4, "LabelDysze");
+    addRow(QStringLiteral("Nr rejestracyjny:"), NrRejEdit, "Label1");
+    addRow(QStringLiteral("Układ Cylindrów:"), ComboBox2, "Label10");
+    addRow(QStringLiteral("Liczba Cylindrów:"), ComboBox3, "Label11");
+    addRow(QStringLiteral("Pojemność silnika:"), ComboBox1, "Label6");
+    addRow(QStringLiteral("Średnica Dysz Wtryskiwaczy:"), ComboBox4, "Label18");
     auto *date = new QWidget(this);
     auto *dateRow = new QHBoxLayout(date);
     dateRow->setContentsMargins(0, 0, 0, 0);
@@ -98,11 +98,11 @@ TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(p
     dateRow->addWidget(new QLabel(QStringLiteral("-"), date));
     dateRow->addWidget(DataDzienEdit);
     dateRow->addStretch(1);
-    addRow(QStringLiteral("Data montażu (rok-mies.-dzień):"), date, "LabelData");
+    addRow(QStringLiteral("Data Montażu:"), date, "Label3");
     static_cast<QLabel *>(grid->itemAtPosition(row - 1, 0)->widget())->setBuddy(DataRokEdit);
-    addRow(QStringLiteral("Marka:"), MarkaEdit, "LabelMarka");
-    addRow(QStringLiteral("Model:"), ModelEdit, "LabelModel");
-    addRow(QStringLiteral("Montował:"), OpisEdit, "LabelOpis");
+    addRow(QStringLiteral("Marka:"), MarkaEdit, "Label7");
+    addRow(QStringLiteral("Model:"), ModelEdit, "Label9");
+    addRow(QStringLiteral("Montował:"), OpisEdit, "Label2");
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 260);
 

@@ -21,6 +21,7 @@
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
 #include "platform/port_map.h"
+#include "report/ui/report_page.h"
 #include "service/error_report.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
@@ -199,7 +200,7 @@ void TForm1::buildPages() {
     mainPage_->addTab(page("TabSheet7"), QStringLiteral("Mapa Inj [F8]"));
     mainPage_->addTab(parameterPages_->Factory, QStringLiteral("Fabr.[F12]"));
     mainPage_->addTab(diagnostics_, QStringLiteral("Diagnostyka wtryskiwaczy (F9)"));
-    mainPage_->addTab(page("TabSheet9"), QStringLiteral("Odczyt konfiguracji (F10)"));
+    mainPage_->addTab(new report::ui::ReportPage, QStringLiteral("Odczyt konfiguracji (F10)"));
     // The map pages appear with their map kind; the service page never.
     mainPage_->setTabVisible(5, false);
     mainPage_->setTabVisible(6, false);

@@ -1,0 +1,178 @@
+#include "report/ui/report_page.h"
+
+#include "report/paper/report_paper.h"
+#include "report/ui/report_source_collector.h"
+#include "shell/decimal_separator.h"
+#include "shell/message_table.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTime>
+
+namespace orventa::report::ui {
+
+namespace {
+
+// Design size of the page the button rule is given for, and the view's design width.
+constexpr float kDesignWidth = 997.0f;
+constexpr float kDesignHeight = 553.0f;
+constexpr int kKonsolaDesignWidth = 700;
+
+QColor colourOf(LineColour colour) {
+    const TRgb c = ColourRgb(colour);
+    return {c.R, c.G, c.B};
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+std::string CurrentStamp() {
+    const QLocale locale;
+    return TimeStamp("", locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
+                     locale.toString(QTime::currentTime(), QLocale::LongFormat).toStdString());
+}
+
+ReportPage::ReportPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet9"));
+    PanelKonfiguracji = new QWidget(this);
+    PanelKonfiguracji->setObjectName(QStringLiteral("PanelKonfiguracji"));
+    Konsola = new QTextEdit(PanelKonfiguracji);
+    Konsola->setObjectName(QStringLiteral("Konsola"));
+    Konsola->setAccessibleName(QStringLiteral("Odczyt konfiguracji"));
+    Konsola->setReadOnly(true);
+    Konsola->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Konsola->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Konsola->setLineWrapMode(QTextEdit::NoWrap);
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    Konsola->setFont(font);
+    Konsola->document()->setDefaultFont(font);
+
+    ButtonKonfiguracja = button(this, "ButtonKonfiguracja", QStringLiteral("Pokaz Konfiguracje"));
+    ButtonKopiujDoSchowka = button(this, "ButtonKopiujDoSchowka", QStringLiteral("Kopiuj Tekst Do schowka"));
+    ButtonDrukuj = button(this, "ButtonDrukuj", QStringLiteral("DRUKUJ"));
+    connect(ButtonKonfiguracja, &QPushButton::clicked, this, &ReportPage::ButtonKonfiguracjaClick);
+    connect(ButtonKopiujDoSchowka, &QPushButton::clicked, this, &ReportPage::ButtonKopiujDoSchowkaClick);
+    connect(ButtonDrukuj, &QPushButton::clicked, this, &ReportPage::ButtonDrukujClick);
+    setTabOrder(ButtonKonfiguracja, ButtonKopiujDoSchowka);
+    setTabOrder(ButtonKopiujDoSchowka, ButtonDrukuj);
+    setTabOrder(ButtonDrukuj, Konsola);
+
+    ChoosePrinter = [this](QPrinter &printer) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintDialog1"));
+        dialog.setMinMax(1, 1);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ShowMessage = [this](const QString &text) { QMessageBox::warning(this, QString(), text); };
+    resize(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    layoutPage();
+}
+
+TReportSource ReportPage::currentSource() const {
+    TReportSource source = CollectSource
+                               ? CollectSource()
+                               : CollectReportSource(*window(), shell::ProgramMessages(),
+                                                     shell::ProgramDecimalSeparators().UiDecimalSeparator);
+    source.Stamp = CurrentStamp();
+    return source;
+}
+
+void ReportPage::writeLine(const TReportLine &line) {
+    QTextCursor cursor(Konsola->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!shown_.empty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(colourOf(line.Colour));
+    cursor.insertText(QString::fromStdString(line.Text), format);
+    Konsola->setTextColor(Qt::black);
+    shown_.push_back(line);
+}
+
+void ReportPage::ButtonKonfiguracjaClick() {
+    const std::vector<TReportLine> lines = ReportLines(currentSource());
+    Konsola->clear();
+    shown_.clear();
+    for (const TReportLine &line : lines)
+        writeLine(line);
+    Konsola->setTextColor(Qt::black);
+}
+
+void ReportPage::ButtonKopiujDoSchowkaClick() {
+    Konsola->selectAll();
+    auto *data = new QMimeData;
+    if (shown_.empty()) {
+        data->setText(QString());
+    } else {
+        const std::string title = shell::ProgramMessages().MessageText(shell::MessageKey::MsgReportHardware);
+        data->setHtml(QString::fromStdString(ReportHtml(shown_, title)));
+        data->setText(QString::fromStdString(ReportPlainText(shown_)));
+    }
+    QApplication::clipboard()->setMimeData(data);
+    Konsola->setFocus();
+}
+
+void ReportPage::ButtonDrukujClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(1, 1);
+    printer.setDocName(QStringLiteral("ORVENTA"));
+    if (!ChoosePrinter || !ChoosePrinter(printer))
+        return;
+    const std::vector<std::string> rows = PrintRows(currentSource());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (ShowMessage)
+            ShowMessage(QStringLiteral("Nie można rozpocząć drukowania."));
+        return;
+    }
+    paper::SetReportFont(painter);
+    paper::PaintReportRows(painter, rows, printer.resolution(), printer.resolution(),
+                           painter.device()->height());
+    painter.end();
+}
+
+void ReportPage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layoutPage();
+}
+
+void ReportPage::layoutPage() {
+    // Scale factors of the page, in single precision; scaled values are truncated.
+    const float fx = static_cast<float>(width()) / kDesignWidth;
+    const float fy = static_cast<float>(height()) / kDesignHeight;
+    const int konsolaWidth = static_cast<int>(kKonsolaDesignWidth * fx);
+    PanelKonfiguracji->setGeometry(0, 0, konsolaWidth, height());
+    Konsola->setGeometry(0, 0, konsolaWidth, height());
+    const int buttonWidth = static_cast<int>(230 * fx);
+    const int buttonHeight = static_cast<int>(40 * fy);
+    const int left = konsolaWidth + (width() - konsolaWidth - buttonWidth) / 3;
+    int top = static_cast<int>(16 * fy);
+    QFont font = ButtonKonfiguracja->font();
+    font.setPointSize(std::max(1, static_cast<int>(14 * fx)));
+    for (QPushButton *b : {ButtonKonfiguracja, ButtonKopiujDoSchowka, ButtonDrukuj}) {
+        b->setFont(font);
+        b->setGeometry(left, top, buttonWidth, buttonHeight);
+        top += 2 * buttonHeight;
+    }
+}
+
+} // namespace orventa::report::ui

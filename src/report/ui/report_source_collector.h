@@ -1,0 +1,18 @@
+#pragma once
+// Reads what the configuration report is built from off the screens of the main window: the captions
+// of the labels and the texts of the value controls of the factory page (TabSheet8), the car data
+// dialog (TForm5), the parameter pages (TabSheet3, TabSheet4) and the caption of the menu item
+// ParametryF41, at the moment it is called. Controls are found by their names under `window`; a
+// label is found by its name within its page, else as the label of its value control, else its
+// caption is the Polish default.
+
+#include "report/report_source.h"
+
+class QWidget;
+
+namespace orventa::report::ui {
+
+TReportSource CollectReportSource(const QWidget &window, const shell::TMessageTable &messages,
+                                  char separator);
+
+} // namespace orventa::report::ui
