@@ -44,8 +44,18 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
 
 std::string CurrentStamp() {
     const QLocale locale;
+    // The long time format without its time zone: hours, minutes and seconds.
+    QString timeFormat;
+    bool quoted = false;
+    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            timeFormat += c;
+    }
+    timeFormat = timeFormat.trimmed();
     return TimeStamp("", locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
-                     locale.toString(QTime::currentTime(), QLocale::LongFormat).toStdString());
+                     locale.toString(QTime::currentTime(), timeFormat).toStdString());
 }
 
 ReportPage::ReportPage(QWidget *parent) : QWidget(parent) {
