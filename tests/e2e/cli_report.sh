@@ -3,7 +3,6 @@
 # as text, as HTML with the line colours, and as a one-page PDF whose text holds the printed rows in
 # order; the report of a parameter file needs no controller; bad arguments and paths fail cleanly.
 source "$(dirname "$0")/lib/cli_common.bash"
-command -v pdftotext >/dev/null || fail "pdftotext (poppler-utils) is missing: run scripts/install-deps.sh"
 
 start_sim ctl
 
@@ -21,10 +20,31 @@ expect_contains "$(printf '^Wersja programu PC:\t\t\tORVENTA ® - V 0.92 $')" "$
 expect_contains "$(printf '^Wersja Urzadzenia:\t\t\td\\.')" "$WORK/report.txt"
 expect_contains "$(printf '^Parametry :\t\t\t$')" "$WORK/report.txt"
 
-"$CLI" --port "$SIM_PORT" report --controller --pdf "$WORK/report.pdf" --html "$WORK/report.html" \
-    >"$WORK/files.out" 2>"$WORK/files.log" || fail "report --pdf --html: $(cat "$WORK/files.out")"
+"$CLI" --port "$SIM_PORT" report --controller --html "$WORK/report.html" >"$WORK/html.out" 2>"$WORK/html.log" ||
+    fail "report --html: $(cat "$WORK/html.out")"
 expect_contains '<span style="color:#ff0000">Wzbogacanie mieszanki gaz' "$WORK/report.html"
 expect_contains '<span style="color:#008000">Dane samochodu:</span>' "$WORK/report.html"
+
+# A parameter file: no controller, the identity shows the fields' texts before any read.
+"$CLI" report "$WORK/mine.secp" >"$WORK/file.txt" 2>"$WORK/file.log" || fail "report FILE"
+expect_contains "$(printf '^Wersja Urzadzenia:\t\t\t0x03$')" "$WORK/file.txt"
+expect_contains "$(printf '^Wzbogacanie mieszanki gaz\t\t-5 \\[%%\\]$')" "$WORK/file.txt"
+
+# Failures: no source, a short file.
+"$CLI" report >/dev/null 2>&1
+[ $? -eq 2 ] || fail "report without a source was not a usage error"
+head -c 100 "$WORK/mine.secp" >"$WORK/short.secp"
+"$CLI" report "$WORK/short.secp" >/dev/null 2>"$WORK/short.err"
+[ $? -eq 1 ] || fail "a short file did not fail"
+
+# The printed page as a PDF.
+if ! "$CLI" --port "$SIM_PORT" report --controller --pdf "$WORK/report.pdf" >"$WORK/pdf.out" 2>"$WORK/pdf.log"; then
+    # A build without Qt has no PDF writer and says so; anything else is a failure.
+    grep -q "built without Qt" "$WORK/pdf.log" || fail "report --pdf: $(cat "$WORK/pdf.out" "$WORK/pdf.log")"
+    echo "PASS (no PDF in a build without Qt)"
+    exit 0
+fi
+command -v pdftotext >/dev/null || fail "pdftotext (poppler-utils) is missing: run scripts/install-deps.sh"
 [ "$(pdfinfo "$WORK/report.pdf" | awk '/^Pages:/ {print $2}')" = 1 ] || fail "the PDF has more than one page"
 pdftotext "$WORK/report.pdf" "$WORK/report.pdf.txt" || fail "pdftotext"
 # The printed rows in order: each expected row is found after the one before it.
@@ -42,19 +62,9 @@ for row in rows:
         sys.exit("missing or out of order: " + row)
     at = found + len(row)
 PY
-
-# A parameter file: no controller, the identity shows the fields' texts before any read.
-"$CLI" report "$WORK/mine.secp" >"$WORK/file.txt" 2>"$WORK/file.log" || fail "report FILE"
-expect_contains "$(printf '^Wersja Urzadzenia:\t\t\t0x03$')" "$WORK/file.txt"
-expect_contains "$(printf '^Wzbogacanie mieszanki gaz\t\t-5 \\[%%\\]$')" "$WORK/file.txt"
-
-# Failures: no source, a short file, an unwritable PDF path (nothing left behind).
-"$CLI" report >/dev/null 2>&1
-[ $? -eq 2 ] || fail "report without a source was not a usage error"
-head -c 100 "$WORK/mine.secp" >"$WORK/short.secp"
-"$CLI" report "$WORK/short.secp" >/dev/null 2>"$WORK/short.err"
-[ $? -eq 1 ] || fail "a short file did not fail"
+# An unwritable PDF path fails and leaves nothing behind.
 "$CLI" report "$WORK/mine.secp" --pdf "$WORK/none/x.pdf" >/dev/null 2>"$WORK/nopdf.err"
 [ $? -eq 1 ] || fail "an unwritable PDF path did not fail"
 expect_contains "no PDF report was saved" "$WORK/nopdf.err"
+[ ! -e "$WORK/none" ] || fail "a failed PDF left something behind"
 echo PASS
