@@ -61,7 +61,8 @@ bool samePlace(const fs::path &a, const fs::path &b) {
 
 // A relative name that stays inside the folder it is looked up in.
 bool isSafeRelative(const fs::path &relative) {
-    if (relative.empty() || relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name() ||
+        relative.has_root_directory())
         return false;
     for (const fs::path &part : relative)
         if (part == "..")
@@ -123,7 +124,8 @@ std::vector<fs::path> DataFolders(const TDataEnvironment &env) {
     else if (!env.Home.empty())
         folders.push_back(env.Home / ".local" / "share" / kDataFolderName);
     if (!env.ExecutableFolder.empty())
-        folders.push_back((env.ExecutableFolder.parent_path() / "share" / kDataFolderName).lexically_normal());
+        folders.push_back(
+            (env.ExecutableFolder.parent_path() / "share" / kDataFolderName).lexically_normal());
     // An installed program never reads the tree it was built from, even when that tree still exists.
     if (!env.SourceTree.empty() && isWithin(env.ExecutableFolder, env.BuildTree)) {
         folders.push_back(env.SourceTree);

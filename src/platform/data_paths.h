@@ -45,8 +45,8 @@ std::filesystem::path DocumentsFolder(const TDataEnvironment &env);
 // The folder that holds the "parametry" folder: the working folder, unless it is the home folder or
 // cannot be written (a program started from a desktop menu starts in the home folder), then the
 // user's documents folder. Decides only; creates nothing.
-std::filesystem::path ChooseParameterHome(const std::filesystem::path &workingFolder, bool workingFolderWritable,
-                                          const TDataEnvironment &env);
+std::filesystem::path ChooseParameterHome(const std::filesystem::path &workingFolder,
+                                          bool workingFolderWritable, const TDataEnvironment &env);
 // ChooseParameterHome for the real working folder, with the documents folder created when it is
 // chosen and missing. Falls back to the working folder when the documents folder cannot be made.
 std::filesystem::path ParameterHome(const std::filesystem::path &workingFolder);

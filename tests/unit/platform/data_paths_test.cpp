@@ -141,7 +141,8 @@ TEST_F(DataPathsTest, ParameterFilesGoToDocumentsWhenStartedInHomeOrAReadOnlyFol
     EXPECT_EQ(ChooseParameterHome(work, true, env), work);
     EXPECT_EQ(ChooseParameterHome(work, false, env), documents);
     EXPECT_EQ(ChooseParameterHome(env.Home, true, env), documents);
-    EXPECT_EQ(ChooseParameterHome(env.Home / ".", true, env), documents) << "the same folder, spelt otherwise";
+    EXPECT_EQ(ChooseParameterHome(env.Home / ".", true, env), documents)
+        << "the same folder, spelt otherwise";
 
     TDataEnvironment homeless = env;
     homeless.Home.clear();
