@@ -62,15 +62,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orventa)
 set(CPACK_PACKAGE_VENDOR "ORVENTA")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service and diagnostic tool for ORVENTA LPG/CNG injection controllers")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"service and diagnostic tool for ORVENTA LPG/CNG injection controllers
- ORVENTA Service finds the sequential gas-injection controller on a serial
- port, shows the engine live, edits the installation settings and correction
- maps, runs the guided auto-adaptation, reads error codes, working time and
- car data, and keeps settings in parameter files.
- .
- The package holds the desktop program (orventa), the terminal tool
- (orventa-cli) and a virtual controller for training and tests (orventa-sim).")
+# The long description: CPack puts the summary before it and indents it as Debian wants.
+set(CPACK_PACKAGE_DESCRIPTION
+"ORVENTA Service finds the sequential gas-injection controller on a serial
+port, shows the engine live, edits the installation settings and correction
+maps, runs the guided auto-adaptation, reads error codes, working time and
+car data, and keeps settings in parameter files.
+
+The package holds the desktop program (orventa), the terminal tool
+(orventa-cli) and a virtual controller for training and tests (orventa-sim).")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ORVENTA Service developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
