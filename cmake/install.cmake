@@ -6,6 +6,7 @@
 #   share/icons/hicolor/          the icon, as SVG and PNG
 #   share/man/man1/               orventa(1), orventa-cli(1), orventa-sim(1)
 #   share/bash-completion/        completion for orventa-cli
+#   share/doc/orventa/            README.Debian: serial port permissions, where files go
 
 set(orventa_app_id pl.orventa.Service)
 set(orventa_data_dir ${CMAKE_INSTALL_DATADIR}/orventa)
@@ -13,8 +14,8 @@ set(orventa_data_dir ${CMAKE_INSTALL_DATADIR}/orventa)
 install(TARGETS orventa-cli orventa-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/lang/help.txt DESTINATION ${orventa_data_dir})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${orventa_data_dir}/lang
-    FILES_MATCHING PATTERN "*.txt" PATTERN "help.txt" EXCLUDE)
+# Everything else in lang/ is a language file.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${orventa_data_dir}/lang PATTERN "help.txt" EXCLUDE)
 
 # Man pages, compressed as Debian wants them.
 find_program(ORVENTA_GZIP gzip)
@@ -38,6 +39,9 @@ foreach(page ${orventa_man_pages})
 endforeach()
 add_custom_target(orventa_man_pages ALL DEPENDS ${orventa_man_outputs})
 install(FILES ${orventa_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The notes a Debian user looks for: serial port permissions (group dialout), where files go.
+install(FILES ${CMAKE_SOURCE_DIR}/data/README.Debian DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/completions/orventa-cli
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

@@ -31,6 +31,15 @@ for f in "$prefix"/share/orventa/lang/*; do
 done
 gzip -t "$prefix"/share/man/man1/*.gz || fail "a man page is no valid gzip file"
 
+completion=$prefix/share/bash-completion/completions/orventa-cli
+bash -n "$completion" || fail "the bash completion does not parse"
+if [ -r /usr/share/bash-completion/bash_completion ]; then
+    got=$(bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"
+        COMP_WORDS=(orventa-cli --port COM2 fu); COMP_CWORD=3; COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
+        _orventa_cli orventa-cli fu COM2; echo "${COMPREPLY[*]}"' _ "$completion")
+    [ "$got" = fuel ] || fail "completing 'orventa-cli --port COM2 fu' gave '$got'"
+fi
+
 if [ "$desktop" = 1 ]; then
     desktop-file-validate "$prefix/share/applications/pl.orventa.Service.desktop" || fail "desktop-file-validate"
     appstreamcli validate --no-net "$prefix/share/metainfo/pl.orventa.Service.metainfo.xml" >"$work/as.log" 2>&1 ||

@@ -15,7 +15,7 @@ deb=$(ls "$work"/*.deb 2>/dev/null | head -n 1)
 dpkg-deb --contents "$deb" | awk '{print $NF}' >"$work/contents.txt"
 expected=(./usr/bin/orventa-cli ./usr/bin/orventa-sim ./usr/share/orventa/help.txt
           ./usr/share/man/man1/orventa-cli.1.gz ./usr/share/man/man1/orventa-sim.1.gz
-          ./usr/share/bash-completion/completions/orventa-cli)
+          ./usr/share/bash-completion/completions/orventa-cli ./usr/share/doc/orventa/README.Debian)
 if [ "$desktop" = 1 ]; then
     expected+=(./usr/bin/orventa ./usr/share/man/man1/orventa.1.gz
                ./usr/share/applications/pl.orventa.Service.desktop
