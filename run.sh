@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh release
-bin=build/release/apps
+scripts/build.sh relwithdebinfo
+bin=build/relwithdebinfo/apps
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$bin/orventa/orventa" ]; then
     exec "$bin/orventa/orventa" --simulate --autodetect yes "$@"
 fi

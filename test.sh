@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh release
-ctest --preset release -j "$(nproc)" "$@"
+scripts/build.sh relwithdebinfo
+ctest --preset relwithdebinfo -j "$(nproc)" "$@"

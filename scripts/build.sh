@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default: release) with every core of the machine.
+# Configures and builds one preset (default: relwithdebinfo, as test.sh and run.sh use) on every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-release}"
+preset="${1:-relwithdebinfo}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"

@@ -4,7 +4,10 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core xvfb xauth imagemagick poppler-utils)
+          libbenchmark-dev fonts-dejavu-core xvfb xauth imagemagick poppler-utils
+          # The install and package checks: validators of the desktop entry and the AppStream file,
+          # and dpkg-shlibdeps for the package's dependencies.
+          desktop-file-utils appstream dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -48,6 +48,8 @@ int RunDesktopProgram(int argc, char **argv) {
     OrventaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orventa"));
     QApplication::setApplicationVersion(QStringLiteral("0.92"));
+    // The desktop entry's name: the desktop shows its icon and name for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pl.orventa.Service"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QString error;

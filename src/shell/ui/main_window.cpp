@@ -20,6 +20,7 @@
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
+#include "platform/data_paths.h"
 #include "platform/port_map.h"
 #include "report/ui/report_page.h"
 #include "service/error_report.h"
@@ -683,16 +684,9 @@ void TForm1::KasujKodyBdw1Click() {
 // ---- Help ----
 
 void TForm1::Help1Click() {
-    // help.txt is looked for in the working directory first, then beside the program.
-    const QStringList places = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
-    for (const QString &dir : places) {
-        const QString path = QDir(dir).filePath(QStringLiteral("help.txt"));
-        if (QFileInfo::exists(path)) {
-            if (OpenHelpFile)
-                OpenHelpFile(path);
-            return;
-        }
-    }
+    // help.txt: the user's own copy, else the installed one, else the source tree's (run from the build).
+    if (const auto help = platform::FindDataFile("help.txt"); help && OpenHelpFile)
+        OpenHelpFile(QString::fromStdString(help->string()));
 }
 
 // ---- Parameter pages, parameter files, car data and working time ----
@@ -731,7 +725,8 @@ void TForm1::buildParameterPages() {
     };
     session_->SetDisplay(parameterDisplay_.get());
 
-    parameterFiles_ = new params::ui::ParameterFileCommands(*session_, this, QDir::currentPath());
+    parameterFiles_ = new params::ui::ParameterFileCommands(
+        *session_, this, QString::fromStdString(platform::ParameterHome(QDir::currentPath().toStdString())));
 }
 
 void TForm1::connectParameterCommands() {
