@@ -19,9 +19,11 @@
 #include "params/ui/parameter_pages.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -451,6 +453,25 @@ private slots:
         captioned(r.chart, QStringLiteral("+5"))->click();
         const params::TParameterFileBytes bytes = r.window.Session().FileBytes();
         QCOMPARE(int(bytes[246]), 120);
+    }
+
+    void fileForViewingShowsItsMapsOnBothPages() {
+        MapRig r;
+        params::TParameterFileBytes bytes = r.window.Session().FileBytes();
+        bytes[162 + 2 * 7 + 3] = 140; // cell row 2, column 3: +40
+        bytes[246 + 5] = 80;          // band 5: -20
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("maps.dat"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+        file.close();
+        const std::size_t before = r.frameCount();
+        r.window.Session().ViewParameterFile(path.toStdString());
+        QCOMPARE(r.frameCount(), before); // viewing sends nothing
+        QCOMPARE(r.cellText(4, 3), QStringLiteral("+40"));
+        QCOMPARE(r.chart->StringPasek->item(0, 5)->text(), QStringLiteral("-20"));
+        QCOMPARE(r.chart->BandEdits[5]->text(), QStringLiteral("-20"));
     }
 
     // Pictures of the pages and dialogs for the review, when ORVENTA_SHOTS names a folder.

@@ -83,6 +83,7 @@ void MapScreens::EditAxis(bool fromChart) {
 }
 
 void MapScreens::MapsChanged() {
+    Form8->SetTexts(session_.Maps.AxisDialog);
     Grid->ShowMaps();
     Chart->ShowMaps();
 }
