@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -410,6 +411,8 @@ private slots:
         r.window.ParameterPagesUi()->SetMapKind(2);
         r.window.ShowPage(QStringLiteral("TabSheet7"));
         session::ControllerSession &s = r.window.Session();
+        QSet<int> pointsSeen;
+        QSet<int> bandsSeen;
         for (int tick = 0; tick < 40; ++tick) {
             r.poll(1);
             r.rig.clock.sleepMs(200);
@@ -421,6 +424,8 @@ private slots:
             QCOMPARE(s.Maps.CurrentPoint.PaintedRow, row);
             const int band = maps::FindCurrentBand(s.Maps.Axis, s.Live.Words[0], 0);
             QCOMPARE(s.Maps.CurrentBand, band);
+            pointsSeen.insert(column * 100 + row);
+            bandsSeen.insert(band);
             QCOMPARE(r.chart->BandEdits[std::size_t(band)]->palette().color(QPalette::Base),
                      QColor(255, 0, 0));
             QCOMPARE(r.chart->AbBar1->valueText(),
@@ -428,6 +433,9 @@ private slots:
                          QStringLiteral(" ms"));
             QCOMPARE(r.chart->AbBar1->barColour(), s.Live.OnGas() ? QColor(0, 0xc0, 0) : QColor(255, 0, 0));
         }
+
+        QVERIFY(pointsSeen.size() >= 2); // the engine moved through the map meanwhile
+        QVERIFY(bandsSeen.size() >= 2);
 
         // With the injection page hidden the band and the bar are left alone.
         r.window.ShowPage(QStringLiteral("TabSheet1"));
