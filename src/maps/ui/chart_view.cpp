@@ -110,13 +110,16 @@ void ChartView::paintEvent(QPaintEvent *) {
     }
     p.setBackgroundMode(Qt::TransparentMode);
 
-    // The value scale at the left edge, in the same light tone as the grid.
-    p.setPen(QColor(0x9a, 0xa5, 0xb1));
+    // The value scale at the left edge, on a veil so that it stays readable over the bars.
     for (int percent = -20; percent <= maps_.BandMax; percent += 10) {
         if (percent == 0)
             continue;
         const int y = PixelOf(BandY(g, percent));
-        p.drawText(QPoint(6, y - 2), QStringLiteral("%1%2 %").arg(percent > 0 ? "+" : "").arg(percent));
+        const QString text = QStringLiteral("%1%2 %").arg(percent > 0 ? "+" : "").arg(percent);
+        const QRect box(4, y - fm.height(), fm.horizontalAdvance(text) + 6, fm.height());
+        p.fillRect(box, QColor(255, 255, 255, 190));
+        p.setPen(QColor(0x6b, 0x76, 0x82));
+        p.drawText(box, Qt::AlignCenter, text);
     }
 }
 
