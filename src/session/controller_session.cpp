@@ -10,7 +10,10 @@ ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleep
       separators_(separators), mapSteps_(Maps, separators) {
     mapSteps_.ChartChanged = [this] { display_->MapsChanged(); };
     mapSteps_.GridChanged = [this] { display_->MapsChanged(); };
-    mapSteps_.InjectionPageShown = [this] { display_->MapsChanged(); };
+    mapSteps_.InjectionPageShown = [this] {
+        display_->MapsChanged();
+        display_->SetInjectionBarScale();
+    };
 }
 
 live::LiveSettings ControllerSession::LiveSettings() const {

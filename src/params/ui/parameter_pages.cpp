@@ -3,6 +3,7 @@
 #include "maps/axis_encoding.h"
 #include "maps/axis_presets.h"
 #include "maps/map_steps.h"
+#include "maps/ui/map_kind_dialog.h"
 #include "params/installation_settings.h"
 #include "params/parameter_display.h"
 #include "params/ui/factory_page.h"
@@ -530,15 +531,8 @@ void ParameterPages::MapyButtonClick() {
     if (Hooks.ChooseMapKind) {
         kind = Hooks.ChooseMapKind();
     } else {
-        QMessageBox box(QMessageBox::Question, Advanced->MapyButton->text(), Advanced->MapyButton->text(),
-                        QMessageBox::Cancel, window_);
-        QAbstractButton *rpmLoad = box.addButton(Basic->ComboBoxMapa->itemText(1), QMessageBox::AcceptRole);
-        QAbstractButton *band = box.addButton(Basic->ComboBoxMapa->itemText(2), QMessageBox::AcceptRole);
-        box.exec();
-        if (box.clickedButton() == rpmLoad)
-            kind = 1;
-        else if (box.clickedButton() == band)
-            kind = 2;
+        maps::ui::MapKindDialog dialog(window_);
+        kind = dialog.Choose();
     }
     if (!kind)
         return;

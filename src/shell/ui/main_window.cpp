@@ -20,6 +20,9 @@
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
+#include "maps/ui/band_chart_page.h"
+#include "maps/ui/map_grid_page.h"
+#include "maps/ui/map_screens.h"
 #include "platform/data_paths.h"
 #include "platform/port_map.h"
 #include "report/ui/report_page.h"
@@ -197,8 +200,9 @@ void TForm1::buildPages() {
     mainPage_->addTab(parameterPages_->Basic, QStringLiteral("Parametry [F4]"));
     mainPage_->addTab(parameterPages_->Advanced, QStringLiteral("Zaawansowane[F5]"));
     mainPage_->addTab(page("TabSheet5"), QStringLiteral("Adaptacja[F6]"));
-    mainPage_->addTab(page("TabSheet6"), QStringLiteral("Map1 [F7]"));
-    mainPage_->addTab(page("TabSheet7"), QStringLiteral("Mapa Inj [F8]"));
+    buildMapScreens();
+    mainPage_->addTab(mapScreens_->Grid, QStringLiteral("Map1 [F7]"));
+    mainPage_->addTab(mapScreens_->Chart, QStringLiteral("Mapa Inj [F8]"));
     mainPage_->addTab(parameterPages_->Factory, QStringLiteral("Fabr.[F12]"));
     mainPage_->addTab(diagnostics_, QStringLiteral("Diagnostyka wtryskiwaczy (F9)"));
     mainPage_->addTab(new report::ui::ReportPage, QStringLiteral("Odczyt konfiguracji (F10)"));
@@ -279,8 +283,8 @@ void TForm1::buildMenu() {
         {"ParametryF41", "Parametry", Qt::Key_F4, "TabSheet3"},
         {"ZaawansowaneF51", "Zaawansowane", Qt::Key_F5, "TabSheet4"},
         {"AutoadaptacjaF61", "Autoadaptacja", Qt::Key_F6, "TabSheet5"},
-        {"Mapa1", "Mapa1", Qt::Key_F7, "TabSheet6"},
-        {"MapaInj1", "Mapa Inj", Qt::Key_F8, "TabSheet7"},
+        {"Mapa1", "Mapa1", Qt::Key_F7, nullptr},
+        {"MapaInj1", "Mapa Inj", Qt::Key_F8, nullptr},
         {"Fabr1", "Fabr", Qt::Key_unknown, nullptr},
         {"DiagnosytkaWtryskiwaczy1", "Diagnosytka Wtryskiwaczy", Qt::Key_F9, "TabSheet10"},
         {"Odczytkonfiguracji1", "Odczyt konfiguracji", Qt::Key_F10, "TabSheet9"},
@@ -295,6 +299,8 @@ void TForm1::buildMenu() {
     }
     MenuItem("Mapa1")->setEnabled(false);
     MenuItem("MapaInj1")->setEnabled(false);
+    connect(MenuItem("Mapa1"), &QAction::triggered, this, [this] { mapScreens_->ShowMapOfKind(1); });
+    connect(MenuItem("MapaInj1"), &QAction::triggered, this, [this] { mapScreens_->ShowMapOfKind(2); });
     MenuItem("Fabr1")->setVisible(false);
 
     QMenu *command = bar->addMenu(QStringLiteral("Komenda"));
@@ -554,6 +560,7 @@ void TForm1::ShowLiveData() {
     applyDashboard();
     paintTraces(traces_.FeedTraces(session_->Live, session_->LiveSettings(),
                                    session_->Separators().UiDecimalSeparator));
+    mapScreens_->ShowLiveData(session_->MapPointMoved, mainPage_->currentWidget() == mapScreens_->Chart);
 }
 
 void TForm1::applyDashboard() {
@@ -744,6 +751,26 @@ void TForm1::connectParameterCommands() {
             [this] { carDataDialog_->OdczytajDaneSamochodu(); });
     connect(MenuItem("ZapiszDaneAuta1"), &QAction::triggered, this,
             [this] { carDataDialog_->ZapiszDaneAuta(); });
+}
+
+// ---- Correction maps ----
+
+void TForm1::buildMapScreens() {
+    mapScreens_ = new maps::ui::MapScreens(*session_, this);
+    mapScreens_->SetProgress(static_cast<session::SessionDisplay *>(this));
+    mapScreens_->ShowError = [this](const QString &text) { ShowInformation(text, QString()); };
+    mapScreens_->ShowPage = [this](const QString &pageName) { ShowPage(pageName); };
+    mapScreens_->HideTab = [this](QWidget *page) { mainPage_->setTabVisible(mainPage_->indexOf(page), false); };
+    mapScreens_->SetMapKind = [this](int kind) { parameterPages_->SetMapKind(kind); };
+    parameterPages_->Hooks.ChooseMapKind = [this] { return mapScreens_->ChooseMapKind(); };
+}
+
+void TForm1::MapsChanged() {
+    mapScreens_->MapsChanged();
+}
+
+void TForm1::SetInjectionBarScale() {
+    mapScreens_->SetInjectionBarScale();
 }
 
 } // namespace orventa::shell::ui

@@ -43,6 +43,9 @@ class ParameterFileCommands;
 namespace orventa::link::ui {
 class TForm13;
 }
+namespace orventa::maps::ui {
+class MapScreens;
+}
 
 namespace orventa::shell::ui {
 
@@ -82,6 +85,8 @@ public:
     params::ui::ParameterPages *ParameterPagesUi() const { return parameterPages_; }
     params::ui::ParameterFileCommands *ParameterFiles() const { return parameterFiles_; }
     service::ui::TForm5 *CarDataDialog() const { return carDataDialog_; }
+    // The map pages (TabSheet6, TabSheet7) and their dialogs (TForm7, TForm8, TForm9).
+    maps::ui::MapScreens *MapScreensUi() const { return mapScreens_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -149,6 +154,7 @@ private:
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
     void connectParameterCommands();
+    void buildMapScreens();
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;
@@ -156,6 +162,8 @@ private:
     void SetProgressPosition(int position) override;
     void StepProgress() override;
     void ShowParametersThird(const params::TParameterImage &image) override;
+    void MapsChanged() override;
+    void SetInjectionBarScale() override;
     bool Ask(shell::MessageKey question, shell::MessageKey caption) override {
         return ask(question, caption);
     }
@@ -175,6 +183,7 @@ private:
     std::unique_ptr<params::ui::ParameterDisplayAdapter> parameterDisplay_;
     params::ui::ParameterFileCommands *parameterFiles_ = nullptr;
     service::ui::TForm5 *carDataDialog_ = nullptr;
+    maps::ui::MapScreens *mapScreens_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;

@@ -1,0 +1,77 @@
+#pragma once
+// The RPM+load map page (TabSheet6, "Map1 [F7]"): the grid StringGridMapa with the RPM headers on
+// top and the injection-time headers at the left, the four step buttons, the value dialog on Enter,
+// "Edytuj Punkty Charakterystyki" and "Wyjscie". Every edit is written to the controller at once;
+// the cell the engine is in is marked red as live frames arrive.
+
+#include "maps/map_edit.h"
+
+#include <QTableWidget>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+
+namespace orventa::session {
+class ControllerSession;
+}
+namespace orventa::params {
+class ProgressSink;
+}
+
+namespace orventa::maps::ui {
+
+class MapValueDialog;
+
+// StringGridMapa: 8 x 13 cells, row 0 and column 0 fixed; Enter asks for a value.
+class MapGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit MapGrid(QWidget *parent = nullptr);
+signals:
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+class MapGridPage : public QWidget {
+    Q_OBJECT
+public:
+    MapGridPage(session::ControllerSession &session, MapValueDialog &valueDialog, QWidget *parent = nullptr);
+
+    MapGrid *StringGridMapa;
+    QPushButton *ButtonPlus5;
+    QPushButton *Button1; // + 1%
+    QPushButton *Button2; // - 1%
+    QPushButton *Button3; // - 5%
+    QPushButton *ButtonEditPoints;
+    QPushButton *ButtonExitMap2;
+
+    // Where long writes report (ProgressBar1); may stay null.
+    params::ProgressSink *Progress = nullptr;
+    // How a text that is no integer is reported; a message box unless set.
+    std::function<void(const QString &message)> ShowError;
+
+    // The grid from the maps in memory: header texts and cell values.
+    void ShowMaps();
+    // After an accepted live frame: when the current point moved, only the two cells repaint.
+    void CurrentPointChanged(bool moved);
+    // The selected rectangle of map cells (columns 1..7, rows 1..12).
+    TGridSelection Selection() const;
+
+private:
+    void step(int delta);
+    void enterValue();
+    void showCells();
+    void repaintCell(int row, int column);
+
+    session::ControllerSession &session_;
+    MapValueDialog &valueDialog_;
+    bool dialogOpen_ = false;
+    int paintedColumn_ = 1;
+    int paintedRow_ = 1;
+};
+
+} // namespace orventa::maps::ui

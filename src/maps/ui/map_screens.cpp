@@ -1,0 +1,104 @@
+#include "maps/ui/map_screens.h"
+
+#include "live/conversions.h"
+#include "maps/axis_presets.h"
+#include "maps/map_steps.h"
+#include "maps/ui/axis_dialog.h"
+#include "maps/ui/band_chart_page.h"
+#include "maps/ui/map_grid_page.h"
+#include "maps/ui/map_kind_dialog.h"
+#include "maps/ui/map_value_dialog.h"
+#include "session/controller_session.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace orventa::maps::ui {
+
+MapScreens::MapScreens(session::ControllerSession &session, QWidget *window)
+    : QObject(window), session_(session), window_(window) {
+    Form7 = new MapValueDialog(window);
+    Form8 = new AxisDialog(session.Separators().UiDecimalSeparator, window);
+    Form9 = new MapKindDialog(window);
+    Grid = new MapGridPage(session, *Form7);
+    Chart = new BandChartPage(session, *Form7);
+    Form8->SetTexts(session.Maps.AxisDialog);
+
+    const auto error = [this](const QString &message) { showError(message); };
+    Grid->ShowError = error;
+    Chart->ShowError = error;
+    connect(Grid->ButtonEditPoints, &QPushButton::clicked, this, [this] { EditAxis(false); });
+    connect(Chart->ButtonEditPP, &QPushButton::clicked, this, [this] { EditAxis(true); });
+    connect(Grid->ButtonExitMap2, &QPushButton::clicked, this, [this] { ExitMap(Grid); });
+    connect(Chart->ButtonEXITMap1, &QPushButton::clicked, this, [this] { ExitMap(Chart); });
+}
+
+void MapScreens::SetProgress(params::ProgressSink *sink) {
+    progress_ = sink;
+    Grid->Progress = sink;
+}
+
+void MapScreens::showError(const QString &message) {
+    if (ShowError)
+        ShowError(message);
+    else
+        QMessageBox::warning(window_, QString(), message);
+}
+
+std::optional<int> MapScreens::ChooseMapKind() {
+    return Form9->Choose();
+}
+
+void MapScreens::ShowMapOfKind(int kind) {
+    if (SetMapKind)
+        SetMapKind(kind);
+    if (ShowPage)
+        ShowPage(kind == 1 ? QStringLiteral("TabSheet6") : QStringLiteral("TabSheet7"));
+}
+
+void MapScreens::ExitMap(QWidget *page) {
+    if (HideTab)
+        HideTab(page);
+    if (SetMapKind)
+        SetMapKind(0);
+    if (ShowPage)
+        ShowPage(QStringLiteral("TabSheet1"));
+}
+
+void MapScreens::EditAxis(bool fromChart) {
+    Form8->SetTexts(AxisDialogFromHeaders(session_.Maps.Headers));
+    if (!Form8->Open())
+        return;
+    const TMapProgress progress = progress_ ? ProgressTo(*progress_) : TMapProgress{};
+    const TAxisEditResult result =
+        ApplyAxisDialog(session_.Link, session_.Maps, Form8->Texts(), AxisEncodingOf(session_.Image),
+                        session_.Separators(), progress);
+    if (!result.Applied) {
+        showError(QString::fromStdString(result.Error));
+        return;
+    }
+    MapsChanged();
+    if (fromChart)
+        Chart->SetBarScale(true);
+}
+
+void MapScreens::MapsChanged() {
+    Form8->SetTexts(session_.Maps.AxisDialog);
+    Grid->ShowMaps();
+    Chart->ShowMaps();
+}
+
+void MapScreens::SetInjectionBarScale() {
+    Chart->SetBarScale(false);
+}
+
+void MapScreens::ShowLiveData(bool pointMoved, bool chartPageShown) {
+    Grid->CurrentPointChanged(pointMoved);
+    if (!chartPageShown)
+        return;
+    const live::TLiveData &live = session_.Live;
+    const std::uint32_t ticks = live.Words[0];
+    Chart->ShowLiveData(ticks, live::TicksToMs(ticks, session_.Image.FastTimeBase()), live.OnGas());
+}
+
+} // namespace orventa::maps::ui

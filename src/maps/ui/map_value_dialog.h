@@ -1,0 +1,27 @@
+#pragma once
+// The value dialog over the map grid and the band strip (TForm7, "Modyfikator Mapy"): one box
+// Edit1 for the value, OK and Abort.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orventa::maps::ui {
+
+class MapValueDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MapValueDialog(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QPushButton *ButtonOK;
+    QPushButton *ButtonAbort;
+
+    // Shows the dialog modally with `text` in the box, focused and selected. True on OK.
+    bool Ask(const QString &text);
+};
+
+} // namespace orventa::maps::ui
