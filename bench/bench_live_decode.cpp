@@ -7,7 +7,7 @@
 #include "live/conversions.h"
 #include "live/frame_display.h"
 #include "live/live_data.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +102,7 @@ void BM_DecodeFrameForDisplay(benchmark::State &state) {
         buffers[i] = MakeReply(i * 37);
     }
     const live::LiveSettings settings = Settings();
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     live::TLiveData data;
     live::DashboardView view;
     live::TTraceSet traces;

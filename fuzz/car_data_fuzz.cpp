@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     service::TCarDataFields fields;
     service::ShowCarTexts(record, fields);
     service::ShowCarEngineData(record, fields);
-    const auto &messages = shell::ProgramMessages();
+    const auto &messages = text::ProgramMessages();
     (void)service::CarComboText(service::CarCombo::Layout, fields.ComboBox2, messages);
     (void)service::CarComboText(service::CarCombo::Cylinders, fields.ComboBox3, messages);
     (void)service::CarComboText(service::CarCombo::Capacity, fields.ComboBox1, messages);

@@ -7,7 +7,7 @@
 #include "maps/map_text.h"
 #include "params/parameter_display.h"
 #include "params/parameter_file.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(std::equal(encoded.begin(), encoded.end(), data));
 
     // Shown for viewing: the map tables take the payload, the pages show the image.
-    const shell::TDecimalSeparators separators = shell::DecimalSeparatorsFor(size % 2 ? ',' : '.');
+    const text::TDecimalSeparators separators = text::DecimalSeparatorsFor(size % 2 ? ',' : '.');
     maps::TMapSet mapSet = maps::InitialMapSet(maps::TAxisEncoding{}, separators);
     maps::TMapSetSteps mapSteps(mapSet, separators);
     params::TParameterImage image;

@@ -1,8 +1,8 @@
 #include "cli_live_view.h"
 
 #include "link/exchanges.h"
-#include "shell/format_fixed.h"
-#include "shell/message_table.h"
+#include "text/format_fixed.h"
+#include "text/message_table.h"
 
 #include <cstdio>
 #include <thread>
@@ -13,7 +13,7 @@ namespace {
 
 // Machine-readable output always uses '.'.
 std::string fixed(double value, int precision, int decimals) {
-    return shell::FormatFixed(value, precision, decimals, '.');
+    return text::FormatFixed(value, precision, decimals, '.');
 }
 
 std::string hex(std::uint32_t value, int digits) {
@@ -27,8 +27,8 @@ std::string signedPercent(float value) {
 }
 
 const std::string &fuelText(const live::TLiveData &data) {
-    using shell::MessageKey;
-    return shell::ProgramMessages().MessageText(data.OnGas() ? MessageKey::MsgFuelGas
+    using text::MessageKey;
+    return text::ProgramMessages().MessageText(data.OnGas() ? MessageKey::MsgFuelGas
                                                              : MessageKey::MsgFuelPetrol);
 }
 

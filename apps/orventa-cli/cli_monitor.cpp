@@ -5,7 +5,7 @@
 #include "cli_connection.h"
 #include "cli_live_view.h"
 #include "cli_terminal.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <deque>
 
@@ -53,8 +53,8 @@ int RunMonitor(const GlobalOptions &global, CommandArgs args) {
             status.anyFrame = true;
             recent.push_back(now);
             // An accepted frame writes the fuel state over any error text.
-            status.statusText = shell::ProgramMessages().MessageText(
-                data.OnGas() ? shell::MessageKey::MsgFuelGas : shell::MessageKey::MsgFuelPetrol);
+            status.statusText = text::ProgramMessages().MessageText(
+                data.OnGas() ? text::MessageKey::MsgFuelGas : text::MessageKey::MsgFuelPetrol);
             break;
         case live::LiveTickOutcome::ChecksumFailure:
             ++status.checksum;

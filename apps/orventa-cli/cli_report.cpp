@@ -8,7 +8,7 @@
 #include "cli_snapshot.h"
 #include "report/report_lines.h"
 #include "report/report_source.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <clocale>
 #include <cstdio>
@@ -101,8 +101,8 @@ int RunReport(const GlobalOptions &global, CommandArgs args) {
         return kExitUsage;
     }
 
-    const shell::TMessageTable &messages = shell::ProgramMessages();
-    const char separator = shell::ProgramDecimalSeparators().UiDecimalSeparator;
+    const text::TMessageTable &messages = text::ProgramMessages();
+    const char separator = text::ProgramDecimalSeparators().UiDecimalSeparator;
     report::TReportSource source = report::DefaultReportSource(messages, separator);
 
     CliConnection connection(global);

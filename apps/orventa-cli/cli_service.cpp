@@ -11,7 +11,7 @@
 #include "service/error_report.h"
 #include "service/injector_mask.h"
 #include "service/working_time.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <cstdio>
 #include <thread>
@@ -69,7 +69,7 @@ int RunErrors(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect() || !waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }
-    std::printf("%s", service::ErrorReportText(data, shell::ProgramMessages()).c_str());
+    std::printf("%s", service::ErrorReportText(data, text::ProgramMessages()).c_str());
     std::printf("current %s stored %s\n", hex4(data.CurrentErrors()).c_str(),
                 hex4(data.StoredErrors()).c_str());
     return kExitOk;
@@ -109,7 +109,7 @@ int RunWorktime(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     const auto time = service::ReadWorkingTime(connection.link(), connection.session().Image);
-    std::printf("%s", service::WorkingTimeText(time, shell::ProgramMessages(), '.').c_str());
+    std::printf("%s", service::WorkingTimeText(time, text::ProgramMessages(), '.').c_str());
     std::printf("\npetrol %u s gas %u s\n", time.PetrolSeconds, time.GasSeconds);
     return kExitOk;
 }
@@ -128,7 +128,7 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
     service::TCarDataFields fields;
     service::ShowCarTexts(data, fields);
     service::ShowCarEngineData(data, fields);
-    const auto &messages = shell::ProgramMessages();
+    const auto &messages = text::ProgramMessages();
     using service::CarCombo;
     const std::pair<const char *, std::string> rows[] = {
         {"registration", fields.NrRejEdit},

@@ -25,14 +25,14 @@ public:
         }
     }
     void CarDataNotSaved() override { CarDataWasNeverSaved = true; }
-    bool Ask(shell::MessageKey question, shell::MessageKey) override {
-        if (question == shell::MessageKey::MsgNotProgrammedQuestion) {
+    bool Ask(text::MessageKey question, text::MessageKey) override {
+        if (question == text::MessageKey::MsgNotProgrammedQuestion) {
             // The terminal tool reads without changing anything: the reset this question offers is
             // left to `factory-reset`.
             NotProgrammed = true;
             return false;
         }
-        if (question == shell::MessageKey::MsgResetQuestion) {
+        if (question == text::MessageKey::MsgResetQuestion) {
             return AllowFactoryReset;
         }
         return false;

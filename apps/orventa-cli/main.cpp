@@ -2,7 +2,7 @@
 // the command to its group (cli_*.cpp).
 
 #include "cli_commands.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <cstdio>
 #include <map>
@@ -75,7 +75,7 @@ using Runner = int (*)(const orventa::cli::GlobalOptions &, orventa::cli::Comman
 int main(int argc, char **argv) {
     using namespace orventa::cli;
     // Output is for logs and scripts as much as for people: one decimal separator, '.'.
-    orventa::shell::SetProgramDecimalSeparators(orventa::shell::DecimalSeparatorsFor('.'));
+    orventa::text::SetProgramDecimalSeparators(orventa::text::DecimalSeparatorsFor('.'));
     GlobalOptions global;
     std::vector<std::string> rest;
     std::string error;

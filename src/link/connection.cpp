@@ -8,8 +8,8 @@ std::string versionsText(Identity identity) {
     return " H." + std::to_string(identity.hardware) + " S." + std::to_string(identity.software);
 }
 
-const std::string &programTitle(const shell::TMessageTable &messages) {
-    return messages.MessageText(shell::MessageKey::MsgProgramTitle);
+const std::string &programTitle(const text::TMessageTable &messages) {
+    return messages.MessageText(text::MessageKey::MsgProgramTitle);
 }
 
 std::uint8_t nextPortIndex(std::uint8_t index) {
@@ -21,7 +21,7 @@ void checkOnly(TAutoconnect &autoconnect, std::optional<int> index) {
         autoconnect.CheckMarks[i] = index && *index == i;
 }
 
-void autodetectSuccess(TSerialLink &link, TAutoconnect &autoconnect, const shell::TMessageTable &messages,
+void autodetectSuccess(TSerialLink &link, TAutoconnect &autoconnect, const text::TMessageTable &messages,
                        Identity identity, const std::function<void()> &readParameters) {
     autoconnect.Title = AutodetectTitle(programTitle(messages), identity);
     link.State.HardwareVersion = identity.hardware;
@@ -59,7 +59,7 @@ std::optional<std::uint8_t> PortIndexForName(std::string_view name) {
 }
 
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName,
-                            const shell::TMessageTable &messages,
+                            const text::TMessageTable &messages,
                             const std::function<void()> &readParameters) {
     ConnectResult result;
     link.PortName = std::string(portName);
@@ -108,7 +108,7 @@ void StopAutodetection(TAutoconnect &autoconnect) {
     autoconnect.TimerEnabled = false;
 }
 
-void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const shell::TMessageTable &messages,
+void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const text::TMessageTable &messages,
                      const std::function<void()> &readParameters) {
     if (!autoconnect.TimerEnabled)
         return;
@@ -140,7 +140,7 @@ void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const shell::
 }
 
 ConnectResult ChoosePort(TSerialLink &link, TAutoconnect &autoconnect, int index,
-                         const shell::TMessageTable &messages, const std::function<void()> &readParameters) {
+                         const text::TMessageTable &messages, const std::function<void()> &readParameters) {
     if (index < 0 || index >= kPortCount)
         return {};
     autoconnect.TimerEnabled = false;

@@ -6,7 +6,7 @@
 
 #include "link/exchanges.h"
 #include "link/serial_link.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <array>
 #include <cstdint>
@@ -50,7 +50,7 @@ struct ConnectResult {
 // parameter read) is invoked. On failure the port is left closed. PortIndex and the recorded
 // versions are not changed.
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName,
-                            const shell::TMessageTable &messages,
+                            const text::TMessageTable &messages,
                             const std::function<void()> &readParameters);
 
 // The autodetection state the main window shows: TimerAutoconnect, the port menu check marks,
@@ -79,12 +79,12 @@ void StopAutodetection(TAutoconnect &autoconnect);
 // One 100 ms step of the search. Does nothing while the timer is disabled. On success: records the
 // versions, sets ControllerAnswered and the title, disables the timer, asks for the connect window
 // to close and invokes `readParameters`.
-void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const shell::TMessageTable &messages,
+void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const text::TMessageTable &messages,
                      const std::function<void()> &readParameters);
 
 // A port menu item (index 0..7): stops the search, connects to that port and leaves the check mark
 // on that item only when connected (no item is checked after a failure).
 ConnectResult ChoosePort(TSerialLink &link, TAutoconnect &autoconnect, int index,
-                         const shell::TMessageTable &messages, const std::function<void()> &readParameters);
+                         const text::TMessageTable &messages, const std::function<void()> &readParameters);
 
 } // namespace orventa::link

@@ -1,6 +1,6 @@
 #include "live/dashboard_model.h"
 
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 #include <charconv>
 
@@ -8,8 +8,8 @@ namespace orventa::live {
 
 namespace {
 
-using shell::FormatFixed;
-using shell::MessageKey;
+using text::FormatFixed;
+using text::MessageKey;
 
 // value in decimal followed by `unit`, reusing the target's storage.
 void setNumber(std::string &target, int value, const char *unit) {
@@ -46,7 +46,7 @@ std::string CorrectionText(const TLiveData &data, char separator) {
     return "-" + FormatFixed(100.0f - c, 3, 1, separator) + "%";
 }
 
-void BuildDashboard(const TLiveData &data, const LiveSettings &settings, const shell::TMessageTable &messages,
+void BuildDashboard(const TLiveData &data, const LiveSettings &settings, const text::TMessageTable &messages,
                     char separator, DashboardView &view) {
     view.Lambda1Visible = settings.Lambda1Type != 0;
     view.Lambda2Visible = settings.Lambda2Type != 0;

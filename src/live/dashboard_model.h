@@ -4,7 +4,7 @@
 
 #include "live/fuel_mode.h"
 #include "live/live_data.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <array>
 #include <string>
@@ -73,7 +73,7 @@ inline constexpr int kThermometerMax = 90;       // degrees Celsius
 
 // Fills `view` from the frame, in the order the display update sets its controls. Texts come from
 // `messages` as they read now; numbers use FormatFixed with `separator`.
-void BuildDashboard(const TLiveData &data, const LiveSettings &settings, const shell::TMessageTable &messages,
+void BuildDashboard(const TLiveData &data, const LiveSettings &settings, const text::TMessageTable &messages,
                     char separator, DashboardView &view);
 
 // EditKorekta alone: on gas with petrol ticks of cylinder 1 non-zero "+10,0%" / "-10,0%"; on gas with

@@ -2,7 +2,7 @@
 
 namespace orventa::live {
 
-void ShowLiveData(const TLiveData &data, const LiveSettings &settings, const shell::TMessageTable &messages,
+void ShowLiveData(const TLiveData &data, const LiveSettings &settings, const text::TMessageTable &messages,
                   char separator, DashboardView &view, TTraceSet &traces) {
     BuildDashboard(data, settings, messages, separator, view);
     traces.FeedTraces(data, settings, separator);
@@ -10,7 +10,7 @@ void ShowLiveData(const TLiveData &data, const LiveSettings &settings, const she
 
 link::LiveReplyResult DecodeFrameForDisplay(const link::TReceiveBuffer &buffer, bool complete,
                                             TLiveData &data, const LiveSettings &settings,
-                                            const shell::TMessageTable &messages, char separator,
+                                            const text::TMessageTable &messages, char separator,
                                             DashboardView &view, TTraceSet &traces) {
     const auto result = link::ValidateLiveReply(buffer, complete);
     if (result != link::LiveReplyResult::Accepted)

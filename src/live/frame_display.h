@@ -7,7 +7,7 @@
 #include "live/dashboard_model.h"
 #include "live/live_data.h"
 #include "live/trace_set.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 namespace orventa::live {
 
@@ -16,11 +16,11 @@ namespace orventa::live {
 // and `traces` have been through one frame.
 link::LiveReplyResult DecodeFrameForDisplay(const link::TReceiveBuffer &buffer, bool complete,
                                             TLiveData &data, const LiveSettings &settings,
-                                            const shell::TMessageTable &messages, char separator,
+                                            const text::TMessageTable &messages, char separator,
                                             DashboardView &view, TTraceSet &traces);
 
 // The display update of one accepted frame already in `data`: dashboard, then traces.
-void ShowLiveData(const TLiveData &data, const LiveSettings &settings, const shell::TMessageTable &messages,
+void ShowLiveData(const TLiveData &data, const LiveSettings &settings, const text::TMessageTable &messages,
                   char separator, DashboardView &view, TTraceSet &traces);
 
 } // namespace orventa::live

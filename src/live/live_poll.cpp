@@ -7,7 +7,7 @@ LiveReplyResult PollLiveData(link::TSerialLink &link, TLiveData &data) {
 }
 
 LiveTickResult TLivePoll::LivePollTick(link::TSerialLink &link, TLiveData &data) {
-    using shell::MessageKey;
+    using text::MessageKey;
     LiveTickResult result;
     const auto &state = link.State;
     if (state.ControllerAnswered && state.PortOpen) {

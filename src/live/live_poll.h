@@ -5,7 +5,7 @@
 #include "link/exchanges.h"
 #include "link/serial_link.h"
 #include "live/live_data.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,7 +40,7 @@ inline constexpr std::uint8_t kSilentBadReplies = 10;
 // The handler of the live timer, with its count of consecutive rejected replies.
 class TLivePoll {
 public:
-    explicit TLivePoll(const shell::TMessageTable &messages = shell::ProgramMessages())
+    explicit TLivePoll(const text::TMessageTable &messages = text::ProgramMessages())
         : messages_(&messages) {}
 
     // 0..10: consecutive replies that failed their first tests (letter, end mark, completeness).
@@ -50,7 +50,7 @@ public:
     LiveTickResult LivePollTick(link::TSerialLink &link, TLiveData &data);
 
 private:
-    const shell::TMessageTable *messages_;
+    const text::TMessageTable *messages_;
 };
 
 } // namespace orventa::live

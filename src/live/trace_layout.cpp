@@ -1,6 +1,6 @@
 #include "live/trace_layout.h"
 
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ int truncate(double v) {
 void setText(TraceText &label, int x, int y, int fontSize, double value, char separator) {
     label.at = {x, y};
     label.fontSize = fontSize;
-    label.text = shell::FormatFixed(value, 4, 2, separator);
+    label.text = text::FormatFixed(value, 4, 2, separator);
 }
 
 // A cross centred at (x, y): horizontal stroke at truncate(y), vertical from truncate(y - 2) to

@@ -1,7 +1,7 @@
 #include "maps/axis_encoding.h"
 
 #include "live/conversions.h"
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ std::string RpmHeaderText(std::uint32_t ticks, const TAxisEncoding &encoding) {
 }
 
 std::string TimeHeaderText(std::uint32_t ticks, const TAxisEncoding &encoding, char separator) {
-    return shell::FormatFixed(live::TicksToMs(ticks, encoding.FastTimeBase), 4, 1, separator);
+    return text::FormatFixed(live::TicksToMs(ticks, encoding.FastTimeBase), 4, 1, separator);
 }
 
 std::string AxisHeaderText(int k, std::uint32_t ticks, const TAxisEncoding &encoding, char separator) {
@@ -26,17 +26,17 @@ std::string AxisHeaderText(int k, std::uint32_t ticks, const TAxisEncoding &enco
 }
 
 std::optional<std::uint32_t> AxisPointFromText(int k, const std::string &text, const TAxisEncoding &encoding,
-                                               const shell::TDecimalSeparators &separators) {
+                                               const text::TDecimalSeparators &separators) {
     // An axis word is 16 bits wide: a breakpoint beyond what it can hold is limited to the word's
     // range rather than sent wrapped around.
     if (k < kFirstTimePoint) {
-        const auto rpm = shell::ParseUserInt(text);
+        const auto rpm = text::ParseUserInt(text);
         if (!rpm)
             return std::nullopt;
         const auto ticks = static_cast<std::int64_t>(live::RpmToTicks(*rpm, encoding.IgnitionType));
         return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, kWordMax));
     }
-    const auto ms = shell::ParseUserFloat(text, separators);
+    const auto ms = text::ParseUserFloat(text, separators);
     if (!ms)
         return std::nullopt;
     const double rate = encoding.FastTimeBase ? kFastTicksPerSecond : kSlowTicksPerSecond;
@@ -49,7 +49,7 @@ std::optional<std::uint32_t> AxisPointFromText(int k, const std::string &text, c
 }
 
 TAxisParse AxisPointsFromTexts(const TAxisTexts &texts, const TAxisEncoding &encoding,
-                               const shell::TDecimalSeparators &separators) {
+                               const text::TDecimalSeparators &separators) {
     TMapAxisPoints axis;
     for (int k = 0; k < kAxisPointCount; ++k) {
         const std::string &text = k < kFirstTimePoint

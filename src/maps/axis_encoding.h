@@ -2,7 +2,7 @@
 #pragma once
 
 #include "maps/map_tables.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ std::string AxisHeaderText(int k, std::uint32_t ticks, const TAxisEncoding &enco
 // Axis point k from its text: k = 0..5 an integer RPM, rounded down to a multiple of 50 and encoded by
 // RpmToTicks; k = 6..16 a number of ms encoded by MsToTicks. nullopt when the text is not a number.
 std::optional<std::uint32_t> AxisPointFromText(int k, const std::string &text, const TAxisEncoding &encoding,
-                                               const shell::TDecimalSeparators &separators);
+                                               const text::TDecimalSeparators &separators);
 
 struct TAxisParse {
     std::optional<TMapAxisPoints> Points;
@@ -28,7 +28,7 @@ struct TAxisParse {
 };
 // All 17 points from the texts Rpm[0..5] and Time[0..10]; fails as a whole on the first bad text.
 TAxisParse AxisPointsFromTexts(const TAxisTexts &texts, const TAxisEncoding &encoding,
-                               const shell::TDecimalSeparators &separators);
+                               const text::TDecimalSeparators &separators);
 
 // The text of the conversion error the toolkit raises for a text that is no number.
 std::string NotAnIntegerMessage(const std::string &text);

@@ -1,7 +1,7 @@
 #include "maps/axis_presets.h"
 
 #include "maps/axis_encoding.h"
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 namespace orventa::maps {
 
@@ -35,7 +35,7 @@ const PresetData &presetData(TAxisPreset preset) {
 std::string tenthsText(int tenths, char separator) {
     if (tenths % 10 == 0)
         return std::to_string(tenths / 10);
-    return shell::FormatFixed(tenths / 10.0, 4, 1, separator);
+    return text::FormatFixed(tenths / 10.0, 4, 1, separator);
 }
 
 } // namespace
@@ -62,7 +62,7 @@ TAxisTexts AxisDialogFromHeaders(const TAxisTexts &headers) {
 }
 
 TAxisEditResult ApplyAxisDialog(link::TSerialLink &link, TMapSet &maps, const TAxisTexts &dialog,
-                                const TAxisEncoding &encoding, const shell::TDecimalSeparators &separators,
+                                const TAxisEncoding &encoding, const text::TDecimalSeparators &separators,
                                 const TMapProgress &progress) {
     TAxisTexts texts = dialog;
     CompleteOpenBands(texts);
@@ -83,7 +83,7 @@ TAxisEditResult ApplyAxisDialog(link::TSerialLink &link, TMapSet &maps, const TA
 }
 
 TAxisEditResult ReencodeRpmAxis(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &encoding,
-                                const shell::TDecimalSeparators &separators) {
+                                const text::TDecimalSeparators &separators) {
     std::array<std::uint32_t, kRpmPointCount> points{};
     for (int k = 0; k < kRpmPointCount; ++k) {
         const std::string &text = maps.AxisDialog.Rpm[static_cast<std::size_t>(k)];

@@ -35,7 +35,7 @@ struct TAxisEditResult {
 // remembered dialog texts take the new axis, the 17 points are encoded with `encoding`, stored and
 // written k = 0..16 by WriteAxisPoint. The map cells keep their values. "Anuluj" calls nothing.
 TAxisEditResult ApplyAxisDialog(link::TSerialLink &link, TMapSet &maps, const TAxisTexts &dialog,
-                                const TAxisEncoding &encoding, const shell::TDecimalSeparators &separators,
+                                const TAxisEncoding &encoding, const text::TDecimalSeparators &separators,
                                 const TMapProgress &progress = {});
 
 // After parameter word 21 (the ignition type) is written: the RPM headers are set again from the
@@ -43,6 +43,6 @@ TAxisEditResult ApplyAxisDialog(link::TSerialLink &link, TMapSet &maps, const TA
 // `encoding` and points 0..5 written with the ignition-change pauses. A remembered text that is no
 // number changes nothing and is reported.
 TAxisEditResult ReencodeRpmAxis(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &encoding,
-                                const shell::TDecimalSeparators &separators);
+                                const text::TDecimalSeparators &separators);
 
 } // namespace orventa::maps

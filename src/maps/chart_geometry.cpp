@@ -26,10 +26,10 @@ TChartGeometry ComputeChartGeometry(int width, int height, int bandMax,
 }
 
 TChartGeometry ChartGeometryFor(const TMapSet &maps, int width, int height,
-                                const shell::TDecimalSeparators &separators) {
+                                const text::TDecimalSeparators &separators) {
     std::array<float, kTimePointCount> limits{};
     for (std::size_t j = 0; j < limits.size(); ++j)
-        limits[j] = shell::ParseUserFloat(maps.Headers.Time[j], separators).value_or(0.0f);
+        limits[j] = text::ParseUserFloat(maps.Headers.Time[j], separators).value_or(0.0f);
     return ComputeChartGeometry(width, height, maps.BandMax, limits);
 }
 

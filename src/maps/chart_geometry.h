@@ -29,7 +29,7 @@ TChartGeometry ComputeChartGeometry(int width, int height, int bandMax,
 // The same from the maps: the limits are the chart labels (the grid's row headers read as numbers;
 // a label that is no number counts as 0) and BandMax.
 TChartGeometry ChartGeometryFor(const TMapSet &maps, int width, int height,
-                                const shell::TDecimalSeparators &separators);
+                                const text::TDecimalSeparators &separators);
 
 // A coordinate truncated toward zero and limited to -2^30 .. 2^30 (NaN gives 0), so that limits
 // that do not rise or lie far out cannot overflow the drawing arithmetic.

@@ -61,7 +61,7 @@ void StepMapCells(link::TSerialLink &link, TMapSet &maps, const TGridSelection &
 
 TEditOutcome SetMapCellsValue(link::TSerialLink &link, TMapSet &maps, const TGridSelection &selection,
                               const std::string &text, const TMapProgress &progress) {
-    const auto value = shell::ParseUserInt(text);
+    const auto value = text::ParseUserInt(text);
     if (!value)
         return {false, NotAnIntegerMessage(text)};
     const int limited = std::clamp<std::int32_t>(*value, MapCellMin, MapCellMax);
@@ -91,7 +91,7 @@ void StepBands(link::TSerialLink &link, TMapSet &maps, const TStripSelection &se
 
 TEditOutcome SetBandsValue(link::TSerialLink &link, TMapSet &maps, const TStripSelection &selection,
                            const std::string &text, std::string *limitedText) {
-    const auto value = shell::ParseUserInt(text);
+    const auto value = text::ParseUserInt(text);
     if (!value)
         return {false, NotAnIntegerMessage(text)};
     const int limited = std::clamp<std::int32_t>(*value, BandMin, maps.BandMax);
@@ -147,23 +147,23 @@ int findBand(const std::array<std::optional<T>, N> &h, T v, int previous) {
 } // namespace
 
 int FindMapColumn(const TAxisTexts &headers, int rpm, int previous,
-                  const shell::TDecimalSeparators &separators) {
+                  const text::TDecimalSeparators &separators) {
     std::array<std::optional<float>, kRpmPointCount> h;
     for (std::size_t k = 0; k < h.size(); ++k)
-        h[k] = shell::ParseUserFloat(headers.Rpm[k], separators);
+        h[k] = text::ParseUserFloat(headers.Rpm[k], separators);
     return findBand(h, static_cast<float>(rpm), previous);
 }
 
 int FindMapRow(const TAxisTexts &headers, float injectionMs, int previous,
-               const shell::TDecimalSeparators &separators) {
+               const text::TDecimalSeparators &separators) {
     std::array<std::optional<float>, kTimePointCount> m;
     for (std::size_t j = 0; j < m.size(); ++j)
-        m[j] = shell::ParseUserFloat(headers.Time[j], separators);
+        m[j] = text::ParseUserFloat(headers.Time[j], separators);
     return findBand(m, injectionMs, previous);
 }
 
 bool UpdateCurrentMapPoint(TMapSet &maps, int rpm, float injectionMs,
-                           const shell::TDecimalSeparators &separators) {
+                           const text::TDecimalSeparators &separators) {
     TCurrentMapPoint &p = maps.CurrentPoint;
     p.Column = FindMapColumn(maps.Headers, rpm, p.Column, separators);
     p.Row = FindMapRow(maps.Headers, injectionMs, p.Row, separators);

@@ -95,16 +95,16 @@ TCellStyle CellStyle(int percent, bool selected, bool current);
 // true test of (rpm <= h1), (h1 < rpm <= h2), ..., (rpm > h6) wins; none true keeps `previous`. A
 // header that is no number makes its tests false.
 int FindMapColumn(const TAxisTexts &headers, int rpm, int previous,
-                  const shell::TDecimalSeparators &separators);
+                  const text::TDecimalSeparators &separators);
 // The row 1..12 for an injection time in ms, the same way with the eleven ms headers.
 int FindMapRow(const TAxisTexts &headers, float injectionMs, int previous,
-               const shell::TDecimalSeparators &separators);
+               const text::TDecimalSeparators &separators);
 
 // UpdateCurrentMapPoint for one accepted live frame: `rpm` the engine speed, `injectionMs` the petrol
 // injection time of cylinder 1. Returns true when the point moved away from the one last painted
 // (the grid is to be repainted and the new point is remembered as painted).
 bool UpdateCurrentMapPoint(TMapSet &maps, int rpm, float injectionMs,
-                           const shell::TDecimalSeparators &separators);
+                           const text::TDecimalSeparators &separators);
 
 // The band 0..11 of a petrol injection time `ticks` against the raw axis points P6..P16: the last
 // true test of (w <= P6), (P(5+i) < w <= P(6+i)), (w > P16) wins; none true keeps `previous`.

@@ -4,7 +4,7 @@
 
 namespace orventa::maps {
 
-TMapSet InitialMapSet(const TAxisEncoding &encoding, const shell::TDecimalSeparators &separators) {
+TMapSet InitialMapSet(const TAxisEncoding &encoding, const text::TDecimalSeparators &separators) {
     TMapSet maps;
     maps.Headers = InitialAxisTexts(separators.UiDecimalSeparator);
     maps.AxisDialog = maps.Headers;

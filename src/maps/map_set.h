@@ -3,7 +3,7 @@
 #pragma once
 
 #include "maps/map_tables.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 namespace orventa::maps {
 
@@ -33,6 +33,6 @@ struct TMapSet {
 
 // The maps before anything is read: the initial texts, the axis points they encode with `encoding`,
 // every cell and band as InitialRpmLoadMap and InitialInjectionBandMap give them.
-TMapSet InitialMapSet(const TAxisEncoding &encoding, const shell::TDecimalSeparators &separators);
+TMapSet InitialMapSet(const TAxisEncoding &encoding, const text::TDecimalSeparators &separators);
 
 } // namespace orventa::maps

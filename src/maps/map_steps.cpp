@@ -18,7 +18,7 @@ params::TMapPayload PayloadOf(const TMapSet &maps) {
 }
 
 void LoadPayload(TMapSet &maps, const params::TMapPayload &payload, const params::TParameterImage &image,
-                 const shell::TDecimalSeparators &separators) {
+                 const text::TDecimalSeparators &separators) {
     const TAxisEncoding encoding = AxisEncodingOf(image);
     for (int k = 0; k < kAxisPointCount; ++k) {
         const std::uint32_t point = payload.AxisWords[static_cast<std::size_t>(k)];

@@ -19,14 +19,14 @@ params::TMapPayload PayloadOf(const TMapSet &maps);
 // words with the image's encoding (each last header "+" and the one before), the axis dialog's
 // texts from the headers; BandMax from the image's TurboEngine.
 void LoadPayload(TMapSet &maps, const params::TMapPayload &payload, const params::TParameterImage &image,
-                 const shell::TDecimalSeparators &separators);
+                 const text::TDecimalSeparators &separators);
 
 // ProgressBar1 and EditStatus as the map transfers report to them.
 TMapProgress ProgressTo(params::ProgressSink &sink);
 
 class TMapSetSteps final : public params::MapSteps {
 public:
-    TMapSetSteps(TMapSet &maps, const shell::TDecimalSeparators &separators)
+    TMapSetSteps(TMapSet &maps, const text::TDecimalSeparators &separators)
         : maps_(maps), separators_(separators) {}
 
     // The screens that show the maps; each is optional.
@@ -49,7 +49,7 @@ private:
     TMapProgress progressTo(params::ProgressSink &sink) const;
 
     TMapSet &maps_;
-    const shell::TDecimalSeparators &separators_;
+    const text::TDecimalSeparators &separators_;
 };
 
 } // namespace orventa::maps

@@ -1,6 +1,6 @@
 #include "maps/map_tables.h"
 
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 namespace orventa::maps {
 
@@ -37,7 +37,7 @@ TAxisTexts InitialAxisTexts(char separator) {
         texts.Rpm[static_cast<std::size_t>(k)] = std::to_string(1000 * (k + 1));
     static constexpr std::array<double, kTimePointCount> times{1.5, 3, 4, 5, 6, 8, 10, 12, 15, 18, 20};
     for (std::size_t j = 0; j < times.size(); ++j)
-        texts.Time[j] = shell::FormatFixed(times[j], 4, 1, separator);
+        texts.Time[j] = text::FormatFixed(times[j], 4, 1, separator);
     CompleteOpenBands(texts);
     return texts;
 }

@@ -161,7 +161,7 @@ void WriteMapSet(link::TSerialLink &link, const TMapSet &maps, const TMapProgres
 }
 
 void ResetMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &encoding,
-                 const shell::TDecimalSeparators &separators, const TMapProgress &progress) {
+                 const text::TDecimalSeparators &separators, const TMapProgress &progress) {
     maps.Map.Cells.fill(CorrectionToByte(15));
     writeAllCellsBackwards(link, maps.Map, progress);
     gridChanged(progress);
@@ -188,9 +188,9 @@ void ResetMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &en
     gridChanged(progress);
 }
 
-std::optional<float> InjectionBarMaximum(const TMapSet &maps, const shell::TDecimalSeparators &separators,
+std::optional<float> InjectionBarMaximum(const TMapSet &maps, const text::TDecimalSeparators &separators,
                                          bool truncate) {
-    const auto limit = shell::ParseUserFloat(maps.Headers.Time[kTimePointCount - 1], separators);
+    const auto limit = text::ParseUserFloat(maps.Headers.Time[kTimePointCount - 1], separators);
     if (!limit)
         return std::nullopt;
     const float base = truncate ? static_cast<float>(static_cast<std::int32_t>(*limit)) : *limit;

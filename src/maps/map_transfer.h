@@ -49,12 +49,12 @@ void WriteMapSet(link::TSerialLink &link, const TMapSet &maps, const TMapProgres
 // written as +15 %. The bands in memory keep their values: the read-back that follows shows the
 // controller's. The axis is encoded with `encoding`.
 void ResetMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &encoding,
-                 const shell::TDecimalSeparators &separators, const TMapProgress &progress = {});
+                 const text::TDecimalSeparators &separators, const TMapProgress &progress = {});
 
 // The maximum of the injection-time bar gauge: the eleventh limit in ms + 2, truncated to an integer
 // first when `truncate` (after the axis dialog) and not after a read. nullopt when the eleventh
 // limit text is no number.
-std::optional<float> InjectionBarMaximum(const TMapSet &maps, const shell::TDecimalSeparators &separators,
+std::optional<float> InjectionBarMaximum(const TMapSet &maps, const text::TDecimalSeparators &separators,
                                          bool truncate);
 
 } // namespace orventa::maps

@@ -37,8 +37,8 @@ TWordWrites SaveExtraCorrection(const TParameterImage &image, float x, const std
             TWordWrite{word::ExtraCorrectionMask, mask, 10, 30}};
 }
 
-std::string RecommendedNozzlesText(const shell::TMessageTable &messages) {
-    return messages.MessageText(shell::MessageKey::MsgRecommendedNozzles) +
+std::string RecommendedNozzlesText(const text::TMessageTable &messages) {
+    return messages.MessageText(text::MessageKey::MsgRecommendedNozzles) +
            ":\nValtek:\n10-20 kM/cyl 1.5  - 2.0  \n20-30 kM/cyl 2.0  - 2.5\n30-40 kM/cyl 2.5 - 3.0\n"
            "40-60 kM/cyl 3.0  - 3.5\n\nMartix:\n10-20 kM/cyl 1.7  - 2.0\n20-30 kM/cyl 2.0  - 2.7\n"
            "30-40 kM/cyl 2.7 ->";

@@ -5,7 +5,7 @@
 
 #include "params/parameter_image.h"
 #include "params/word_write.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <array>
 #include <cstdint>
@@ -35,6 +35,6 @@ TWordWrites SaveReserveLevels(const TParameterImage &image, const std::array<std
 TWordWrites SaveExtraCorrection(const TParameterImage &image, float x, const std::array<bool, 8> &injectors);
 
 // "zalecane dysze": the message-table text followed by the fixed table of nozzle sizes.
-std::string RecommendedNozzlesText(const shell::TMessageTable &messages);
+std::string RecommendedNozzlesText(const text::TMessageTable &messages);
 
 } // namespace orventa::params

@@ -2,7 +2,7 @@
 
 namespace orventa::params {
 
-std::optional<char> FilterKey(KeyFilter filter, char typed, const shell::TDecimalSeparators &separators) {
+std::optional<char> FilterKey(KeyFilter filter, char typed, const text::TDecimalSeparators &separators) {
     if (filter == KeyFilter::None)
         return typed;
     if ((typed >= '0' && typed <= '9') || typed == kBackspaceKey || typed == kEnterKey)

@@ -2,7 +2,7 @@
 // The character filters of the parameter pages' number fields: each typed character either reaches
 // the field (possibly changed into the user's decimal separator) or is discarded.
 
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <optional>
 
@@ -20,6 +20,6 @@ inline constexpr char kBackspaceKey = '\b';
 inline constexpr char kEnterKey = '\r';
 
 // The character that reaches the field, or nullopt when it is discarded.
-std::optional<char> FilterKey(KeyFilter filter, char typed, const shell::TDecimalSeparators &separators);
+std::optional<char> FilterKey(KeyFilter filter, char typed, const text::TDecimalSeparators &separators);
 
 } // namespace orventa::params

@@ -1,14 +1,14 @@
 #include "params/parameter_display.h"
 
 #include "live/conversions.h"
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 namespace orventa::params {
 
 namespace {
 constexpr int kPrecision = 15;
 std::string fixed(double value, int decimals, char separator) {
-    return shell::FormatFixed(value, kPrecision, decimals, separator);
+    return text::FormatFixed(value, kPrecision, decimals, separator);
 }
 std::uint32_t unsignedEntry(const TParameterImage &image, int index) {
     return static_cast<std::uint32_t>(image[index]);

@@ -44,7 +44,7 @@ bool NeedsProgramming(const TParameterImage &image) {
 }
 
 std::vector<int> ReadAllParameters(TTransferContext &context) {
-    using enum shell::MessageKey;
+    using enum text::MessageKey;
     auto unanswered = ReadParameterWords(context.Link, context.Image, context.Steps);
     if (NeedsProgramming(context.Image) && context.Ask &&
         context.Ask(MsgNotProgrammedQuestion, MsgNotProgrammedCaption))
@@ -74,7 +74,7 @@ void ApplyFactoryDefaults(TTransferContext &context) {
 }
 
 bool FactoryReset(TTransferContext &context) {
-    using enum shell::MessageKey;
+    using enum text::MessageKey;
     if (!context.Ask || !context.Ask(MsgResetQuestion, MsgResetCaption))
         return false;
     ApplyFactoryDefaults(context);

@@ -7,7 +7,7 @@
 #include "link/serial_link.h"
 #include "params/parameter_image.h"
 #include "params/transfer_steps.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <functional>
 #include <vector>
@@ -15,7 +15,7 @@
 namespace orventa::params {
 
 // A Yes/No question whose text and caption are message-table entries; true for Yes.
-using TAskYesNo = std::function<bool(shell::MessageKey question, shell::MessageKey caption)>;
+using TAskYesNo = std::function<bool(text::MessageKey question, text::MessageKey caption)>;
 
 // What a whole-table transfer works with. An empty Ask answers every question No.
 struct TTransferContext {

@@ -7,7 +7,7 @@
 
 #include "params/parameter_image.h"
 #include "params/word_write.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <array>
 #include <optional>
@@ -48,12 +48,12 @@ struct TFieldChange {
 
 // Leaving EditCisnienieWylaczenia: word 18, then the beep field shows x + 0.05 (x as typed) with two
 // decimals and its setter runs on that text (word 24).
-TFieldChange LeavePressureOff(float x, const shell::TDecimalSeparators &separators);
+TFieldChange LeavePressureOff(float x, const text::TDecimalSeparators &separators);
 // Leaving EditCisnienieBeep: word 24, then the return field shows x - 0.05 and word 18 follows.
-TFieldChange LeavePressureBeep(float x, const shell::TDecimalSeparators &separators);
+TFieldChange LeavePressureBeep(float x, const text::TDecimalSeparators &separators);
 // Leaving EditCzasPowrotuNaBenz: below 0.1 the field's own text becomes "0,1" first and the setter
 // runs on that.
-TFieldChange LeavePetrolReturnDelay(float x, const shell::TDecimalSeparators &separators);
+TFieldChange LeavePetrolReturnDelay(float x, const text::TDecimalSeparators &separators);
 
 // --- Lists ----------------------------------------------------------------------------------------
 
@@ -101,7 +101,7 @@ struct TInjectorChange {
 };
 inline constexpr int kCustomInjectorItem = 8;
 TInjectorChange ChangeInjectorType(const TParameterImage &image, int item,
-                                   const shell::TDecimalSeparators &separators);
+                                   const text::TDecimalSeparators &separators);
 
 // ComboBoxSzkielkoRezerwy: the sensor type, then the levels of words 30..33 and ReserveRising for
 // types 0..2 (type 3 keeps them); written 22, 30, 31, 32, 33.

@@ -2,7 +2,7 @@
 #include "params/setters.h"
 
 #include "live/conversions.h"
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 #include <climits>
 #include <cmath>
@@ -53,12 +53,12 @@ int rpmOf(float x) {
 constexpr int kFixedPrecision = 15;
 
 std::string fixed2(double value, char separator) {
-    return shell::FormatFixed(value, kFixedPrecision, 2, separator);
+    return text::FormatFixed(value, kFixedPrecision, 2, separator);
 }
 
 // A text the program has just written into a field, read back as the field's setter reads it.
-float reparse(const std::string &text, const shell::TDecimalSeparators &separators) {
-    return shell::ParseUserFloat(text, separators).value_or(0.0f);
+float reparse(const std::string &text, const text::TDecimalSeparators &separators) {
+    return text::ParseUserFloat(text, separators).value_or(0.0f);
 }
 
 } // namespace
@@ -150,7 +150,7 @@ TWordWrites SetInjSignalPower(float x) {
     return one(word::InjSignalPower, TruncToEntry(x));
 }
 
-TFieldChange LeavePressureOff(float x, const shell::TDecimalSeparators &separators) {
+TFieldChange LeavePressureOff(float x, const text::TDecimalSeparators &separators) {
     TFieldChange change{SetPressureOff(x),
                         fixed2(static_cast<double>(x) + 0.05, separators.UiDecimalSeparator)};
     const TWordWrites beep = SetPressureBeep(reparse(*change.Text, separators));
@@ -158,7 +158,7 @@ TFieldChange LeavePressureOff(float x, const shell::TDecimalSeparators &separato
     return change;
 }
 
-TFieldChange LeavePressureBeep(float x, const shell::TDecimalSeparators &separators) {
+TFieldChange LeavePressureBeep(float x, const text::TDecimalSeparators &separators) {
     TFieldChange change{SetPressureBeep(x),
                         fixed2(static_cast<double>(x) - 0.05, separators.UiDecimalSeparator)};
     const TWordWrites off = SetPressureOff(reparse(*change.Text, separators));
@@ -166,7 +166,7 @@ TFieldChange LeavePressureBeep(float x, const shell::TDecimalSeparators &separat
     return change;
 }
 
-TFieldChange LeavePetrolReturnDelay(float x, const shell::TDecimalSeparators &separators) {
+TFieldChange LeavePetrolReturnDelay(float x, const text::TDecimalSeparators &separators) {
     TFieldChange change;
     if (x < 0.1f) {
         change.Text = std::string("0") + separators.UiDecimalSeparator + "1";

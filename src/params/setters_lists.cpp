@@ -159,7 +159,7 @@ std::string withSeparator(const char *text, char separator) {
 } // namespace
 
 TInjectorChange ChangeInjectorType(const TParameterImage &image, int item,
-                                   const shell::TDecimalSeparators &separators) {
+                                   const text::TDecimalSeparators &separators) {
     TInjectorChange change;
     change.Writes = one(word::ConfigFlags,
                         WithField(image[word::ConfigFlags], ConfigFlags::InjectorType, flagItem(item)));
@@ -177,7 +177,7 @@ TInjectorChange ChangeInjectorType(const TParameterImage &image, int item,
     change.PresetTexts = texts;
     const TParameterImage after = WithWrites(image, change.Writes);
     const auto value = [&](std::size_t k) {
-        return shell::ParseUserFloat(texts[k], separators).value_or(0.0f);
+        return text::ParseUserFloat(texts[k], separators).value_or(0.0f);
     };
     append(change.Writes, SetInjectorDelay(after, value(3)));
     append(change.Writes, SetHoldCurrent(value(2)));

@@ -1,7 +1,7 @@
 #include "report/report_source.h"
 
 #include "params/parameter_display.h"
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 #include <array>
 #include <charconv>
@@ -12,7 +12,7 @@ namespace orventa::report {
 
 namespace {
 
-using shell::MessageKey;
+using text::MessageKey;
 
 // The entries of the page lists, as the pages fill them.
 const std::vector<std::string> kInjectorItems = {
@@ -64,7 +64,7 @@ std::string entry(const std::vector<std::string> &items, int item) {
 }
 
 std::string fixed(double value, int decimals, char separator) {
-    return shell::FormatFixed(value, 1, decimals, separator);
+    return text::FormatFixed(value, 1, decimals, separator);
 }
 
 int integerOf(std::string_view text) {
@@ -75,7 +75,7 @@ int integerOf(std::string_view text) {
 
 } // namespace
 
-TReportSource DefaultReportSource(const shell::TMessageTable &messages, char separator) {
+TReportSource DefaultReportSource(const text::TMessageTable &messages, char separator) {
     TReportSource s;
     s.MsgReportHardware = messages.MessageText(MessageKey::MsgReportHardware);
     s.MsgReportVersion = messages.MessageText(MessageKey::MsgReportVersion);
@@ -148,7 +148,7 @@ void FillReportIdentity(TReportSource &source, const service::TControllerDataTex
 }
 
 void FillReportCarData(TReportSource &source, const service::TCarDataFields &fields,
-                       const shell::TMessageTable &messages) {
+                       const text::TMessageTable &messages) {
     using service::CarCombo;
     source.InstallYear = fields.DataRokEdit;
     source.InstallMonth = fields.DataMiesEdit;

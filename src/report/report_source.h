@@ -8,7 +8,7 @@
 #include "params/parameter_image.h"
 #include "service/car_data.h"
 #include "service/identity.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <cstdint>
 #include <string>
@@ -101,13 +101,13 @@ struct TReportSource {
 // design texts "0x03", "3-4 cyl.", "d12", "0x010A", the car data dialog's defaults, the pages'
 // initial items), with the message-table texts of `messages`. `separator` is the decimal separator
 // of the pages' numbers. The stamp is left empty.
-TReportSource DefaultReportSource(const shell::TMessageTable &messages, char separator);
+TReportSource DefaultReportSource(const text::TMessageTable &messages, char separator);
 
 // The identity fields as a full read fills them.
 void FillReportIdentity(TReportSource &source, const service::TControllerDataTexts &texts);
 // The car data dialog's fields ("Brak Danej" for a drop-down with no entry chosen).
 void FillReportCarData(TReportSource &source, const service::TCarDataFields &fields,
-                       const shell::TMessageTable &messages);
+                       const text::TMessageTable &messages);
 // The parameter pages as ShowParameters shows `image` (the temperature-sensor line with the versions'
 // rule). A list whose word has no entry keeps what it showed before, as the pages do for the petrol
 // injection type, or shows nothing, as a list with no selection.

@@ -110,10 +110,10 @@ const std::vector<std::string> &CarComboEntries(CarCombo combo) {
     return nozzle;
 }
 
-std::string CarComboText(CarCombo combo, std::optional<int> index, const shell::TMessageTable &messages) {
+std::string CarComboText(CarCombo combo, std::optional<int> index, const text::TMessageTable &messages) {
     const auto &entries = CarComboEntries(combo);
     if (!index || *index < 0 || static_cast<std::size_t>(*index) >= entries.size())
-        return messages.MessageText(shell::MessageKey::MsgNoData);
+        return messages.MessageText(text::MessageKey::MsgNoData);
     return entries[static_cast<std::size_t>(*index)];
 }
 

@@ -5,7 +5,7 @@
 // says whether this system ever saved the record). The car data dialog shows and edits a copy.
 
 #include "link/serial_link.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <array>
 #include <cstdint>
@@ -66,7 +66,7 @@ enum class CarCombo {
 };
 const std::vector<std::string> &CarComboEntries(CarCombo combo);
 // The entry, or "Brak Danej" (MsgNoData) when no entry is chosen or the index is beyond the entries.
-std::string CarComboText(CarCombo combo, std::optional<int> index, const shell::TMessageTable &messages);
+std::string CarComboText(CarCombo combo, std::optional<int> index, const text::TMessageTable &messages);
 
 // What the dialog holds: the texts of its seven fields (UTF-8) and the chosen entry of each
 // drop-down (nullopt: none chosen, the drop-down shows "Brak Danej" or typed text).

@@ -6,7 +6,7 @@ namespace orventa::service {
 
 namespace {
 
-using shell::MessageKey;
+using text::MessageKey;
 
 constexpr MessageKey kErrorTexts[kErrorCount] = {
     MessageKey::MsgError1, MessageKey::MsgError2,  MessageKey::MsgError3, MessageKey::MsgError4,
@@ -14,7 +14,7 @@ constexpr MessageKey kErrorTexts[kErrorCount] = {
     MessageKey::MsgError9, MessageKey::MsgError10,
 };
 
-void appendErrors(std::string &text, std::uint32_t word, const shell::TMessageTable &messages) {
+void appendErrors(std::string &text, std::uint32_t word, const text::TMessageTable &messages) {
     for (int n = 1; n <= kErrorCount; ++n)
         if (word & (1u << ErrorBit(n)))
             text += messages.MessageText(kErrorTexts[n - 1]) + "\n";
@@ -31,7 +31,7 @@ int ErrorBit(int errorNumber) {
 }
 
 std::string ErrorReportText(std::uint32_t currentErrors, std::uint32_t storedErrors,
-                            const shell::TMessageTable &messages) {
+                            const text::TMessageTable &messages) {
     std::string text = messages.MessageText(MessageKey::MsgErrorReportHeading) + "\n";
     if (currentErrors == 0 && storedErrors == 0)
         return text + messages.MessageText(MessageKey::MsgNoErrors) + "\n";
@@ -43,17 +43,17 @@ std::string ErrorReportText(std::uint32_t currentErrors, std::uint32_t storedErr
 }
 
 TErrorLed ErrorLedState(std::uint32_t currentErrors, std::uint32_t storedErrors,
-                        const shell::TMessageTable &messages) {
+                        const text::TMessageTable &messages) {
     const bool present = currentErrors != 0 || storedErrors != 0;
     return {present, present,
             messages.MessageText(present ? MessageKey::MsgErrorShort : MessageKey::MsgNoErrorsShort)};
 }
 
-std::string ErrorReportText(const live::TLiveData &live, const shell::TMessageTable &messages) {
+std::string ErrorReportText(const live::TLiveData &live, const text::TMessageTable &messages) {
     return ErrorReportText(live.CurrentErrors(), live.StoredErrors(), messages);
 }
 
-TErrorLed ErrorLedState(const live::TLiveData &live, const shell::TMessageTable &messages) {
+TErrorLed ErrorLedState(const live::TLiveData &live, const text::TMessageTable &messages) {
     return ErrorLedState(live.CurrentErrors(), live.StoredErrors(), messages);
 }
 

@@ -5,7 +5,7 @@
 
 #include "link/serial_link.h"
 #include "live/live_data.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <cstdint>
 #include <string>
@@ -21,9 +21,9 @@ int ErrorBit(int errorNumber);
 // line followed directly by the current errors' texts, three empty lines, the stored-errors
 // heading with ":" and the stored errors' texts. Lines end in "\n".
 std::string ErrorReportText(std::uint32_t currentErrors, std::uint32_t storedErrors,
-                            const shell::TMessageTable &messages);
+                            const text::TMessageTable &messages);
 // The same from the last accepted live frame (live words 22 and 27).
-std::string ErrorReportText(const live::TLiveData &live, const shell::TMessageTable &messages);
+std::string ErrorReportText(const live::TLiveData &live, const text::TMessageTable &messages);
 
 // The LED on the status panel: on and flashing, captioned "Błąd", whenever either word is not
 // zero; otherwise off, steady, captioned "Sprawny".
@@ -35,8 +35,8 @@ struct TErrorLed {
     bool operator==(const TErrorLed &) const = default;
 };
 TErrorLed ErrorLedState(std::uint32_t currentErrors, std::uint32_t storedErrors,
-                        const shell::TMessageTable &messages);
-TErrorLed ErrorLedState(const live::TLiveData &live, const shell::TMessageTable &messages);
+                        const text::TMessageTable &messages);
+TErrorLed ErrorLedState(const live::TLiveData &live, const text::TMessageTable &messages);
 
 // Asks the controller to clear its stored errors ('X'). No reply is read; the cleared words arrive
 // with later live frames.

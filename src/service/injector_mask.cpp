@@ -4,7 +4,7 @@
 
 namespace orventa::service {
 
-using shell::MessageKey;
+using text::MessageKey;
 
 std::optional<bool> ToggleInjectorBit(std::uint32_t &mask, int injector) {
     if (injector < 1 || injector > kInjectorCount)
@@ -25,12 +25,12 @@ std::optional<bool> ToggleInjector(link::TSerialLink &link, live::TLiveData &liv
     return ToggleInjector(link, live.Words[live::kWordInjectorMask], injector);
 }
 
-TInjectorButton InjectorButtonState(bool off, const shell::TMessageTable &messages) {
+TInjectorButton InjectorButtonState(bool off, const text::TMessageTable &messages) {
     return {messages.MessageText(off ? MessageKey::MsgInjectorOff : MessageKey::MsgInjectorOn), !off};
 }
 
 std::optional<std::string> InjectorsOffWarningText(const std::array<bool, kInjectorCount> &off,
-                                                   const shell::TMessageTable &messages) {
+                                                   const text::TMessageTable &messages) {
     std::string text = messages.MessageText(MessageKey::MsgInjectorsOffWarning) + " ";
     bool any = false;
     for (int k = 1; k <= kInjectorCount; ++k) {

@@ -4,7 +4,7 @@
 
 #include "link/serial_link.h"
 #include "live/live_data.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <array>
 #include <cstdint>
@@ -32,12 +32,12 @@ struct TInjectorButton {
 
     bool operator==(const TInjectorButton &) const = default;
 };
-TInjectorButton InjectorButtonState(bool off, const shell::TMessageTable &messages);
+TInjectorButton InjectorButtonState(bool off, const text::TMessageTable &messages);
 
 // The question on leaving the page: the warning, the numbers of the injectors whose buttons show
 // off (each followed by a blank), one more blank and the closing text. nullopt when every button
 // shows on: then the page is left without a question.
 std::optional<std::string> InjectorsOffWarningText(const std::array<bool, kInjectorCount> &off,
-                                                   const shell::TMessageTable &messages);
+                                                   const text::TMessageTable &messages);
 
 } // namespace orventa::service

@@ -1,17 +1,17 @@
 #include "service/working_time.h"
 
 #include "link/exchanges.h"
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 namespace orventa::service {
 
 namespace {
 
-using shell::MessageKey;
+using text::MessageKey;
 
 namespace word = params::word;
 
-void appendDuration(std::string &text, TDuration d, const shell::TMessageTable &messages) {
+void appendDuration(std::string &text, TDuration d, const text::TMessageTable &messages) {
     text += messages.MessageText(MessageKey::MsgWorkDays) + " " + std::to_string(d.Days) + "\n";
     text += messages.MessageText(MessageKey::MsgWorkHours) + " " + std::to_string(d.Hours) + "\n";
     text += messages.MessageText(MessageKey::MsgWorkMinutes) + " " + std::to_string(d.Minutes) + "\n";
@@ -34,13 +34,13 @@ TDuration SplitSeconds(std::uint32_t t) {
     return d;
 }
 
-std::string WorkingTimeText(TWorkingTime time, const shell::TMessageTable &messages, char decimalSeparator) {
+std::string WorkingTimeText(TWorkingTime time, const text::TMessageTable &messages, char decimalSeparator) {
     const std::uint32_t p = time.PetrolSeconds == 0 ? 1 : time.PetrolSeconds;
     const std::uint32_t g = time.GasSeconds == 0 ? 1 : time.GasSeconds;
     // In double: the sum of two 32-bit totals does not fit 32 bits.
     const double sum = double(p) + double(g);
-    const std::string gasShare = shell::FormatFixed(double(g) / sum * 100.0, 15, 2, decimalSeparator);
-    const std::string petrolShare = shell::FormatFixed(double(p) / sum * 100.0, 15, 2, decimalSeparator);
+    const std::string gasShare = text::FormatFixed(double(g) / sum * 100.0, 15, 2, decimalSeparator);
+    const std::string petrolShare = text::FormatFixed(double(p) / sum * 100.0, 15, 2, decimalSeparator);
     const std::string &gasPercent = messages.MessageText(MessageKey::MsgWorkGasPercent);
 
     std::string text = messages.MessageText(MessageKey::MsgWorkPetrolTime) + "\n";

@@ -5,7 +5,7 @@
 
 #include "link/serial_link.h"
 #include "params/parameter_image.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <cstdint>
 #include <string>
@@ -34,7 +34,7 @@ TDuration SplitSeconds(std::uint32_t totalSeconds);
 
 // The message text. A total of 0 is taken as 1 second so that both shares exist; the shares are
 // written with 2 decimals and `decimalSeparator`.
-std::string WorkingTimeText(TWorkingTime time, const shell::TMessageTable &messages, char decimalSeparator);
+std::string WorkingTimeText(TWorkingTime time, const text::TMessageTable &messages, char decimalSeparator);
 
 // Pause 10 ms, then read words 35, 36, 38 and 37 with 'd'. Each accepted reply replaces its word
 // in the image; a failed one leaves the word as it was. Returns the totals the image now holds.

@@ -5,7 +5,7 @@
 namespace orventa::session {
 
 ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleeper &sleeper,
-                                     shell::TMessageTable &messages, const shell::TDecimalSeparators &separators)
+                                     text::TMessageTable &messages, const text::TDecimalSeparators &separators)
     : Link(port, sleeper), Maps(maps::InitialMapSet(maps::TAxisEncoding{}, separators)), messages_(messages),
       separators_(separators), mapSteps_(Maps, separators) {
     mapSteps_.ChartChanged = [this] { display_->MapsChanged(); };
@@ -39,7 +39,7 @@ live::LiveTickResult ControllerSession::LiveTick() {
 
 params::TTransferContext ControllerSession::TransferContext() {
     return params::TTransferContext{Link, Image, *this, mapSteps_,
-                                    [this](shell::MessageKey q, shell::MessageKey c) { return display_->Ask(q, c); }};
+                                    [this](text::MessageKey q, text::MessageKey c) { return display_->Ask(q, c); }};
 }
 
 link::ConnectResult ControllerSession::ChoosePort(int index) {

@@ -15,8 +15,8 @@
 #include "params/parameter_transfer.h"
 #include "service/car_data.h"
 #include "service/identity.h"
-#include "shell/decimal_separator.h"
-#include "shell/message_table.h"
+#include "text/decimal_separator.h"
+#include "text/message_table.h"
 
 #include <filesystem>
 #include <functional>
@@ -38,14 +38,14 @@ public:
     virtual void CarDataNotSaved() {}
     virtual void MapsChanged() {}
     // A Yes/No question from the message table; No unless overridden.
-    virtual bool Ask(shell::MessageKey /*question*/, shell::MessageKey /*caption*/) { return false; }
+    virtual bool Ask(text::MessageKey /*question*/, text::MessageKey /*caption*/) { return false; }
 };
 
 class ControllerSession final : private params::RefreshSteps {
 public:
     ControllerSession(platform::SerialPort &port, platform::Sleeper &sleeper,
-                      shell::TMessageTable &messages = shell::ProgramMessages(),
-                      const shell::TDecimalSeparators &separators = shell::ProgramDecimalSeparators());
+                      text::TMessageTable &messages = text::ProgramMessages(),
+                      const text::TDecimalSeparators &separators = text::ProgramDecimalSeparators());
     ControllerSession(const ControllerSession &) = delete;
     ControllerSession &operator=(const ControllerSession &) = delete;
 
@@ -60,8 +60,8 @@ public:
     service::TControllerDataTexts FactoryTexts;
 
     void SetDisplay(SessionDisplay *display) { display_ = display ? display : &nullDisplay_; }
-    shell::TMessageTable &Messages() { return messages_; }
-    const shell::TDecimalSeparators &Separators() const { return separators_; }
+    text::TMessageTable &Messages() { return messages_; }
+    const text::TDecimalSeparators &Separators() const { return separators_; }
 
     // The settings the live decoding reads from the image.
     live::LiveSettings LiveSettings() const;
@@ -110,8 +110,8 @@ private:
     void ReadCarData() override;
     void CheckCarData() override;
 
-    shell::TMessageTable &messages_;
-    const shell::TDecimalSeparators &separators_;
+    text::TMessageTable &messages_;
+    const text::TDecimalSeparators &separators_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
     maps::TMapSetSteps mapSteps_;

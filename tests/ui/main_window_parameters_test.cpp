@@ -7,7 +7,7 @@
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
 #include "service/ui/car_data_dialog.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,8 +21,8 @@ using namespace orventa;
 using orventa::uitest::WindowRig;
 
 namespace {
-QString message(shell::MessageKey key) {
-    return QString::fromStdString(shell::ProgramMessages().MessageText(key));
+QString message(text::MessageKey key) {
+    return QString::fromStdString(text::ProgramMessages().MessageText(key));
 }
 } // namespace
 
@@ -62,7 +62,7 @@ private slots:
         r.messages.clear();
         r.window.MenuItem("OdczytajCzasPracy1")->trigger();
         QCOMPARE(r.messages.size(), 1);
-        QVERIFY(r.messages.front().startsWith(message(shell::MessageKey::MsgWorkPetrolTime) +
+        QVERIFY(r.messages.front().startsWith(message(text::MessageKey::MsgWorkPetrolTime) +
                                               QStringLiteral("\n")));
     }
 
@@ -75,11 +75,11 @@ private slots:
         r.answer = false;
         r.connectCom1();
         QCOMPARE(r.questions.size(), 1);
-        QCOMPARE(r.questions.front(), message(shell::MessageKey::MsgCarDataNotSavedQuestion));
-        QCOMPARE(r.questionTitles.front(), message(shell::MessageKey::MsgSaveCarDataCaption));
+        QCOMPARE(r.questions.front(), message(text::MessageKey::MsgCarDataNotSavedQuestion));
+        QCOMPARE(r.questionTitles.front(), message(text::MessageKey::MsgSaveCarDataCaption));
         QTRY_VERIFY(!r.window.isVisible());
         QCOMPARE(r.questions.size(), 2);
-        QCOMPARE(r.questions.back(), message(shell::MessageKey::MsgSaveParamsQuestion));
+        QCOMPARE(r.questions.back(), message(text::MessageKey::MsgSaveParamsQuestion));
         QVERIFY(!r.window.Link().State.PortOpen);
     }
 

@@ -2,7 +2,7 @@
 // connection by menu and by autodetection over silent ports, leaving the adaptation page, closing.
 
 #include "link/ui/connect_window.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 #include "window_rig.h"
 
 #include <QLineEdit>
@@ -19,7 +19,7 @@ namespace {
 
 QString programTitle() {
     return QString::fromStdString(
-        orventa::shell::ProgramMessages().MessageText(orventa::shell::MessageKey::MsgProgramTitle));
+        orventa::text::ProgramMessages().MessageText(orventa::text::MessageKey::MsgProgramTitle));
 }
 
 } // namespace
@@ -138,8 +138,8 @@ void MainWindowTest::firstActivationAutodetectsAndConnects() {
     r.answer = true;
     r.window.FormActivate();
     QCOMPARE(r.questions.size(), 1);
-    QCOMPARE(r.questions.front(), QString::fromStdString(orventa::shell::ProgramMessages().MessageText(
-                                      orventa::shell::MessageKey::MsgAutoconnectQuestion)));
+    QCOMPARE(r.questions.front(), QString::fromStdString(orventa::text::ProgramMessages().MessageText(
+                                      orventa::text::MessageKey::MsgAutoconnectQuestion)));
     QVERIFY(r.window.TimerAutoconnect.isActive());
     QVERIFY(r.window.ConnectWindow()->isVisible());
     for (int tick = 0; tick < 10 && !r.window.Link().State.ControllerAnswered; ++tick)
@@ -251,8 +251,8 @@ void MainWindowTest::closingAsksToSaveAndClosesPort() {
     r.answer = false;
     r.window.close();
     QCOMPARE(r.questions.size(), 1);
-    QCOMPARE(r.questions.front(), QString::fromStdString(orventa::shell::ProgramMessages().MessageText(
-                                      orventa::shell::MessageKey::MsgSaveParamsQuestion)));
+    QCOMPARE(r.questions.front(), QString::fromStdString(orventa::text::ProgramMessages().MessageText(
+                                      orventa::text::MessageKey::MsgSaveParamsQuestion)));
     QVERIFY(!r.window.Link().State.PortOpen);
 }
 

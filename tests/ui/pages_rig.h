@@ -25,8 +25,8 @@ namespace orventa::uitest {
 
 struct PagesRig {
     explicit PagesRig(char separator = ',', const sim::ControllerOptions &options = {})
-        : rig(options), separators(shell::DecimalSeparatorsFor(separator)),
-          session(rig.port, rig.clock, shell::ProgramMessages(), separators), pages(session, &window),
+        : rig(options), separators(text::DecimalSeparatorsFor(separator)),
+          session(rig.port, rig.clock, text::ProgramMessages(), separators), pages(session, &window),
           display(pages) {
         tabs = new QTabWidget(&window);
         tabs->setObjectName(QStringLiteral("MainPage"));
@@ -76,7 +76,7 @@ struct PagesRig {
     std::uint16_t word(int i) const { return rig.ctl.memory.params[static_cast<std::size_t>(i)]; }
 
     sim::SimRig rig;
-    shell::TDecimalSeparators separators;
+    text::TDecimalSeparators separators;
     session::ControllerSession session;
     QWidget window;
     QTabWidget *tabs = nullptr;

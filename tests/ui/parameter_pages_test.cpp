@@ -11,7 +11,7 @@
 #include "params/setters.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_file_commands.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -288,9 +288,9 @@ void ParameterPagesTest::keyFiltersWithBothSeparators() {
 
 void ParameterPagesTest::enterAndPageMovementAndDescriptions() {
     PagesRig r;
-    using shell::MessageKey;
+    using text::MessageKey;
     auto messageText = [](MessageKey k) {
-        return QString::fromStdString(shell::ProgramMessages().MessageText(k));
+        return QString::fromStdString(text::ProgramMessages().MessageText(k));
     };
     QPlainTextEdit *memo = r.pages.Basic->MemoOpisParametru;
     QCOMPARE(memo->toPlainText(), QStringLiteral("Wybierz parametr aby zobaczyc jego opis."));

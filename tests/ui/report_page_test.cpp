@@ -4,7 +4,7 @@
 // layout at the page's design size.
 
 #include "report/ui/report_page.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 #include "window_rig.h"
 
 #include <QApplication>
@@ -97,7 +97,7 @@ void ReportPageTest::reportOfWhatTheScreensShow() {
     QCOMPARE(lines[30], QStringLiteral("Podcisnienie reduktora\t\t\tOdlaczone"));
     QCOMPARE(lines[31], QStringLiteral("Rodzaj wtrysku benzyny\t\tSekwencyjny"));
     QCOMPARE(lines[37], QStringLiteral("Wyl. od niskiej temp. gazu\treduktora Brak"));
-    const QChar separator = QLatin1Char(shell::ProgramDecimalSeparators().UiDecimalSeparator);
+    const QChar separator = QLatin1Char(text::ProgramDecimalSeparators().UiDecimalSeparator);
     QCOMPARE(lines[44],
              QStringLiteral("Przesuniecie Dodatkowe:\t\t+0") + separator + QStringLiteral("00 [ms]"));
 

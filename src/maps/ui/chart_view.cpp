@@ -19,7 +19,7 @@ QRect toQRect(const TPixelRect &r) {
 }
 } // namespace
 
-ChartView::ChartView(const TMapSet &maps, const shell::TDecimalSeparators &separators, QWidget *parent)
+ChartView::ChartView(const TMapSet &maps, const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent), maps_(maps), separators_(separators) {
     setObjectName(QStringLiteral("Image1"));
     setAccessibleName(QStringLiteral("Wykres mapy wtrysku"));

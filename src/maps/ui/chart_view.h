@@ -13,7 +13,7 @@ namespace orventa::maps::ui {
 class ChartView : public QWidget {
     Q_OBJECT
 public:
-    explicit ChartView(const TMapSet &maps, const shell::TDecimalSeparators &separators,
+    explicit ChartView(const TMapSet &maps, const text::TDecimalSeparators &separators,
                        QWidget *parent = nullptr);
 
     // The chart values for the present size (RedrawChart's step 3).
@@ -36,7 +36,7 @@ protected:
 
 private:
     const TMapSet &maps_;
-    const shell::TDecimalSeparators &separators_;
+    const text::TDecimalSeparators &separators_;
     int bandUnderMouse_ = 0;
     int hoverBand_ = -1;
 };

@@ -73,7 +73,7 @@ void ParameterDisplayAdapter::MapsChanged() {
         Next->MapsChanged();
 }
 
-bool ParameterDisplayAdapter::Ask(shell::MessageKey question, shell::MessageKey caption) {
+bool ParameterDisplayAdapter::Ask(text::MessageKey question, text::MessageKey caption) {
     return Next && Next->Ask(question, caption);
 }
 

@@ -38,7 +38,7 @@ public:
     void StepProgress() override;
     void SetInjectionBarScale() override;
     void MapsChanged() override;
-    bool Ask(shell::MessageKey question, shell::MessageKey caption) override;
+    bool Ask(text::MessageKey question, text::MessageKey caption) override;
 
 private:
     ParameterPages &pages_;

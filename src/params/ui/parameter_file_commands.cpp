@@ -51,9 +51,9 @@ ParameterFileCommands::ParameterFileCommands(session::ControllerSession &session
         return runDialog(window_, folder, QFileDialog::AcceptSave, QStringLiteral("Zapisz Parametry"));
     };
     ShowFileError = [this] {
-        const shell::TMessageTable &m = session_.Messages();
-        QMessageBox::critical(window_, qs(m.MessageText(shell::MessageKey::MsgErrorShort)),
-                              qs(m.MessageText(shell::MessageKey::MsgFileError)),
+        const text::TMessageTable &m = session_.Messages();
+        QMessageBox::critical(window_, qs(m.MessageText(text::MessageKey::MsgErrorShort)),
+                              qs(m.MessageText(text::MessageKey::MsgFileError)),
                               QMessageBox::Ok | QMessageBox::Cancel);
     };
 }

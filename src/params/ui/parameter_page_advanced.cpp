@@ -1,8 +1,8 @@
 #include "params/ui/parameter_page_advanced.h"
 
 #include "params/ui/parameter_controls.h"
-#include "shell/decimal_separator.h"
-#include "shell/format_fixed.h"
+#include "text/decimal_separator.h"
+#include "text/format_fixed.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@ namespace orventa::params::ui {
 namespace {
 
 QString fixed(double value, int decimals, char separator) {
-    return QString::fromStdString(shell::FormatFixed(value, 1, decimals, separator));
+    return QString::fromStdString(text::FormatFixed(value, 1, decimals, separator));
 }
 
 QStringList gasFrostItems() {
@@ -43,7 +43,7 @@ QStringList deltaItems() {
 
 } // namespace
 
-ParameterPageAdvanced::ParameterPageAdvanced(const shell::TDecimalSeparators &separators, QWidget *parent)
+ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet4"));
     const char sep = separators.UiDecimalSeparator;

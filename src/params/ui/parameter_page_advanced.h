@@ -13,7 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace orventa::shell {
+namespace orventa::text {
 struct TDecimalSeparators;
 }
 
@@ -22,7 +22,7 @@ namespace orventa::params::ui {
 class ParameterPageAdvanced : public QWidget {
     Q_OBJECT
 public:
-    explicit ParameterPageAdvanced(const shell::TDecimalSeparators &separators, QWidget *parent = nullptr);
+    explicit ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
 
     QGroupBox *GroupBoxZPar1;
     QComboBox *ComboBoxPodcisnienieReduktora;

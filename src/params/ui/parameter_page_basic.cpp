@@ -1,8 +1,8 @@
 #include "params/ui/parameter_page_basic.h"
 
 #include "params/ui/parameter_controls.h"
-#include "shell/decimal_separator.h"
-#include "shell/format_fixed.h"
+#include "text/decimal_separator.h"
+#include "text/format_fixed.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,12 +14,12 @@ namespace orventa::params::ui {
 namespace {
 
 QString fixed(double value, int decimals, char separator) {
-    return QString::fromStdString(shell::FormatFixed(value, 1, decimals, separator));
+    return QString::fromStdString(text::FormatFixed(value, 1, decimals, separator));
 }
 
 } // namespace
 
-ParameterPageBasic::ParameterPageBasic(const shell::TDecimalSeparators &separators, QWidget *parent)
+ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet3"));
     const char sep = separators.UiDecimalSeparator;

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace orventa::shell {
+namespace orventa::text {
 struct TDecimalSeparators;
 }
 
@@ -22,7 +22,7 @@ namespace orventa::params::ui {
 class ParameterPageBasic : public QWidget {
     Q_OBJECT
 public:
-    explicit ParameterPageBasic(const shell::TDecimalSeparators &separators, QWidget *parent = nullptr);
+    explicit ParameterPageBasic(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
 
     QGroupBox *GroupBoxPar1;
     QComboBox *ComboBoxRodzajWtrysku;

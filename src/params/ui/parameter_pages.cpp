@@ -11,7 +11,7 @@
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "session/controller_session.h"
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +26,7 @@
 
 namespace orventa::params::ui {
 
-using shell::MessageKey;
+using text::MessageKey;
 
 namespace {
 
@@ -98,7 +98,7 @@ void ParameterPages::showError(const std::string &message) {
 
 std::optional<float> ParameterPages::number(QLineEdit *field) {
     const std::string text = field->text().toStdString();
-    const std::optional<float> x = shell::ParseUserFloat(text, session_.Separators());
+    const std::optional<float> x = text::ParseUserFloat(text, session_.Separators());
     if (!x)
         showError(maps::NotANumberMessage(text));
     return x;
@@ -106,7 +106,7 @@ std::optional<float> ParameterPages::number(QLineEdit *field) {
 
 std::optional<int> ParameterPages::integer(QLineEdit *field) {
     const std::string text = field->text().toStdString();
-    const std::optional<std::int32_t> x = shell::ParseUserInt(text);
+    const std::optional<std::int32_t> x = text::ParseUserInt(text);
     if (!x)
         showError(maps::NotAnIntegerMessage(text));
     return x;
@@ -279,7 +279,7 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
 void ParameterPages::buildControls() {
     ParameterPageBasic &b = *Basic;
     ParameterPageAdvanced &a = *Advanced;
-    const shell::TDecimalSeparators &seps = session_.Separators();
+    const text::TDecimalSeparators &seps = session_.Separators();
     const TParameterImage &image = session_.Image;
     using enum MessageKey;
     constexpr EnterPress Next = EnterPress::Next;
@@ -650,7 +650,7 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
 }
 
 void ParameterPages::ShowParametersThird(const TParameterImage &image) {
-    const int shownRpm = shell::ParseUserInt(Basic->EditRPMprzelNaLPG->text().toStdString()).value_or(0);
+    const int shownRpm = text::ParseUserInt(Basic->EditRPMprzelNaLPG->text().toStdString()).value_or(0);
     const TShownThird s = params::ShowParametersThird(
         image, shownRpm, Advanced->ComboBoxRozgrzewanieWtryskiwacza->currentIndex());
     Basic->ComboBoxDeltaObrotow->setCurrentIndex(s.SwitchMode);

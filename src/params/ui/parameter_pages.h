@@ -8,7 +8,7 @@
 #include "params/key_filter.h"
 #include "params/setters.h"
 #include "service/identity.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <QObject>
 #include <QPointer>
@@ -104,7 +104,7 @@ private:
     enum class EnterPress { None, Next, ToAdvanced, ToBasic };
     struct Control {
         int page = 0; // 0 TabSheet3, 1 TabSheet4
-        std::optional<shell::MessageKey> description;
+        std::optional<text::MessageKey> description;
         KeyFilter filter = KeyFilter::None;
         EnterPress enter = EnterPress::None;
         bool pageKeys = false;
@@ -114,11 +114,11 @@ private:
 
     void buildControls();
     void wireButtons();
-    Control &add(QWidget *widget, int page, std::optional<shell::MessageKey> description);
-    void addField(QLineEdit *field, int page, shell::MessageKey description, KeyFilter filter,
+    Control &add(QWidget *widget, int page, std::optional<text::MessageKey> description);
+    void addField(QLineEdit *field, int page, text::MessageKey description, KeyFilter filter,
                   EnterPress enter, bool pageKeys, std::function<bool()> leave,
                   std::function<bool()> release);
-    void addList(QComboBox *list, int page, std::optional<shell::MessageKey> description, bool enter,
+    void addList(QComboBox *list, int page, std::optional<text::MessageKey> description, bool enter,
                  bool runOnLeave, std::function<void(int item)> setter);
 
     std::optional<float> number(QLineEdit *field);

@@ -2,8 +2,8 @@
 
 #include "report/paper/report_paper.h"
 #include "report/ui/report_source_collector.h"
-#include "shell/decimal_separator.h"
-#include "shell/message_table.h"
+#include "text/decimal_separator.h"
+#include "text/message_table.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,8 +100,8 @@ ReportPage::ReportPage(QWidget *parent) : QWidget(parent) {
 TReportSource ReportPage::currentSource() const {
     TReportSource source = CollectSource
                                ? CollectSource()
-                               : CollectReportSource(*window(), shell::ProgramMessages(),
-                                                     shell::ProgramDecimalSeparators().UiDecimalSeparator);
+                               : CollectReportSource(*window(), text::ProgramMessages(),
+                                                     text::ProgramDecimalSeparators().UiDecimalSeparator);
     source.Stamp = CurrentStamp();
     return source;
 }
@@ -133,7 +133,7 @@ void ReportPage::ButtonKopiujDoSchowkaClick() {
     if (shown_.empty()) {
         data->setText(QString());
     } else {
-        const std::string title = shell::ProgramMessages().MessageText(shell::MessageKey::MsgReportHardware);
+        const std::string title = text::ProgramMessages().MessageText(text::MessageKey::MsgReportHardware);
         data->setHtml(QString::fromStdString(ReportHtml(shown_, title)));
         data->setText(QString::fromStdString(ReportPlainText(shown_)));
     }

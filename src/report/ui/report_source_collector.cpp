@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-TReportSource CollectReportSource(const QWidget &window, const shell::TMessageTable &messages,
+TReportSource CollectReportSource(const QWidget &window, const text::TMessageTable &messages,
                                   char separator) {
     TReportSource s = DefaultReportSource(messages, separator);
     const Screens screens(window);

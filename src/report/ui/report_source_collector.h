@@ -12,7 +12,7 @@ class QWidget;
 
 namespace orventa::report::ui {
 
-TReportSource CollectReportSource(const QWidget &window, const shell::TMessageTable &messages,
+TReportSource CollectReportSource(const QWidget &window, const text::TMessageTable &messages,
                                   char separator);
 
 } // namespace orventa::report::ui

@@ -210,8 +210,8 @@ bool TForm5::Open(CarDataDialogMode mode) {
 
 void TForm5::CarDataNotSavedPrompt(const std::function<bool(const QString &, const QString &)> &ask,
                                    const std::function<void()> &closeProgram) {
-    const QString text = qs(session_.Messages().MessageText(shell::MessageKey::MsgCarDataNotSavedQuestion));
-    const QString title = qs(session_.Messages().MessageText(shell::MessageKey::MsgSaveCarDataCaption));
+    const QString text = qs(session_.Messages().MessageText(text::MessageKey::MsgCarDataNotSavedQuestion));
+    const QString title = qs(session_.Messages().MessageText(text::MessageKey::MsgSaveCarDataCaption));
     const bool yes = ask && ask(text, title);
     const bool saved = yes && ButtonDaneFull();
     if (!yes || CarDataDialogEndsProgram(CarDataDialogMode::Full, saved)) {

@@ -2,7 +2,7 @@
 
 #include "live/ui/readings_page.h"
 #include "service/injector_mask.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -87,7 +87,7 @@ bool InjectorDiagnosticsPage::showsOff(int injector) const {
 
 void InjectorDiagnosticsPage::showState(int injector, bool off) {
     off_[injector - 1] = off;
-    const TInjectorButton state = InjectorButtonState(off, shell::ProgramMessages());
+    const TInjectorButton state = InjectorButtonState(off, text::ProgramMessages());
     QPushButton *button = ButtonW[injector - 1];
     button->setText(QString::fromStdString(state.Caption));
     QPalette pal = button->palette();
@@ -106,7 +106,7 @@ void InjectorDiagnosticsPage::ButtonWClick(int injector) {
 }
 
 void InjectorDiagnosticsPage::ButtonExitDiagClick() {
-    if (const auto warning = InjectorsOffWarningText(off_, shell::ProgramMessages())) {
+    if (const auto warning = InjectorsOffWarningText(off_, text::ProgramMessages())) {
         if (!AskYesNo || !AskYesNo(QString::fromStdString(*warning)))
             return;
     }

@@ -51,12 +51,12 @@
 
 namespace orventa::shell::ui {
 
-using shell::MessageKey;
+using text::MessageKey;
 
 namespace {
 
 QString msg(MessageKey key) {
-    return QString::fromStdString(ProgramMessages().MessageText(key));
+    return QString::fromStdString(text::ProgramMessages().MessageText(key));
 }
 
 // The colour of menus, the resting face of the fuel buttons.

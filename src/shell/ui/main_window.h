@@ -150,7 +150,7 @@ private:
     void sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger);
     void setFuelFaces(const live::FuelButtonFaces &faces);
     void applyLambdaRanges();
-    bool ask(shell::MessageKey text, shell::MessageKey title);
+    bool ask(text::MessageKey text, text::MessageKey title);
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
     void connectParameterCommands();
@@ -164,7 +164,7 @@ private:
     void ShowParametersThird(const params::TParameterImage &image) override;
     void MapsChanged() override;
     void SetInjectionBarScale() override;
-    bool Ask(shell::MessageKey question, shell::MessageKey caption) override {
+    bool Ask(text::MessageKey question, text::MessageKey caption) override {
         return ask(question, caption);
     }
 

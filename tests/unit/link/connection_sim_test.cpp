@@ -13,7 +13,7 @@ TEST(ConnectionWithSimulator, AutodetectFindsTheControllerOnItsFirstIdentificati
     options.softwareVersion = 21;
     sim::SimRig rig{options};
     TSerialLink link(rig.port, rig.clock);
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
     TAutoconnect autoconnect;
     int reads = 0;
     ToggleAutodetection(link, autoconnect);
@@ -30,7 +30,7 @@ TEST(ConnectionWithSimulator, AutodetectFindsTheControllerOnItsFirstIdentificati
 TEST(ConnectionWithSimulator, ManualConnectionOnTheSimulatorAndABusyPort) {
     sim::SimRig rig;
     TSerialLink link(rig.port, rig.clock);
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
     TAutoconnect autoconnect;
     const auto ok = ChoosePort(link, autoconnect, 0, messages, {});
     EXPECT_TRUE(ok.Connected);

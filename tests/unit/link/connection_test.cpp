@@ -17,7 +17,7 @@ struct ConnectRig : ::testing::Test {
     platform::VirtualClock clock;
     platform::MemoryPort port{clock};
     TSerialLink link{port, clock};
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
     TAutoconnect autoconnect;
     std::string controllerPort;
     Bytes identReply{'I', 3, 12, 0, ';'};
@@ -51,7 +51,7 @@ struct ConnectRig : ::testing::Test {
 } // namespace
 
 TEST(ConnectionTexts, TitlesAndStatus) {
-    const std::string title = shell::TMessageTable().MessageText(shell::MessageKey::MsgProgramTitle);
+    const std::string title = text::TMessageTable().MessageText(text::MessageKey::MsgProgramTitle);
     EXPECT_EQ(ManualConnectionTitle(title, {3, 12}), "ORVENTA ® - V 0.92  H.3 S.12");
     EXPECT_EQ(AutodetectTitle(title, {3, 12}), "ORVENTA ® - V 0.92 v.7.3.0D Corvina H.3 S.12");
     EXPECT_EQ(AutodetectTitle(title, {255, 0}), "ORVENTA ® - V 0.92 v.7.3.0D Corvina H.255 S.0");

@@ -13,7 +13,7 @@ namespace {
 struct Dashboard : ::testing::Test {
     TLiveData data;
     LiveSettings settings;
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
     DashboardView view;
 
     void build(char separator = ',') { BuildDashboard(data, settings, messages, separator, view); }
@@ -120,8 +120,8 @@ TEST_F(Dashboard, ErrorLedFollowsBothWordsAndTheTable) {
     EXPECT_TRUE(view.ErrorLedOn);
     EXPECT_TRUE(view.ErrorLedFlashing);
     EXPECT_EQ(view.ErrorLedCaption, "Błąd");
-    messages.ReplaceMessage(shell::MessageKey::MsgErrorShort, "Error");
-    messages.ReplaceMessage(shell::MessageKey::MsgFuelPetrol, "PETROL");
+    messages.ReplaceMessage(text::MessageKey::MsgErrorShort, "Error");
+    messages.ReplaceMessage(text::MessageKey::MsgFuelPetrol, "PETROL");
     build();
     EXPECT_EQ(view.ErrorLedCaption, "Error");
     EXPECT_EQ(view.EditStatus, "PETROL");

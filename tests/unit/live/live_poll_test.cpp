@@ -42,7 +42,7 @@ struct ScriptedPoll : ::testing::Test {
     platform::VirtualClock clock;
     platform::MemoryPort port{clock};
     link::TSerialLink link{port, clock};
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
     TLivePoll poll{messages};
     TLiveData data;
     std::deque<std::optional<Bytes>> replies;
@@ -163,10 +163,10 @@ TEST_F(ScriptedPoll, FirstTestFailuresAreRejected) {
 
 TEST_F(ScriptedPoll, StatusTextIsReadFromTheTableAtEachTick) {
     EXPECT_EQ(tick().StatusText, "Com błąd");
-    messages.ReplaceMessage(shell::MessageKey::MsgComError, "COM error");
+    messages.ReplaceMessage(text::MessageKey::MsgComError, "COM error");
     EXPECT_EQ(tick().StatusText, "COM error");
     link.OpenPort();
-    messages.ReplaceMessage(shell::MessageKey::MsgEcuError, "ECU error");
+    messages.ReplaceMessage(text::MessageKey::MsgEcuError, "ECU error");
     EXPECT_EQ(tick().StatusText, "ECU error");
 }
 

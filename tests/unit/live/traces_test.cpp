@@ -273,7 +273,7 @@ TEST(FrameDisplay, OnlyAnAcceptedReplyReachesTheScreens) {
     buffer[65] = 0x09;
     TLiveData data;
     LiveSettings settings;
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
     DashboardView view;
     TTraceSet traces;
     EXPECT_EQ(DecodeFrameForDisplay(buffer, false, data, settings, messages, ',', view, traces),

@@ -8,7 +8,7 @@ using namespace orventa::maps;
 using orventa::maps::test::MapRig;
 
 namespace {
-const shell::TDecimalSeparators kComma = shell::DecimalSeparatorsFor(',');
+const text::TDecimalSeparators kComma = text::DecimalSeparatorsFor(',');
 const TAxisEncoding kFourCyl{2, false};
 
 struct AxisDialogTest : ::testing::Test {

@@ -9,7 +9,7 @@ using orventa::maps::test::MapRig;
 
 namespace {
 
-const shell::TDecimalSeparators kComma = shell::DecimalSeparatorsFor(',');
+const text::TDecimalSeparators kComma = text::DecimalSeparatorsFor(',');
 
 struct MapEditTest : ::testing::Test {
     MapRig rig;

@@ -10,7 +10,7 @@ using namespace orventa;
 using namespace orventa::maps;
 
 namespace {
-const shell::TDecimalSeparators kComma = shell::DecimalSeparatorsFor(',');
+const text::TDecimalSeparators kComma = text::DecimalSeparatorsFor(',');
 const TAxisEncoding kFourCyl{2, false};
 
 struct MapSimTest : ::testing::Test {

@@ -10,7 +10,7 @@ using orventa::maps::test::MapRig;
 
 namespace {
 
-const shell::TDecimalSeparators kComma = shell::DecimalSeparatorsFor(',');
+const text::TDecimalSeparators kComma = text::DecimalSeparatorsFor(',');
 
 params::TParameterImage imageWith(int ignitionType, bool turbo, bool fast = false) {
     params::TParameterImage image;

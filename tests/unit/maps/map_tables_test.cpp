@@ -52,7 +52,7 @@ TEST(MapTables, InitialValues) {
 }
 
 TEST(MapTables, InitialMapSetEncodesItsAxis) {
-    const TMapSet maps = InitialMapSet({2, false}, shell::DecimalSeparatorsFor(','));
+    const TMapSet maps = InitialMapSet({2, false}, text::DecimalSeparatorsFor(','));
     EXPECT_EQ(maps.Headers.Rpm[6], "+6000");
     EXPECT_EQ(maps.AxisDialog.Time[0], "1,5");
     EXPECT_EQ(maps.Axis.Points[2], 2304u);  // 3000 rpm, "4 Cyl."

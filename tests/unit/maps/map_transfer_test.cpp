@@ -10,7 +10,7 @@ using orventa::maps::test::MapRig;
 
 namespace {
 
-const shell::TDecimalSeparators kComma = shell::DecimalSeparatorsFor(',');
+const text::TDecimalSeparators kComma = text::DecimalSeparatorsFor(',');
 const TAxisEncoding kFourCyl{2, false};
 
 void expectFrame(const Frame &f, char letter, int p1, int p2, int p3) {

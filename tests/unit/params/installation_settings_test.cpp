@@ -53,22 +53,22 @@ TEST(InstallationSettings, ExtraCorrectionIsLimitedAndWrittenBeforeItsMask) {
 }
 
 TEST(InstallationSettings, RecommendedNozzlesFollowTheMessageTable) {
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
     const std::string text = RecommendedNozzlesText(messages);
     EXPECT_EQ(text.rfind("Zalecane dysze wtryskiwaczy :\nValtek:\n10-20 kM/cyl 1.5  - 2.0  \n", 0), 0u);
     EXPECT_TRUE(
         text.ends_with("\n\nMartix:\n10-20 kM/cyl 1.7  - 2.0\n20-30 kM/cyl 2.0  - 2.7\n30-40 kM/cyl 2.7 ->"));
-    messages.ReplaceMessage(shell::MessageKey::MsgRecommendedNozzles, "Nozzles ");
+    messages.ReplaceMessage(text::MessageKey::MsgRecommendedNozzles, "Nozzles ");
     EXPECT_EQ(RecommendedNozzlesText(messages).rfind("Nozzles :\nValtek", 0), 0u);
 }
 
 TEST(KeyFilter, EachFilterPassesItsCharacters) {
-    const shell::TDecimalSeparators comma{',', '.'};
-    const shell::TDecimalSeparators point{'.', ','};
+    const text::TDecimalSeparators comma{',', '.'};
+    const text::TDecimalSeparators point{'.', ','};
     struct Case {
         KeyFilter filter;
         char typed;
-        shell::TDecimalSeparators separators;
+        text::TDecimalSeparators separators;
         std::optional<char> passed;
     };
     const Case cases[] = {

@@ -151,7 +151,7 @@ struct LoadIntoControllerTest : ::testing::Test {
     std::vector<std::string> log;
     RecordingSteps steps{log};
     RecordingMaps maps{log};
-    TTransferContext context{rig.link, image, steps, maps, [this](shell::MessageKey, shell::MessageKey) {
+    TTransferContext context{rig.link, image, steps, maps, [this](text::MessageKey, text::MessageKey) {
                                  log.push_back("ask");
                                  return false;
                              }};

@@ -7,7 +7,7 @@
 using namespace orventa;
 using namespace orventa::params;
 using namespace orventa::params::test;
-using shell::MessageKey;
+using text::MessageKey;
 
 namespace {
 

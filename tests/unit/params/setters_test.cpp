@@ -11,8 +11,8 @@ using namespace orventa::params;
 
 namespace {
 
-const shell::TDecimalSeparators kComma{',', '.'};
-const shell::TDecimalSeparators kDot{'.', ','};
+const text::TDecimalSeparators kComma{',', '.'};
+const text::TDecimalSeparators kDot{'.', ','};
 
 // The slow time base and "4 Cyl.", as after the factory defaults.
 TParameterImage factoryImage() {

@@ -2,7 +2,7 @@
 #include "report/report_source.h"
 
 #include "params/parameter_image.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 // A programmed installation as the screens would show it after a read, with ',' as separator.
 TReportSource knownSource() {
-    TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    TReportSource s = DefaultReportSource(text::ProgramMessages(), ',');
     s.Stamp = "15.12.2026/13:05:09";
     s.Device.Value = "d.4";
     s.CylinderRange.Value = "3-4cyl.";
@@ -228,7 +228,7 @@ TEST(ReportLines, EmptyControlsGiveEmptyValueParts) {
 }
 
 TEST(ReportDefaults, InitialScreensWithTheirDesignTexts) {
-    const TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    const TReportSource s = DefaultReportSource(text::ProgramMessages(), ',');
     const auto lines = ReportLines(s);
     ASSERT_EQ(lines.size(), 46u);
     EXPECT_EQ(lines[2].Text, "Wersja Urzadzenia:\t\t\t0x03");
@@ -246,7 +246,7 @@ TEST(ReportDefaults, InitialScreensWithTheirDesignTexts) {
 TEST(ReportSource, FilledFromAnImageAsThePagesShowIt) {
     params::TParameterImage image;
     params::ApplyFactoryValues(image);
-    TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    TReportSource s = DefaultReportSource(text::ProgramMessages(), ',');
     // Hardware 0x02, software 21: the temperature-sensor list is shown.
     FillReportParameters(s, image, 0x02, 21, ',');
     EXPECT_TRUE(s.TemperatureSensorShown);
@@ -280,7 +280,7 @@ TEST(ReportSource, FilledFromAnImageAsThePagesShowIt) {
 }
 
 TEST(ReportSource, CarDataAndIdentity) {
-    TReportSource s = DefaultReportSource(shell::ProgramMessages(), ',');
+    TReportSource s = DefaultReportSource(text::ProgramMessages(), ',');
     service::TCarDataFields f;
     f.NrRejEdit = "KR 55  ";
     f.DataRokEdit = "2026";
@@ -289,7 +289,7 @@ TEST(ReportSource, CarDataAndIdentity) {
     f.ComboBox2 = std::nullopt;
     f.ComboBox4 = 24;
     f.MarkaEdit = "Skoda";
-    FillReportCarData(s, f, shell::ProgramMessages());
+    FillReportCarData(s, f, text::ProgramMessages());
     EXPECT_EQ(s.CylinderLayout.Value, "Brak Danej");
     EXPECT_EQ(s.NozzleDiameter.Value, "2,20mm");
     const auto rows = PrintRows(s);

@@ -31,7 +31,7 @@ TEST(CarData, HeldValuesBeforeAnyRead) {
     EXPECT_EQ(d.NozzleDiameter(), 10u);
     EXPECT_EQ(d.EngineCapacity(), 25u);
     EXPECT_TRUE(CarDataNotSaved(d));
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     TCarDataFields f;
     ShowCarEngineData(d, f);
     EXPECT_EQ(CarComboText(CarCombo::Layout, f.ComboBox2, messages), "R - Rzędowy");
@@ -53,7 +53,7 @@ TEST(CarData, ComboEntries) {
     EXPECT_EQ(nozzle.back(), "5,00mm");
     EXPECT_EQ(CarComboEntries(CarCombo::Layout).size(), 4u);
     EXPECT_EQ(CarComboEntries(CarCombo::Cylinders).back(), "8");
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     EXPECT_EQ(CarComboText(CarCombo::Layout, 4, messages), "Brak Danej");
     EXPECT_EQ(CarComboText(CarCombo::Layout, -1, messages), "Brak Danej");
     EXPECT_EQ(CarComboText(CarCombo::Nozzle, std::nullopt, messages), "Brak Danej");
@@ -204,7 +204,7 @@ TEST(CarData, AllBytes255ShowNoDataEverywhereAndAskTheQuestion) {
     c.recordWords.fill(0xFFFF);
     TCarData d;
     CarDataRead(c.link, d);
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     TCarDataFields f;
     ShowCarTexts(d, f);
     ShowCarEngineData(d, f);

@@ -4,7 +4,7 @@
 
 #include "link/serial_link.h"
 #include "platform/memory_port.h"
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@ struct ControllerStub {
     platform::VirtualClock clock;
     platform::MemoryPort port{clock};
     link::TSerialLink link{port, clock};
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
 
     std::array<std::uint16_t, 64> parameterWords{};
     std::array<std::uint16_t, 64> recordWords{};

@@ -17,7 +17,7 @@ const std::string kStoredHead = "\n\n\nStare Zapamiętane BŁĘDY::\n";
 } // namespace
 
 TEST(ErrorReport, TextsForTheWorkedCases) {
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     struct Case {
         std::uint32_t current, stored;
         std::string expected;
@@ -36,12 +36,12 @@ TEST(ErrorReport, TextsForTheWorkedCases) {
 }
 
 TEST(ErrorReport, AllTenErrorsInBothBlocksInNumberOrder) {
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     const std::string text = ErrorReportText(0x03FF, 0x03FF, messages);
     std::string block;
     for (int n = 1; n <= 10; ++n)
         block += messages.MessageText(
-                     static_cast<shell::MessageKey>(static_cast<int>(shell::MessageKey::MsgError1) + n - 1)) +
+                     static_cast<text::MessageKey>(static_cast<int>(text::MessageKey::MsgError1) + n - 1)) +
                  "\n";
     EXPECT_EQ(text, "Status\nWystąpiły Błędy ! :" + block + kStoredHead + block);
     EXPECT_LT(text.find("9: "), text.find("10: "));
@@ -55,14 +55,14 @@ TEST(ErrorReport, ErrorBitsPutNineAboveTen) {
 }
 
 TEST(ErrorReport, UsesReplacedTexts) {
-    shell::TMessageTable messages;
-    messages.ReplaceMessage(shell::MessageKey::MsgErrorReportHeading, "State");
-    messages.ReplaceMessage(shell::MessageKey::MsgNoErrors, "No errors");
+    text::TMessageTable messages;
+    messages.ReplaceMessage(text::MessageKey::MsgErrorReportHeading, "State");
+    messages.ReplaceMessage(text::MessageKey::MsgNoErrors, "No errors");
     EXPECT_EQ(ErrorReportText(0, 0, messages), "State\nNo errors\n");
 }
 
 TEST(ErrorLed, FollowsEitherWord) {
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     EXPECT_EQ(ErrorLedState(0, 0, messages), (TErrorLed{false, false, "Sprawny"}));
     EXPECT_EQ(ErrorLedState(0x8000, 0, messages), (TErrorLed{true, true, "Błąd"}));
     EXPECT_EQ(ErrorLedState(0, 0x0001, messages), (TErrorLed{true, true, "Błąd"}));
@@ -77,7 +77,7 @@ TEST(ErrorReport, ClearSendsXAndReadsNothing) {
 }
 
 TEST(ErrorReport, ReadsTheLiveWords) {
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     live::TLiveData live;
     live.Words[live::kWordCurrentErrors] = 0x0100;
     EXPECT_EQ(ErrorReportText(live, messages), "Status\nWystąpiły Błędy ! :" + kE10 + kStoredHead);

@@ -37,13 +37,13 @@ TEST(InjectorMask, BitsOutsideTheInjectorsPassThrough) {
 }
 
 TEST(InjectorMask, ButtonStates) {
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     EXPECT_EQ(InjectorButtonState(true, messages), (TInjectorButton{"Wyłączony", false}));
     EXPECT_EQ(InjectorButtonState(false, messages), (TInjectorButton{"Włączony", true}));
 }
 
 TEST(InjectorMask, ExitWarning) {
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     std::array<bool, 8> off{};
     EXPECT_EQ(InjectorsOffWarningText(off, messages), std::nullopt);
     off[1] = off[4] = true;

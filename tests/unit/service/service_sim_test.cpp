@@ -15,7 +15,7 @@ struct SimService : ::testing::Test {
     explicit SimService(sim::ControllerOptions options = {}) : rig(options) { link.OpenPort(); }
     sim::SimRig rig;
     link::TSerialLink link{rig.port, rig.clock};
-    shell::TMessageTable messages;
+    text::TMessageTable messages;
 };
 
 struct UnsavedSimService : SimService {

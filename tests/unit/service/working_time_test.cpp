@@ -36,7 +36,7 @@ TEST(WorkingTime, SplitSeconds) {
 }
 
 TEST(WorkingTime, TextsOfTheWorkedCases) {
-    const shell::TMessageTable messages;
+    const text::TMessageTable messages;
     // Both totals 0: one second each, 50 % each.
     EXPECT_EQ(WorkingTimeText({0, 0}, messages, ','),
               expectedText({0, 0, 0, 1}, {0, 0, 0, 1}, "50,00", "50,00"));

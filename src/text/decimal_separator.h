@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace orventa::shell {
+namespace orventa::text {
 
 // `UiDecimalSeparator` is the separator every number is written and read with; `AltDecimalSeparator`
 // is the other of '.' and ','. Number entry accepts both: the key filters turn the other one into the
@@ -39,4 +39,4 @@ std::optional<float> ParseUserFloat(std::string_view text, const TDecimalSeparat
 // nullopt for anything else and for values outside the 32-bit range.
 std::optional<std::int32_t> ParseUserInt(std::string_view text);
 
-} // namespace orventa::shell
+} // namespace orventa::text

@@ -1,4 +1,4 @@
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace orventa::shell {
+namespace orventa::text {
 
 namespace {
 
@@ -166,4 +166,4 @@ std::string FormatFixed(double value, int precision, int decimals, char separato
     return out;
 }
 
-} // namespace orventa::shell
+} // namespace orventa::text

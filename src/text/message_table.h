@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace orventa::shell {
+namespace orventa::text {
 
 // One key per entry, in the table's internal order. `using enum MessageKey;` brings the names in.
 enum class MessageKey : std::uint8_t {
@@ -175,4 +175,4 @@ private:
 // The one table of the running program: its texts are what every part shows.
 TMessageTable &ProgramMessages();
 
-} // namespace orventa::shell
+} // namespace orventa::text

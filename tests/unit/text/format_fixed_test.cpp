@@ -1,4 +1,4 @@
-#include "shell/format_fixed.h"
+#include "text/format_fixed.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace orventa::shell {
+namespace orventa::text {
 namespace {
 
 struct FormatCase {
@@ -109,4 +109,4 @@ TEST(FormatFixed, LongExactExpansionWithZeroTail) {
 }
 
 } // namespace
-} // namespace orventa::shell
+} // namespace orventa::text

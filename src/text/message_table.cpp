@@ -1,6 +1,6 @@
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
-namespace orventa::shell {
+namespace orventa::text {
 
 namespace {
 
@@ -291,4 +291,4 @@ TMessageTable &ProgramMessages() {
     return table;
 }
 
-} // namespace orventa::shell
+} // namespace orventa::text

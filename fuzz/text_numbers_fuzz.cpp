@@ -1,8 +1,8 @@
 // The number rules of every display: ParseUserFloat on arbitrary text, FormatFixed on arbitrary
 // values, and the two together: a float written with nine significant digits reads back exactly.
 
-#include "shell/decimal_separator.h"
-#include "shell/format_fixed.h"
+#include "text/decimal_separator.h"
+#include "text/format_fixed.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,7 +22,7 @@ void check(bool condition) {
         std::abort();
 }
 
-bool allowedInNumber(char c, const shell::TDecimalSeparators &s) {
+bool allowedInNumber(char c, const text::TDecimalSeparators &s) {
     return (c >= '0' && c <= '9') || c == s.UiDecimalSeparator || c == s.AltDecimalSeparator || c == '+' ||
            c == '-' || c == 'e' || c == 'E' || c == ' ' || c == '\t';
 }
@@ -31,16 +31,16 @@ bool allowedInNumber(char c, const shell::TDecimalSeparators &s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const auto separators = shell::DecimalSeparatorsFor(in.ConsumeBool() ? ',' : '.');
+    const auto separators = text::DecimalSeparatorsFor(in.ConsumeBool() ? ',' : '.');
 
     // Typed text: an accepted number is finite and made only of number characters.
     const auto text = in.ConsumeRandomLengthString(64);
-    if (const auto value = shell::ParseUserFloat(text, separators)) {
+    if (const auto value = text::ParseUserFloat(text, separators)) {
         check(std::isfinite(*value));
         for (const char c : text)
             check(allowedInNumber(c, separators));
     }
-    (void)shell::ParseUserInt(text);
+    (void)text::ParseUserInt(text);
 
     // Any double, precision and decimals: a well-formed text that reads back when in float range.
     double value = 0;
@@ -56,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int precision = in.ConsumeIntegralInRange<int>(-5, 30);
     const int decimals = in.ConsumeIntegralInRange<int>(-5, 30);
     const char sep = separators.UiDecimalSeparator;
-    const auto written = shell::FormatFixed(value, precision, decimals, sep);
+    const auto written = text::FormatFixed(value, precision, decimals, sep);
     check(!written.empty());
     if (std::isfinite(value)) {
         for (const char c : written)
             check((c >= '0' && c <= '9') || c == sep || c == '-' || c == 'E');
         if (std::fabs(value) < 1e38) {
-            const auto back = shell::ParseUserFloat(written, separators);
+            const auto back = text::ParseUserFloat(written, separators);
             check(back.has_value());
         }
     } else {
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     if (std::isfinite(single) && (single == 0 || std::fabs(single) >= 1e-9f)) {
-        const auto exact = shell::FormatFixed(single, 9, 18, sep);
-        const auto back = shell::ParseUserFloat(exact, separators);
+        const auto exact = text::FormatFixed(single, 9, 18, sep);
+        const auto back = text::ParseUserFloat(exact, separators);
         check(back.has_value() && *back == single);
     }
     return 0;

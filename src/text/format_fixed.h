@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace orventa::shell {
+namespace orventa::text {
 
 // Writes `value` in fixed notation with exactly `decimals` decimals (0 to 18) and `separator` as the
 // decimal separator.
@@ -23,4 +23,4 @@ namespace orventa::shell {
 // written "NAN", "INF" and "-INF".
 std::string FormatFixed(double value, int precision, int decimals, char separator);
 
-} // namespace orventa::shell
+} // namespace orventa::text

@@ -1,4 +1,4 @@
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-namespace orventa::shell {
+namespace orventa::text {
 namespace {
 
 TEST(DecimalSeparators, AlternativeIsTheOtherOfPointAndComma) {
@@ -117,4 +117,4 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseUserIntCases,
                                            IntCase{"0x10", std::nullopt}));
 
 } // namespace
-} // namespace orventa::shell
+} // namespace orventa::text

@@ -1,11 +1,11 @@
-#include "shell/message_table.h"
+#include "text/message_table.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace orventa::shell {
+namespace orventa::text {
 namespace {
 
 using enum MessageKey;
@@ -118,4 +118,4 @@ TEST(CutToCharacters, NeverSplitsACharacter) {
 }
 
 } // namespace
-} // namespace orventa::shell
+} // namespace orventa::text

@@ -1,4 +1,4 @@
-#include "shell/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <locale>
 #include <string>
 
-namespace orventa::shell {
+namespace orventa::text {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::optional<std::int32_t> ParseUserInt(std::string_view text) {
     return value;
 }
 
-} // namespace orventa::shell
+} // namespace orventa::text
