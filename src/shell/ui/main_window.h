@@ -43,6 +43,10 @@ class ParameterFileCommands;
 namespace orventa::link::ui {
 class TForm13;
 }
+namespace orventa::datalog::ui {
+class DatalogRecorder;
+class ReplayController;
+} // namespace orventa::datalog::ui
 
 namespace orventa::shell::ui {
 
@@ -82,6 +86,9 @@ public:
     params::ui::ParameterPages *ParameterPagesUi() const { return parameterPages_; }
     params::ui::ParameterFileCommands *ParameterFiles() const { return parameterFiles_; }
     service::ui::TForm5 *CarDataDialog() const { return carDataDialog_; }
+    // The "Datalog" menu: recording the live frames, and replaying a recorded file.
+    datalog::ui::DatalogRecorder *Recorder() const { return recorder_; }
+    datalog::ui::ReplayController *Replay() const { return replay_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -149,6 +156,7 @@ private:
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
     void connectParameterCommands();
+    void buildDatalog();
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;
@@ -175,6 +183,8 @@ private:
     std::unique_ptr<params::ui::ParameterDisplayAdapter> parameterDisplay_;
     params::ui::ParameterFileCommands *parameterFiles_ = nullptr;
     service::ui::TForm5 *carDataDialog_ = nullptr;
+    datalog::ui::DatalogRecorder *recorder_ = nullptr;
+    datalog::ui::ReplayController *replay_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;
