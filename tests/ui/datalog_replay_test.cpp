@@ -145,6 +145,7 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     QVERIFY(!r.window.MenuItem("NagrywajDatalog1")->isEnabled());
     QVERIFY(!r.named<QWidget>(QStringLiteral("ButtonLPG"))->isEnabled());
     QVERIFY(!r.named<QWidget>(QStringLiteral("TabSheet3"))->isEnabled());
+    QVERIFY(r.named<QLabel>(QStringLiteral("LabelDatalog"))->text().contains(QStringLiteral("odtwarzanie")));
     QCOMPARE(replay->Replay()->FrameCount(), live.size());
 
     // Frame by frame: the first frame is shown on opening, "Krok" shows each next one.

@@ -147,8 +147,10 @@ void DatalogRecorder::Stop() {
 void DatalogRecorder::SetBlocked(bool blocked) {
     if (blocked && Recording())
         Stop();
+    blocked_ = blocked;
     record_->setEnabled(!blocked);
     recordAs_->setEnabled(!blocked);
+    showState();
 }
 
 void DatalogRecorder::Record(const live::LiveTickResult &result) {
@@ -173,6 +175,10 @@ void DatalogRecorder::fail() {
 }
 
 void DatalogRecorder::showState() {
+    if (blocked_) {
+        state_->setText(QStringLiteral("Datalog: odtwarzanie pliku, nagrywanie wyłączone"));
+        return;
+    }
     if (!writer_.IsOpen()) {
         state_->setText(lastFile_.isEmpty()
                             ? QStringLiteral("Datalog: nie nagrywa")

@@ -70,6 +70,7 @@ private:
     QLabel *state_ = nullptr;
     QTimer flushTimer_;
     long long shownSeconds_ = -1;
+    bool blocked_ = false;
     QString lastFile_;
 };
 
