@@ -9,10 +9,13 @@
 // - AcceptedFrameRenderAll: the tick, then the readings page, the status panel and the
 //   oscilloscope page rendered whole into images: every widget painted, an upper bound.
 // - ExchangeOnly: the tick's exchange alone, to tell the display's share.
+// - AcceptedFrameRecording: AcceptedFrame/readings while a datalog is recorded, to tell what
+//   recording adds to a frame.
 //
 // Each frame is timed on its own; `median_ms` and `p99_ms` are per frame, `ratio_1ms` is the median
 // against the 1 ms a frame may take. Run with QT_QPA_PLATFORM=offscreen (set when unset).
 
+#include "datalog/ui/datalog_recorder.h"
 #include "live/ui/oscilloscope_page.h"
 #include "live/ui/readings_page.h"
 #include "live/ui/status_panel.h"
@@ -26,6 +29,7 @@
 #include <QImage>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -163,6 +167,28 @@ void BM_ExchangeOnly(benchmark::State &state) {
     times.report(state);
 }
 BENCHMARK(BM_ExchangeOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_AcceptedFrameRecording(benchmark::State &state) {
+    WindowOverSimulator w(0);
+    QTemporaryDir dir;
+    if (!w.window.Recorder()->Start(dir.filePath(QStringLiteral("drive.csv")))) {
+        state.SkipWithError("cannot record");
+        return;
+    }
+    FrameTimes times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        acceptedFrame(w);
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        times.add(start, end);
+    }
+    w.window.Recorder()->Stop();
+    times.report(state);
+    state.counters["rows"] =
+        static_cast<double>(w.window.Recorder()->Rows()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AcceptedFrameRecording)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

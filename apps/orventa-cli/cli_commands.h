@@ -14,6 +14,10 @@ int RunAutodetect(const GlobalOptions &global, CommandArgs args);
 int RunLive(const GlobalOptions &global, CommandArgs args);    // cli_live.cpp
 int RunMonitor(const GlobalOptions &global, CommandArgs args); // cli_monitor.cpp
 
+// cli_datalog.cpp
+int RunReplay(const GlobalOptions &global, CommandArgs args);
+int RunDatalogStats(const GlobalOptions &global, CommandArgs args);
+
 // cli_params.cpp
 int RunReadParams(const GlobalOptions &global, CommandArgs args);
 int RunShow(const GlobalOptions &global, CommandArgs args);

@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "cli_connection.h"
 #include "cli_live_view.h"
+#include "datalog/datalog_writer.h"
 
 #include <algorithm>
 #include <csignal>
@@ -66,20 +67,30 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    std::FILE *csv = nullptr;
-    if (csvPath) {
-        csv = std::fopen(csvPath->c_str(), "w");
-        if (!csv) {
-            PrintError("cannot write " + *csvPath);
-            return kExitFailure;
-        }
-        std::fprintf(csv, "%s\n", LiveCsvHeader().c_str());
-    }
-
     std::string warning;
-    const live::LiveSettings settings = ReadLiveSettings(connection.link(), warning);
+    datalog::TDecodingWords words;
+    const live::LiveSettings settings = ReadLiveSettings(connection.link(), warning, &words);
     if (!warning.empty()) {
         PrintError("warning: " + warning);
+    }
+
+    // The datalog: rows reach the file at least once a second, so an interrupted run keeps all
+    // but the last second.
+    datalog::TDatalogWriter csv;
+    if (csvPath) {
+        datalog::TDatalogHeader header;
+        header.Port = connection.chosenPort();
+        header.HardwareVersion = connection.identity().hardware;
+        header.SoftwareVersion = connection.identity().software;
+        header.Words = words;
+        header.PeriodMs = static_cast<int>(kLivePeriod.count());
+        header.StartedUtc = datalog::UtcTimestamp(std::chrono::duration_cast<std::chrono::seconds>(
+                                                      std::chrono::system_clock::now().time_since_epoch())
+                                                      .count());
+        if (!csv.Open(*csvPath, header, datalog::TDatalogWriter::Clock::now())) {
+            PrintError(csv.Error());
+            return kExitFailure;
+        }
     }
 
     StopOnSignal stopOnSignal;
@@ -122,8 +133,9 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
             PrintError("status: " + status);
         }
         lastStatus = result.Accepted() ? std::string() : status;
-        if (csv) {
-            std::fprintf(csv, "%s\n", LiveCsvRow(polls + 1, result.Outcome, seconds, data, settings).c_str());
+        if (csv.IsOpen() && !csv.Append(result.Outcome, data, settings, begin)) {
+            PrintError(csv.Error());
+            return kExitFailure;
         }
     }
 
@@ -139,8 +151,8 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
                 static_cast<unsigned long long>(accepted), static_cast<unsigned long long>(rejected + other),
                 static_cast<unsigned long long>(checksum), rate);
     std::fflush(stdout);
-    if (csv && std::fclose(csv) != 0) {
-        PrintError("writing " + *csvPath + " failed");
+    if (csv.IsOpen() && !csv.Close()) {
+        PrintError(csv.Error());
         return kExitFailure;
     }
     return kExitOk;

@@ -34,7 +34,8 @@ const std::string &fuelText(const live::TLiveData &data) {
 
 } // namespace
 
-live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning) {
+live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning,
+                                    datalog::TDecodingWords *words) {
     constexpr int kAttempts = 3;
     link.DiscardQueued();
     auto read = [&](std::uint8_t index) -> std::uint32_t {
@@ -46,12 +47,15 @@ live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warnin
         warning += (warning.empty() ? "" : ", ") + std::to_string(index);
         return 0;
     };
-    live::LiveSettings settings;
-    settings.IgnitionType = static_cast<int>(read(21));
-    settings.FastTimeBase = (read(22) & (1u << 12)) != 0;
-    settings.Lambda1Type = static_cast<int>(read(55));
-    settings.Lambda2Type = static_cast<int>(read(56));
-    settings.MaxInjTicks = read(8);
+    datalog::TDecodingWords read_;
+    read_.IgnitionType = read(21);
+    read_.ConfigFlags = read(22);
+    read_.Lambda1Type = read(55);
+    read_.Lambda2Type = read(56);
+    read_.MaxGasInjection = read(8);
+    if (words)
+        *words = read_;
+    const live::LiveSettings settings = read_.Settings();
     if (!warning.empty()) {
         warning = "parameter words " + warning + " did not come back; they count as 0 for the decoding";
     }
@@ -78,64 +82,6 @@ std::string FormatLiveLine(double seconds, const live::TLiveData &data, const li
     line += " err " + hex(data.CurrentErrors(), 4) + "/" + hex(data.StoredErrors(), 4);
     line += " mask " + hex(data.InjectorMask(), 2);
     return line;
-}
-
-const char *OutcomeName(live::LiveTickOutcome outcome) {
-    switch (outcome) {
-    case live::LiveTickOutcome::Accepted:
-        return "accepted";
-    case live::LiveTickOutcome::ChecksumFailure:
-        return "checksum";
-    case live::LiveTickOutcome::Rejected:
-        return "rejected";
-    case live::LiveTickOutcome::NotIdentified:
-        return "not-identified";
-    case live::LiveTickOutcome::PortClosed:
-        return "port-closed";
-    }
-    return "?";
-}
-
-std::string LiveCsvHeader() {
-    std::string header = "poll,status,time_s,rpm,pressure_bar,reducer_temp_c,gas_temp_c,lambda1_v,lambda2_v";
-    for (int c = 1; c <= live::kCylinderCount; ++c) {
-        header += ",petrol_ms_" + std::to_string(c);
-    }
-    for (int c = 1; c <= live::kCylinderCount; ++c) {
-        header += ",gas_ms_" + std::to_string(c);
-    }
-    header += ",fuel,tank,correction_pct,current_errors,stored_errors,injector_mask";
-    return header;
-}
-
-std::string LiveCsvRow(std::uint64_t poll, live::LiveTickOutcome outcome, double seconds,
-                       const live::TLiveData &data, const live::LiveSettings &settings) {
-    std::string row = std::to_string(poll) + "," + OutcomeName(outcome) + "," + fixed(seconds, 18, 3);
-    if (outcome != live::LiveTickOutcome::Accepted) {
-        // The readings of a poll that brought no valid frame stay empty: no repeated old values.
-        constexpr int kReadingColumns = 6 + 2 * live::kCylinderCount + 6;
-        row.append(kReadingColumns, ',');
-        return row;
-    }
-    row += "," + std::to_string(data.Rpm(settings));
-    row += "," + fixed(data.PressureBar(), 4, 3);
-    row += "," + std::to_string(data.ReducerTempC());
-    row += "," + std::to_string(data.GasTempC());
-    row += "," + fixed(data.Lambda1Volts(), 3, 2);
-    row += "," + fixed(data.Lambda2Volts(), 3, 2);
-    for (int c = 1; c <= live::kCylinderCount; ++c) {
-        row += "," + fixed(data.PetrolInjMs(c, settings), 5, 3);
-    }
-    for (int c = 1; c <= live::kCylinderCount; ++c) {
-        row += "," + fixed(data.GasInjMs(c, settings), 5, 3);
-    }
-    row += std::string(",") + (data.OnGas() ? "gas" : "petrol");
-    row += "," + std::to_string(data.TankLevel());
-    row += "," + fixed(data.GasCorrectionPercent(), 3, 1);
-    row += "," + hex(data.CurrentErrors(), 4);
-    row += "," + hex(data.StoredErrors(), 4);
-    row += "," + hex(data.InjectorMask(), 4);
-    return row;
 }
 
 std::string FormatMonitorPage(const live::TLiveData &data, const live::LiveSettings &settings,

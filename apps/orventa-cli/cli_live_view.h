@@ -3,6 +3,7 @@
 // controller, the one-line summary, the CSV row and the full-screen page. The readings themselves
 // come from TLiveData; this file only lays them out.
 
+#include "datalog/datalog_format.h"
 #include "link/serial_link.h"
 #include "live/live_data.h"
 #include "live/live_poll.h"
@@ -15,18 +16,12 @@ namespace orventa::cli {
 
 // Reads the parameter words the decoding depends on (ignition type, configuration flags, lambda
 // probe types, maximum injection time). A word that does not come back after a few attempts keeps
-// 0, and `warning` says which.
-live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning);
+// 0, and `warning` says which. `words` (when given) gets the words as read, for a datalog header.
+live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning,
+                                    datalog::TDecodingWords *words = nullptr);
 
 // "0.025 rpm 800 p 1.20 bar red 45 C gas 20 C l1 0.45 V l2 0.50 V pet 3.20 ms gas 3.84 ms LPG ..."
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings);
-
-// The CSV of `live --csv`: one row per poll; a poll that was not accepted has its status and
-// empty readings.
-std::string LiveCsvHeader();
-std::string LiveCsvRow(std::uint64_t poll, live::LiveTickOutcome outcome, double seconds,
-                       const live::TLiveData &data, const live::LiveSettings &settings);
-const char *OutcomeName(live::LiveTickOutcome outcome);
 
 // The full-screen page of `monitor`.
 struct MonitorStatus {

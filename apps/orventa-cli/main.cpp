@@ -29,10 +29,14 @@ Commands:
                            poll the live data every 25 ms and print one line per accepted
                            frame; N polls (default: until interrupted); ends with the
                            exchange time ("exchange mean M ms max X ms") and
-                           "accepted A rejected R checksum C rate F/s". The CSV gets a header
-                           and one row per poll: its status column says accepted, rejected or
-                           checksum, and the readings of a poll that was not accepted are empty
-                           (a reading is never repeated or guessed).
+                           "accepted A rejected R checksum C rate F/s". The CSV is a datalog:
+                           '#' lines naming the controller, its decoding words and time base, a
+                           column line, and one row per poll: its status column says accepted,
+                           rejected or checksum; the readings of a poll that was not accepted
+                           are empty (a reading is never repeated or guessed); the raw live
+                           words come last. Rows reach the file at least once a second.
+  replay FILE              the decoded lines of a datalog, as live printed them
+  datalog-stats FILE       per channel minimum, maximum and mean of a datalog, and the time on gas
   monitor                  full-screen live view; q quits
   autodetect [--timeout S] walk COM1 .. COM8 (100 ms steps, as the port search does) until a
                            controller answers; print its port and versions (default 60 s)
@@ -96,6 +100,8 @@ int main(int argc, char **argv) {
         {"identify", RunIdentify},
         {"live", RunLive},
         {"monitor", RunMonitor},
+        {"replay", RunReplay},
+        {"datalog-stats", RunDatalogStats},
         {"autodetect", RunAutodetect},
         {"read-params", RunReadParams},
         {"show", RunShow},

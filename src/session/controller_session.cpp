@@ -17,6 +17,8 @@ ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleep
 }
 
 live::LiveSettings ControllerSession::LiveSettings() const {
+    if (ReplaySettings)
+        return *ReplaySettings;
     live::LiveSettings s;
     s.IgnitionType = Image.IgnitionType();
     s.FastTimeBase = Image.FastTimeBase();
@@ -35,6 +37,13 @@ live::LiveTickResult ControllerSession::LiveTick() {
                                                     separators_);
     }
     return result;
+}
+
+void ControllerSession::ShowRecordedFrame(const link::LiveWords &words) {
+    Live.Words = words;
+    const live::LiveSettings settings = LiveSettings();
+    MapPointMoved = maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings),
+                                                separators_);
 }
 
 params::TTransferContext ControllerSession::TransferContext() {

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orventa::session {
@@ -63,8 +64,12 @@ public:
     text::TMessageTable &Messages() { return messages_; }
     const text::TDecimalSeparators &Separators() const { return separators_; }
 
-    // The settings the live decoding reads from the image.
+    // The settings the live decoding reads from the image (from ReplaySettings while set).
     live::LiveSettings LiveSettings() const;
+    // While a datalog is replayed, the decoding words of its header stand in for the image's.
+    std::optional<live::LiveSettings> ReplaySettings;
+    // A replayed frame takes the place of a live one: its words, and the current map point.
+    void ShowRecordedFrame(const link::LiveWords &words);
 
     // One tick of the 25 ms live timer. An accepted frame also moves the current map point
     // (PunktAktMapy); MapPointMoved then says whether the map grid needs repainting.

@@ -21,9 +21,11 @@ checksum=${BASH_REMATCH[3]}
 lines=$(grep -c 'rpm' "$WORK/live.out")
 [ "$lines" -eq "$accepted" ] || fail "$lines reading lines for $accepted accepted frames"
 
-rows=$(($(wc -l <"$WORK/live.csv") - 1))
+rows=$(($(grep -vc '^#' "$WORK/live.csv") - 1))
 [ "$rows" -eq 200 ] || fail "CSV has $rows data rows, expected 200"
-head -n 1 "$WORK/live.csv" | grep -q '^poll,status,time_s,rpm,' || fail "CSV header: $(head -n 1 "$WORK/live.csv")"
+head -n 1 "$WORK/live.csv" | grep -q '^# orventa datalog,1$' || fail "datalog line: $(head -n 1 "$WORK/live.csv")"
+grep -v '^#' "$WORK/live.csv" | head -n 1 | grep -q '^poll,status,time_s,rpm,' ||
+    fail "CSV column line: $(grep -v '^#' "$WORK/live.csv" | head -n 1)"
 
 bash "$(dirname "$0")/lib/check_live_csv.sh" "$WORK/live.csv" || fail "CSV readings out of range"
 echo PASS

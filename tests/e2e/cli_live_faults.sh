@@ -17,7 +17,7 @@ run_live() { # NAME SIM-OPTIONS...
     rejected=${BASH_REMATCH[2]}
     checksum=${BASH_REMATCH[3]}
     [ $((accepted + rejected + checksum)) -eq 200 ] || fail "$name: counts do not add up to 200: '$summary'"
-    [ "$(($(wc -l <"$WORK/$name.csv") - 1))" -eq 200 ] || fail "$name: CSV does not have 200 rows"
+    [ "$(($(grep -vc '^#' "$WORK/$name.csv") - 1))" -eq 200 ] || fail "$name: CSV does not have 200 rows"
     [ "$(grep -c ',accepted,' "$WORK/$name.csv")" -eq "$accepted" ] || fail "$name: accepted rows differ from the count"
     [ "$(grep -c 'rpm' "$WORK/$name.out")" -eq "$accepted" ] || fail "$name: reading lines differ from the count"
     bash "$(dirname "$0")/lib/check_live_csv.sh" "$WORK/$name.csv" || fail "$name: CSV readings out of range"
@@ -27,7 +27,7 @@ run_live drop --drop 0.2
 [ "$rejected" -gt 0 ] || fail "drop 0.2: no rejection counted"
 [ "$accepted" -gt 0 ] || fail "drop 0.2: nothing accepted"
 # A poll that was not accepted has empty readings.
-awk -F, 'NR > 1 && $2 != "accepted" && $4 != "" { bad = 1 } END { exit bad }' "$WORK/drop.csv" ||
+awk -F, '/^#/ { next } ++n > 1 && $2 != "accepted" && $4 != "" { bad = 1 } END { exit bad }' "$WORK/drop.csv" ||
     fail "a failed poll carries readings"
 
 run_live checksum --bad-checksum 0.2

@@ -1,5 +1,7 @@
 #include "shell/ui/main_window.h"
 
+#include "datalog/ui/datalog_recorder.h"
+#include "datalog/ui/replay_controller.h"
 #include "link/ui/connect_window.h"
 #include "live/frame_display.h"
 #include "live/fuel_mode.h"
@@ -46,6 +48,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -139,6 +142,7 @@ void TForm1::FormCreate() {
     buildMenu();
     buildConnectWindow();
     connectParameterCommands();
+    buildDatalog();
 
     // Fuel buttons and their commands.
     connect(panel_->ButtonBenzyna, &QPushButton::clicked, this, &TForm1::ButtonBenzynaClick);
@@ -516,8 +520,9 @@ void TForm1::ShowParametersThird(const params::TParameterImage &) {
 
 // The lambda bars take their range from the probe types of the image.
 void TForm1::applyLambdaRanges() {
-    const params::TGaugeRange r1 = params::LambdaGaugeRange(session_->Image[params::word::Lambda1Type]);
-    const params::TGaugeRange r2 = params::LambdaGaugeRange(session_->Image[params::word::Lambda2Type]);
+    const live::LiveSettings settings = session_->LiveSettings(); // the image's, or a replayed file's
+    const params::TGaugeRange r1 = params::LambdaGaugeRange(settings.Lambda1Type);
+    const params::TGaugeRange r2 = params::LambdaGaugeRange(settings.Lambda2Type);
     if (r1.Max > r1.Min) {
         readings_->LambdaBar1->setRange(r1.Min, r1.Max);
         panel_->AbVBarPanelSonda1->setRange(r1.Min, r1.Max);
@@ -531,7 +536,10 @@ void TForm1::applyLambdaRanges() {
 // ---- Live data ----
 
 void TForm1::LivePollTick() {
+    if (replay_->Active())
+        return; // a recorded file is shown: the link rests
     const live::LiveTickResult result = session_->LiveTick();
+    recorder_->Record(result);
     if (result.Accepted())
         ++liveCounts_.Accepted;
     else if (result.Outcome == live::LiveTickOutcome::ChecksumFailure)
@@ -771,6 +779,32 @@ void TForm1::MapsChanged() {
 
 void TForm1::SetInjectionBarScale() {
     mapScreens_->SetInjectionBarScale();
+}
+
+// ---- Datalog ----
+
+void TForm1::buildDatalog() {
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("Datalog"));
+    menu->setObjectName(QStringLiteral("Datalog1"));
+    QToolBar *toolBar = addToolBar(QStringLiteral("Datalog"));
+    toolBar->setObjectName(QStringLiteral("ToolBarDatalog"));
+    toolBar->setMovable(false);
+    recorder_ = new datalog::ui::DatalogRecorder(*session_, this, menu, toolBar, QDir::currentPath());
+    replay_ = new datalog::ui::ReplayController(
+        *session_, this, menu, toolBar, traces_, [this] { ShowLiveData(); }, QDir::currentPath());
+    connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
+        TimerVizualizacja.stop();
+        TimerAutoconnect.stop();
+        recorder_->SetBlocked(true);
+        applyLambdaRanges();
+    });
+    connect(replay_, &datalog::ui::ReplayController::finished, this, [this] {
+        recorder_->SetBlocked(false);
+        applyLambdaRanges();
+        TimerVizualizacja.start();
+        if (session_->Autoconnect.TimerEnabled)
+            TimerAutoconnect.start();
+    });
 }
 
 } // namespace orventa::shell::ui

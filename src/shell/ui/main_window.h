@@ -46,6 +46,10 @@ class TForm13;
 namespace orventa::maps::ui {
 class MapScreens;
 }
+namespace orventa::datalog::ui {
+class DatalogRecorder;
+class ReplayController;
+} // namespace orventa::datalog::ui
 
 namespace orventa::shell::ui {
 
@@ -87,6 +91,9 @@ public:
     service::ui::TForm5 *CarDataDialog() const { return carDataDialog_; }
     // The map pages (TabSheet6, TabSheet7) and their dialogs (TForm7, TForm8, TForm9).
     maps::ui::MapScreens *MapScreensUi() const { return mapScreens_; }
+    // The "Datalog" menu: recording the live frames, and replaying a recorded file.
+    datalog::ui::DatalogRecorder *Recorder() const { return recorder_; }
+    datalog::ui::ReplayController *Replay() const { return replay_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -155,6 +162,7 @@ private:
     void buildParameterPages();
     void connectParameterCommands();
     void buildMapScreens();
+    void buildDatalog();
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;
@@ -184,6 +192,8 @@ private:
     params::ui::ParameterFileCommands *parameterFiles_ = nullptr;
     service::ui::TForm5 *carDataDialog_ = nullptr;
     maps::ui::MapScreens *mapScreens_ = nullptr;
+    datalog::ui::DatalogRecorder *recorder_ = nullptr;
+    datalog::ui::ReplayController *replay_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # check_live_csv.sh FILE: every accepted row of a live CSV holds readings inside the ranges the
 # simulated engine can produce; failed polls hold no readings. Exit 1 and the first bad row.
+# The '#' lines of the datalog header are skipped; the first other line names the columns.
 awk -F, '
-NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+/^#/ && !header { next }
+!header { header = 1; for (i = 1; i <= NF; i++) col[$i] = i; next }
 $2 == "accepted" {
     rpm = $col["rpm"]; p = $col["pressure_bar"]; tr = $col["reducer_temp_c"]; tg = $col["gas_temp_c"]
     l1 = $col["lambda1_v"]; l2 = $col["lambda2_v"]

@@ -1,0 +1,114 @@
+#include "datalog/datalog_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <unistd.h>
+
+namespace orventa::datalog {
+
+namespace {
+
+std::string systemError() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+TDatalogWriter::~TDatalogWriter() {
+    if (file_)
+        Close();
+}
+
+bool TDatalogWriter::fail(const std::string &what) {
+    error_ = what;
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    buffer_.clear();
+    return false;
+}
+
+bool TDatalogWriter::Open(const std::filesystem::path &path, const TDatalogHeader &header,
+                          Clock::time_point now) {
+    if (file_)
+        Close();
+    error_.clear();
+    path_ = path;
+    rows_ = 0;
+    buffer_.clear();
+    buffer_.reserve(kBufferLimit + 4096);
+    std::error_code ec;
+    const bool replacing = std::filesystem::exists(path, ec);
+    if (replacing && !std::filesystem::is_regular_file(path, ec))
+        return fail(path.string() + " is not a plain file");
+    // "x": never follow or truncate an existing name; a leftover sibling gets the next number.
+    for (int n = 0; n < 100; ++n) {
+        writing_ = path;
+        if (replacing)
+            writing_ += ".part" + (n ? std::to_string(n) : std::string());
+        file_ = std::fopen(writing_.c_str(), "wx");
+        if (file_ || !replacing || errno != EEXIST)
+            break;
+    }
+    if (!file_)
+        return fail("cannot create " + writing_.string() + ": " + systemError());
+    std::setvbuf(file_, nullptr, _IONBF, 0); // our buffer is the only one
+    start_ = now;
+    lastFlush_ = now;
+    buffer_ = FormatDatalogHeader(header);
+    return Flush();
+}
+
+bool TDatalogWriter::Append(live::LiveTickOutcome outcome, const live::TLiveData &data,
+                            const live::LiveSettings &settings, Clock::time_point now) {
+    if (!file_)
+        return false;
+    ++rows_;
+    AppendDatalogRow(buffer_, rows_, outcome, Seconds(now), data, settings);
+    if (buffer_.size() >= kBufferLimit)
+        return Flush() && (lastFlush_ = now, true);
+    return FlushIfDue(now);
+}
+
+bool TDatalogWriter::FlushIfDue(Clock::time_point now) {
+    if (!file_ || now - lastFlush_ < kFlushInterval)
+        return file_ != nullptr;
+    lastFlush_ = now;
+    return Flush();
+}
+
+bool TDatalogWriter::Flush() {
+    if (!file_)
+        return false;
+    if (buffer_.empty())
+        return true;
+    const std::size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+    if (written != buffer_.size())
+        return fail("writing " + writing_.string() + " failed: " + systemError());
+    buffer_.clear();
+    return true;
+}
+
+bool TDatalogWriter::Close() {
+    if (!file_)
+        return error_.empty();
+    if (!Flush())
+        return false;
+    const bool synced = ::fsync(fileno(file_)) == 0 || errno == EINVAL;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!synced || !closed)
+        return fail("finishing " + writing_.string() + " failed: " + systemError());
+    if (writing_ != path_) {
+        std::error_code ec;
+        std::filesystem::rename(writing_, path_, ec);
+        if (ec)
+            return fail("cannot replace " + path_.string() + " (the recording is in " + writing_.string() +
+                        "): " + ec.message());
+    }
+    return true;
+}
+
+} // namespace orventa::datalog

@@ -1,0 +1,195 @@
+#include "datalog/ui/datalog_recorder.h"
+
+#include "params/parameter_image.h"
+#include "session/controller_session.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <chrono>
+
+namespace orventa::datalog::ui {
+
+namespace {
+
+QString clockText(long long seconds) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindow *window, QMenu *menu,
+                                 QToolBar *toolBar, QString workingFolder)
+    : QObject(window), session_(session), window_(window), workingFolder_(std::move(workingFolder)) {
+    setObjectName(QStringLiteral("DatalogRecorder"));
+    ChooseSaveFile = [this](const QString &folder) {
+        return QFileDialog::getSaveFileName(window_, QStringLiteral("Nagrywaj datalog"), folder,
+                                            QStringLiteral("Datalog (*.csv)"));
+    };
+    ShowError = [this](const QString &text) {
+        QMessageBox::warning(window_, QStringLiteral("Datalog"), text, QMessageBox::Ok);
+    };
+
+    record_ = new QAction(QStringLiteral("Nagrywaj datalog"), window);
+    record_->setObjectName(QStringLiteral("NagrywajDatalog1"));
+    record_->setCheckable(true);
+    record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    record_->setIconText(QStringLiteral("Nagrywaj"));
+    record_->setToolTip(QStringLiteral("Nagrywaj datalog do folderu \"logi\" (Ctrl+R)"));
+    connect(record_, &QAction::triggered, this, [this](bool on) {
+        if (on)
+            Start();
+        else
+            Stop();
+    });
+    recordAs_ = new QAction(QStringLiteral("Nagrywaj datalog do pliku..."), window);
+    recordAs_->setObjectName(QStringLiteral("NagrywajDatalogDoPliku1"));
+    connect(recordAs_, &QAction::triggered, this, [this] {
+        if (Recording())
+            Stop();
+        QDir().mkpath(LogFolder());
+        const QString path = ChooseSaveFile ? ChooseSaveFile(LogFolder()) : QString();
+        if (path.isEmpty())
+            return;
+        Start(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path);
+    });
+    menu->addAction(record_);
+    menu->addAction(recordAs_);
+    toolBar->addAction(record_);
+
+    state_ = new QLabel(window);
+    state_->setObjectName(QStringLiteral("LabelDatalog"));
+    window->statusBar()->addPermanentWidget(state_);
+
+    flushTimer_.setInterval(250);
+    connect(&flushTimer_, &QTimer::timeout, this, [this] {
+        if (!writer_.FlushIfDue(TDatalogWriter::Clock::now()))
+            fail();
+        showState();
+    });
+    showState();
+}
+
+DatalogRecorder::~DatalogRecorder() {
+    writer_.Close();
+}
+
+QString DatalogRecorder::LogFolder() const {
+    return QDir(workingFolder_).filePath(QStringLiteral("logi"));
+}
+
+QString DatalogRecorder::FilePath() const {
+    return QString::fromStdString(writer_.Path().string());
+}
+
+bool DatalogRecorder::Start(const QString &path) {
+    if (Recording())
+        Stop();
+    QString file = path;
+    if (file.isEmpty()) {
+        if (!QDir().mkpath(LogFolder())) {
+            ShowError(QStringLiteral("Nie można utworzyć folderu %1").arg(LogFolder()));
+            record_->setChecked(false);
+            return false;
+        }
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+        file = QDir(LogFolder()).filePath(QStringLiteral("datalog_%1.csv").arg(stamp));
+    }
+    const link::TConnectionState &state = session_.Link.State;
+    TDatalogHeader header;
+    header.Port = "COM" + std::to_string(state.PortIndex + 1);
+    header.HardwareVersion = state.HardwareVersion;
+    header.SoftwareVersion = state.SoftwareVersion;
+    const params::TParameterImage &image = session_.Image;
+    auto word = [&](int n) { return static_cast<std::uint32_t>(image[n]) & 0xFFFFu; };
+    header.Words = {.MaxGasInjection = word(params::word::MaxGasInjection),
+                    .IgnitionType = word(params::word::IgnitionType),
+                    .ConfigFlags = word(params::word::ConfigFlags),
+                    .Lambda1Type = word(params::word::Lambda1Type),
+                    .Lambda2Type = word(params::word::Lambda2Type)};
+    header.StartedUtc = UtcTimestamp(QDateTime::currentSecsSinceEpoch());
+    if (!writer_.Open(file.toStdString(), header, TDatalogWriter::Clock::now())) {
+        ShowError(
+            QStringLiteral("Nie można nagrywać datalogu: %1").arg(QString::fromStdString(writer_.Error())));
+        record_->setChecked(false);
+        showState();
+        return false;
+    }
+    lastFile_ = file;
+    record_->setChecked(true);
+    flushTimer_.start();
+    shownSeconds_ = -1;
+    showState();
+    return true;
+}
+
+void DatalogRecorder::Stop() {
+    flushTimer_.stop();
+    if (writer_.IsOpen() && !writer_.Close()) {
+        fail();
+        return;
+    }
+    record_->setChecked(false);
+    showState();
+}
+
+void DatalogRecorder::SetBlocked(bool blocked) {
+    if (blocked && Recording())
+        Stop();
+    blocked_ = blocked;
+    record_->setEnabled(!blocked);
+    recordAs_->setEnabled(!blocked);
+    showState();
+}
+
+void DatalogRecorder::Record(const live::LiveTickResult &result) {
+    if (!writer_.IsOpen())
+        return;
+    if (!writer_.Append(result.Outcome, session_.Live, session_.LiveSettings(),
+                        TDatalogWriter::Clock::now())) {
+        fail();
+        return;
+    }
+    const auto seconds = static_cast<long long>(writer_.Seconds(TDatalogWriter::Clock::now()));
+    if (seconds != shownSeconds_)
+        showState();
+}
+
+void DatalogRecorder::fail() {
+    flushTimer_.stop();
+    const QString error = QString::fromStdString(writer_.Error());
+    record_->setChecked(false);
+    showState();
+    ShowError(QStringLiteral("Nagrywanie datalogu przerwane: %1").arg(error));
+}
+
+void DatalogRecorder::showState() {
+    if (blocked_) {
+        state_->setText(QStringLiteral("Datalog: odtwarzanie pliku, nagrywanie wyłączone"));
+        return;
+    }
+    if (!writer_.IsOpen()) {
+        state_->setText(lastFile_.isEmpty()
+                            ? QStringLiteral("Datalog: nie nagrywa")
+                            : QStringLiteral("Datalog: zapisano %1").arg(QFileInfo(lastFile_).fileName()));
+        return;
+    }
+    shownSeconds_ = static_cast<long long>(writer_.Seconds(TDatalogWriter::Clock::now()));
+    state_->setText(QStringLiteral("● Nagrywanie %1, %2 ramek: %3")
+                        .arg(clockText(shownSeconds_))
+                        .arg(writer_.Rows())
+                        .arg(QFileInfo(lastFile_).fileName()));
+}
+
+} // namespace orventa::datalog::ui

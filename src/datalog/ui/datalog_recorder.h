@@ -1,0 +1,77 @@
+#pragma once
+// Recording the live frames into a datalog from the desktop program: the "Datalog" menu's record
+// items, the record button of the datalog tool bar, and the recording state and length in the
+// status bar. Files go to the folder "logi" beside "parametry", named by date and time unless
+// the user chooses a name. The live poll hands every tick to Record(); the writer's buffer goes to
+// the file at least once a second, also while the poll is paused.
+
+#include "datalog/datalog_writer.h"
+#include "live/live_poll.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+namespace orventa::session {
+class ControllerSession;
+}
+
+namespace orventa::datalog::ui {
+
+class DatalogRecorder : public QObject {
+    Q_OBJECT
+public:
+    // Adds its items to `menu` and `toolBar` and its state field to the window's status bar.
+    DatalogRecorder(session::ControllerSession &session, QMainWindow *window, QMenu *menu, QToolBar *toolBar,
+                    QString workingFolder);
+    ~DatalogRecorder() override;
+
+    // The save dialog of "Nagrywaj do pliku...", given the folder to start in; empty is Cancel.
+    std::function<QString(const QString &folder)> ChooseSaveFile;
+    // Failures (the folder or file cannot be written, the disk filled up).
+    std::function<void(const QString &text)> ShowError;
+
+    QString LogFolder() const;
+    bool Recording() const { return writer_.IsOpen(); }
+    QString FilePath() const;
+    std::uint64_t Rows() const { return writer_.Rows(); }
+    QAction *RecordAction() const { return record_; }
+    QLabel *StateLabel() const { return state_; }
+
+    // Starts into `path`, or a dated file in the log folder when empty. False (and ShowError) on
+    // failure.
+    bool Start(const QString &path = QString());
+    // Finishes the file; says so in the status bar.
+    void Stop();
+    // Replay owns the display meanwhile: no recording can start.
+    void SetBlocked(bool blocked);
+
+    // One tick of the live poll, whatever its outcome.
+    void Record(const live::LiveTickResult &result);
+
+private:
+    void showState();
+    void fail();
+
+    session::ControllerSession &session_;
+    QMainWindow *window_;
+    QString workingFolder_;
+    TDatalogWriter writer_;
+    QAction *record_ = nullptr;
+    QAction *recordAs_ = nullptr;
+    QLabel *state_ = nullptr;
+    QTimer flushTimer_;
+    long long shownSeconds_ = -1;
+    bool blocked_ = false;
+    QString lastFile_;
+};
+
+} // namespace orventa::datalog::ui

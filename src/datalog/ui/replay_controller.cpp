@@ -1,0 +1,318 @@
+#include "datalog/ui/replay_controller.h"
+
+#include "session/controller_session.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolBar>
+
+namespace orventa::datalog::ui {
+
+namespace {
+
+// Histories kept on the traces: what a seek feeds them so they look as they did live.
+constexpr std::size_t kTraceHistory = static_cast<std::size_t>(live::kTraceSamples);
+
+// Everything that talks to the controller, by name: menus, menu items, buttons and pages whose
+// edits write to it. Disabled while a file is shown.
+const char *const kLinkControls[] = {
+    "Port1",         "Komenda1",      "Dodatki1",  "OdczytajParametryCTRLO1",
+    "ButtonBenzyna", "ButtonAutomat", "ButtonLPG", "TabSheet3",
+    "TabSheet4",     "TabSheet5",     "TabSheet6", "TabSheet7",
+    "TabSheet8",     "TabSheet10",
+};
+
+QString seconds(double s) {
+    return QString::number(s, 'f', 1);
+}
+
+} // namespace
+
+ReplayController::ReplayController(session::ControllerSession &session, QMainWindow *window, QMenu *menu,
+                                   QToolBar *toolBar, live::TTraceSet &traces,
+                                   std::function<void()> showFrame, QString workingFolder)
+    : QObject(window), session_(session), window_(window), traces_(traces), showFrame_(std::move(showFrame)),
+      workingFolder_(std::move(workingFolder)) {
+    setObjectName(QStringLiteral("ReplayController"));
+    ChooseOpenFile = [this](const QString &folder) {
+        return QFileDialog::getOpenFileName(window_, QStringLiteral("Odtwórz datalog"), folder,
+                                            QStringLiteral("Datalog (*.csv);;Wszystkie pliki (*)"));
+    };
+    ShowError = [this](const QString &text) {
+        QMessageBox::warning(window_, QStringLiteral("Datalog"), text, QMessageBox::Ok);
+    };
+
+    open_ = new QAction(QStringLiteral("Odtwórz datalog..."), window);
+    open_->setObjectName(QStringLiteral("OdtworzDatalog1"));
+    open_->setIconText(QStringLiteral("Odtwórz datalog"));
+    connect(open_, &QAction::triggered, this, [this] {
+        const QString folder = QDir(workingFolder_).filePath(QStringLiteral("logi"));
+        const QString path =
+            ChooseOpenFile ? ChooseOpenFile(QDir(folder).exists() ? folder : workingFolder_) : QString();
+        if (!path.isEmpty())
+            Open(path);
+    });
+    close_ = new QAction(QStringLiteral("Zamknij datalog"), window);
+    close_->setObjectName(QStringLiteral("ZamknijDatalog1"));
+    close_->setEnabled(false);
+    connect(close_, &QAction::triggered, this, &ReplayController::Close);
+    menu->addSeparator();
+    menu->addAction(open_);
+    menu->addAction(close_);
+    toolBar->addAction(open_);
+
+    // The player: a tool bar at the bottom, shown while a file is open.
+    bar_ = new QToolBar(QStringLiteral("Odtwarzanie datalogu"), window);
+    bar_->setObjectName(QStringLiteral("ReplayBar"));
+    bar_->setMovable(false);
+    auto *row = new QWidget(bar_);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto button = [&](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, row);
+        b->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(b);
+        return b;
+    };
+    play_ = button("ButtonReplayPlay", QStringLiteral("Odtwarzaj"));
+    pause_ = button("ButtonReplayPause", QStringLiteral("Pauza"));
+    step_ = button("ButtonReplayStep", QStringLiteral("Krok"));
+    auto *positionLabel = new QLabel(QStringLiteral("Pozycja:"), row);
+    position_ = new QSlider(Qt::Horizontal, row);
+    position_->setObjectName(QStringLiteral("SliderReplayPosition"));
+    position_->setMinimumWidth(300);
+    positionLabel->setBuddy(position_);
+    layout->addWidget(positionLabel);
+    layout->addWidget(position_, 1);
+    time_ = new QLabel(row);
+    time_->setObjectName(QStringLiteral("LabelReplayTime"));
+    layout->addWidget(time_);
+    auto *speedLabel = new QLabel(QStringLiteral("Prędkość:"), row);
+    speed_ = new QComboBox(row);
+    speed_->setObjectName(QStringLiteral("ComboBoxReplaySpeed"));
+    for (const double s : kReplaySpeeds)
+        speed_->addItem(QStringLiteral("%1x").arg(s), s);
+    speed_->setCurrentIndex(2); // 1x
+    speedLabel->setBuddy(speed_);
+    layout->addWidget(speedLabel);
+    layout->addWidget(speed_);
+    QPushButton *closeButton = button("ButtonReplayClose", QStringLiteral("Zamknij"));
+    bar_->addWidget(row);
+    window->addToolBar(Qt::BottomToolBarArea, bar_);
+    bar_->hide();
+
+    connect(play_, &QPushButton::clicked, this, &ReplayController::Play);
+    connect(pause_, &QPushButton::clicked, this, &ReplayController::Pause);
+    connect(step_, &QPushButton::clicked, this, &ReplayController::Step);
+    connect(closeButton, &QPushButton::clicked, this, &ReplayController::Close);
+    connect(position_, &QSlider::valueChanged, this, &ReplayController::Seek);
+    connect(speed_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetSpeed(speed_->itemData(index).toDouble()); });
+
+    timer_.setInterval(25);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        const double elapsed = static_cast<double>(clock_.restart());
+        Advance(elapsed);
+    });
+}
+
+ReplayController::~ReplayController() = default;
+
+bool ReplayController::Open(const QString &path) {
+    TDatalogReadResult read = ReadDatalogFile(path.toStdString());
+    if (!read.Ok()) {
+        ShowError(QStringLiteral("Nie można odtworzyć %1:\n%2")
+                      .arg(QFileInfo(path).fileName(), QString::fromStdString(read.Error.Text())));
+        return false;
+    }
+    if (Active())
+        Close();
+    replay_ = std::make_unique<TReplay>(std::move(*read.Log));
+    file_ = path;
+
+    liveTitle_ = window_->windowTitle();
+    liveWords_ = session_.Live.Words;
+    liveTraces_ = std::make_unique<live::TTraceSet>(traces_);
+    setLinkControlsEnabled(false);
+    session_.ReplaySettings = replay_->Log().Header.Words.Settings();
+    emit started(); // the window stops its poll before anything is shown
+    // The traces show the file alone, from empty histories as at start-up.
+    live::TTraceSet fresh;
+    fresh.Selected = traces_.Selected;
+    fresh.Areas = traces_.Areas;
+    traces_ = std::move(fresh);
+
+    const TDatalogHeader &h = replay_->Log().Header;
+    window_->setWindowTitle(QStringLiteral("%1 [datalog: %2, %3 hw %4 sw %5, %6]")
+                                .arg(liveTitle_, QFileInfo(path).fileName(), QString::fromStdString(h.Port))
+                                .arg(h.HardwareVersion)
+                                .arg(h.SoftwareVersion)
+                                .arg(QString::fromStdString(h.StartedUtc)));
+    {
+        const QSignalBlocker block(position_);
+        position_->setRange(0, std::max<int>(0, static_cast<int>(replay_->FrameCount()) - 1));
+        position_->setValue(0);
+    }
+    SetSpeed(speed_->currentData().toDouble());
+    close_->setEnabled(true);
+    bar_->show();
+    if (replay_->FrameCount() > 0)
+        Step();
+    showState();
+    return true;
+}
+
+void ReplayController::Close() {
+    if (!Active())
+        return;
+    timer_.stop();
+    replay_.reset();
+    session_.ReplaySettings.reset();
+    session_.Live.Words = liveWords_;
+    if (liveTraces_)
+        traces_ = std::move(*liveTraces_);
+    liveTraces_.reset();
+    setLinkControlsEnabled(true);
+    window_->setWindowTitle(liveTitle_);
+    close_->setEnabled(false);
+    bar_->hide();
+    emit finished();
+}
+
+void ReplayController::Play() {
+    if (!Active())
+        return;
+    replay_->Play();
+    clock_.start();
+    timer_.start();
+    Advance(0);
+}
+
+void ReplayController::Pause() {
+    if (!Active())
+        return;
+    replay_->Pause();
+    timer_.stop();
+    showState();
+}
+
+void ReplayController::Step() {
+    if (!Active())
+        return;
+    timer_.stop();
+    if (const auto frame = replay_->Step())
+        showFrames({*frame});
+    showState();
+}
+
+void ReplayController::Seek(int frame) {
+    if (!Active() || frame < 0 || static_cast<long long>(frame) == replay_->Position())
+        return;
+    // The traces are built again from the frames before the target, as they stood live there.
+    live::TTraceSet fresh;
+    fresh.Selected = traces_.Selected;
+    fresh.Areas = traces_.Areas;
+    traces_ = std::move(fresh);
+    showFrames(replay_->Seek(static_cast<std::size_t>(frame), kTraceHistory));
+    showState();
+}
+
+bool ReplayController::SetSpeed(double speed) {
+    if (!Active())
+        return false;
+    const bool ok = replay_->SetSpeed(speed);
+    if (ok && speed_->currentData().toDouble() != speed) {
+        const QSignalBlocker block(speed_);
+        speed_->setCurrentIndex(speed_->findData(speed));
+    }
+    return ok;
+}
+
+void ReplayController::Advance(double elapsedMs) {
+    if (!Active())
+        return;
+    showFrames(replay_->Advance(elapsedMs));
+    if (!replay_->Playing())
+        timer_.stop();
+    showState();
+}
+
+// Frames in a burst feed the traces one by one as they did live; the display shows the last.
+void ReplayController::showFrames(const std::vector<std::size_t> &frames) {
+    if (frames.empty())
+        return;
+    const live::LiveSettings settings = *session_.ReplaySettings;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        session_.ShowRecordedFrame(replay_->Frame(frames[i]).Words);
+        traces_.FeedTraces(session_.Live, settings, session_.Separators().UiDecimalSeparator);
+    }
+    session_.ShowRecordedFrame(replay_->Frame(frames.back()).Words);
+    if (showFrame_)
+        showFrame_();
+}
+
+void ReplayController::showState() {
+    if (!Active())
+        return;
+    const long long position = replay_->Position();
+    {
+        const QSignalBlocker block(position_);
+        position_->setValue(static_cast<int>(std::max(0LL, position)));
+    }
+    time_->setText(QStringLiteral("%1 / %2 s (%3 / %4)")
+                       .arg(seconds(replay_->PositionSeconds()), seconds(replay_->DurationSeconds()))
+                       .arg(position + 1)
+                       .arg(replay_->FrameCount()));
+    play_->setEnabled(!replay_->Playing() && replay_->FrameCount() > 0);
+    pause_->setEnabled(replay_->Playing());
+    step_->setEnabled(!replay_->AtEnd());
+}
+
+void ReplayController::setLinkControlsEnabled(bool enabled) {
+    if (!enabled) {
+        disabled_.clear();
+        for (const char *name : kLinkControls) {
+            const QString n = QString::fromLatin1(name);
+            QObject *o = window_->findChild<QWidget *>(n);
+            if (!o)
+                o = window_->findChild<QAction *>(n);
+            if (auto *w = qobject_cast<QWidget *>(o)) {
+                disabled_.emplace_back(w, w->isEnabled());
+                w->setEnabled(false);
+            } else if (auto *a = qobject_cast<QAction *>(o)) {
+                disabled_.emplace_back(a, a->isEnabled());
+                a->setEnabled(false);
+            }
+        }
+        // A menu is reached through its bar's action.
+        for (QMenu *m : window_->findChildren<QMenu *>())
+            for (const char *name : kLinkControls)
+                if (m->objectName() == QLatin1String(name)) {
+                    disabled_.emplace_back(m->menuAction(), m->menuAction()->isEnabled());
+                    m->menuAction()->setEnabled(false);
+                }
+        return;
+    }
+    for (auto &[object, wasEnabled] : disabled_) {
+        if (auto *w = qobject_cast<QWidget *>(object.data()))
+            w->setEnabled(wasEnabled);
+        else if (auto *a = qobject_cast<QAction *>(object.data()))
+            a->setEnabled(wasEnabled);
+    }
+    disabled_.clear();
+}
+
+} // namespace orventa::datalog::ui

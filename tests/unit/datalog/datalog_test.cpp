@@ -1,0 +1,342 @@
+// The datalog file: what the writer puts down comes back from the reader word for word; rows reach
+// the file within a second; an existing log is replaced only whole; a truncated or garbled file is
+// rejected with its line number; statistics and replay positions over a small drive.
+
+#include "datalog/datalog_reader.h"
+#include "datalog/datalog_stats.h"
+#include "datalog/datalog_writer.h"
+#include "datalog/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace orventa::datalog {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = TDatalogWriter::Clock;
+using std::chrono::milliseconds;
+using O = live::LiveTickOutcome;
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/datalog_test.XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path path;
+};
+
+std::string slurp(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TDatalogHeader sampleHeader() {
+    TDatalogHeader h;
+    h.Port = "COM1";
+    h.HardwareVersion = 3;
+    h.SoftwareVersion = 17;
+    h.Words = {.MaxGasInjection = 2000,
+               .IgnitionType = 1,
+               .ConfigFlags = 1u << 12,
+               .Lambda1Type = 1,
+               .Lambda2Type = 0};
+    h.StartedUtc = UtcTimestamp(1'800'000'000);
+    return h;
+}
+
+live::TLiveData frame(std::uint32_t seed, bool onGas) {
+    live::TLiveData d;
+    for (int w = 0; w < link::kLiveWordCount; ++w)
+        d.Words[static_cast<std::size_t>(w)] = (seed * 131u + static_cast<std::uint32_t>(w) * 977u) & 0xFFFFu;
+    d.Words[live::kWordFuelState] = onGas ? 1 : 0;
+    d.Words[live::kWordRpmPeriod] = 2000 + seed;
+    return d;
+}
+
+// Writes `n` polls 25 ms apart, every fifth one rejected; returns the frames written.
+std::vector<live::TLiveData> record(TDatalogWriter &writer, int n, Clock::time_point t0) {
+    std::vector<live::TLiveData> frames;
+    const live::LiveSettings settings = sampleHeader().Words.Settings();
+    for (int i = 0; i < n; ++i) {
+        const live::TLiveData d = frame(static_cast<std::uint32_t>(i), i % 3 == 0);
+        const O outcome = i % 5 == 4 ? O::Rejected : O::Accepted;
+        EXPECT_TRUE(writer.Append(outcome, d, settings, t0 + milliseconds(25 * i)));
+        frames.push_back(d);
+    }
+    return frames;
+}
+
+TEST(DatalogFile, WrittenLogReadsBackWordForWord) {
+    TempDir dir;
+    const fs::path file = dir.path / "drive.csv";
+    TDatalogWriter writer;
+    const auto t0 = Clock::now();
+    ASSERT_TRUE(writer.Open(file, sampleHeader(), t0)) << writer.Error();
+    const auto frames = record(writer, 200, t0);
+    ASSERT_TRUE(writer.Close()) << writer.Error();
+
+    const TDatalogReadResult read = ReadDatalogFile(file);
+    ASSERT_TRUE(read.Ok()) << read.Error.Text();
+    EXPECT_EQ(read.Log->Header, sampleHeader());
+    ASSERT_EQ(read.Log->Rows.size(), 200u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const TDatalogRow &row = read.Log->Rows[i];
+        EXPECT_EQ(row.Poll, i + 1);
+        EXPECT_NEAR(row.Seconds, 0.025 * static_cast<double>(i), 1e-9);
+        if (i % 5 == 4) {
+            EXPECT_EQ(row.Outcome, O::Rejected);
+        } else {
+            ASSERT_TRUE(row.Accepted());
+            EXPECT_EQ(row.Words, frames[i].Words) << "row " << i;
+        }
+    }
+
+    // A spreadsheet sees one column line with the readings first, the raw words last.
+    const std::string text = slurp(file);
+    EXPECT_EQ(text.rfind("# orventa datalog,1\n# controller,port,COM1,hardware,3,software,17\n", 0), 0u);
+    EXPECT_NE(text.find("\npoll,status,time_s,rpm,pressure_bar,"), std::string::npos);
+    EXPECT_NE(text.find("\n5,rejected,0.100,,,"), std::string::npos);
+}
+
+TEST(DatalogFile, RowsReachTheFileWithinASecondAndWhenTheBufferFills) {
+    TempDir dir;
+    const fs::path file = dir.path / "drive.csv";
+    TDatalogWriter writer;
+    const auto t0 = Clock::now();
+    ASSERT_TRUE(writer.Open(file, sampleHeader(), t0));
+    const std::size_t headerSize = fs::file_size(file);
+    EXPECT_EQ(headerSize, FormatDatalogHeader(sampleHeader()).size()); // the header goes at once
+
+    const live::LiveSettings settings = sampleHeader().Words.Settings();
+    ASSERT_TRUE(writer.Append(O::Accepted, frame(1, true), settings, t0 + milliseconds(500)));
+    EXPECT_EQ(fs::file_size(file), headerSize); // buffered
+    ASSERT_TRUE(writer.FlushIfDue(t0 + milliseconds(999)));
+    EXPECT_EQ(fs::file_size(file), headerSize);
+    ASSERT_TRUE(writer.FlushIfDue(t0 + milliseconds(1000)));
+    const std::size_t afterFirstSecond = fs::file_size(file);
+    EXPECT_GT(afterFirstSecond, headerSize);
+
+    // Many polls inside one second: the buffer never grows past its bound.
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_TRUE(writer.Append(O::Accepted, frame(static_cast<std::uint32_t>(i), false), settings,
+                                  t0 + milliseconds(1100)));
+        ASSERT_LT(writer.Buffered(), TDatalogWriter::kBufferLimit + 1024);
+    }
+    EXPECT_GT(fs::file_size(file), afterFirstSecond);
+
+    // A crash now (the writer never closed) leaves whole rows only: the file reads back.
+    const std::string flushed = slurp(file);
+    EXPECT_EQ(flushed.back(), '\n');
+    EXPECT_TRUE(ParseDatalog(flushed).Ok()) << ParseDatalog(flushed).Error.Text();
+    writer.Close();
+}
+
+TEST(DatalogFile, AnExistingLogIsReplacedOnlyWhenTheRecordingIsFinished) {
+    TempDir dir;
+    const fs::path file = dir.path / "drive.csv";
+    { std::ofstream(file) << "old log\n"; }
+    TDatalogWriter writer;
+    const auto t0 = Clock::now();
+    ASSERT_TRUE(writer.Open(file, sampleHeader(), t0)) << writer.Error();
+    record(writer, 10, t0);
+    ASSERT_TRUE(writer.Flush());
+    EXPECT_EQ(slurp(file), "old log\n");
+    ASSERT_TRUE(writer.Close()) << writer.Error();
+    EXPECT_TRUE(ReadDatalogFile(file).Ok());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 1);
+}
+
+TEST(DatalogFile, AFileThatCannotBeCreatedIsReportedNotRecorded) {
+    TempDir dir;
+    TDatalogWriter writer;
+    EXPECT_FALSE(writer.Open(dir.path / "missing" / "drive.csv", sampleHeader(), Clock::now()));
+    EXPECT_NE(writer.Error().find("cannot create"), std::string::npos) << writer.Error();
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_FALSE(writer.Open(dir.path, sampleHeader(), Clock::now())); // a directory
+    EXPECT_FALSE(writer.Append(O::Accepted, frame(1, true), {}, Clock::now()));
+}
+
+// A small valid log as text, to garble line by line.
+std::string validText(int rows) {
+    std::string text = FormatDatalogHeader(sampleHeader());
+    const live::LiveSettings settings = sampleHeader().Words.Settings();
+    for (int i = 0; i < rows; ++i)
+        AppendDatalogRow(text, static_cast<std::uint64_t>(i + 1), i == 2 ? O::ChecksumFailure : O::Accepted,
+                         0.025 * i, frame(static_cast<std::uint32_t>(i), true), settings);
+    return text;
+}
+
+std::string replaceLine(const std::string &text, int lineNo, const std::string &by) {
+    std::istringstream in(text);
+    std::string line, out;
+    for (int n = 1; std::getline(in, line); ++n)
+        out += (n == lineNo ? by : line) + "\n";
+    return out;
+}
+
+std::string line(const std::string &text, int lineNo) {
+    std::istringstream in(text);
+    std::string l;
+    for (int n = 1; std::getline(in, l); ++n)
+        if (n == lineNo)
+            return l;
+    return {};
+}
+
+TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
+    const std::string good = validText(4); // header lines 1-5, rows on lines 6-9 (line 8: checksum)
+    ASSERT_TRUE(ParseDatalog(good).Ok()) << ParseDatalog(good).Error.Text();
+    std::string row7 = line(good, 7);
+    const struct {
+        const char *what;
+        std::string text;
+        int line;
+        const char *message;
+    } cases[] = {
+        {"empty", "", 1, "empty"},
+        {"not a datalog", "poll,status\n1,accepted\n", 1, "not an ORVENTA datalog"},
+        {"future version", replaceLine(good, 1, "# orventa datalog,2"), 1, "version 2"},
+        {"no parameter words", replaceLine(good, 3, "# note,x"), 5, "parameter_words"},
+        {"bad parameter word", replaceLine(good, 3, "# parameter_words,w8,70000"), 3, "w8"},
+        {"header only, cut", good.substr(0, good.find("\npoll,")), 4, "truncated"},
+        {"truncated last row", good.substr(0, good.size() - 10), 9, "truncated"},
+        {"missing columns", replaceLine(good, 7, row7.substr(0, row7.rfind(','))), 7, "columns"},
+        {"garbled status", replaceLine(good, 6, "1,acepted" + line(good, 6).substr(10)), 6, "status"},
+        {"garbled word", replaceLine(good, 7, row7.substr(0, row7.rfind(',')) + ",7x"), 7, "w31"},
+        {"word too large", replaceLine(good, 7, row7.substr(0, row7.rfind(',')) + ",65536"), 7, "w31"},
+        {"garbled reading",
+         replaceLine(good, 7,
+                     [&] {
+                         std::string r = row7;
+                         r.replace(r.find(",gas,"), 5, ",gaz,");
+                         return r;
+                     }()),
+         7, "fuel"},
+        {"value in a failed poll", replaceLine(good, 8, "3,checksum,0.050,800" + std::string(59, ',')), 8,
+         "checksum poll has a value in rpm"},
+        {"time runs back", replaceLine(good, 9, "4,rejected,0.010" + std::string(60, ',')), 9, "back"},
+        {"binary garbage", good + std::string("\x01\x02\xff\n", 4), 10, "columns"},
+    };
+    for (const auto &c : cases) {
+        const TDatalogReadResult r = ParseDatalog(c.text);
+        ASSERT_FALSE(r.Ok()) << c.what;
+        EXPECT_EQ(r.Error.Line, c.line) << c.what << ": " << r.Error.Text();
+        EXPECT_NE(r.Error.Text().find(c.message), std::string::npos) << c.what << ": " << r.Error.Text();
+        EXPECT_EQ(r.Error.Text().rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << r.Error.Text();
+    }
+}
+
+TEST(DatalogReader, AMissingFileSaysSo) {
+    const auto r = ReadDatalogFile("/nonexistent/drive.csv");
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Error.Line, 0);
+    EXPECT_NE(r.Error.Text().find("cannot read /nonexistent/drive.csv"), std::string::npos);
+}
+
+TEST(DatalogStats, MinimumMaximumMeanAndTimeOnGas) {
+    TDatalog log;
+    log.Header = sampleHeader();
+    const struct {
+        O outcome;
+        double seconds;
+        int reducer; // degrees, signed
+        std::uint32_t tank;
+        bool gas;
+    } rows[] = {{O::Accepted, 0.0, -10, 2, false},
+                {O::Accepted, 0.5, 40, 4, true},
+                {O::Rejected, 1.5, 0, 0, false},
+                {O::Accepted, 2.0, 70, 6, true},
+                {O::Accepted, 2.5, 20, 8, false}};
+    for (const auto &r : rows) {
+        TDatalogRow row;
+        row.Outcome = r.outcome;
+        row.Seconds = r.seconds;
+        row.Words[live::kWordReducerTemp] = static_cast<std::uint32_t>(r.reducer) & 0xFFFFu;
+        row.Words[live::kWordTankLevel] = r.tank;
+        row.Words[live::kWordFuelState] = r.gas ? 1 : 0;
+        log.Rows.push_back(row);
+    }
+    const TDatalogStats s = ComputeDatalogStats(log);
+    EXPECT_EQ(s.Polls, 5u);
+    EXPECT_EQ(s.AcceptedFrames, 4u);
+    EXPECT_DOUBLE_EQ(s.DurationSeconds, 2.525);
+    EXPECT_DOUBLE_EQ(s.SecondsOnGas, 1.0 + 0.5); // until the next poll, failed or not
+    auto channel = [&](const std::string &name) {
+        for (const auto &c : s.Channels)
+            if (c.Name == name)
+                return c;
+        ADD_FAILURE() << name;
+        return TChannelStats{};
+    };
+    EXPECT_DOUBLE_EQ(channel("reducer_temp_c").Minimum, -10);
+    EXPECT_DOUBLE_EQ(channel("reducer_temp_c").Maximum, 70);
+    EXPECT_DOUBLE_EQ(channel("reducer_temp_c").Mean, 30);
+    EXPECT_DOUBLE_EQ(channel("tank").Mean, 5);
+    EXPECT_EQ(channel("lambda1_v").Unit, "V"); // probe 1 fitted, probe 2 not: no lambda2 channel
+    for (const auto &c : s.Channels)
+        EXPECT_NE(c.Name, "lambda2_v");
+
+    log.Rows.resize(1);
+    log.Rows[0].Outcome = O::Rejected;
+    EXPECT_TRUE(ComputeDatalogStats(log).Channels.empty());
+}
+
+TDatalog evenLog(int frames) {
+    TDatalog log;
+    log.Header = sampleHeader();
+    for (int i = 0; i < frames; ++i) {
+        TDatalogRow row;
+        row.Poll = static_cast<std::uint64_t>(i + 1);
+        row.Seconds = 0.025 * i;
+        row.Outcome = i == 1 ? O::Rejected : O::Accepted;
+        log.Rows.push_back(row);
+    }
+    return log;
+}
+
+TEST(Replay, PlaysAtTheChosenSpeedStepsSeeksAndStopsAtTheEnd) {
+    TReplay replay(evenLog(41)); // 40 accepted frames over 1 s; row 1 failed
+    ASSERT_EQ(replay.FrameCount(), 40u);
+    EXPECT_EQ(replay.Position(), -1);
+    EXPECT_TRUE(replay.Advance(25).empty()); // paused
+
+    replay.Play();
+    EXPECT_EQ(replay.Advance(0), std::vector<std::size_t>{0});
+    EXPECT_EQ(replay.Advance(50), (std::vector<std::size_t>{1})); // 0.05 s: the row after the failed one
+    EXPECT_FALSE(replay.SetSpeed(3.0));
+    ASSERT_TRUE(replay.SetSpeed(4.0));
+    EXPECT_EQ(replay.Advance(25).size(), 4u); // 0.1 s of log in 25 ms
+    ASSERT_TRUE(replay.SetSpeed(0.25));
+    EXPECT_TRUE(replay.Advance(25).empty());
+    EXPECT_EQ(replay.Advance(75).size(), 1u);
+
+    const auto step = replay.Step();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(*step, 7u);
+    EXPECT_FALSE(replay.Playing());
+
+    // Seeking feeds the frames before the target so the traces look as they did live.
+    EXPECT_EQ(replay.Seek(30, 5), (std::vector<std::size_t>{26, 27, 28, 29, 30}));
+    EXPECT_EQ(replay.Seek(2, 768).size(), 3u);
+    EXPECT_EQ(replay.Seek(1000, 1), std::vector<std::size_t>{39});
+    EXPECT_TRUE(replay.AtEnd());
+    EXPECT_FALSE(replay.Step());
+
+    replay.Play(); // from the end: from the start again
+    ASSERT_TRUE(replay.SetSpeed(8.0));
+    EXPECT_EQ(replay.Advance(1000).size(), 40u);
+    EXPECT_FALSE(replay.Playing());
+    EXPECT_NEAR(replay.DurationSeconds(), 1.0, 1e-9);
+}
+
+} // namespace
+} // namespace orventa::datalog
