@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 quiet=0
 [ "${1:-}" = "-q" ] && quiet=1
 
-# The layers, bottom first. The ui/ folders sit above the whole core, the shared widgets (gauges,
+# The layers, bottom first. The ui/ folders (and report/paper, the Qt drawing of the printed page
+# that the terminal tool shares) sit above the whole core, the shared widgets (gauges,
 # connect window) below the pages that use them, and the main window (shell/ui), which holds every
 # page, at the top.
 levels='
@@ -24,18 +25,21 @@ sim 2
 live 3
 locale 3
 params 4
+datalog 4
 maps 5
 service 5
 adapt 6
 report 6
 session 7
 link/ui 8
+report/paper 8
 live/ui 8
 locale/ui 8
 maps/ui 9
 service/ui 9
 params/ui 10
 adapt/ui 10
+datalog/ui 10
 report/ui 10
 shell/ui 11
 '
@@ -52,7 +56,7 @@ grep -Hn '^#include' $files | awk -v quiet="$quiet" -v levels="$levels" '
 function folder(path,   n, p) {
     sub(/^src\//, "", path)
     n = split(path, p, "/")
-    return (n > 2 && p[2] == "ui") ? p[1] "/ui" : p[1]
+    return (n > 2 && (p[2] == "ui" || p[2] == "paper")) ? p[1] "/" p[2] : p[1]
 }
 BEGIN {
     n = split(levels, l, "\n")
@@ -73,7 +77,7 @@ BEGIN {
         unknown[from] = 1; ++offences; next
     }
     if (line ~ /^#include *<Q/) {
-        if (from !~ /\/ui$/) {
+        if (from !~ /\/(ui|paper)$/) {
             printf "%s:%s: core file includes Qt: %s\n", file, lineno, line > "/dev/stderr"; ++offences
         }
         next
