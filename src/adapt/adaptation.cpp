@@ -42,6 +42,24 @@ const std::string_view kNoPetrolLoadText =
     "Nie zmierzono czasu wtrysku benzyny pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
     "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy benzyny i uruchom autoadaptację ponownie.";
 
+std::uint32_t NewCorrectionFor(std::int32_t word1, std::uint32_t gasLoadPeak, std::uint32_t petrolLoadPeak) {
+    if (petrolLoadPeak == 0)
+        return 100; // no ratio; never used for a write
+    const float ratio = static_cast<float>(gasLoadPeak) / static_cast<float>(petrolLoadPeak);
+    const float product = std::trunc(static_cast<float>(word1) * ratio);
+    // Limited before the conversion, so a word that is no percent cannot wrap round.
+    return static_cast<std::uint32_t>(std::clamp(product, 85.0f, 150.0f));
+}
+
+TPressureSettings PressureSettingsFor(float pressureMax, float pressureMin, char separator) {
+    const bool vacuum = std::fabs(pressureMax - pressureMin) >= kVacuumSpread;
+    TPressureSettings s;
+    s.VacuumItem = vacuum ? 1 : 0;
+    s.BeepText = shell::FormatFixed(pressureMin - (vacuum ? 0.2f : 0.4f), kBoxPrecision, 2, separator);
+    s.OffText = shell::FormatFixed(pressureMin - (vacuum ? 0.25f : 0.45f), kBoxPrecision, 2, separator);
+    return s;
+}
+
 TStepTimer StepTimer(TAdaptationStep step) {
     switch (step) {
     case Step::Idle:
@@ -371,9 +389,8 @@ void TAdaptation::tickSwitchToPetrol2() {
         return;
     }
     State.LoadRatio = static_cast<float>(State.GasLoadPeak) / static_cast<float>(State.PetrolLoadPeak);
-    const float product = static_cast<float>(image_[params::word::GasEnrichment]) * State.LoadRatio;
-    const std::int64_t truncated = static_cast<std::int64_t>(std::clamp(std::trunc(product), 0.0f, 1e6f));
-    State.NewCorrection = static_cast<std::uint32_t>(std::clamp<std::int64_t>(truncated, 85, 150));
+    State.NewCorrection =
+        NewCorrectionFor(image_[params::word::GasEnrichment], State.GasLoadPeak, State.PetrolLoadPeak);
     const std::string shown = CorrectionShown(State.NewCorrection);
     result(TResultBox::EditAutoadapKorekta, shown);
     // The correction box of the parameter page takes the text and its setter writes word 1.
@@ -461,12 +478,10 @@ void TAdaptation::finish() {
     writeParameter(params::SetIdleCorrection(image_, parse(offset)));
 
     // 2. Vacuum and the two low-pressure thresholds from the pressure spread.
-    const bool vacuum = std::fabs(State.PressureMax - State.PressureMin) >= kVacuumSpread;
-    const int vacuumItem = vacuum ? 1 : 0;
-    const float beep = State.PressureMin - (vacuum ? 0.2f : 0.4f);
-    const float off = State.PressureMin - (vacuum ? 0.25f : 0.45f);
-    const std::string beepText = shell::FormatFixed(beep, kBoxPrecision, 2, sep);
-    const std::string offText = shell::FormatFixed(off, kBoxPrecision, 2, sep);
+    const TPressureSettings pressure = PressureSettingsFor(State.PressureMax, State.PressureMin, sep);
+    const int vacuumItem = pressure.VacuumItem;
+    const std::string &beepText = pressure.BeepText;
+    const std::string &offText = pressure.OffText;
     display_->ShowParameterItem(kVacuumBox, vacuumItem);
     display_->ShowParameterText("EditCisnienieBeep", beepText);
     display_->ShowParameterText("EditCisnienieWylaczenia", offText);

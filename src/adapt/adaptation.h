@@ -119,6 +119,18 @@ public:
     virtual void ShowBands() {}
 };
 
+// The arithmetic of the results, in single precision.
+// NewCorrection: word 1 (percent + 100) x gas peak / petrol peak, truncated, limited to 85..150.
+// The petrol peak must not be 0 (the caller ends the run instead).
+std::uint32_t NewCorrectionFor(std::int32_t word1, std::uint32_t gasLoadPeak, std::uint32_t petrolLoadPeak);
+// The vacuum item and the texts the beep and switch-off pressure boxes take, from the pressure spread.
+struct TPressureSettings {
+    int VacuumItem = 0; // 1 "Podlaczone" when |max - min| >= 0.65 bar, else 0 "Odlaczone"
+    std::string BeepText;
+    std::string OffText;
+};
+TPressureSettings PressureSettingsFor(float pressureMax, float pressureMin, char separator);
+
 // The shown text of the memo when the petrol load peak stayed zero: there is no ratio to compute.
 extern const std::string_view kNoPetrolLoadText;
 
