@@ -29,4 +29,6 @@ int RunCarData(const GlobalOptions &global, CommandArgs args);
 int RunFuel(const GlobalOptions &global, CommandArgs args);
 int RunInjectors(const GlobalOptions &global, CommandArgs args);
 
+int RunAdapt(const GlobalOptions &global, CommandArgs args); // cli_adapt.cpp
+
 } // namespace orventa::cli

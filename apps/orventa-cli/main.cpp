@@ -56,6 +56,11 @@ Service functions:
   fuel petrol|auto|gas     switch the fuel mode
   injectors MASK           set the gas injector mask (bit k-1 set: injector k off)
 
+Calibration:
+  adapt [--yes]            the guided auto-adaptation: prints the instructions (>>) and the
+                           results as they come and writes the correction, idle offset, pressure
+                           thresholds and flat maps; Ctrl+C aborts (what was written stays)
+
 Commands that change the controller print what they will change first and go ahead with --yes;
 without it they ask y/N on a terminal and refuse when stdin is no terminal.
 
@@ -102,6 +107,7 @@ int main(int argc, char **argv) {
         {"car-data", RunCarData},
         {"fuel", RunFuel},
         {"injectors", RunInjectors},
+        {"adapt", RunAdapt},
     };
     const auto it = commands.find(rest.front());
     if (it == commands.end()) {
