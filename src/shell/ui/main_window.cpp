@@ -1,5 +1,6 @@
 #include "shell/ui/main_window.h"
 
+#include "adapt/ui/adaptation_page.h"
 #include "link/ui/connect_window.h"
 #include "live/frame_display.h"
 #include "live/fuel_mode.h"
@@ -194,7 +195,8 @@ void TForm1::buildPages() {
     buildParameterPages();
     mainPage_->addTab(parameterPages_->Basic, QStringLiteral("Parametry [F4]"));
     mainPage_->addTab(parameterPages_->Advanced, QStringLiteral("Zaawansowane[F5]"));
-    mainPage_->addTab(page("TabSheet5"), QStringLiteral("Adaptacja[F6]"));
+    adaptation_ = new adapt::ui::AdaptationPage(*session_);
+    mainPage_->addTab(adaptation_, QStringLiteral("Adaptacja[F6]"));
     mainPage_->addTab(page("TabSheet6"), QStringLiteral("Map1 [F7]"));
     mainPage_->addTab(page("TabSheet7"), QStringLiteral("Mapa Inj [F8]"));
     mainPage_->addTab(parameterPages_->Factory, QStringLiteral("Fabr.[F12]"));
@@ -212,6 +214,7 @@ void TForm1::buildPages() {
     });
 
     panel_ = new live::ui::StatusPanel(central);
+    connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(4, 4, 4, 0);
@@ -391,6 +394,7 @@ void TForm1::MainPageChanged(int index) {
         return;
     }
     // The adaptation polls on its own timers; leaving it hands the link back to the live poll.
+    adaptation_->LeavePage();
     TimerVizualizacja.start();
 }
 
@@ -418,6 +422,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+    adaptation_->StopAdaptation();
     TimerAutoconnect.stop();
     hide();
     if (ask(MessageKey::MsgSaveParamsQuestion, MessageKey::MsgSaveParamsCaption))

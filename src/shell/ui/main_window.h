@@ -43,6 +43,9 @@ class ParameterFileCommands;
 namespace orventa::link::ui {
 class TForm13;
 }
+namespace orventa::adapt::ui {
+class AdaptationPage;
+}
 
 namespace orventa::shell::ui {
 
@@ -82,6 +85,7 @@ public:
     params::ui::ParameterPages *ParameterPagesUi() const { return parameterPages_; }
     params::ui::ParameterFileCommands *ParameterFiles() const { return parameterFiles_; }
     service::ui::TForm5 *CarDataDialog() const { return carDataDialog_; }
+    adapt::ui::AdaptationPage *Adaptation() const { return adaptation_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -149,6 +153,8 @@ private:
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
     void connectParameterCommands();
+    // The adaptation page's signals (main_window_adaptation.cpp).
+    void connectAdaptationPage();
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;
@@ -175,6 +181,7 @@ private:
     std::unique_ptr<params::ui::ParameterDisplayAdapter> parameterDisplay_;
     params::ui::ParameterFileCommands *parameterFiles_ = nullptr;
     service::ui::TForm5 *carDataDialog_ = nullptr;
+    adapt::ui::AdaptationPage *adaptation_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;
