@@ -26,7 +26,7 @@ struct BoxInfo {
     const char *name;
     const char *label;
 };
-// In the order of TResultBox: the petrol column first, then the gas column.
+// In the order of TResultBox.
 constexpr BoxInfo kBoxes[kResultBoxCount] = {
     {"EditObciazBenz", "obciazenie na benzynie"},
     {"EditObciazLPG", "obciazenie na gazie"},
@@ -37,9 +37,9 @@ constexpr BoxInfo kBoxes[kResultBoxCount] = {
     {"EditSredniLPG", "czas wtrysku gazu na biegu jalowym"},
     {"EditRoznicaWolne", "Korekta czasu wtrysku na biegu jalowym"},
 };
-// Where each box sits in GroupBoxAd: (row, column pair).
-constexpr int kBoxRow[kResultBoxCount] = {0, 0, 1, 1, 2, 2, 3, 3};
-constexpr int kBoxColumn[kResultBoxCount] = {0, 1, 0, 1, 0, 1, 0, 1};
+// Where each box sits in GroupBoxAd: the load results on the left, the steady-speed ones on the right.
+constexpr int kBoxRow[kResultBoxCount] = {0, 1, 2, 3, 0, 1, 2, 3};
+constexpr int kBoxColumn[kResultBoxCount] = {0, 0, 0, 0, 1, 1, 1, 1};
 
 } // namespace
 
@@ -144,7 +144,7 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
     page->addWidget(GroupBoxAd);
 
     WizardTimer.setTimerType(Qt::PreciseTimer);
-    connect(&WizardTimer, &QTimer::timeout, this, &AdaptationPage::wizardTick);
+    connect(&WizardTimer, &QTimer::timeout, this, &AdaptationPage::WizardTimerTick);
 }
 
 AdaptationPage::~AdaptationPage() {
@@ -180,7 +180,7 @@ void AdaptationPage::RetranslateTexts() {
         MemoAutoadaptacja->setPlainText(qs(messages.MessageText(shell::MessageKey::MsgAdaptLoadHint)));
 }
 
-void AdaptationPage::wizardTick() {
+void AdaptationPage::WizardTimerTick() {
     machine_.Tick();
     syncTimer();
 }

@@ -59,6 +59,8 @@ public:
 
 public slots:
     void ButtonRozpocznijAutoClick();
+    // One firing of the wizard timer.
+    void WizardTimerTick();
 
 signals:
     // START without an answering controller: the window shows "Brak połączenia".
@@ -74,7 +76,6 @@ signals:
     void bandsChanged();
 
 private:
-    void wizardTick();
     void syncTimer();
 
     // TAdaptationDisplay
