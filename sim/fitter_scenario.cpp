@@ -18,10 +18,18 @@ double wave(double t, double periodS) {
 } // namespace
 
 void FitterScenario::fuelCommand(bool toPetrol, bool toGas, std::int64_t nowUs) {
-    if (toGas)
+    if (toGas) {
         sawGas_ = true;
-    else if (toPetrol && sawGas_ && steadyFromUs_ < 0)
+        if (steady())
+            gasWhileSteady_ = true;
+    } else if (toPetrol && steady() && gasWhileSteady_) {
+        // Petrol again after the steady measurements ended on gas: the next calibration begins.
+        steadyFromUs_ = -1;
+        sawGas_ = false;
+        gasWhileSteady_ = false;
+    } else if (toPetrol && sawGas_ && !steady()) {
         steadyFromUs_ = nowUs;
+    }
 }
 
 EngineConditions FitterScenario::conditionsAt(std::int64_t nowUs, bool onGas) const {

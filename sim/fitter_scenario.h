@@ -16,7 +16,8 @@ struct EngineConditions;
 class FitterScenario {
 public:
     // A fuel command the controller acted on. A switch to petrol after a switch to gas is the
-    // fitter's cue to hold the engine steady.
+    // fitter's cue to hold the engine steady; a switch to petrol after the steady part has gone on
+    // to gas starts the next calibration with pedal blips again.
     void fuelCommand(bool toPetrol, bool toGas, std::int64_t nowUs);
     bool steady() const { return steadyFromUs_ >= 0; }
 
@@ -30,6 +31,7 @@ public:
 
 private:
     bool sawGas_ = false;
+    bool gasWhileSteady_ = false;
     std::int64_t steadyFromUs_ = -1;
 };
 

@@ -573,15 +573,23 @@ TEST(AdaptationSim, FitterScenarioCompletesAndTheControllerHoldsTheResults) {
     Display display;
     machine.SetDisplay(&display);
 
-    ASSERT_TRUE(machine.StartClick());
-    int ticks = 0;
-    for (; ticks < 10000 && machine.Running(); ++ticks) {
-        rig.clock.sleepMs(machine.TimerInterval());
-        machine.Tick();
-    }
-    ASSERT_FALSE(machine.Running()) << "stuck in step " << int(machine.Step());
-    EXPECT_EQ(machine.LastEnd(), adapt::TAdaptationEnd::Finished);
-    EXPECT_EQ(rig.ctl.protocolErrors, 0);
+    auto run = [&] {
+        ASSERT_TRUE(machine.StartClick());
+        for (int ticks = 0; ticks < 10000 && machine.Running(); ++ticks) {
+            rig.clock.sleepMs(machine.TimerInterval());
+            machine.Tick();
+        }
+        ASSERT_FALSE(machine.Running()) << "stuck in step " << int(machine.Step());
+        EXPECT_EQ(machine.LastEnd(), adapt::TAdaptationEnd::Finished);
+        EXPECT_EQ(rig.ctl.protocolErrors, 0);
+    };
+    run();
+    const std::uint32_t first = machine.State.NewCorrection;
+    // A second calibration on the same car: the fitter blips the pedal again, and starting from the
+    // corrected word 1 the result stays where the first run put it.
+    run();
+    EXPECT_NEAR(static_cast<int>(machine.State.NewCorrection), static_cast<int>(first), 2);
+    EXPECT_GT(machine.State.PetrolLoadPeak, live::MsToTicks(10.0f, false)); // blips, not steady load
 
     const auto &s = machine.State;
     // The simulated engine needs 20 % more gas than petrol: word 1 was 115, the ratio brings it near 120.
