@@ -125,12 +125,16 @@ int EngineModel::correctionAt(double rpm, std::uint32_t petrolTicks, const Contr
     return m.params[1];
 }
 
+EngineConditions EngineModel::conditions(std::int64_t nowUs) const {
+    return options_.fitterScenario ? scenario_.conditionsAt(nowUs, onGas_) : conditionsAt(nowUs);
+}
+
 void EngineModel::advance(std::int64_t nowUs, ControllerMemory &m) {
     while (lastUs_ < nowUs) {
         const std::int64_t step = std::min(kStepUs, nowUs - lastUs_);
         lastUs_ += step;
         if (mode_ == FuelMode::Automatic && !onGas_) {
-            const auto c = conditionsAt(lastUs_);
+            const auto c = conditions(lastUs_);
             if (c.reducerC > signedWord(m.params[5]) && c.rpm > switchOverRpm(m))
                 onGas_ = true;
         }
@@ -150,6 +154,7 @@ void EngineModel::advance(std::int64_t nowUs, ControllerMemory &m) {
 
 void EngineModel::setFuelMode(FuelMode mode, std::int64_t nowUs, ControllerMemory &memory) {
     advance(nowUs, memory);
+    scenario_.fuelCommand(mode == FuelMode::Petrol, mode == FuelMode::Gas, nowUs);
     mode_ = mode;
     if (mode == FuelMode::Petrol)
         onGas_ = false;
@@ -159,7 +164,7 @@ void EngineModel::setFuelMode(FuelMode mode, std::int64_t nowUs, ControllerMemor
 
 std::array<std::uint16_t, 32> EngineModel::liveWords(std::int64_t nowUs, const ControllerMemory &m) const {
     std::array<std::uint16_t, 32> w{};
-    const auto c = conditionsAt(nowUs);
+    const auto c = conditions(nowUs);
     const bool fast = (m.params[22] >> 12) & 1;
     const int cylinders = std::clamp(options_.cylinders, 0, 8);
 
@@ -192,7 +197,9 @@ std::array<std::uint16_t, 32> EngineModel::liveWords(std::int64_t nowUs, const C
     w[16] = onGas_ ? 1 : 0;
     w[17] = std::uint16_t(std::max<std::int64_t>(1, 4 - gasRunUs_ / 600'000'000)); // a level every 10 min
     const double t = double(nowUs) / 1e6;
-    const double bar = onGas_ ? 1.23 - 0.06 * c.load + 0.01 * wave(t, 3.1) : 1.21 + 0.005 * wave(t, 5.3);
+    const double bar = options_.fitterScenario && onGas_ ? FitterScenario::gasPressureBar(c.load, nowUs)
+                       : onGas_                          ? 1.23 - 0.06 * c.load + 0.01 * wave(t, 3.1)
+                                                         : 1.21 + 0.005 * wave(t, 5.3);
     w[18] = barToPressureRaw(bar);
     w[19] = clampWord(c.lambda2V * 4095 / 5);
     w[20] = clampWord(c.lambda1V * 4095 / 5);

@@ -20,6 +20,7 @@
 // is set in the injector mask show gas time 0.
 
 #include "sim/controller_memory.h"
+#include "sim/fitter_scenario.h"
 
 #include <array>
 #include <cstdint>
@@ -43,6 +44,7 @@ struct EngineOptions {
     int cylinders = 4; // 1..8 cylinders with injection times
     FuelMode initialMode = FuelMode::Automatic;
     std::uint16_t currentErrors = 0; // error bits the controller reports as present
+    bool fitterScenario = false;     // a fitter doing the guided calibration drives the engine
 };
 
 class EngineModel {
@@ -69,7 +71,11 @@ public:
     void setCylinders(int n) { options_.cylinders = n; }
 
 private:
+    // The drive cycle, or the fitter's driving in the scenario mode.
+    EngineConditions conditions(std::int64_t nowUs) const;
+
     EngineOptions options_;
+    FitterScenario scenario_;
     FuelMode mode_;
     bool onGas_ = false;
     std::int64_t lastUs_ = 0;

@@ -65,6 +65,10 @@ Configuration report:
                            the configuration report of the connected controller (after a full
                            read) or of a parameter file, as text on standard output; --html
                            writes the coloured report lines, --pdf the printed page (one page)
+Calibration:
+  adapt [--yes]            the guided auto-adaptation: prints the instructions (>>) and the
+                           results as they come and writes the correction, idle offset, pressure
+                           thresholds and flat maps; Ctrl+C aborts (what was written stays)
 
 Commands that change the controller print what they will change first and go ahead with --yes;
 without it they ask y/N on a terminal and refuse when stdin is no terminal.
@@ -115,6 +119,7 @@ int main(int argc, char **argv) {
         {"fuel", RunFuel},
         {"injectors", RunInjectors},
         {"report", RunReport},
+        {"adapt", RunAdapt},
     };
     const auto it = commands.find(rest.front());
     if (it == commands.end()) {

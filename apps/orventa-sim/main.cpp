@@ -31,6 +31,8 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --software N         software version byte (default 12)
   --cylinders N        cylinders with injection times, 1..8 (default 4)
   --errors N           error bits present (and stored) from the start (default 0)
+  --scenario           a fitter runs the guided calibration: warm reducer, pedal blips under load
+                       until switched to gas and back to petrol, then steady 2600 rpm
   --baud-timing        send replies byte by byte at 57600 baud 8N1
   --drop P             probability that a reply is dropped (0..1)
   --corrupt P          probability that one byte of a reply is flipped
@@ -135,6 +137,8 @@ int main(int argc, char **argv) {
         } else if (arg == "--errors") {
             if (!(error = integer(0, 0xFFFF, n)))
                 c.engine.currentErrors = std::uint16_t(n);
+        } else if (arg == "--scenario") {
+            c.engine.fitterScenario = true;
         } else if (arg == "--baud-timing") {
             options.baudTiming = true;
         } else if (arg == "--drop") {

@@ -1,5 +1,6 @@
 #include "shell/ui/main_window.h"
 
+#include "adapt/ui/adaptation_page.h"
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
 #include "link/ui/connect_window.h"
@@ -203,7 +204,8 @@ void TForm1::buildPages() {
     buildParameterPages();
     mainPage_->addTab(parameterPages_->Basic, QStringLiteral("Parametry [F4]"));
     mainPage_->addTab(parameterPages_->Advanced, QStringLiteral("Zaawansowane[F5]"));
-    mainPage_->addTab(page("TabSheet5"), QStringLiteral("Adaptacja[F6]"));
+    adaptation_ = new adapt::ui::AdaptationPage(*session_);
+    mainPage_->addTab(adaptation_, QStringLiteral("Adaptacja[F6]"));
     buildMapScreens();
     mainPage_->addTab(mapScreens_->Grid, QStringLiteral("Map1 [F7]"));
     mainPage_->addTab(mapScreens_->Chart, QStringLiteral("Mapa Inj [F8]"));
@@ -222,6 +224,7 @@ void TForm1::buildPages() {
     });
 
     panel_ = new live::ui::StatusPanel(central);
+    connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(4, 4, 4, 0);
@@ -403,6 +406,7 @@ void TForm1::MainPageChanged(int index) {
         return;
     }
     // The adaptation polls on its own timers; leaving it hands the link back to the live poll.
+    adaptation_->LeavePage();
     TimerVizualizacja.start();
 }
 
@@ -430,6 +434,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+    adaptation_->StopAdaptation();
     TimerAutoconnect.stop();
     hide();
     if (ask(MessageKey::MsgSaveParamsQuestion, MessageKey::MsgSaveParamsCaption))

@@ -50,6 +50,9 @@ namespace orventa::datalog::ui {
 class DatalogRecorder;
 class ReplayController;
 } // namespace orventa::datalog::ui
+namespace orventa::adapt::ui {
+class AdaptationPage;
+}
 
 namespace orventa::shell::ui {
 
@@ -94,6 +97,7 @@ public:
     // The "Datalog" menu: recording the live frames, and replaying a recorded file.
     datalog::ui::DatalogRecorder *Recorder() const { return recorder_; }
     datalog::ui::ReplayController *Replay() const { return replay_; }
+    adapt::ui::AdaptationPage *Adaptation() const { return adaptation_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -163,6 +167,8 @@ private:
     void connectParameterCommands();
     void buildMapScreens();
     void buildDatalog();
+    // The adaptation page's signals (main_window_adaptation.cpp).
+    void connectAdaptationPage();
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;
@@ -194,6 +200,7 @@ private:
     maps::ui::MapScreens *mapScreens_ = nullptr;
     datalog::ui::DatalogRecorder *recorder_ = nullptr;
     datalog::ui::ReplayController *replay_ = nullptr;
+    adapt::ui::AdaptationPage *adaptation_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;

@@ -1,0 +1,536 @@
+#include "adapt/adaptation.h"
+
+#include "link/command_frame.h"
+#include "live/conversions.h"
+#include "live/live_poll.h"
+#include "maps/map_transfer.h"
+#include "params/parameter_display.h"
+#include "params/setters.h"
+#include "text/format_fixed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace orventa::adapt {
+
+using text::MessageKey;
+using Step = TAdaptationStep;
+
+namespace {
+
+// Significant digits of the numbers the procedure types into the parameter page boxes.
+constexpr int kBoxPrecision = 15;
+// Significant digits of the result boxes.
+constexpr int kResultPrecision = 4;
+
+constexpr std::string_view kVacuumBox = "ComboBoxPodcisnienieReduktora";
+
+// The progress step of a measuring step: 1 / ((ticks div 100) x 5) of ProgressAd's 100.
+float progressStepFor(std::uint32_t ticks) {
+    return 1.0f / static_cast<float>((ticks / 100) * 5);
+}
+
+} // namespace
+
+const std::array<std::string_view, 11> kWizardTimers = {
+    "TimerWdepniecieBenzyna", "TimerWdepniecieLPG", "TimerOpoznienie2", "TimerAutoTemp",
+    "TimerOpoznienie1",       "TimerNaGaz2",        "TimerNaGaz1",      "TimerNaBenz1",
+    "TimerWolneRpmLPG",       "TimerWolneRpmBenz",  "TimerNaBenz2"};
+
+const std::string_view kNoPetrolLoadText =
+    "Nie zmierzono czasu wtrysku benzyny pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
+    "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy benzyny i uruchom autoadaptację ponownie.";
+
+std::uint32_t NewCorrectionFor(std::int32_t word1, std::uint32_t gasLoadPeak, std::uint32_t petrolLoadPeak) {
+    if (petrolLoadPeak == 0)
+        return 100; // no ratio; never used for a write
+    const float ratio = static_cast<float>(gasLoadPeak) / static_cast<float>(petrolLoadPeak);
+    const float product = std::trunc(static_cast<float>(word1) * ratio);
+    // Limited before the conversion, so a word that is no percent cannot wrap round.
+    return static_cast<std::uint32_t>(std::clamp(product, 85.0f, 150.0f));
+}
+
+TPressureSettings PressureSettingsFor(float pressureMax, float pressureMin, char separator) {
+    const bool vacuum = std::fabs(pressureMax - pressureMin) >= kVacuumSpread;
+    TPressureSettings s;
+    s.VacuumItem = vacuum ? 1 : 0;
+    s.BeepText = text::FormatFixed(pressureMin - (vacuum ? 0.2f : 0.4f), kBoxPrecision, 2, separator);
+    s.OffText = text::FormatFixed(pressureMin - (vacuum ? 0.25f : 0.45f), kBoxPrecision, 2, separator);
+    return s;
+}
+
+TStepTimer StepTimer(TAdaptationStep step) {
+    switch (step) {
+    case Step::Idle:
+        return {};
+    case Step::WaitReducerTemp:
+        return {"TimerAutoTemp", 100};
+    case Step::SwitchToPetrol1:
+        return {"TimerNaBenz1", 100};
+    case Step::PetrolLoad:
+        return {"TimerWdepniecieBenzyna", 50};
+    case Step::SwitchToGas1:
+        return {"TimerNaGaz1", 100};
+    case Step::GasLoad:
+        return {"TimerWdepniecieLPG", 50};
+    case Step::SwitchToPetrol2:
+        return {"TimerNaBenz2", 100};
+    case Step::HoldRpmPetrol:
+        return {"TimerOpoznienie1", 100};
+    case Step::PetrolSteady:
+        return {"TimerWolneRpmBenz", 50};
+    case Step::SwitchToGas2:
+        return {"TimerNaGaz2", 100};
+    case Step::HoldRpmGas:
+        return {"TimerOpoznienie2", 100};
+    case Step::GasSteady:
+        return {"TimerWolneRpmLPG", 50};
+    }
+    return {};
+}
+
+TAdaptation::TAdaptation(link::TSerialLink &link, live::TLiveData &live, params::TParameterImage &image,
+                         maps::TMapSet &maps, const text::TMessageTable &messages,
+                         const text::TDecimalSeparators &separators)
+    : link_(link), live_(live), image_(image), maps_(maps), messages_(messages), separators_(separators) {}
+
+// ---- Texts ----
+
+std::string TAdaptation::MsText(float ms) const {
+    return text::FormatFixed(ms, kResultPrecision, 2, separators_.UiDecimalSeparator) + " ms";
+}
+
+std::string TAdaptation::BarText(float bar) const {
+    return text::FormatFixed(bar, kResultPrecision, 2, separators_.UiDecimalSeparator) + " bar";
+}
+
+std::string TAdaptation::CorrectionShown(std::uint32_t newCorrection) {
+    if (newCorrection >= 100)
+        return "+" + std::to_string(newCorrection - 100);
+    return "-" + std::to_string(100 - newCorrection);
+}
+
+// ---- Start, abort, stop ----
+
+bool TAdaptation::StartClick() {
+    if (State.Running) {
+        Abort();
+        return true;
+    }
+    if (!link_.State.ControllerAnswered)
+        return false;
+    const float accumulator = State.ProgressAccumulator;
+    State = TAdaptationState{};
+    State.ProgressAccumulator = accumulator;
+    StopAdaptation();
+    display_->StopAutoconnect();
+    display_->SetLivePoll(false);
+    lastEnd_ = TAdaptationEnd::None;
+    enter(Step::WaitReducerTemp);
+    display_->ShowOverallProgress(0);
+    for (int b = 0; b < kResultBoxCount; ++b)
+        result(static_cast<TResultBox>(b), {});
+    display_->ShowCaption(messages_.MessageText(MessageKey::MsgAdaptAbort));
+    State.Running = true;
+    return true;
+}
+
+void TAdaptation::Abort() {
+    StopAdaptation();
+    display_->ShowCaption(messages_.MessageText(MessageKey::MsgAdaptStart));
+    display_->ShowOverallProgress(0);
+    stepProgress(0, stepBarMaximum_);
+    memo(MessageKey::MsgAdaptLoadHint);
+    display_->SetLivePoll(true);
+    lastEnd_ = TAdaptationEnd::Aborted;
+}
+
+void TAdaptation::StopAdaptation() {
+    step_ = Step::Idle;
+    State.Running = false;
+}
+
+// ---- Helpers ----
+
+live::LiveSettings TAdaptation::settings() const {
+    live::LiveSettings s;
+    s.IgnitionType = image_.IgnitionType();
+    s.FastTimeBase = image_.FastTimeBase();
+    return s;
+}
+
+int TAdaptation::rpm() const {
+    return live_.Rpm(settings());
+}
+
+void TAdaptation::memoText(std::string_view text) {
+    if (memo_ == text)
+        return;
+    memo_ = text;
+    display_->ShowMemo(memo_);
+}
+
+void TAdaptation::memo(MessageKey key) {
+    memoText(messages_.MessageText(key));
+}
+
+void TAdaptation::result(TResultBox box, std::string text) {
+    auto &slot = results_[static_cast<std::size_t>(box)];
+    slot = std::move(text);
+    display_->ShowResult(box, slot);
+}
+
+void TAdaptation::stepProgress(int position, int maximum) {
+    stepBarMaximum_ = maximum;
+    display_->ShowStepProgress(position, maximum);
+}
+
+void TAdaptation::advanceProgress() {
+    State.ProgressAccumulator += State.ProgressStep;
+    const float shown = std::clamp(std::trunc(State.ProgressAccumulator), 0.0f, 100.0f);
+    display_->ShowOverallProgress(static_cast<int>(shown));
+}
+
+void TAdaptation::writeParameter(const params::TWordWrites &writes) {
+    params::ApplyWordWrites(link_, image_, writes);
+}
+
+void TAdaptation::sendPetrol() {
+    link::cmd::SwitchToPetrol(link_);
+}
+
+void TAdaptation::sendGas() {
+    link::cmd::SwitchToGas(link_);
+}
+
+// ---- Steps ----
+
+void TAdaptation::enter(TAdaptationStep step) {
+    step_ = step;
+    switch (step) {
+    case Step::WaitReducerTemp:
+        memo(live_.ReducerTempC() < kReducerWarmC ? MessageKey::MsgAdaptWaitReducer
+                                                  : MessageKey::MsgAdaptTempReached);
+        break;
+    case Step::PetrolLoad:
+        State.PetrolLoadCount = 0;
+        State.ProgressAccumulator = 0;
+        State.PetrolLoadPeak = 0;
+        result(TResultBox::EditObciazBenz, MsText(0));
+        break;
+    case Step::GasLoad:
+        State.GasLoadCount = 0;
+        State.GasLoadPeak = 0;
+        result(TResultBox::EditObciazLPG, MsText(0));
+        break;
+    case Step::HoldRpmPetrol:
+    case Step::HoldRpmGas:
+        State.DelayCounter = kHoldTicks;
+        break;
+    case Step::PetrolSteady: {
+        // The steady measurement runs with no idle offset in the controller.
+        const std::string zero = text::FormatFixed(0.0, kBoxPrecision, 2, separators_.UiDecimalSeparator);
+        display_->ShowParameterText("EditPrzesuniecie", zero);
+        writeParameter(
+            params::SetIdleCorrection(image_, text::ParseUserFloat(zero, separators_).value_or(0)));
+        State.PetrolSteadyCount = 0;
+        State.PetrolSteadySum = 0;
+        State.PetrolSteadyAverage = 0;
+        result(TResultBox::EditSredniBenzyna, MsText(0));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TAdaptation::Tick() {
+    switch (step_) {
+    case Step::Idle:
+        return; // a timer that fired after the procedure stopped
+    case Step::WaitReducerTemp:
+        tickWaitReducerTemp();
+        break;
+    case Step::SwitchToPetrol1:
+        tickSwitchToPetrol1();
+        break;
+    case Step::PetrolLoad:
+        tickPetrolLoad();
+        break;
+    case Step::SwitchToGas1:
+        tickSwitchToGas1();
+        break;
+    case Step::GasLoad:
+        tickGasLoad();
+        break;
+    case Step::SwitchToPetrol2:
+        tickSwitchToPetrol2();
+        break;
+    case Step::HoldRpmPetrol:
+        tickHold(Step::PetrolSteady);
+        break;
+    case Step::PetrolSteady:
+        tickPetrolSteady();
+        break;
+    case Step::SwitchToGas2:
+        tickSwitchToGas2();
+        break;
+    case Step::HoldRpmGas:
+        tickHold(Step::GasSteady);
+        break;
+    case Step::GasSteady:
+        tickGasSteady();
+        break;
+    }
+    adaptationTick();
+}
+
+void TAdaptation::adaptationTick() {
+    // A reply that fails its checks keeps the previous words; the steps decide on those.
+    live::PollLiveData(link_, live_);
+    shownRpm_ = rpm();
+    display_->ShowLive(shownRpm_);
+}
+
+void TAdaptation::tickWaitReducerTemp() {
+    if (live_.ReducerTempC() < kReducerWarmC) {
+        memo(MessageKey::MsgAdaptWaitReducer);
+        return;
+    }
+    memo(MessageKey::MsgAdaptTempReached);
+    enter(Step::SwitchToPetrol1);
+}
+
+void TAdaptation::tickSwitchToPetrol1() {
+    if (live_.OnGas()) {
+        sendPetrol();
+        return;
+    }
+    enter(Step::PetrolLoad);
+}
+
+void TAdaptation::tickPetrolLoad() {
+    State.ProgressStep = progressStepFor(kLoadTicks);
+    if (live_.OnGas()) {
+        memo(MessageKey::MsgAdaptSwitchToPetrol);
+        return;
+    }
+    if (State.PetrolLoadCount < kLoadTicks) {
+        ++State.PetrolLoadCount;
+        memo(MessageKey::MsgAdaptPedal);
+        stepProgress(static_cast<int>(State.PetrolLoadCount), kLoadTicks);
+        advanceProgress();
+        const std::uint32_t ticks = live_.AdaptationInjTicks();
+        if (ticks > State.PetrolLoadPeak) {
+            State.PetrolLoadPeak = ticks;
+            result(TResultBox::EditObciazBenz, MsText(live::TicksToMs(ticks, image_.FastTimeBase())));
+        }
+        return;
+    }
+    stepProgress(kLoadTicks, kLoadTicks);
+    enter(Step::SwitchToGas1);
+}
+
+void TAdaptation::tickSwitchToGas1() {
+    if (live_.OnGas()) {
+        enter(Step::GasLoad);
+        return;
+    }
+    // The speed the tachometer panel showed after the previous tick.
+    if (shownRpm_ <= kGasSwitchRpm)
+        memo(MessageKey::MsgAdaptRaiseRpm);
+    else
+        sendGas();
+}
+
+void TAdaptation::tickGasLoad() {
+    State.ProgressStep = progressStepFor(kLoadTicks);
+    if (!live_.OnGas()) {
+        memo(MessageKey::MsgAdaptSwitchToGas);
+        return;
+    }
+    if (State.GasLoadCount < kLoadTicks) {
+        ++State.GasLoadCount;
+        memo(MessageKey::MsgAdaptPedal);
+        stepProgress(static_cast<int>(State.GasLoadCount), kLoadTicks);
+        advanceProgress();
+        const float bar = live_.PressureBar();
+        if (bar > State.PressureMax) {
+            State.PressureMax = bar;
+            result(TResultBox::EditPsysMax, BarText(bar));
+        }
+        const std::uint32_t ticks = live_.AdaptationInjTicks();
+        if (ticks > State.GasLoadPeak) {
+            State.GasLoadPeak = ticks;
+            result(TResultBox::EditObciazLPG, MsText(live::TicksToMs(ticks, image_.FastTimeBase())));
+        }
+        return;
+    }
+    stepProgress(kLoadTicks, kLoadTicks);
+    enter(Step::SwitchToPetrol2);
+}
+
+void TAdaptation::tickSwitchToPetrol2() {
+    if (live_.OnGas()) {
+        sendPetrol();
+        return;
+    }
+    if (State.PetrolLoadPeak == 0) {
+        // No petrol injection was seen under load: the ratio means nothing, so nothing is computed
+        // or written, and the fitter is told what to check. The engine stays on petrol.
+        StopAdaptation();
+        display_->ShowCaption(messages_.MessageText(MessageKey::MsgAdaptStart));
+        display_->ShowOverallProgress(0);
+        stepProgress(0, stepBarMaximum_);
+        memoText(kNoPetrolLoadText);
+        display_->SetLivePoll(true);
+        lastEnd_ = TAdaptationEnd::NoPetrolLoad;
+        return;
+    }
+    State.LoadRatio = static_cast<float>(State.GasLoadPeak) / static_cast<float>(State.PetrolLoadPeak);
+    State.NewCorrection =
+        NewCorrectionFor(image_[params::word::GasEnrichment], State.GasLoadPeak, State.PetrolLoadPeak);
+    const std::string shown = CorrectionShown(State.NewCorrection);
+    result(TResultBox::EditAutoadapKorekta, shown);
+    // The correction box of the parameter page takes the text and its setter writes word 1.
+    correctionText_ = shown;
+    display_->ShowParameterText("EditWzbogacanieMieszanki", correctionText_);
+    writeParameter(params::SetGasEnrichment(text::ParseUserFloat(correctionText_, separators_).value_or(0)));
+    enter(Step::HoldRpmPetrol);
+}
+
+void TAdaptation::tickHold(TAdaptationStep next) {
+    memo(MessageKey::MsgAdaptHoldRpm);
+    if (rpm() < kHoldRpm)
+        return; // not counted; the counter keeps its value
+    if (State.DelayCounter == 0)
+        enter(next);
+    else
+        --State.DelayCounter;
+}
+
+void TAdaptation::tickPetrolSteady() {
+    State.ProgressStep = progressStepFor(kSteadyTicks);
+    if (live_.OnGas()) {
+        memo(MessageKey::MsgAdaptSwitchToPetrol);
+        return;
+    }
+    const bool last = State.PetrolSteadyCount == kSteadyTicks;
+    memo(MessageKey::MsgAdaptHoldRpm);
+    ++State.PetrolSteadyCount;
+    State.PetrolSteadySum += live::TicksToMs(live_.AdaptationInjTicks(), image_.FastTimeBase());
+    State.PetrolSteadyAverage = State.PetrolSteadySum / static_cast<float>(State.PetrolSteadyCount);
+    result(TResultBox::EditSredniBenzyna, MsText(State.PetrolSteadyAverage));
+    stepProgress(static_cast<int>(State.PetrolSteadyCount), kSteadyTicks);
+    if (!last) {
+        advanceProgress();
+        return;
+    }
+    enter(Step::SwitchToGas2);
+}
+
+void TAdaptation::tickSwitchToGas2() {
+    if (live_.OnGas()) {
+        enter(Step::HoldRpmGas);
+        return;
+    }
+    memo(MessageKey::MsgAdaptHoldRpm);
+    sendGas();
+}
+
+void TAdaptation::tickGasSteady() {
+    State.ProgressStep = progressStepFor(kSteadyTicks);
+    if (!live_.OnGas()) {
+        memo(MessageKey::MsgAdaptSwitchToGas);
+        return;
+    }
+    const bool last = State.GasSteadyCount == kSteadyTicks;
+    memo(MessageKey::MsgAdaptHoldRpm);
+    ++State.GasSteadyCount;
+    State.GasSteadySum += live::TicksToMs(live_.AdaptationInjTicks(), image_.FastTimeBase());
+    State.GasSteadyAverage = State.GasSteadySum / static_cast<float>(State.GasSteadyCount);
+    result(TResultBox::EditSredniLPG, MsText(State.GasSteadyAverage));
+    stepProgress(static_cast<int>(State.GasSteadyCount), kSteadyTicks);
+    if (!last) {
+        advanceProgress();
+        const float bar = live_.PressureBar();
+        if (bar < State.PressureMin) {
+            State.PressureMin = bar;
+            result(TResultBox::EditPsysMin, BarText(bar));
+        }
+        return;
+    }
+    State.IdleOffset = State.GasSteadyAverage - State.PetrolSteadyAverage;
+    result(TResultBox::EditRoznicaWolne, MsText(State.IdleOffset));
+    finish();
+}
+
+void TAdaptation::finish() {
+    const char sep = separators_.UiDecimalSeparator;
+    auto parse = [this](const std::string &text) {
+        return text::ParseUserFloat(text, separators_).value_or(0);
+    };
+
+    // 1. The idle offset into the offset box and word 3.
+    const std::string offset = text::FormatFixed(State.IdleOffset, kBoxPrecision, 2, sep);
+    display_->ShowParameterText("EditPrzesuniecie", offset);
+    writeParameter(params::SetIdleCorrection(image_, parse(offset)));
+
+    // 2. Vacuum and the two low-pressure thresholds from the pressure spread.
+    const TPressureSettings pressure = PressureSettingsFor(State.PressureMax, State.PressureMin, sep);
+    const int vacuumItem = pressure.VacuumItem;
+    const std::string &beepText = pressure.BeepText;
+    const std::string &offText = pressure.OffText;
+    display_->ShowParameterItem(kVacuumBox, vacuumItem);
+    display_->ShowParameterText("EditCisnienieBeep", beepText);
+    display_->ShowParameterText("EditCisnienieWylaczenia", offText);
+    writeParameter(params::SetReducerVacuum(image_, vacuumItem));
+    writeParameter(params::SetPressureOff(parse(offText)));
+    writeParameter(params::SetPressureBeep(parse(beepText)));
+    // Word 45 as its box shows it; a value the box has no item for is written back unchanged.
+    if (const auto item = params::PetrolInjectionItem(image_))
+        writeParameter(params::SetPetrolInjectionKind(image_, *item));
+    else
+        writeParameter({params::TWordWrite{params::word::PetrolInjectionKind,
+                                           image_[params::word::PetrolInjectionKind]}});
+
+    // 3., 4.
+    memo(MessageKey::MsgAdaptDone);
+    display_->SetLivePoll(true);
+
+    // 5. Every map cell takes the new correction, column 6 down to 0, row 11 down to 0.
+    const std::optional<std::int32_t> read = text::ParseUserInt(correctionText_);
+    const int v = std::min<int>(read.value_or(State.NewCorrection - 100), maps_.BandMax);
+    const std::uint8_t byte = maps::CorrectionToByte(v);
+    int position = 0;
+    stepProgress(0, maps::kMapCellCount);
+    State.ProgressStep = 1.0f / ((75.0f / 100.0f) * 5.0f);
+    for (int c = maps::kMapColumns - 1; c >= 0; --c)
+        for (int r = maps::kMapRows - 1; r >= 0; --r) {
+            maps_.Map.setCell(r, c, byte);
+            maps::WriteMapCell(link_, maps_.Map, r, c);
+            stepProgress(++position, maps::kMapCellCount);
+            advanceProgress();
+        }
+    display_->ShowMapCells();
+
+    // 6., 7. Every band, 0 to 11.
+    position = 0;
+    stepProgress(0, maps::kBandCount - 1);
+    for (int b = 0; b < maps::kBandCount; ++b) {
+        maps_.Bands.Bands[static_cast<std::size_t>(b)] = byte;
+        stepProgress(++position, maps::kBandCount - 1);
+        maps::WriteBand(link_, maps_.Bands, b);
+    }
+    display_->ShowBands();
+
+    // 8.
+    StopAdaptation();
+    display_->ShowCaption(messages_.MessageText(MessageKey::MsgAdaptStart));
+    display_->ShowOverallProgress(0);
+    stepProgress(0, stepBarMaximum_);
+    lastEnd_ = TAdaptationEnd::Finished;
+}
+
+} // namespace orventa::adapt

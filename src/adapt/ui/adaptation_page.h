@@ -1,0 +1,100 @@
+#pragma once
+// The adaptation page (TabSheet5): the red instruction memo, START / PRZERWIJ, the overall progress
+// ProgressAd, the round tachometer ObrotomierzAd with its panel and the eight result boxes of
+// GroupBoxAd. The page owns the procedure's state machine and its one wizard timer (named after the
+// step's timer, with the step's interval); the main window hands it the status panel's thin progress
+// bar and answers its signals (live poll on or off, status panel refresh, parameter page texts).
+
+#include "adapt/adaptation.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+namespace orventa::session {
+class ControllerSession;
+}
+namespace orventa::live::ui {
+class DialGauge;
+}
+
+namespace orventa::adapt::ui {
+
+class AdaptationPage : public QWidget, private TAdaptationDisplay {
+    Q_OBJECT
+public:
+    explicit AdaptationPage(session::ControllerSession &session, QWidget *parent = nullptr);
+    ~AdaptationPage() override;
+
+    QTextEdit *MemoAutoadaptacja = nullptr;
+    QPushButton *ButtonRozpocznijAuto = nullptr;
+    QLabel *LabelPostepAd = nullptr;
+    QProgressBar *ProgressAd = nullptr;
+    live::ui::DialGauge *ObrotomierzAd = nullptr;
+    QLineEdit *EditObrotomierzAd = nullptr;
+    QGroupBox *GroupBoxAd = nullptr;
+    // In the order of TResultBox.
+    std::array<QLineEdit *, kResultBoxCount> ResultBoxes{};
+    // The wizard timer of the current step.
+    QTimer WizardTimer;
+
+    TAdaptation &Machine() { return machine_; }
+    // ProgressBar1 of the status panel: the progress inside a step.
+    void SetStepProgressBar(QProgressBar *bar);
+
+    // The page is being left after the fitter said Yes: a running procedure is aborted as by the button.
+    void LeavePage();
+    // The main window closes: every wizard timer stops, nothing is shown.
+    void StopAdaptation();
+    // After a language change: the caption by the state, the intro text when idle.
+    void RetranslateTexts();
+
+public slots:
+    void ButtonRozpocznijAutoClick();
+    // One firing of the wizard timer.
+    void WizardTimerTick();
+
+signals:
+    // START without an answering controller: the window shows "Brak połączenia".
+    void noConnection();
+    void livePollWanted(bool enabled);
+    void autoconnectStopWanted();
+    // A wizard tick polled the live words: the status panel follows them.
+    void liveRefreshed();
+    // The procedure typed a text into a parameter page box, or picked an item; the word is written.
+    void parameterTextChanged(const QString &control, const QString &text);
+    void parameterItemChanged(const QString &control, int item);
+    void mapCellsChanged();
+    void bandsChanged();
+
+private:
+    void syncTimer();
+
+    // TAdaptationDisplay
+    void ShowMemo(std::string_view text) override;
+    void ShowResult(TResultBox box, std::string_view text) override;
+    void ShowCaption(std::string_view text) override;
+    void ShowOverallProgress(int position) override;
+    void ShowStepProgress(int position, int maximum) override;
+    void ShowLive(int rpm) override;
+    void SetLivePoll(bool enabled) override { emit livePollWanted(enabled); }
+    void StopAutoconnect() override { emit autoconnectStopWanted(); }
+    void ShowParameterText(std::string_view control, std::string_view text) override;
+    void ShowParameterItem(std::string_view control, int item) override;
+    void ShowMapCells() override { emit mapCellsChanged(); }
+    void ShowBands() override { emit bandsChanged(); }
+
+    session::ControllerSession &session_;
+    TAdaptation machine_;
+    QPointer<QProgressBar> stepBar_;
+};
+
+} // namespace orventa::adapt::ui

@@ -1,0 +1,63 @@
+// The main window's side of the adaptation page: the live poll and autodetection timers, the status
+// panel during a run, the parameter page boxes the procedure types into, and the "Brak połączenia"
+// box of a START without a controller.
+
+#include "adapt/ui/adaptation_page.h"
+#include "live/dashboard_model.h"
+#include "live/ui/status_panel.h"
+#include "params/ui/parameter_page_advanced.h"
+#include "params/ui/parameter_page_basic.h"
+#include "params/ui/parameter_pages.h"
+#include "shell/ui/main_window.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace orventa::shell::ui {
+
+void TForm1::connectAdaptationPage() {
+    using adapt::ui::AdaptationPage;
+    adaptation_->SetStepProgressBar(panel_->ProgressBar1);
+    connect(adaptation_, &AdaptationPage::noConnection, this, [this] {
+        if (ShowInformation)
+            ShowInformation(
+                QString::fromStdString(session_->Messages().MessageText(MessageKey::MsgNoConnection)),
+                QString());
+    });
+    connect(adaptation_, &AdaptationPage::livePollWanted, this, [this](bool enabled) {
+        if (enabled)
+            TimerVizualizacja.start();
+        else
+            TimerVizualizacja.stop();
+    });
+    connect(adaptation_, &AdaptationPage::autoconnectStopWanted, this, [this] { TimerAutoconnect.stop(); });
+    // Each wizard tick refreshes the status panel and the dashboard from its own live exchange; the
+    // traces and the current map point stay as they were.
+    connect(adaptation_, &AdaptationPage::liveRefreshed, this, [this] {
+        live::BuildDashboard(session_->Live, session_->LiveSettings(), session_->Messages(),
+                             session_->Separators().UiDecimalSeparator, dashboard_);
+        applyDashboard();
+    });
+    // The word is already written: the box only shows the text (its setter does not run again).
+    connect(adaptation_, &AdaptationPage::parameterTextChanged, this,
+            [this](const QString &control, const QString &text) {
+                for (QWidget *page : {static_cast<QWidget *>(parameterPages_->Basic),
+                                      static_cast<QWidget *>(parameterPages_->Advanced)})
+                    if (auto *field = page->findChild<QLineEdit *>(control))
+                        field->setText(text);
+            });
+    connect(adaptation_, &AdaptationPage::parameterItemChanged, this,
+            [this](const QString &control, int item) {
+                for (QWidget *page : {static_cast<QWidget *>(parameterPages_->Basic),
+                                      static_cast<QWidget *>(parameterPages_->Advanced)})
+                    if (auto *list = page->findChild<QComboBox *>(control)) {
+                        const QSignalBlocker quiet(list);
+                        list->setCurrentIndex(item);
+                    }
+            });
+    connect(adaptation_, &AdaptationPage::mapCellsChanged, this, [this] { MapsChanged(); });
+    connect(adaptation_, &AdaptationPage::bandsChanged, this, [this] { MapsChanged(); });
+}
+
+} // namespace orventa::shell::ui

@@ -1,0 +1,205 @@
+// The adaptation page as the fitter uses it: START without a controller, a whole calibration
+// against the virtual controller with a simulated fitter, leaving the page and closing the window
+// during a run. The wizard timer is driven tick by tick on the virtual clock. With ORVENTA_SHOTS
+// set to a folder, pictures of the page before START, mid-run and after the end are saved there.
+
+#include "adapt/ui/adaptation_page.h"
+#include "live/ui/status_panel.h"
+#include "text/message_table.h"
+#include "window_rig.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using orventa::adapt::TAdaptationStep;
+using orventa::adapt::ui::AdaptationPage;
+using orventa::text::MessageKey;
+using orventa::uitest::WindowRig;
+
+namespace {
+
+QString text(MessageKey key) {
+    return QString::fromStdString(orventa::text::ProgramMessages().MessageText(key));
+}
+
+orventa::sim::ControllerOptions fitterOptions() {
+    orventa::sim::ControllerOptions o;
+    o.engine.fitterScenario = true;
+    return o;
+}
+
+QPushButton *buttonCaptioned(QWidget *page, const QString &caption) {
+    for (QPushButton *b : page->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void shot(WindowRig &r, const char *name) {
+    const QString dir = qEnvironmentVariable("ORVENTA_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    r.window.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// Fires the wizard timer as it would fire, on the virtual clock, until `done` or the run ends.
+template <typename Done> int runTicks(WindowRig &r, AdaptationPage *page, Done done, int limit = 10000) {
+    int n = 0;
+    for (; n < limit && page->WizardTimer.isActive() && !done(); ++n) {
+        r.rig.clock.sleepMs(page->WizardTimer.interval());
+        page->WizardTimerTick();
+    }
+    return n;
+}
+
+struct Connected {
+    explicit Connected(const orventa::sim::ControllerOptions &o = fitterOptions()) : r(o) {
+        r.connectCom1();
+        r.window.TimerVizualizacja.stop();
+        r.window.resize(1024, 768);
+        r.window.MenuItem("AutoadaptacjaF61")->trigger();
+        page = r.window.Adaptation();
+    }
+    WindowRig r;
+    AdaptationPage *page = nullptr;
+};
+
+} // namespace
+
+class AdaptationPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startWithoutControllerSaysNoConnection();
+    void wholeCalibrationThroughThePage();
+    void leavingThePageDuringARun();
+    void closingTheWindowStopsTheRun();
+};
+
+void AdaptationPageTest::startWithoutControllerSaysNoConnection() {
+    WindowRig r;
+    r.window.MenuItem("AutoadaptacjaF61")->trigger();
+    QWidget *page = r.window.MainPage()->currentWidget();
+    QCOMPARE(page->objectName(), QStringLiteral("TabSheet5"));
+    QCOMPARE(r.named<QTextEdit>("MemoAutoadaptacja")->toPlainText(), text(MessageKey::MsgAdaptLoadHint));
+    QPushButton *start = buttonCaptioned(page, QStringLiteral("START"));
+    QVERIFY(start);
+    start->click();
+    QCOMPARE(r.messages, QStringList{text(MessageKey::MsgNoConnection)});
+    QCOMPARE(start->text(), QStringLiteral("START"));
+    QVERIFY(!r.window.Adaptation()->WizardTimer.isActive());
+}
+
+void AdaptationPageTest::wholeCalibrationThroughThePage() {
+    Connected c;
+    WindowRig &r = c.r;
+    AdaptationPage *page = c.page;
+    const auto &mem = r.rig.ctl.memory;
+    QVERIFY(r.window.Link().State.ControllerAnswered);
+    r.poll(1);
+    shot(r, "1-before-start");
+
+    QPushButton *start = buttonCaptioned(page, QStringLiteral("START"));
+    QVERIFY(start);
+    r.window.TimerVizualizacja.start();
+    start->click();
+    QCOMPARE(start->text(), QStringLiteral("PRZERWIJ"));
+    QVERIFY(!r.window.TimerVizualizacja.isActive());
+    QVERIFY(page->WizardTimer.isActive());
+    QCOMPARE(page->WizardTimer.objectName(), QStringLiteral("TimerAutoTemp"));
+    QCOMPARE(page->WizardTimer.interval(), 100);
+    for (QLineEdit *box : page->ResultBoxes)
+        QVERIFY(box->text().isEmpty());
+
+    // Mid-run: half way through the gas load measurement.
+    runTicks(r, page, [&] {
+        return page->Machine().Step() == TAdaptationStep::GasLoad &&
+               page->Machine().State.GasLoadCount >= 250;
+    });
+    QCOMPARE(page->WizardTimer.objectName(), QStringLiteral("TimerWdepniecieLPG"));
+    QCOMPARE(page->WizardTimer.interval(), 50);
+    QCOMPARE(r.window.Panel1()->ProgressBar1->maximum(), 500);
+    QCOMPARE(r.window.Panel1()->ProgressBar1->value(), 250);
+    QCOMPARE(page->ProgressAd->value(), 30); // 20 from the petrol load, 10 so far on gas
+    QCOMPARE(r.textLabelled(QStringLiteral("obciazenie na benzynie")).endsWith(QStringLiteral(" ms")), true);
+    QCOMPARE(page->MemoAutoadaptacja->toPlainText(), text(MessageKey::MsgAdaptPedal));
+    QVERIFY(page->EditObrotomierzAd->text().toInt() > 1500);
+    shot(r, "2-mid-run");
+
+    runTicks(r, page, [] { return false; });
+    QVERIFY(!page->Machine().Running());
+    QCOMPARE(start->text(), QStringLiteral("START"));
+    QVERIFY(!page->WizardTimer.isActive());
+    QVERIFY(r.window.TimerVizualizacja.isActive());
+    r.window.TimerVizualizacja.stop();
+    QCOMPARE(page->MemoAutoadaptacja->toPlainText(), text(MessageKey::MsgAdaptDone));
+    QCOMPARE(page->ProgressAd->value(), 0);
+    QCOMPARE(r.window.Panel1()->ProgressBar1->value(), 0);
+
+    // The results, found by their labels, and what the controller holds.
+    const QString correction = r.textLabelled(QStringLiteral("korekta"));
+    const int percent = correction.toInt();
+    QVERIFY2(percent >= 15 && percent <= 25, qPrintable(correction));
+    QCOMPARE(int(mem.params[1]), percent + 100);
+    QCOMPARE(r.named<QLineEdit>("EditWzbogacanieMieszanki")->text(), correction);
+    QVERIFY(r.textLabelled(QStringLiteral("Korekta czasu wtrysku na biegu jalowym")).endsWith(" ms"));
+    QVERIFY(r.textLabelled(QStringLiteral("minimalne cisnienie gazu")).endsWith(" bar"));
+    QCOMPARE(r.named<QComboBox>("ComboBoxPodcisnienieReduktora")->currentIndex(), 1);
+    QCOMPARE((mem.params[22] >> 15) & 1, 1);
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col < 7; ++col)
+            QCOMPARE(int(mem.cell(row, col)), percent + 100);
+    for (int b = 0; b < 12; ++b)
+        QCOMPARE(int(mem.bands[b] & 0xFF), percent + 100);
+    QCOMPARE(r.rig.ctl.protocolErrors, 0);
+    shot(r, "3-after-end");
+}
+
+void AdaptationPageTest::leavingThePageDuringARun() {
+    Connected c;
+    WindowRig &r = c.r;
+    AdaptationPage *page = c.page;
+    page->ButtonRozpocznijAuto->click();
+    runTicks(r, page, [&] { return page->Machine().Step() == TAdaptationStep::PetrolLoad; });
+    // No: the page stays and the run goes on.
+    r.answer = false;
+    r.window.MenuItem("OdczytyF21")->trigger();
+    QCOMPARE(r.window.MainPage()->currentWidget()->objectName(), QStringLiteral("TabSheet5"));
+    QVERIFY(page->Machine().Running());
+    QVERIFY(page->WizardTimer.isActive());
+    // Yes: aborted as by PRZERWIJ, the live poll takes the link back.
+    r.answer = true;
+    r.window.MenuItem("OdczytyF21")->trigger();
+    QCOMPARE(r.window.MainPage()->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+    QVERIFY(!page->Machine().Running());
+    QVERIFY(!page->WizardTimer.isActive());
+    QVERIFY(r.window.TimerVizualizacja.isActive());
+    QCOMPARE(page->ButtonRozpocznijAuto->text(), QStringLiteral("START"));
+    QCOMPARE(page->MemoAutoadaptacja->toPlainText(), text(MessageKey::MsgAdaptLoadHint));
+    r.window.TimerVizualizacja.stop();
+}
+
+void AdaptationPageTest::closingTheWindowStopsTheRun() {
+    Connected c;
+    c.page->ButtonRozpocznijAuto->click();
+    QVERIFY(c.page->WizardTimer.isActive());
+    c.r.answer = false;
+    c.r.window.close();
+    QVERIFY(!c.page->WizardTimer.isActive());
+    QVERIFY(!c.page->Machine().Running());
+}
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AdaptationPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "adaptation_page_test.moc"
