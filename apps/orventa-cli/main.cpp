@@ -65,6 +65,7 @@ Configuration report:
                            the configuration report of the connected controller (after a full
                            read) or of a parameter file, as text on standard output; --html
                            writes the coloured report lines, --pdf the printed page (one page)
+
 Calibration:
   adapt [--yes]            the guided auto-adaptation: prints the instructions (>>) and the
                            results as they come and writes the correction, idle offset, pressure
