@@ -240,6 +240,14 @@ bool WriteLanguageChoice(const std::filesystem::path &startDirectory, int number
     return WriteFileAtomically(startDirectory / kLanguageChoiceFile, std::string_view(&byte, 1));
 }
 
+std::filesystem::path SourceTreeLanguageFolder() {
+#ifdef ORVENTA_SOURCE_LANG_DIR
+    return ORVENTA_SOURCE_LANG_DIR;
+#else
+    return {};
+#endif
+}
+
 std::optional<std::filesystem::path>
 FindLanguageFile(std::string_view fileName, const std::filesystem::path &startDirectory,
                  const std::vector<std::filesystem::path> &dataDirectories) {

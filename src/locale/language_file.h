@@ -77,6 +77,9 @@ std::optional<int> ReadLanguageChoice(const std::filesystem::path &startDirector
 // Writes the number as one byte to jezyk.txt in `startDirectory`; false when it cannot.
 bool WriteLanguageChoice(const std::filesystem::path &startDirectory, int number);
 
+// The `lang` folder of the source tree this program was built from.
+std::filesystem::path SourceTreeLanguageFolder();
+
 // Where a language file is looked for, in order: `lang` in the start directory, then each of
 // `dataDirectories` (the program's installed data folder, the source tree's `lang`).
 std::optional<std::filesystem::path>

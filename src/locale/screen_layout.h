@@ -56,6 +56,9 @@ struct TReferenceSize {
 };
 inline constexpr TReferenceSize kReferenceR1{997, 553};
 inline constexpr TReferenceSize kReferenceR2Default{1004, 553};
+// The design size of the page control around the pages.
+inline constexpr int kDesignPageControlWidth = 1009;
+inline constexpr int kDesignPageControlHeight = 587;
 
 struct TScale {
     float fx;

@@ -13,6 +13,8 @@
 #include "live/ui/thermometer_gauge.h"
 #include "live/ui/trace_painter.h"
 #include "live/ui/trace_view.h"
+#include "locale/ui/language_switcher.h"
+#include "locale/ui/window_layouts.h"
 #include "params/parameter_display.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_display_adapter.h"
@@ -134,6 +136,7 @@ void TForm1::FormCreate() {
     buildMenu();
     buildConnectWindow();
     connectParameterCommands();
+    buildLocale();
 
     // Fuel buttons and their commands.
     connect(panel_->ButtonBenzyna, &QPushButton::clicked, this, &TForm1::ButtonBenzynaClick);
@@ -174,7 +177,6 @@ void TForm1::buildPages() {
     central->setObjectName(QStringLiteral("CentralArea"));
     mainPage_ = new QTabWidget(central);
     mainPage_->setObjectName(QStringLiteral("MainPage"));
-    mainPage_->setMinimumSize(kPageWidth, kPageHeight);
     mainPage_->setDocumentMode(false);
 
     readings_ = new live::ui::ReadingsPage;
@@ -322,7 +324,7 @@ void TForm1::buildMenu() {
     addItem(extras, "ResetSystemu2", QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"));
 
     QMenu *layout = bar->addMenu(QStringLiteral("Rozdzielczosc"));
-    layout->setObjectName(QStringLiteral("Rozdzielczosc1"));
+    layout->setObjectName(QStringLiteral("Rozdzielczo1"));
     addItem(layout, "N800x6001", QStringLiteral("800x600"));
     addItem(layout, "N1024x7681", QStringLiteral("1024x768"));
     addItem(layout, "N1280x10241", QStringLiteral("1280x1024"));
@@ -333,7 +335,7 @@ void TForm1::buildMenu() {
     }
 
     QMenu *language = bar->addMenu(QStringLiteral("Jezyk"));
-    language->setObjectName(QStringLiteral("Jezyk1"));
+    language->setObjectName(QStringLiteral("Jzyk1"));
     const struct {
         const char *name;
         const char *caption;
@@ -356,6 +358,19 @@ void TForm1::buildMenu() {
     help->menuAction()->setVisible(false);
     // The menu is hidden but its shortcut still works.
     addAction(help1);
+}
+
+void TForm1::buildLocale() {
+    languages_ = new locale::ui::LanguageSwitcher(this, session_->Messages());
+    languages_->ShowInformation = [this](const QString &text, const QString &title) {
+        ShowInformation(text, title);
+    };
+    languages_->ResetDescriptions = [this](const QString &hint) { parameterPages_->ResetDescriptions(hint); };
+    languages_->ConnectMenu();
+    layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
+    layouts_->StartDirectory = languages_->StartDirectory;
+    layouts_->ConnectMenu();
+    layouts_->StartUpSize();
 }
 
 void TForm1::buildConnectWindow() {
@@ -410,6 +425,7 @@ void TForm1::FormActivate() {
     if (firstActivationDone_)
         return;
     firstActivationDone_ = true; // set first: the question box activates the window again
+    languages_->StartUpLanguage();
     const bool yes = AutodetectAnswer
                          ? *AutodetectAnswer
                          : ask(MessageKey::MsgAutoconnectQuestion, MessageKey::MsgAutodetectCaption);

@@ -43,6 +43,10 @@ class ParameterFileCommands;
 namespace orventa::link::ui {
 class TForm13;
 }
+namespace orventa::locale::ui {
+class LanguageSwitcher;
+class WindowLayouts;
+} // namespace orventa::locale::ui
 
 namespace orventa::shell::ui {
 
@@ -82,6 +86,9 @@ public:
     params::ui::ParameterPages *ParameterPagesUi() const { return parameterPages_; }
     params::ui::ParameterFileCommands *ParameterFiles() const { return parameterFiles_; }
     service::ui::TForm5 *CarDataDialog() const { return carDataDialog_; }
+    // The language files and the window-size layouts.
+    locale::ui::LanguageSwitcher *Languages() const { return languages_; }
+    locale::ui::WindowLayouts *Layouts() const { return layouts_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -132,6 +139,7 @@ private:
     void buildPages();
     void buildMenu();
     void buildConnectWindow();
+    void buildLocale();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                      const QKeySequence &shortcut = {});
     void showPage(const char *pageName);
@@ -175,6 +183,8 @@ private:
     std::unique_ptr<params::ui::ParameterDisplayAdapter> parameterDisplay_;
     params::ui::ParameterFileCommands *parameterFiles_ = nullptr;
     service::ui::TForm5 *carDataDialog_ = nullptr;
+    locale::ui::LanguageSwitcher *languages_ = nullptr;
+    locale::ui::WindowLayouts *layouts_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;

@@ -50,7 +50,7 @@ TEST(LanguageKeys, RunsAndSharedKeysExpand) {
 
 // The language files shipped in lang/, each read in its own code page.
 std::filesystem::path langFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "lang";
+    return SourceTreeLanguageFolder();
 }
 
 class ShippedLanguageFile : public ::testing::TestWithParam<int> {};
