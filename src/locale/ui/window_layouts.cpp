@@ -61,6 +61,9 @@ void WindowLayouts::ConnectMenu() {
     for (int i = 0; i < mainPage_->count(); ++i)
         if (QWidget *page = mainPage_->widget(i))
             designFonts_[page] = page->font().pointSizeF();
+    // The status panel under the pages scales with the readings page.
+    if (auto *panel = window_->findChild<QWidget *>(QStringLiteral("Panel1")))
+        designFonts_[panel] = panel->font().pointSizeF();
 }
 
 void WindowLayouts::EnableSizeItems() {

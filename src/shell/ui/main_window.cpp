@@ -370,6 +370,7 @@ void TForm1::buildLocale() {
     layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
     layouts_->StartDirectory = languages_->StartDirectory;
     layouts_->ConnectMenu();
+    resize(1024, 768); // the design size, kept when rozdz.txt names no size
     layouts_->StartUpSize();
 }
 
