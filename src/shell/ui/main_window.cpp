@@ -369,6 +369,7 @@ void TForm1::buildLocale() {
     languages_->ConnectMenu();
     layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
     layouts_->StartDirectory = languages_->StartDirectory;
+    languages_->RelayoutAdvancedPage = [this] { layouts_->LayOutPages(); };
     layouts_->ConnectMenu();
     resize(1024, 768); // the design size, kept when rozdz.txt names no size
     layouts_->StartUpSize();
@@ -699,8 +700,11 @@ void TForm1::KasujKodyBdw1Click() {
 // ---- Help ----
 
 void TForm1::Help1Click() {
-    // help.txt is looked for in the working directory first, then beside the program.
-    const QStringList places = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    // help.txt is looked for in the working directory first, then beside the program, then in the
+    // folders of the language files (installed data, source tree).
+    QStringList places = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    for (const auto &folder : locale::ui::DefaultLanguageFolders())
+        places << QString::fromStdString(folder.string());
     for (const QString &dir : places) {
         const QString path = QDir(dir).filePath(QStringLiteral("help.txt"));
         if (QFileInfo::exists(path)) {
