@@ -18,6 +18,7 @@ TForm13::TForm13(std::function<bool()> controllerAnswered, std::function<void()>
 
     label_ = new QLabel(QStringLiteral("Łączenie"), this);
     label_->setObjectName(QStringLiteral("Label1"));
+    label_->setProperty("languageName", QStringLiteral("LabLaczenie"));
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(21); // 16 points at 96 dpi
     bold.setBold(true);

@@ -76,6 +76,7 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     Ab270MeterRPM->setSignalName(QStringLiteral("Obroty"));
     Ab270MeterRPM->addZone(6.5, 8, QColor(0xe5, 0x39, 0x35));
     Ab270MeterRPM->addZone(5.5, 6.5, QColor(0xff, 0xb3, 0x00));
+    rpmGroup->setProperty("languageName", QStringLiteral("Ab270MeterRPM")); // the gauge's title
     EditAb270MeterRPM = makeReadout(QStringLiteral("EditAb270MeterRPM"), QStringLiteral("888888"), rpmGroup);
     gaugeColumn(rpmGroup, Ab270MeterRPM, EditAb270MeterRPM);
 
@@ -88,6 +89,7 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     ManometrPsys->setUnitText(QStringLiteral("BAR"));
     ManometrPsys->setSignalName(QStringLiteral("Cisnienie"));
     ManometrPsys->addZone(0.8, 1.6, QColor(0x2e, 0xb8, 0x5c));
+    pressureGroup->setProperty("languageName", QStringLiteral("ManometrPsys"));
     EditManometrPsys =
         makeReadout(QStringLiteral("EditManometrPsys"), QStringLiteral("88,888"), pressureGroup);
     gaugeColumn(pressureGroup, ManometrPsys, EditManometrPsys);
@@ -106,10 +108,12 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     tankRow->addWidget(EditPoziomLPG, 0, Qt::AlignVCenter);
     auto *tankLabel = makeFieldLabel(QStringLiteral("Poziom LPG:"), EditPoziomLPG, tankGroup,
                                      QStringLiteral("LabelPoziomLPG"));
+    tankGroup->setProperty("languageName", QStringLiteral("LabelPoziomLPG"));
     tankLabel->hide(); // the group caption shows the text; the label names the field
 
     // Temperatures.
     GroupReduktor = makeGroup(QStringLiteral("GroupReduktor"), QStringLiteral("REDUKTOR °C"), this);
+    GroupReduktor->setProperty("languageName", QStringLiteral("LabelOdczytyTempRTemp"));
     AbThermometerRed = new ThermometerGauge(GroupReduktor);
     AbThermometerRed->setObjectName(QStringLiteral("AbThermometerRed"));
     AbThermometerRed->setRange(0, 90);
@@ -118,6 +122,7 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     gaugeColumn(GroupReduktor, AbThermometerRed, EditOdczytyTempR);
 
     GroupGaz = makeGroup(QStringLiteral("GroupGaz"), QStringLiteral("GAZ °C"), this);
+    GroupGaz->setProperty("languageName", QStringLiteral("LabelOdczytyTempLPGTemp"));
     AbThermometerLPG = new ThermometerGauge(GroupGaz);
     AbThermometerLPG->setObjectName(QStringLiteral("AbThermometerLPG"));
     AbThermometerLPG->setRange(0, 90);
@@ -127,6 +132,7 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
 
     // Lambda probes.
     GroupLambda1 = makeGroup(QStringLiteral("GroupLambda1"), QStringLiteral("LAMBDA 1"), this);
+    GroupLambda1->setProperty("languageName", QStringLiteral("LabelSonda1"));
     LambdaBar1 = new BarGauge(Qt::Vertical, GroupLambda1);
     LambdaBar1->setObjectName(QStringLiteral("LambdaBar1"));
     LambdaBar1->setRange(0, 1);
@@ -135,6 +141,7 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     gaugeColumn(GroupLambda1, LambdaBar1, EditSonda1);
 
     GroupLambda2 = makeGroup(QStringLiteral("GroupLambda2"), QStringLiteral("LAMBDA 2"), this);
+    GroupLambda2->setProperty("languageName", QStringLiteral("LabelSonda2"));
     LambdaBar2 = new BarGauge(Qt::Vertical, GroupLambda2);
     LambdaBar2->setObjectName(QStringLiteral("LambdaBar2"));
     LambdaBar2->setRange(0, 1);

@@ -55,14 +55,21 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     const struct {
         const char *label;
         QLineEdit *field;
-    } pairs[] = {{"RPM", EditRPM},         {"Cisnienie", EditCisnienie}, {"TG", EditTG},
-                 {"TR", EditTR},           {"Wtr.B.", EditInjBenz},      {"Wtr.G.", EditInjLpg},
-                 {"Korekta", EditKorekta}, {"Status:", EditStatus}};
+        const char *name;
+    } pairs[] = {{"RPM", EditRPM, "LabelRPM"},
+                 {"Cisnienie", EditCisnienie, "LabelCisnienie"},
+                 {"TG", EditTG, "LabelTG"},
+                 {"TR", EditTR, "LabelTR"},
+                 {"Wtr.B.", EditInjBenz, "LabelInBenz"},
+                 {"Wtr.G.", EditInjLpg, "LabelTLpg"},
+                 {"Korekta", EditKorekta, "LabelKorekta"},
+                 {"Status:", EditStatus, "LabelStatus"}};
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(5);
     fields->setVerticalSpacing(6);
     for (int i = 0; i < 8; ++i) {
-        QLabel *label = makeFieldLabel(QString::fromUtf8(pairs[i].label), pairs[i].field, this);
+        QLabel *label = makeFieldLabel(QString::fromUtf8(pairs[i].label), pairs[i].field, this,
+                                       QString::fromLatin1(pairs[i].name));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const int row = i / 4;
         const int col = (i % 4) * 2;

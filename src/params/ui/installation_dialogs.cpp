@@ -36,12 +36,13 @@ TForm10::TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent) 
         const char *name;
         const char *caption;
         int maxLength;
+        const char *label;
     } rows[] = {
-        {"EditParametryMaxInj", "Maksymalny czas wtrysku gazu", 0},
-        {"EditMinimalnyCzasWtrysku", "Minimalne otwarcie wtrysku gazu", 0},
-        {"EditPelneOtwarcie", "Pełne otwarcie wtrysku", 6},
-        {"EditProcentowePodtrzymanie", "Procentowe podtrzymanie", 6},
-        {"EditOpoznienieWtryskiwaczy", "Opóź. zał. wtrysku gazu do benz", 6},
+        {"EditParametryMaxInj", "Maksymalny czas wtrysku gazu", 0, "LabelMaxInjTime"},
+        {"EditMinimalnyCzasWtrysku", "Minimalne otwarcie wtrysku gazu", 0, "LabelMinimalnyCzasWtrysku"},
+        {"EditPelneOtwarcie", "Pełne otwarcie wtrysku", 6, "LabelPelneOtwarcie"},
+        {"EditProcentowePodtrzymanie", "Procentowe podtrzymanie", 6, "LabelProcentowePodtrzymanie"},
+        {"EditOpoznienieWtryskiwaczy", "Opóź. zał. wtrysku gazu do benz", 6, "LabelOpoznienieWtryskiwaczy"},
     };
     auto *grid = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
@@ -50,7 +51,7 @@ TForm10::TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent) 
         field->setMaximumWidth(90);
         field->installEventFilter(this);
         Fields[static_cast<std::size_t>(i)] = field;
-        AddRow(grid, i, nullptr, QString::fromUtf8(rows[i].caption), field);
+        AddRow(grid, i, rows[i].label, QString::fromUtf8(rows[i].caption), field);
     }
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"));
     BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("Anuluj"));
@@ -130,6 +131,7 @@ TForm12::TForm12(FactoryPage &factory, std::function<bool()> save, QWidget *pare
     setObjectName(QStringLiteral("TForm12"));
     auto *group = new QGroupBox(QStringLiteral("Ustawienia Szkiełka Rezerwy"), this);
     group->setObjectName(QStringLiteral("GroupBoxSzkielko"));
+    group->setProperty("languageName", QStringLiteral("GroupBox4"));
     EditRez34 = MakeField(group, "EditRez34", QString(), 4);
     EditRez12 = MakeField(group, "EditRez12", QString(), 4);
     EditRez14 = MakeField(group, "EditRez14", QString(), 4);
@@ -198,15 +200,18 @@ TForm11::TForm11(FactoryPage &factory, std::function<bool()> save, QWidget *pare
                                   "czasów wtrysku na poszczególne strony"),
                    this);
     LabelOpis->setObjectName(QStringLiteral("LabelOpis"));
+    LabelOpis->setProperty("languageName", QStringLiteral("Label1"));
     LabelOpis->setWordWrap(true);
     LabelOpis->setMaximumWidth(420);
     auto *group = new QGroupBox(QStringLiteral("Poprawka Dodatkowa"), this);
     group->setObjectName(QStringLiteral("GroupBoxPoprawka"));
+    group->setProperty("languageName", QStringLiteral("GroupBoxPoprawka2"));
     EditPrzesuniecie2 = MakeField(group, "EditPrzesuniecie2", QStringLiteral("0"));
     EditPrzesuniecie2->setMaximumWidth(70);
     auto *grid = new QGridLayout(group);
     AddRow(grid, 0, "LabelPrzesuniecie2", QStringLiteral("Dodatkowa korekta czasu wtrysku biegu jałowego"),
-           EditPrzesuniecie2, new QLabel(QStringLiteral("[ms]"), group));
+           EditPrzesuniecie2, new QLabel(QStringLiteral("[ms]"), group))
+        ->setProperty("languageName", QStringLiteral("LabelDodPrzesuniecie"));
     auto *boxes = new QGridLayout;
     for (int k = 0; k < 8; ++k) {
         auto *box = new QCheckBox(QStringLiteral("Wtrysk%1").arg(k + 1), group);

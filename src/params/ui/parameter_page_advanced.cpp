@@ -81,9 +81,12 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
 
     auto *grid1 = new QGridLayout(GroupBoxZPar1);
     int row = 0;
-    AddRow(grid1, row++, nullptr, QStringLiteral("Podcisnienie reduktora"), ComboBoxPodcisnienieReduktora);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Cisnienie powrotu na benzyne"), EditCisnienieWylaczenia);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Opóznienie powrotu na benzyne"), EditCzasPowrotuNaBenz);
+    AddRow(grid1, row++, "LabelPodcisnienieReduktora", QStringLiteral("Podcisnienie reduktora"),
+           ComboBoxPodcisnienieReduktora);
+    AddRow(grid1, row++, "LabelCisnienieWylaczenia", QStringLiteral("Cisnienie powrotu na benzyne"),
+           EditCisnienieWylaczenia);
+    AddRow(grid1, row++, "LabelCzasPowrotuNaBenz", QStringLiteral("Opóznienie powrotu na benzyne"),
+           EditCzasPowrotuNaBenz);
     LabelRozgrzewanieWtryskiwacza =
         AddRow(grid1, row++, "LabelRozgrzewanieWtryskiwacza", QStringLiteral("Rozgrzewanie wtryskiwacza"),
                ComboBoxRozgrzewanieWtryskiwacza);
@@ -94,13 +97,14 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
         AddRow(grid1, row++, "LabelWylOdTemp", QStringLiteral("Wyl. od niskiej temp. gazu"), ComboBoxMrozGaz);
     LabelWylOdTemp2 =
         AddRow(grid1, row++, "LabelWylOdTemp2", QStringLiteral("Wyl. od niskiej temp. red"), ComboBoxMrozRed);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Opóznienie przejscia na gaz"), EditOnTimeToInjTime);
+    AddRow(grid1, row++, "LabelOnTimeToInjTime", QStringLiteral("Opóznienie przejscia na gaz"),
+           EditOnTimeToInjTime);
     LabelFiltrowanieCisnienia = AddRow(grid1, row++, "LabelFiltrowanieCisnienia",
                                        QStringLiteral("Filtrowanie cisnienia"), ComboBoxFiltrowanieCisnienia);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Sygnal dzwiekowy przelaczenia"), ComboBoxBuzzer);
+    AddRow(grid1, row++, "LabelBoxBuzzer", QStringLiteral("Sygnal dzwiekowy przelaczenia"), ComboBoxBuzzer);
     grid1->setRowStretch(row, 1);
     grid1->setColumnStretch(3, 1);
-    AddHidden(g1, nullptr, QStringLiteral("Syg. dzwiekowy ponizej cisn"), EditCisnienieBeep);
+    AddHidden(g1, "LabelCisnienieBeep", QStringLiteral("Syg. dzwiekowy ponizej cisn"), EditCisnienieBeep);
     AddHidden(g1, nullptr, QStringLiteral("Maksymalny czas wtrysku gazu"), EditParametryMaxInj);
     AddHidden(g1, nullptr, QStringLiteral("Minimalne otwarcie wtrysku gazu"), EditMinimalnyCzasWtrysku);
     ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(false);
@@ -127,8 +131,8 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
     auto *grid2 = new QGridLayout(GroupBoxZPar2);
     row = 0;
     LabelDeltaRpm = AddRow(grid2, row++, "LabelDeltaRpm", QStringLiteral("Delta obr./min"), ComboBoxDeltaRpm);
-    AddRow(grid2, row++, nullptr, QStringLiteral("Moc sygnalu obrotów"), EditMultiRpmPower);
-    AddRow(grid2, row++, nullptr, QStringLiteral("Moc sygnalu INJ"), EditSignalInj);
+    AddRow(grid2, row++, "LabelMultiRpmPower", QStringLiteral("Moc sygnalu obrotów"), EditMultiRpmPower);
+    AddRow(grid2, row++, "LabelSignalInj", QStringLiteral("Moc sygnalu INJ"), EditSignalInj);
     grid2->setRowMinimumHeight(row++, 12);
     grid2->addWidget(MapyButton, row++, 0, 1, 2);
     grid2->addWidget(PoprawkiButton, row++, 0, 1, 2);

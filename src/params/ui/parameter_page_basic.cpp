@@ -63,18 +63,24 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
 
     auto *grid1 = new QGridLayout(GroupBoxPar1);
     int row = 0;
-    AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj wtryskiwacza"), ComboBoxRodzajWtrysku,
+    AddRow(grid1, row++, "LabelRodzajWtrysku", QStringLiteral("Rodzaj wtryskiwacza"), ComboBoxRodzajWtrysku,
            ButtonRodzajWtryskiwaczy);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj ukladu zaplonowego"), ComboBoxCewka);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Rodzaj wtrysku benzyny"), EditCzasWtryskuPrzyObciazeniu);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Temperatura przejscia na gaz"), EditMinTempPrzel);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Tryb przelaczania benzyna/gaz"), ComboBoxDeltaObrotow);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Obroty przejscia na gaz"), EditRPMprzelNaLPG);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Nakl. paliw - liczba wspólnych cykli"), EditWspolneCykle);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Wzbogacanie mieszanki gaz"), EditWzbogacanieMieszanki);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Korekta czasu wtrysku biegu jalowego"), EditPrzesuniecie);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Maksymalne obroty silnika"), ComboBoxMaxRpm);
-    AddRow(grid1, row++, nullptr, QStringLiteral("Turbo"), ComboBoxTURBO, ButtonTURBO);
+    AddRow(grid1, row++, "LabelCewka", QStringLiteral("Rodzaj ukladu zaplonowego"), ComboBoxCewka);
+    AddRow(grid1, row++, "LabelCzasWtryskuPrzyObciazeniu", QStringLiteral("Rodzaj wtrysku benzyny"),
+           EditCzasWtryskuPrzyObciazeniu);
+    AddRow(grid1, row++, "LabelMinTempPrzel", QStringLiteral("Temperatura przejscia na gaz"),
+           EditMinTempPrzel);
+    AddRow(grid1, row++, "LabelDeltaObrotow", QStringLiteral("Tryb przelaczania benzyna/gaz"),
+           ComboBoxDeltaObrotow);
+    AddRow(grid1, row++, "LabelRPMprzelNaLPG", QStringLiteral("Obroty przejscia na gaz"), EditRPMprzelNaLPG);
+    AddRow(grid1, row++, "LabelWspolneCykle", QStringLiteral("Nakl. paliw - liczba wspólnych cykli"),
+           EditWspolneCykle);
+    AddRow(grid1, row++, "LabelWzbogacanie", QStringLiteral("Wzbogacanie mieszanki gaz"),
+           EditWzbogacanieMieszanki);
+    AddRow(grid1, row++, "LabelPrzesuniecieChar", QStringLiteral("Korekta czasu wtrysku biegu jalowego"),
+           EditPrzesuniecie);
+    AddRow(grid1, row++, "LabelMaxRPM2", QStringLiteral("Maksymalne obroty silnika"), ComboBoxMaxRpm);
+    AddRow(grid1, row++, "LabelTurbo", QStringLiteral("Turbo"), ComboBoxTURBO, ButtonTURBO);
     grid1->setRowMinimumHeight(row++, 6);
     grid1->addWidget(ButtonDyszki, row++, 1, Qt::AlignLeft);
     grid1->setRowStretch(row, 1);
@@ -106,18 +112,18 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
 
     auto *grid2 = new QGridLayout(GroupBoxPar2);
     row = 0;
-    AddRow(grid2, row++, nullptr, QStringLiteral("Maksymalne obroty silnika"), EditMaxRpm);
-    AddRow(grid2, row++, nullptr, QStringLiteral("Odswiezanie oczka"), EditOdswiezanieOczka);
-    AddRow(grid2, row++, nullptr, QStringLiteral("Rodz. szkielka rezerwy"), ComboBoxSzkielkoRezerwy,
-           ButtonSzkielkoDefiniuj);
-    AddRow(grid2, row++, nullptr, QStringLiteral("Sonda Lambda 1"), ComboBoxSondaLambda1);
-    AddRow(grid2, row++, nullptr, QStringLiteral("Sonda Lambda 2"), ComboBoxSondaLambda2);
+    AddRow(grid2, row++, "LabelMaxRPM", QStringLiteral("Maksymalne obroty silnika"), EditMaxRpm);
+    AddRow(grid2, row++, "LabelOdswiezanieOczka", QStringLiteral("Odswiezanie oczka"), EditOdswiezanieOczka);
+    AddRow(grid2, row++, "LabelSzkielkoRezerwy", QStringLiteral("Rodz. szkielka rezerwy"),
+           ComboBoxSzkielkoRezerwy, ButtonSzkielkoDefiniuj);
+    AddRow(grid2, row++, "LabelSondaLambda1", QStringLiteral("Sonda Lambda 1"), ComboBoxSondaLambda1);
+    AddRow(grid2, row++, "LabelSondaLambda2", QStringLiteral("Sonda Lambda 2"), ComboBoxSondaLambda2);
     LambaRodzajCzTemp = AddRow(grid2, row++, "LambaRodzajCzTemp", QStringLiteral("Czujnik temp. reduktora"),
                                ComboBoxRodzajCzTemp);
     grid2->setRowStretch(row, 1);
     grid2->setColumnStretch(3, 1);
-    AddHidden(g2, nullptr, QString(), ComboBoxMapa);
-    AddHidden(g2, nullptr, QStringLiteral("LPG , CNG"), ComboBoxCNGLPG);
+    AddHidden(g2, "LabelWzbogacanie2", QString(), ComboBoxMapa);
+    AddHidden(g2, "LabelCNGLPG", QStringLiteral("LPG , CNG"), ComboBoxCNGLPG);
     // Shown only for hardware and software that have the K sensor (ShowParameters decides).
     LambaRodzajCzTemp->hide();
     ComboBoxRodzajCzTemp->hide();

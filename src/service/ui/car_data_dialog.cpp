@@ -105,6 +105,15 @@ TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(p
     addRow(QStringLiteral("Montował:"), OpisEdit, "Label2");
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 260);
+    // The names under which the language files set these captions.
+    const std::pair<const char *, const char *> languageNames[] = {
+        {"LabelNrRej", "Label1"},     {"LabelUklad", "Label10"}, {"LabelCylindry", "Label11"},
+        {"LabelPojemnosc", "Label6"}, {"LabelDysze", "Label18"}, {"LabelData", "LabelRok"},
+        {"LabelMarka", "Label4"},     {"LabelModel", "Label5"},  {"LabelOpis", "Label3"},
+        {"ButWyjdz", "ButCancel"}};
+    for (const auto &[name, languageName] : languageNames)
+        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setProperty("languageName", QString::fromLatin1(languageName));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

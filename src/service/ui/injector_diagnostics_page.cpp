@@ -54,6 +54,8 @@ InjectorDiagnosticsPage::InjectorDiagnosticsPage(link::TSerialLink &link, std::u
     GroupBoxDiagLPG =
         live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagLPG"), QStringLiteral("Czas Wtrysku LPG"),
                                     QStringLiteral("EditG"), QStringLiteral("_Diag"), EditG_Diag, this);
+    GroupBoxDiagBenz->setProperty("languageName", QStringLiteral("GroupBoxInjBenz_Diag"));
+    GroupBoxDiagLPG->setProperty("languageName", QStringLiteral("GroupBoxOdczytyLPGInj_Diag"));
 
     ButtonExitDiag = new QPushButton(QStringLiteral("Wyjscie"), this);
     ButtonExitDiag->setObjectName(QStringLiteral("ButtonExitDiag"));

@@ -91,7 +91,6 @@ int RunDesktopProgram(int argc, char **argv) {
 
         TForm1 mainWindow(port, platform::realSleeper(), &portMap);
         mainWindow.AutodetectAnswer = options->autodetect;
-        mainWindow.resize(mainWindow.minimumSizeHint().expandedTo(QSize(1024, 768)));
         if (!options->showPage.isEmpty())
             mainWindow.ShowPage(options->showPage);
         std::unique_ptr<RunStatistics> statistics;

@@ -16,6 +16,8 @@
 #include "live/ui/thermometer_gauge.h"
 #include "live/ui/trace_painter.h"
 #include "live/ui/trace_view.h"
+#include "locale/ui/language_switcher.h"
+#include "locale/ui/window_layouts.h"
 #include "params/parameter_display.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_display_adapter.h"
@@ -144,6 +146,7 @@ void TForm1::FormCreate() {
     buildConnectWindow();
     connectParameterCommands();
     buildDatalog();
+    buildLocale();
 
     // Fuel buttons and their commands.
     connect(panel_->ButtonBenzyna, &QPushButton::clicked, this, &TForm1::ButtonBenzynaClick);
@@ -184,7 +187,6 @@ void TForm1::buildPages() {
     central->setObjectName(QStringLiteral("CentralArea"));
     mainPage_ = new QTabWidget(central);
     mainPage_->setObjectName(QStringLiteral("MainPage"));
-    mainPage_->setMinimumSize(kPageWidth, kPageHeight);
     mainPage_->setDocumentMode(false);
 
     readings_ = new live::ui::ReadingsPage;
@@ -337,7 +339,7 @@ void TForm1::buildMenu() {
     addItem(extras, "ResetSystemu2", QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"));
 
     QMenu *layout = bar->addMenu(QStringLiteral("Rozdzielczosc"));
-    layout->setObjectName(QStringLiteral("Rozdzielczosc1"));
+    layout->setObjectName(QStringLiteral("Rozdzielczo1"));
     addItem(layout, "N800x6001", QStringLiteral("800x600"));
     addItem(layout, "N1024x7681", QStringLiteral("1024x768"));
     addItem(layout, "N1280x10241", QStringLiteral("1280x1024"));
@@ -348,7 +350,7 @@ void TForm1::buildMenu() {
     }
 
     QMenu *language = bar->addMenu(QStringLiteral("Jezyk"));
-    language->setObjectName(QStringLiteral("Jezyk1"));
+    language->setObjectName(QStringLiteral("Jzyk1"));
     const struct {
         const char *name;
         const char *caption;
@@ -371,6 +373,21 @@ void TForm1::buildMenu() {
     help->menuAction()->setVisible(false);
     // The menu is hidden but its shortcut still works.
     addAction(help1);
+}
+
+void TForm1::buildLocale() {
+    languages_ = new locale::ui::LanguageSwitcher(this, session_->Messages());
+    languages_->ShowInformation = [this](const QString &text, const QString &title) {
+        ShowInformation(text, title);
+    };
+    languages_->ResetDescriptions = [this](const QString &hint) { parameterPages_->ResetDescriptions(hint); };
+    languages_->ConnectMenu();
+    layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
+    layouts_->StartDirectory = languages_->StartDirectory;
+    languages_->RelayoutAdvancedPage = [this] { layouts_->LayOutPages(); };
+    layouts_->ConnectMenu();
+    resize(1024, 768); // the design size, kept when rozdz.txt names no size
+    layouts_->StartUpSize();
 }
 
 void TForm1::buildConnectWindow() {
@@ -426,6 +443,7 @@ void TForm1::FormActivate() {
     if (firstActivationDone_)
         return;
     firstActivationDone_ = true; // set first: the question box activates the window again
+    languages_->StartUpLanguage();
     const bool yes = AutodetectAnswer
                          ? *AutodetectAnswer
                          : ask(MessageKey::MsgAutoconnectQuestion, MessageKey::MsgAutodetectCaption);
@@ -707,6 +725,19 @@ void TForm1::Help1Click() {
     // help.txt: the user's own copy, else the installed one, else the source tree's (run from the build).
     if (const auto help = platform::FindDataFile("help.txt"); help && OpenHelpFile)
         OpenHelpFile(QString::fromStdString(help->string()));
+    // help.txt is looked for in the working directory first, then beside the program, then in the
+    // folders of the language files (installed data, source tree).
+    QStringList places = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    for (const auto &folder : locale::ui::DefaultLanguageFolders())
+        places << QString::fromStdString(folder.string());
+    for (const QString &dir : places) {
+        const QString path = QDir(dir).filePath(QStringLiteral("help.txt"));
+        if (QFileInfo::exists(path)) {
+            if (OpenHelpFile)
+                OpenHelpFile(path);
+            return;
+        }
+    }
 }
 
 // ---- Parameter pages, parameter files, car data and working time ----

@@ -53,6 +53,10 @@ class ReplayController;
 namespace orventa::adapt::ui {
 class AdaptationPage;
 }
+namespace orventa::locale::ui {
+class LanguageSwitcher;
+class WindowLayouts;
+} // namespace orventa::locale::ui
 
 namespace orventa::shell::ui {
 
@@ -98,6 +102,9 @@ public:
     datalog::ui::DatalogRecorder *Recorder() const { return recorder_; }
     datalog::ui::ReplayController *Replay() const { return replay_; }
     adapt::ui::AdaptationPage *Adaptation() const { return adaptation_; }
+    // The language files and the window-size layouts.
+    locale::ui::LanguageSwitcher *Languages() const { return languages_; }
+    locale::ui::WindowLayouts *Layouts() const { return layouts_; }
     // Makes the named page (TabSheet1 ..) current when its tab is shown.
     void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
     bool FirstActivationDone() const { return firstActivationDone_; }
@@ -148,6 +155,7 @@ private:
     void buildPages();
     void buildMenu();
     void buildConnectWindow();
+    void buildLocale();
     QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                      const QKeySequence &shortcut = {});
     void showPage(const char *pageName);
@@ -201,6 +209,8 @@ private:
     datalog::ui::DatalogRecorder *recorder_ = nullptr;
     datalog::ui::ReplayController *replay_ = nullptr;
     adapt::ui::AdaptationPage *adaptation_ = nullptr;
+    locale::ui::LanguageSwitcher *languages_ = nullptr;
+    locale::ui::WindowLayouts *layouts_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
     bool pendingRead_ = false;

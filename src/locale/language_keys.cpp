@@ -1,0 +1,432 @@
+#include "locale/language_keys.h"
+
+#include <algorithm>
+
+namespace orventa::locale {
+
+namespace {
+
+using enum TargetKind;
+
+// One row names a run of keys: `first` to `last` set entries `entry`, `entry` + 1, .. of one
+// drop-down; every other row has first == last.
+struct Row {
+    int first;
+    int last;
+    TargetKind kind;
+    std::string_view form;
+    std::string_view name;
+    int entry = 0;
+};
+
+constexpr std::string_view M = kMainForm;
+
+constexpr Row C(int key, std::string_view name) {
+    return {key, key, Caption, M, name};
+}
+constexpr Row C(int key, std::string_view form, std::string_view name) {
+    return {key, key, Caption, form, name};
+}
+constexpr Row E(int first, int last, std::string_view name, int entry = 0) {
+    return {first, last, Entry, M, name, entry};
+}
+constexpr Row E(int first, int last, std::string_view form, std::string_view name, int entry = 0) {
+    return {first, last, Entry, form, name, entry};
+}
+constexpr Row Msg(int key, std::string_view name) {
+    return {key, key, Message, M, name};
+}
+constexpr Row Title(int key, std::string_view form) {
+    return {key, key, FormCaption, form, form};
+}
+
+constexpr Row kRows[] = {
+    // Menu items.
+    C(10000, "Plik1"),
+    C(10001, "OdczytajParametryCTRLO1"),
+    C(10002, "ZapiszParametryCTRLS1"),
+    C(10003, "Port1"),
+    C(10004, "AutodetekcjaCTRLD1"),
+    C(10015, "Opcje1"),
+    C(10016, "OdczytyF21"),
+    C(10017, "OscyloskopyF31"),
+    C(10018, "ParametryF41"),
+    C(10019, "ZaawansowaneF51"),
+    C(10020, "AutoadaptacjaF61"),
+    C(10021, "Mapa1"),
+    C(10022, "MapaInj1"),
+    C(10023, "Fabr1"),
+    C(10024, "DiagnosytkaWtryskiwaczy1"),
+    C(10025, "Odczytkonfiguracji1"),
+    C(10030, "Komenda1"),
+    C(10031, "PrzecznaBenzyn1"),
+    C(10032, "PrzecznaAutomat1"),
+    C(10033, "PrzecznaLPG1"),
+    C(10034, "OdczytajKodyBdw1"),
+    C(10035, "KasujKodyBdw1"),
+    C(10040, "ResetSystemu1"),
+    C(10041, "OdczytajCzasPracy1"),
+    C(10042, "OdczytajDaneSamochodu1"),
+    C(10043, "ZapiszDaneAuta1"),
+    C(10044, "ResetSystemu2"),
+    C(10050, "Rozdzielczo1"),
+    C(10060, "Jzyk1"),
+    C(10061, "Angielski1"),
+    C(10062, "Niemiecki1"),
+    C(10063, "Polski1"),
+    C(10064, "Rosyjski1"),
+    C(10065, "Litewski1"),
+    C(10066, "Wloski1"),
+    C(10067, "Serbski1"),
+    C(10068, "Chorwacki1"),
+    C(10070, "Pomoc1"),
+    C(10071, "Help1"),
+    C(10072, "OProgramie1"),
+    C(10073, "SchematMontaowy1"),
+    // Readings page and status panel.
+    C(10100, "TabSheet1"),
+    {10101, 10101, GaugeTitle, M, "Ab270MeterRPM"},
+    {10102, 10102, GaugeTitle, M, "ManometrPsys"},
+    {10103, 10103, GaugeUnit, M, "ManometrPsys"},
+    C(10104, "LabelPoziomLPG"),
+    C(10105, "LabelOdczytyTempRTemp"),
+    C(10106, "LabelSonda1"),
+    C(10107, "LabelSonda2"),
+    C(10108, "LabelOdczytyTempLPGTemp"),
+    C(10109, "LabelRPM"),
+    C(10110, "LabelCisnienie"),
+    C(10111, "LabelInBenz"),
+    C(10112, "LabelTLpg"),
+    C(10113, "LabelKorekta"),
+    C(10114, "LabelStatus"),
+    Msg(10114, "MsgErrorReportHeading"),
+    C(10115, "EditStatus"),
+    C(10116, "AbLEDError"),
+    {10117, 10117, ButtonText, M, "ButtonBenzyna"},
+    {10118, 10118, ButtonText, M, "ButtonAutomat"},
+    {10119, 10119, ButtonText, M, "ButtonLPG"},
+    C(10120, "GroupBoxInjBenz"),
+    C(10121, "GroupBoxOdczytyLPGInj"),
+    Msg(10122, "MsgFuelButtonPetrol"),
+    Msg(10123, "MsgFuelButtonGas"),
+    C(10124, "LabelTG"),
+    C(10125, "LabelTR"),
+    // Oscilloscope page.
+    C(10200, "TabSheet2"),
+    C(10201, "GroupBoxOscyloskopInjBenz"),
+    C(10202, "GroupBoxOscyloskopInjLPG"),
+    C(10203, "GroupBox3"),
+    E(10203, 10209, "ComboBoxOscyloskopParametry"),
+    E(10211, 10218, "ComboBoxOscyloskopWtryskBenzynowy"),
+    E(10220, 10227, "ComboBoxOscyloskopWtryskGazowy"),
+    // Parameter pages.
+    C(10300, "TabSheet3"),
+    C(10301, "LabelRodzajWtrysku"),
+    C(10302, "ButtonRodzajWtryskiwaczy"),
+    E(10305, 10315, "ComboBoxRodzajWtrysku"),
+    C(10320, "LabelCewka"),
+    E(10321, 10327, "ComboBoxCewka"),
+    C(10330, "LabelCzasWtryskuPrzyObciazeniu"),
+    E(10331, 10333, "EditCzasWtryskuPrzyObciazeniu"),
+    C(10340, "LabelMinTempPrzel"),
+    C(10341, "LabelDeltaObrotow"),
+    E(10342, 10343, "ComboBoxDeltaObrotow"),
+    C(10345, "LabelRPMprzelNaLPG"),
+    C(10350, "LabelWspolneCykle"),
+    C(10351, "LabelWzbogacanie"),
+    C(10352, "LabelPrzesuniecieChar"),
+    C(10353, "LabelMaxRPM2"),
+    E(10355, 10356, "ComboBoxMaxRpm"),
+    C(10360, "LabelWzbogacanie2"),
+    E(10361, 10363, "ComboBoxMapa"),
+    C(10365, "LabelMaxRPM"),
+    C(10370, "LabelOdswiezanieOczka"),
+    C(10371, "LabelSzkielkoRezerwy"),
+    C(10372, "ButtonSzkielkoDefiniuj"),
+    E(10373, 10376, "ComboBoxSzkielkoRezerwy"),
+    C(10380, "LabelSondaLambda1"),
+    C(10381, "LabelSondaLambda2"),
+    E(10382, 10382, "ComboBoxSondaLambda1"),
+    E(10383, 10383, "ComboBoxSondaLambda2"),
+    C(10384, "LambaRodzajCzTemp"),
+    E(10385, 10386, "ComboBoxRodzajCzTemp"),
+    C(10387, "LabelTurbo"),
+    C(10388, "ButtonTURBO"),
+    E(10389, 10390, "ComboBoxTURBO"),
+    C(10391, "LabelCNGLPG"),
+    E(10392, 10393, "ComboBoxCNGLPG"),
+    C(10400, "LabelPodcisnienieReduktora"),
+    E(10401, 10402, "ComboBoxPodcisnienieReduktora"),
+    C(10405, "LabelCisnienieWylaczenia"),
+    C(10406, "LabelCzasPowrotuNaBenz"),
+    C(10407, "LabelCisnienieBeep"),
+    C(10408, "LabelRozgrzewanieWtryskiwacza"),
+    E(10409, 10410, "ComboBoxRozgrzewanieWtryskiwacza"),
+    C(10415, "LabelSilaRozgrzewaniaWtrysku"),
+    E(10416, 10419, "ComboBoxSilaRozgrzewaniaWtrysku"),
+    C(10425, "LabelWylOdTemp"),
+    E(10426, 10426, "ComboBoxMrozGaz"),
+    C(10430, "LabelWylOdTemp2"),
+    E(10431, 10431, "ComboBoxMrozRed"),
+    C(10432, "LabelOnTimeToInjTime"),
+    C(10433, "LabelFiltrowanieCisnienia"),
+    E(10435, 10438, "ComboBoxFiltrowanieCisnienia"),
+    C(10440, "LabelBoxBuzzer"),
+    E(10441, 10442, "ComboBoxBuzzer"),
+    C(10450, "LabelMultiRpmPower"),
+    C(10451, "LabelSignalInj"),
+    C(10452, "LabelDeltaRpm"),
+    E(10453, 10462, "ComboBoxDeltaRpm"),
+    C(10470, "MapyButton"),
+    C(10471, "PoprawkiButton"),
+    C(10480, "TabSheet4"),
+    // Auto-adaptation page.
+    C(10500, "TabSheet5"),
+    Msg(10501, "MsgAdaptLoadHint"),
+    Msg(10502, "MsgAdaptPedal"),
+    Msg(10503, "MsgAdaptHoldRpm"),
+    Msg(10504, "MsgAdaptDone"),
+    Msg(10505, "MsgAdaptSwitchToPetrol"),
+    Msg(10506, "MsgAdaptSwitchToGas"),
+    {10510, 10510, GaugeTitle, M, "ObrotomierzAd"},
+    C(10511, "LabelPostepAd"),
+    Msg(10512, "MsgAdaptStart"),
+    Msg(10513, "MsgAdaptAbort"),
+    C(10515, "Label1AD"),
+    C(10516, "Label2AD"),
+    C(10517, "Label3AD"),
+    C(10518, "Label4AD"),
+    C(10519, "Label5AD"),
+    C(10520, "Label6AD"),
+    C(10521, "Label7AD"),
+    C(10522, "Label8AD"),
+    Msg(10523, "MsgAdaptTempReached"),
+    Msg(10524, "MsgAdaptRaiseRpm"),
+    Msg(10525, "MsgAdaptWaitReducer"),
+    // Map pages.
+    C(10550, "ButtonEditPoints"),
+    C(10551, "ButtonExitMap2"),
+    C(10570, "LabelObciazenieMAP"),
+    C(10571, "ButtonEditPP"),
+    C(10572, "LabelMoB1"),
+    C(10573, "LabelMoB2"),
+    C(10574, "LabelMoB3"),
+    C(10575, "LabelMoMap"),
+    C(10576, "LabelSoBMap"),
+    C(10577, "LabelDoBMap"),
+    C(10578, "LabelMXoBMap"),
+    C(10579, "LabelInfoMAP"),
+    C(10580, "ButtonEXITMap1"),
+    // Injector diagnostics page.
+    C(10600, "TabSheet10"),
+    Msg(10601, "MsgInjectorOn"),
+    Msg(10602, "MsgInjectorOff"),
+    C(10603, "GroupBoxInjBenz_Diag"),
+    C(10604, "GroupBoxOdczytyLPGInj_Diag"),
+    C(10605, "ButtonExitDiag"),
+    Msg(10606, "MsgInjectorsOffWarning"),
+    Msg(10607, "MsgInjectorsOffContinue"),
+    // Configuration report page.
+    C(10700, "TabSheet9"),
+    C(10701, "ButtonKonfiguracja"),
+    C(10702, "ButtonKopiujDoSchowka"),
+    C(10703, "ButtonDrukuj"),
+    // Dialogs.
+    C(10800, "TForm5", "Label1"),
+    C(10801, "TForm5", "GroupBoxDaneMont"),
+    C(10802, "TForm5", "Label10"),
+    C(10803, "TForm5", "Label11"),
+    C(10804, "TForm5", "Label6"),
+    C(10805, "TForm5", "Label18"),
+    E(10806, 10809, "TForm5", "ComboBox2"),
+    C(10810, "TForm5", "LabelRok"),
+    C(10811, "TForm5", "Label4"),
+    C(10812, "TForm5", "Label5"),
+    C(10813, "TForm5", "Label3"),
+    C(10814, "TForm5", "Label7"),
+    C(10815, "TForm5", "Label9"),
+    C(10816, "TForm5", "Label2"),
+    C(10817, "TForm5", "ButOK"),
+    C(10818, "TForm5", "ButCancel"),
+    Title(10820, "TForm5"),
+    Title(10850, "TForm6"),
+    C(10851, "TForm6", "Label1"),
+    Title(10860, "TForm7"),
+    C(10861, "TForm7", "Label1"),
+    C(10870, "TForm8", "Label1"),
+    C(10871, "TForm8", "LabelRPM"),
+    C(10872, "TForm8", "Button1"),
+    C(10873, "TForm8", "Button2"),
+    C(10874, "TForm8", "Button3"),
+    C(10875, "TForm8", "Button4"),
+    C(10876, "TForm8", "BitBtnMapModZapis"),
+    C(10877, "TForm8", "BitBtnMapMod"),
+    Title(10890, "TForm9"),
+    C(10891, "TForm9", "SpeedButton1"),
+    C(10892, "TForm9", "SpeedButton2"),
+    Title(10900, "TForm10"),
+    C(10901, "TForm10", "LabelMaxInjTime"),
+    C(10902, "TForm10", "LabelMinimalnyCzasWtrysku"),
+    C(10903, "TForm10", "LabelPelneOtwarcie"),
+    C(10904, "TForm10", "LabelProcentowePodtrzymanie"),
+    C(10905, "TForm10", "LabelOpoznienieWtryskiwaczy"),
+    C(10906, "TForm10", "BitBtn1"),
+    C(10907, "TForm10", "BitBtn2"),
+    C(10910, "TForm11", "Label1"),
+    C(10911, "TForm11", "GroupBoxPoprawka2"),
+    C(10912, "TForm11", "CheckBox1"),
+    C(10913, "TForm11", "CheckBox2"),
+    C(10914, "TForm11", "CheckBox3"),
+    C(10915, "TForm11", "CheckBox4"),
+    C(10916, "TForm11", "CheckBox5"),
+    C(10917, "TForm11", "CheckBox6"),
+    C(10918, "TForm11", "CheckBox7"),
+    C(10919, "TForm11", "CheckBox8"),
+    C(10920, "TForm11", "LabelDodPrzesuniecie"),
+    C(10921, "TForm11", "ButtonPrzesuniecie2"),
+    C(10922, "TForm11", "BitBtn1"),
+    C(10930, "TForm12", "GroupBox4"),
+    C(10931, "TForm12", "Label17"),
+    C(10932, "TForm12", "Label12"),
+    C(10933, "TForm12", "Label16"),
+    E(10934, 10935, "TForm12", "ComboBoxSzkloRosMal"),
+    C(10936, "TForm12", "Button10"),
+    C(10937, "TForm12", "BitBtn1"),
+    // Parameter descriptions.
+    Msg(11000, "MsgDescInjectorType"),
+    Msg(11001, "MsgDescIgnition"),
+    Msg(11002, "MsgDescMaxGasInjection"),
+    Msg(11003, "MsgDescMinInjectorOpening"),
+    Msg(11004, "MsgDescMinReducerTemp"),
+    Msg(11005, "MsgDescSwitchRpm"),
+    Msg(11006, "MsgDescCommonCycles"),
+    Msg(11007, "MsgDescCorrection"),
+    Msg(11008, "MsgDescIdleCorrection"),
+    Msg(11009, "MsgDescMaxRpmThreshold"),
+    Msg(11010, "MsgDescMaxRpmSwitch"),
+    Msg(11011, "MsgDescReserveSensor"),
+    Msg(11012, "MsgDescLevelRefresh"),
+    Msg(11013, "MsgDescLambda1"),
+    Msg(11014, "MsgDescLambda2"),
+    Msg(11015, "MsgDescInjectionMap"),
+    Msg(11016, "MsgDescTurbo"),
+    Msg(11020, "MsgDescVacuum"),
+    Msg(11021, "MsgDescPetrolInjection"),
+    Msg(11022, "MsgDescPressureOff"),
+    Msg(11023, "MsgDescPetrolReturnDelay"),
+    Msg(11024, "MsgDescPressureBeep"),
+    Msg(11025, "MsgDescInjectorWarmUp"),
+    Msg(11026, "MsgDescWarmUpStrength"),
+    Msg(11027, "MsgDescGasOnDelay"),
+    Msg(11030, "MsgDescInjectorDelay"),
+    Msg(11031, "MsgDescGasInjectorControl"),
+    Msg(11032, "MsgDescPressureFilter"),
+    Msg(11033, "MsgDescAlgorithm"),
+    Msg(11034, "MsgDescFullOpening"),
+    Msg(11035, "MsgDescHoldCurrent"),
+    Msg(11036, "MsgDescSwitchMode"),
+    Msg(11037, "MsgDescGasTempCutoff"),
+    Msg(11038, "MsgDescReducerTempCutoff"),
+    Msg(11039, "MsgDescBuzzer"),
+    Msg(11040, "MsgDescRpmSignalFilter"),
+    Msg(11041, "MsgDescPetrolSignalFilter"),
+    Msg(11042, "MsgDescRpmDelta"),
+    Msg(11043, "MsgDescHint"),
+    // Messages and remaining captions.
+    Msg(12000, "MsgFileError"),
+    Msg(12001, "MsgResetQuestion"),
+    Msg(12002, "MsgResetCaption"),
+    Msg(12003, "MsgAutoconnectQuestion"),
+    Msg(12050, "MsgErrorShort"),
+    Msg(12051, "MsgNoErrorsShort"),
+    Msg(12052, "MsgComError"),
+    Msg(12053, "MsgEcuError"),
+    Msg(12054, "MsgErrorsPresent"),
+    Msg(12055, "MsgStoredErrorsHeading"),
+    Msg(12056, "MsgNoErrors"),
+    Msg(12057, "MsgError1"),
+    Msg(12058, "MsgError2"),
+    Msg(12059, "MsgError3"),
+    Msg(12060, "MsgError4"),
+    Msg(12061, "MsgError5"),
+    Msg(12062, "MsgError6"),
+    Msg(12063, "MsgError7"),
+    Msg(12064, "MsgError8"),
+    Msg(12065, "MsgError9"),
+    Msg(12066, "MsgError10"),
+    Msg(12080, "MsgWorkPetrolTime"),
+    Msg(12081, "MsgWorkDays"),
+    Msg(12082, "MsgWorkHours"),
+    Msg(12083, "MsgWorkMinutes"),
+    Msg(12084, "MsgWorkSeconds"),
+    Msg(12085, "MsgWorkGasPercent"),
+    Msg(12086, "MsgWorkPetrolPercent"),
+    Msg(12100, "MsgReportHardware"),
+    Msg(12101, "MsgReportVersion"),
+    Msg(12102, "MsgReportCarData"),
+    Msg(12103, "MsgReportExtra"),
+    C(12104, "Label5"),
+    C(12105, "Label7"),
+    C(12106, "Label6"),
+    C(12107, "Label8"),
+    C(12300, "TForm13", "LabLaczenie"),
+    C(12350, "TForm15", "LabelDoladowanieUstal"),
+    C(12351, "TForm15", "ButtonTURBO"),
+    C(12352, "TForm15", "ButAnuluj"),
+    Msg(13000, "MsgNone"),
+    Msg(13001, "MsgNoData"),
+    Msg(13002, "MsgCarDataNotSavedQuestion"),
+    Msg(13003, "MsgSaveCarDataCaption"),
+    Msg(13004, "MsgFuelGas"),
+    Msg(13005, "MsgFuelPetrol"),
+    Msg(13006, "MsgSaveParamsQuestion"),
+    Msg(13007, "MsgSaveParamsCaption"),
+    Msg(13008, "MsgNotProgrammedQuestion"),
+    Msg(13009, "MsgNotProgrammedCaption"),
+    Msg(13010, "MsgAutodetectCaption"),
+    C(13011, "ButtonDyszki"),
+    Msg(13012, "MsgRecommendedNozzles"),
+    Msg(13013, "MsgLeaveAdaptQuestion"),
+};
+
+std::vector<LanguageTarget> expand() {
+    std::vector<LanguageTarget> targets;
+    for (const Row &r : kRows)
+        for (int key = r.first; key <= r.last; ++key)
+            targets.push_back({key, r.kind, r.form, r.name, r.entry + (key - r.first)});
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const LanguageTarget &a, const LanguageTarget &b) { return a.key < b.key; });
+    return targets;
+}
+
+const std::vector<LanguageTarget> &allTargets() {
+    static const std::vector<LanguageTarget> targets = expand();
+    return targets;
+}
+
+} // namespace
+
+std::span<const LanguageTarget> LanguageTargets() {
+    return allTargets();
+}
+
+std::vector<LanguageTarget> TargetsOfKey(int key) {
+    const auto &all = allTargets();
+    const auto range =
+        std::equal_range(all.begin(), all.end(), LanguageTarget{key, Caption, {}, {}, 0},
+                         [](const LanguageTarget &a, const LanguageTarget &b) { return a.key < b.key; });
+    return {range.first, range.second};
+}
+
+const std::vector<int> &LanguageKeys() {
+    static const std::vector<int> keys = [] {
+        std::vector<int> k;
+        for (const LanguageTarget &t : allTargets())
+            if (k.empty() || k.back() != t.key)
+                k.push_back(t.key);
+        return k;
+    }();
+    return keys;
+}
+
+} // namespace orventa::locale

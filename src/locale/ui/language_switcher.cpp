@@ -1,0 +1,425 @@
+#include "locale/ui/language_switcher.h"
+
+#include "live/ui/dial_gauge.h"
+#include "text/message_table.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace orventa::locale::ui {
+
+namespace {
+
+QString toQ(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool isOtherForm(const QObject *object, const QObject *root) {
+    return object != root && object->objectName().startsWith(QLatin1String("TForm")) &&
+           object->isWidgetType() && static_cast<const QWidget *>(object)->isWindow();
+}
+
+bool isNamed(const QObject *object, const QString &name) {
+    return object->objectName() == name || object->property(kLanguageNameProperty).toString() == name;
+}
+
+// Depth-first search below `root` that does not enter another window (TFormN): a dialog's
+// controls may share names with the main window's.
+void findBelow(QObject *root, const QString &name, const QObject *formRoot, QList<QObject *> &found) {
+    for (QObject *child : root->children()) {
+        if (isOtherForm(child, formRoot))
+            continue;
+        if (isNamed(child, name))
+            found.append(child);
+        findBelow(child, name, formRoot, found);
+    }
+}
+
+QTabWidget *tabWidgetOf(QWidget *page) {
+    for (QWidget *w = page->parentWidget(); w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            return tabs->indexOf(page) >= 0 ? tabs : nullptr;
+    return nullptr;
+}
+
+QString captionOf(QObject *object) {
+    if (auto *action = qobject_cast<QAction *>(object))
+        return action->text();
+    if (auto *menu = qobject_cast<QMenu *>(object))
+        return menu->title();
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return {};
+    if (QTabWidget *tabs = tabWidgetOf(widget))
+        return tabs->tabText(tabs->indexOf(widget));
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *box = qobject_cast<QGroupBox *>(widget))
+        return box->title();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->currentText();
+    if (widget->isWindow())
+        return widget->windowTitle();
+    return {};
+}
+
+bool setCaption(QObject *object, const QString &text) {
+    if (auto *action = qobject_cast<QAction *>(object)) {
+        action->setText(text);
+        return true;
+    }
+    if (auto *menu = qobject_cast<QMenu *>(object)) {
+        menu->setTitle(text);
+        return true;
+    }
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return false;
+    if (QTabWidget *tabs = tabWidgetOf(widget)) {
+        tabs->setTabText(tabs->indexOf(widget), text);
+        return true;
+    }
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        label->setText(text);
+        return true;
+    }
+    if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+        box->setTitle(text);
+        return true;
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        button->setText(text);
+        return true;
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        edit->setText(text);
+        return true;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->isEditable()) {
+        combo->setEditText(text);
+        return true;
+    }
+    if (widget->isWindow()) {
+        widget->setWindowTitle(text);
+        return true;
+    }
+    return false;
+}
+
+void setMemoLine(QWidget *memo, const QString &line) {
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(memo))
+        plain->setPlainText(line);
+    else if (auto *rich = qobject_cast<QTextEdit *>(memo))
+        rich->setPlainText(line);
+}
+
+} // namespace
+
+LanguageSwitcher::LanguageSwitcher(QWidget *mainWindow, text::TMessageTable &messages)
+    : QObject(mainWindow), main_(mainWindow), messages_(messages) {
+    setObjectName(QStringLiteral("LanguageSwitcher"));
+    StartDirectory = QDir::currentPath().toStdString();
+    DataDirectories = DefaultLanguageFolders();
+    ShowInformation = [this](const QString &text, const QString &title) {
+        QMessageBox::information(main_, title, text, QMessageBox::Ok);
+    };
+}
+
+std::vector<std::filesystem::path> DefaultLanguageFolders() {
+    std::vector<std::filesystem::path> folders;
+    const std::filesystem::path program = QCoreApplication::applicationDirPath().toStdString();
+    if (!program.empty())
+        folders.push_back(program / ".." / "share" / "orventa" / "lang");
+    // The source tree, for a program run from its build folder.
+    folders.push_back(SourceTreeLanguageFolder());
+    return folders;
+}
+
+const std::vector<LanguageTarget> &LanguageSwitcher::KeptChoices() {
+    static const std::vector<LanguageTarget> kept = [] {
+        std::vector<LanguageTarget> k;
+        for (const char *name : {"ComboBoxOscyloskopWtryskBenzynowy",
+                                 "ComboBoxOscyloskopWtryskGazowy",
+                                 "ComboBoxOscyloskopParametry",
+                                 "ComboBoxMapa",
+                                 "ComboBoxSzkielkoRezerwy",
+                                 "ComboBoxSondaLambda1",
+                                 "ComboBoxSondaLambda2",
+                                 "ComboBoxRodzajWtrysku",
+                                 "ComboBoxCewka",
+                                 "EditCzasWtryskuPrzyObciazeniu",
+                                 "ComboBoxDeltaObrotow",
+                                 "ComboBoxMaxRpm",
+                                 "ComboBoxRodzajCzTemp",
+                                 "ComboBoxTURBO",
+                                 "ComboBoxPodcisnienieReduktora",
+                                 "ComboBoxRozgrzewanieWtryskiwacza",
+                                 "ComboBoxSilaRozgrzewaniaWtrysku",
+                                 "ComboBoxMrozGaz",
+                                 "ComboBoxMrozRed",
+                                 "ComboBoxFiltrowanieCisnienia",
+                                 "ComboBoxBuzzer",
+                                 "ComboBoxDeltaRpm"})
+            k.push_back({0, TargetKind::Entry, kMainForm, name, 0});
+        k.push_back({0, TargetKind::Entry, "TForm5", "ComboBox2", 0});
+        k.push_back({0, TargetKind::Entry, "TForm12", "ComboBoxSzkloRosMal", 0});
+        return k;
+    }();
+    return kept;
+}
+
+QWidget *LanguageSwitcher::findForm(std::string_view form) const {
+    const QString name = toQ(form);
+    if (main_->objectName() == name)
+        return main_;
+    if (auto *w = main_->findChild<QWidget *>(name); w && w->isWindow())
+        return w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+QList<QObject *> LanguageSwitcher::FindTargets(const LanguageTarget &target) const {
+    QList<QObject *> found;
+    if (target.kind == TargetKind::Message)
+        return found;
+    QWidget *form = findForm(target.form);
+    if (form && target.kind == TargetKind::FormCaption)
+        found.append(form);
+    else if (form)
+        findBelow(form, toQ(target.name), form, found);
+    return found;
+}
+
+QObject *LanguageSwitcher::FindTarget(const LanguageTarget &target) const {
+    const QList<QObject *> found = FindTargets(target);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QString LanguageSwitcher::TargetText(const LanguageTarget &target) const {
+    if (target.kind == TargetKind::Message) {
+        const auto key = text::MessageKeyFromName(target.name);
+        return key ? QString::fromStdString(messages_.MessageText(*key)) : QString();
+    }
+    QObject *object = nullptr;
+    for (QObject *candidate : FindTargets(target)) {
+        // A gauge's text is read from the gauge itself, not from the group that repeats its title.
+        if (target.kind == TargetKind::GaugeTitle || target.kind == TargetKind::GaugeUnit) {
+            if (!qobject_cast<live::ui::DialGauge *>(candidate))
+                continue;
+        }
+        object = candidate;
+        break;
+    }
+    if (!object)
+        return {};
+    switch (target.kind) {
+    case TargetKind::Entry:
+        if (auto *combo = qobject_cast<QComboBox *>(object); combo && target.entry < combo->count())
+            return combo->itemText(target.entry);
+        return {};
+    case TargetKind::GaugeTitle:
+        if (auto *gauge = qobject_cast<live::ui::DialGauge *>(object))
+            return gauge->signalName();
+        return {};
+    case TargetKind::GaugeUnit:
+        if (auto *gauge = qobject_cast<live::ui::DialGauge *>(object))
+            return gauge->unitText();
+        return {};
+    case TargetKind::FormCaption:
+        return static_cast<QWidget *>(object)->windowTitle();
+    case TargetKind::Caption:
+    case TargetKind::ButtonText:
+    case TargetKind::Message:
+        break;
+    }
+    return captionOf(object);
+}
+
+bool LanguageSwitcher::ApplyTarget(const LanguageTarget &target, const QString &text) {
+    if (target.kind == TargetKind::Message) {
+        const auto key = text::MessageKeyFromName(target.name);
+        if (!key)
+            return false;
+        messages_.ReplaceMessage(*key, text.toStdString());
+        return true;
+    }
+    bool applied = false;
+    for (QObject *object : FindTargets(target))
+        applied = applyTo(object, target, text) || applied;
+    return applied;
+}
+
+bool LanguageSwitcher::applyTo(QObject *object, const LanguageTarget &target, const QString &text) {
+    switch (target.kind) {
+    case TargetKind::Entry:
+        if (auto *combo = qobject_cast<QComboBox *>(object); combo && target.entry < combo->count()) {
+            combo->setItemText(target.entry, text);
+            return true;
+        }
+        return false;
+    case TargetKind::GaugeTitle:
+    case TargetKind::GaugeUnit:
+        if (auto *gauge = qobject_cast<live::ui::DialGauge *>(object)) {
+            if (target.kind == TargetKind::GaugeTitle)
+                gauge->setSignalName(text);
+            else
+                gauge->setUnitText(text);
+            return true;
+        }
+        // A gauge's title may also stand on the group that frames it.
+        return target.kind == TargetKind::GaugeTitle && setCaption(object, text);
+    case TargetKind::FormCaption:
+        static_cast<QWidget *>(object)->setWindowTitle(text);
+        return true;
+    case TargetKind::Caption:
+    case TargetKind::ButtonText:
+    case TargetKind::Message:
+        break;
+    }
+    return setCaption(object, text);
+}
+
+void LanguageSwitcher::ApplyLanguageKey(int key, const QString &text) {
+    for (const LanguageTarget &target : TargetsOfKey(key))
+        ApplyTarget(target, text);
+}
+
+bool LanguageSwitcher::ReadLanguageFile(const std::filesystem::path &path, CharacterSet charset) {
+    const std::optional<std::string> bytes = path.empty() ? std::nullopt : ReadWholeFile(path);
+    if (!bytes) {
+        if (ShowInformation)
+            ShowInformation(QString::fromStdString(messages_.MessageText(text::MessageKey::MsgErrorShort)),
+                            QString());
+        return true;
+    }
+    const TLanguageFileContent content = ParseLanguageFile(*bytes, charset);
+    for (const TLanguageLine &line : content.lines)
+        ApplyLanguageKey(line.key, QString::fromStdString(line.text));
+    if (content.badLine) {
+        if (ShowInformation)
+            ShowInformation(QStringLiteral("'%1' is not a valid integer value")
+                                .arg(QString::fromStdString(*content.badLine)),
+                            QString());
+        return false;
+    }
+    return true;
+}
+
+void LanguageSwitcher::SwitchLanguage(int number) {
+    const TLanguage *language = LanguageByNumber(number);
+    if (!language)
+        return;
+    // 1. Replacing a drop-down's entries loses nothing here, but the choice is kept explicitly so
+    //    that no control's handler runs because of a switch.
+    std::vector<std::pair<QComboBox *, int>> chosen;
+    for (const LanguageTarget &t : KeptChoices())
+        if (auto *combo = qobject_cast<QComboBox *>(FindTarget(t)))
+            chosen.emplace_back(combo, combo->currentIndex());
+    // 2. The check mark.
+    for (const TLanguage &l : MenuLanguages())
+        if (auto *item = qobject_cast<QAction *>(FindTarget({0, TargetKind::Caption, kMainForm, l.item, 0})))
+            item->setChecked(l.number == number);
+    // 3.-5. The file, found in `lang` of the start directory or the program's data folders.
+    SetLanguageCharset(language->charset);
+    const auto path = FindLanguageFile(language->file, StartDirectory, DataDirectories);
+    if (!ReadLanguageFile(path.value_or(std::filesystem::path{}), language->charset))
+        return;
+    // 6.-7.
+    RefreshLanguageDependents();
+    for (const auto &[combo, index] : chosen) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(index);
+    }
+    // 8.-9. A failed write is not reported: the next start then uses the language stored before.
+    if (RelayoutAdvancedPage)
+        RelayoutAdvancedPage();
+    WriteLanguageChoice(StartDirectory, number);
+}
+
+void LanguageSwitcher::RefreshLanguageDependents() {
+    using text::MessageKey;
+    auto msg = [this](MessageKey key) { return QString::fromStdString(messages_.MessageText(key)); };
+    auto widget = [this](const char *name) {
+        return qobject_cast<QWidget *>(FindTarget({0, TargetKind::Caption, kMainForm, name, 0}));
+    };
+    // 1. The auto-adaptation's button and prompt.
+    auto *start = qobject_cast<QAbstractButton *>(widget("ButtonRozpocznijAuto"));
+    if (AdaptationRunning && AdaptationRunning()) {
+        if (start)
+            start->setText(msg(MessageKey::MsgAdaptAbort));
+    } else {
+        if (QWidget *memo = widget("MemoAutoadaptacja"))
+            setMemoLine(memo, msg(MessageKey::MsgAdaptLoadHint));
+        if (start)
+            start->setText(msg(MessageKey::MsgAdaptStart));
+    }
+    // 2. The description boxes that show no description.
+    if (ResetDescriptions)
+        ResetDescriptions(msg(MessageKey::MsgDescHint));
+    // 3. The injector buttons: red text means the injector is on.
+    for (int i = 1; i <= 8; ++i) {
+        auto *button = qobject_cast<QAbstractButton *>(
+            widget(QStringLiteral("ButtonW%1").arg(i).toLatin1().constData()));
+        if (!button)
+            continue;
+        const bool red = button->palette().color(QPalette::ButtonText) == QColor(Qt::red);
+        button->setText(msg(red ? MessageKey::MsgInjectorOn : MessageKey::MsgInjectorOff));
+    }
+    // 4. Widths after the new texts.
+    auto *postep = qobject_cast<QLabel *>(widget("LabelPostepAd"));
+    QWidget *progress = widget("ProgressAd");
+    if (postep && progress && progress->parentWidget() && !progress->parentWidget()->layout())
+        progress->move(postep->font().pointSize() + postep->width(), progress->y());
+    const char *labels[] = {"Label1AD", "Label2AD", "Label3AD", "Label4AD",
+                            "Label5AD", "Label6AD", "Label7AD", "Label8AD"};
+    const char *fields[] = {"EditObciazBenz",    "EditObciazLPG", "EditPsysMax",   "EditAutoadapKorekta",
+                            "EditSredniBenzyna", "EditPsysMin",   "EditSredniLPG", "EditRoznicaWolne"};
+    for (int i = 0; i < 8; ++i) {
+        QWidget *label = widget(labels[i]);
+        QWidget *field = widget(fields[i]);
+        if (label && field && field->width() > 0)
+            label->setFixedWidth(field->width());
+    }
+    if (auto *shift = qobject_cast<QWidget *>(
+            FindTarget({0, TargetKind::Caption, "TForm11", "LabelDodPrzesuniecie", 0}))) {
+        if (auto *label = qobject_cast<QLabel *>(shift))
+            label->setWordWrap(true);
+        shift->setFixedWidth(230);
+    }
+}
+
+void LanguageSwitcher::ConnectMenu() {
+    for (const TLanguage &l : MenuLanguages()) {
+        auto *item = qobject_cast<QAction *>(FindTarget({0, TargetKind::Caption, kMainForm, l.item, 0}));
+        if (!item)
+            continue;
+        const int number = l.number;
+        connect(item, &QAction::triggered, this, [this, number] { SwitchLanguage(number); });
+    }
+}
+
+void LanguageSwitcher::StartUpLanguage() {
+    if (const std::optional<int> number = ReadLanguageChoice(StartDirectory))
+        SwitchLanguage(*number);
+}
+
+} // namespace orventa::locale::ui

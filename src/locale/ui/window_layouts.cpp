@@ -1,0 +1,155 @@
+#include "locale/ui/window_layouts.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace orventa::locale::ui {
+
+namespace {
+
+QAction *item(QObject *window, std::string_view name) {
+    return window->findChild<QAction *>(
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+bool usesR1(const QWidget *page) {
+    const QString n = page->objectName();
+    return n == QLatin1String("TabSheet1") || n == QLatin1String("TabSheet3") ||
+           n == QLatin1String("TabSheet4") || n == QLatin1String("TabSheet9") ||
+           n == QLatin1String("TabSheet8");
+}
+
+} // namespace
+
+WindowLayouts::WindowLayouts(QMainWindow *window, QTabWidget *mainPage)
+    : QObject(window), window_(window), mainPage_(mainPage) {
+    setObjectName(QStringLiteral("WindowLayouts"));
+    ScreenWidth = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().width() : 1024;
+    };
+    window_->setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
+    window_->installEventFilter(this);
+    mainPage_->installEventFilter(this);
+}
+
+void WindowLayouts::ConnectMenu() {
+    auto *menu = window_->findChild<QMenu *>(QStringLiteral("Rozdzielczo1"));
+    if (menu && !item(window_, "N640x4801")) {
+        auto *hidden = new QAction(QStringLiteral("640x480"), window_);
+        hidden->setObjectName(QStringLiteral("N640x4801"));
+        hidden->setCheckable(true);
+        hidden->setChecked(true);
+        hidden->setVisible(false);
+        menu->insertAction(menu->actions().value(0), hidden);
+    }
+    for (const TWindowSize &size : WindowSizes()) {
+        if (QAction *a = item(window_, size.item)) {
+            a->setCheckable(true);
+            const int code = size.code;
+            connect(a, &QAction::triggered, this, [this, code] { ChooseSize(code); });
+        }
+    }
+    EnableSizeItems();
+    // The design fonts of the pages, recorded once.
+    for (int i = 0; i < mainPage_->count(); ++i)
+        if (QWidget *page = mainPage_->widget(i))
+            designFonts_[page] = page->font().pointSizeF();
+    // The status panel under the pages scales with the readings page.
+    if (auto *panel = window_->findChild<QWidget *>(QStringLiteral("Panel1")))
+        designFonts_[panel] = panel->font().pointSizeF();
+}
+
+void WindowLayouts::EnableSizeItems() {
+    const int screenWidth = ScreenWidth();
+    for (const TWindowSize &size : WindowSizes())
+        if (QAction *a = item(window_, size.item))
+            a->setEnabled(WindowSizeEnabled(size, screenWidth));
+}
+
+void WindowLayouts::StartUpSize() {
+    const int screenWidth = ScreenWidth();
+    const auto &sizes = WindowSizes();
+    const TWindowSize *start =
+        StartWindowSize(ReadLayoutChoice(StartDirectory), WindowSizeEnabled(sizes[1], screenWidth),
+                        WindowSizeEnabled(sizes[2], screenWidth));
+    if (start) {
+        window_->resize(start->width, start->height);
+        centre();
+    }
+    if (screenWidth == kMinimumWindowWidth)
+        window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+}
+
+void WindowLayouts::ChooseSize(int code) {
+    const TWindowSize *size = WindowSizeByCode(code);
+    if (!size)
+        return;
+    window_->setWindowState(window_->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    window_->resize(size->width, size->height);
+    for (const char *name : {"N640x4801", "N800x6001", "N1024x7681", "N1280x10241"})
+        if (QAction *a = item(window_, name))
+            a->setChecked(QLatin1String(name) == QLatin1String(size->item.data(), size->item.size()));
+    centre();
+    if (ScreenWidth() == size->width)
+        window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
+    WriteLayoutChoice(StartDirectory, code);
+}
+
+void WindowLayouts::centre() {
+    const QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desk = screen->availableGeometry();
+    window_->move(desk.x() + (desk.width() - window_->width()) / 2,
+                  desk.y() + (desk.height() - window_->height()) / 2);
+}
+
+TScale WindowLayouts::PageScale(const QWidget *page) const {
+    // Every page fills the page control less its tabs and frame, which take the same room at any
+    // size (1009 x 587 around a 997 x 553 page): the page size follows from the page control's
+    // own, which is final when its resize arrives, before the pages themselves are laid out.
+    const int width = mainPage_->width() - (kDesignPageControlWidth - kReferenceR1.width);
+    const int height = mainPage_->height() - (kDesignPageControlHeight - kReferenceR1.height);
+    return ScaleOf(width, height, usesR1(page) ? kReferenceR1 : r2_);
+}
+
+void WindowLayouts::LayOutPages() {
+    if (layingOut_)
+        return;
+    layingOut_ = true;
+    for (const auto &[page, design] : designFonts_) {
+        if (design <= 0)
+            continue;
+        const TScale scale = PageScale(page);
+        // Never below 7 points: the smallest window must stay readable.
+        const int points = std::max(7, Scaled(design, std::min(scale.fx, scale.fy * 1.25f)));
+        if (page->font().pointSize() != points) {
+            QFont f = page->font();
+            f.setPointSize(points);
+            page->setFont(f);
+        }
+    }
+    layingOut_ = false;
+}
+
+bool WindowLayouts::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        const TClampedSize c = ClampToMinimum(window_->width(), window_->height());
+        if (c.changed) {
+            window_->resize(c.width, c.height);
+            centre();
+        }
+    } else if (watched == mainPage_ && event->type() == QEvent::Resize) {
+        LayOutPages();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace orventa::locale::ui

@@ -1,0 +1,60 @@
+#pragma once
+// The window sizes of the "Rozdzielczosc" menu and the scaling of the pages: each page's font
+// follows the page's size in proportion to its design size, always computed from the design
+// font recorded at start-up, so that any number of resizes gives the same result for the same
+// size. Positions and sizes of controls follow the pages' layouts, which is how the window also
+// lays out well at any size a user drags it to and on a high-DPI screen.
+
+#include "locale/screen_layout.h"
+
+#include <QObject>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+class QMainWindow;
+class QTabWidget;
+class QWidget;
+
+namespace orventa::locale::ui {
+
+class WindowLayouts : public QObject {
+    Q_OBJECT
+public:
+    WindowLayouts(QMainWindow *window, QTabWidget *mainPage);
+
+    // Where rozdz.txt lives.
+    std::filesystem::path StartDirectory;
+    // The width of the screen; defaults to the primary screen's.
+    std::function<int()> ScreenWidth;
+
+    // Connects the size items, adds the hidden 640x480 item, enables the items the screen can
+    // hold and records the pages' design fonts.
+    void ConnectMenu();
+    // Enables the items for sizes the screen can hold.
+    void EnableSizeItems();
+    // Step 13 of the window's creation: the size stored in rozdz.txt.
+    void StartUpSize();
+    // What a size item does: normal state, the size, the check mark, centred, maximised when the
+    // screen is that wide, the code written to rozdz.txt.
+    void ChooseSize(int code);
+    // Scales every page to its current size.
+    void LayOutPages();
+
+    // The scale of a page (R2 for the oscilloscope, map, diagnostics and adaptation pages).
+    TScale PageScale(const QWidget *page) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void centre();
+
+    QMainWindow *window_;
+    QTabWidget *mainPage_;
+    std::map<QWidget *, double> designFonts_; // page -> design font size in points
+    TReferenceSize r2_ = kReferenceR2Default;
+    bool layingOut_ = false;
+};
+
+} // namespace orventa::locale::ui
