@@ -34,7 +34,7 @@ session 7
 link/ui 8
 report/paper 8
 live/ui 8
-locale/ui 8
+locale/ui 10
 maps/ui 9
 service/ui 9
 params/ui 10
