@@ -92,11 +92,17 @@ TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(p
     auto *date = new QWidget(this);
     auto *dateRow = new QHBoxLayout(date);
     dateRow->setContentsMargins(0, 0, 0, 0);
-    dateRow->addWidget(DataRokEdit);
-    dateRow->addWidget(new QLabel(QStringLiteral("-"), date));
-    dateRow->addWidget(DataMiesEdit);
-    dateRow->addWidget(new QLabel(QStringLiteral("-"), date));
-    dateRow->addWidget(DataDzienEdit);
+    // Year, month and day, each followed by its small caption.
+    const std::pair<QWidget *, std::pair<const char *, const char *>> dateParts[] = {
+        {DataRokEdit, {"LabelRok", "rok"}},
+        {DataMiesEdit, {"Label4", "miesiąc"}},
+        {DataDzienEdit, {"Label5", "dzień"}}};
+    for (const auto &[edit, caption] : dateParts) {
+        dateRow->addWidget(edit);
+        auto *small = new QLabel(QString::fromUtf8(caption.second), date);
+        small->setObjectName(QString::fromLatin1(caption.first));
+        dateRow->addWidget(small);
+    }
     dateRow->addStretch(1);
     addRow(QStringLiteral("Data Montażu:"), date, "Label3");
     static_cast<QLabel *>(grid->itemAtPosition(row - 1, 0)->widget())->setBuddy(DataRokEdit);
@@ -105,15 +111,8 @@ TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(p
     addRow(QStringLiteral("Montował:"), OpisEdit, "Label2");
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 260);
-    // The names under which the language files set these captions.
-    const std::pair<const char *, const char *> languageNames[] = {
-        {"LabelNrRej", "Label1"},     {"LabelUklad", "Label10"}, {"LabelCylindry", "Label11"},
-        {"LabelPojemnosc", "Label6"}, {"LabelDysze", "Label18"}, {"LabelData", "LabelRok"},
-        {"LabelMarka", "Label4"},     {"LabelModel", "Label5"},  {"LabelOpis", "Label3"},
-        {"ButWyjdz", "ButCancel"}};
-    for (const auto &[name, languageName] : languageNames)
-        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            w->setProperty("languageName", QString::fromLatin1(languageName));
+    // The language files name the close button ButCancel.
+    ButWyjdz->setProperty("languageName", QStringLiteral("ButCancel"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
