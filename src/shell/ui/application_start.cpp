@@ -81,13 +81,13 @@ int RunDesktopProgram(int argc, char **argv) {
         platform::PosixSerialPort port(portMap);
 
         // Splash first, painted at once; then the windows.
-        auto splash = std::make_unique<TForm4>();
+        auto splash = std::make_unique<SplashWindow>();
         splash->show();
         splash->repaint();
         QApplication::processEvents(); // start-up only: no exchange is running yet
         const double splashShownMs = options->statsAfterMs > 0 ? MsSinceProcessStart() : -1;
 
-        TForm1 mainWindow(port, platform::realSleeper(), &portMap);
+        MainWindow mainWindow(port, platform::realSleeper(), &portMap);
         mainWindow.AutodetectAnswer = options->autodetect;
         mainWindow.resize(mainWindow.minimumSizeHint().expandedTo(QSize(1024, 768)));
         if (!options->showPage.isEmpty())
@@ -96,7 +96,7 @@ int RunDesktopProgram(int argc, char **argv) {
         if (options->statsAfterMs > 0)
             statistics = std::make_unique<RunStatistics>(mainWindow, options->statsAfterMs, splashShownMs);
 
-        QTimer::singleShot(TForm4::kShowMs, &mainWindow, [&] {
+        QTimer::singleShot(SplashWindow::kShowMs, &mainWindow, [&] {
             splash.reset();
             mainWindow.show();
             if (statistics)
@@ -105,7 +105,7 @@ int RunDesktopProgram(int argc, char **argv) {
 
         if (options->quitAfterMs >= 0) {
             const QString shot = options->screenshotFile;
-            QTimer::singleShot(TForm4::kShowMs + options->quitAfterMs, &mainWindow, [&mainWindow, shot] {
+            QTimer::singleShot(SplashWindow::kShowMs + options->quitAfterMs, &mainWindow, [&mainWindow, shot] {
                 if (!shot.isEmpty() && !mainWindow.grab().save(shot, "PNG"))
                     fail(QStringLiteral("cannot write %1").arg(shot));
                 // Leave without the closing question: nothing was changed by a scripted run.
