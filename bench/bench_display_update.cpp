@@ -56,7 +56,7 @@ public:
 // every live tick is driven here.
 struct WindowOverSimulator {
     sim::SimRig rig;
-    shell::ui::TForm1 window{rig.port, rig.clock, nullptr};
+    shell::ui::MainWindow window{rig.port, rig.clock, nullptr};
 
     explicit WindowOverSimulator(int page) {
         window.TimerVizualizacja.stop();
@@ -80,7 +80,7 @@ struct WindowOverSimulator {
     // One period of the live poll: the time moves on by 25 ms, so the engine model's readings and
     // the traces change from frame to frame.
     void tick() {
-        rig.clock.advanceUs(std::int64_t(shell::ui::TForm1::kLivePollIntervalMs) * 1000);
+        rig.clock.advanceUs(std::int64_t(shell::ui::MainWindow::kLivePollIntervalMs) * 1000);
         window.LivePollTick();
     }
 };
@@ -158,7 +158,7 @@ void BM_ExchangeOnly(benchmark::State &state) {
     FrameTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
-        w.rig.clock.advanceUs(std::int64_t(shell::ui::TForm1::kLivePollIntervalMs) * 1000);
+        w.rig.clock.advanceUs(std::int64_t(shell::ui::MainWindow::kLivePollIntervalMs) * 1000);
         benchmark::DoNotOptimize(w.window.Session().LiveTick());
         const auto end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());

@@ -20,7 +20,7 @@ using namespace orventa;
 namespace {
 
 struct CarDisplay : session::SessionDisplay {
-    service::ui::TForm5 *dialog = nullptr;
+    service::ui::CarDataDialog *dialog = nullptr;
     int notSaved = 0;
     void ShowCarData(const service::TCarData &data) override { dialog->ShowCarData(data); }
     void CarDataNotSaved() override { ++notSaved; }
@@ -55,7 +55,7 @@ struct CarRig {
     sim::SimRig rig;
     session::ControllerSession session;
     QWidget window;
-    service::ui::TForm5 dialog;
+    service::ui::CarDataDialog dialog;
     CarDisplay display;
     QStringList messages;
     bool connected = false;

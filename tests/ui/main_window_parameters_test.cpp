@@ -100,7 +100,7 @@ private slots:
     void carDataMenusOpenTheDialog() {
         WindowRig r;
         r.connectCom1();
-        service::ui::TForm5 *dialog = r.window.CarDataDialog();
+        service::ui::CarDataDialog *dialog = r.window.CarDataDialog();
         bool shownReadOnly = false;
         QTimer::singleShot(0, [&] {
             shownReadOnly =

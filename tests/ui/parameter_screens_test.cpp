@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(clipped(r.pages.Factory), QStringList());
         shoot(&r.window, QStringLiteral("TabSheet8-") + size);
 
-        service::ui::TForm5 carData(r.session, &r.window);
+        service::ui::CarDataDialog carData(r.session, &r.window);
         carData.ShowCarData(r.session.CarData);
         const QList<QDialog *> dialogs = {r.pages.Form10, r.pages.Form15, r.pages.Form12, r.pages.Form11,
                                           &carData};

@@ -30,7 +30,7 @@ public:
     }
 
     sim::SimRig rig;
-    shell::ui::TForm1 window;
+    shell::ui::MainWindow window;
     bool answer = false;
     QStringList questions;
     QStringList questionTitles;

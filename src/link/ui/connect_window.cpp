@@ -8,7 +8,7 @@
 
 namespace orventa::link::ui {
 
-TForm13::TForm13(std::function<bool()> controllerAnswered, std::function<void()> stopSearch, QWidget *parent)
+ConnectWindow::ConnectWindow(std::function<bool()> controllerAnswered, std::function<void()> stopSearch, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                           Qt::WindowCloseButtonHint),
       controllerAnswered_(std::move(controllerAnswered)), stopSearch_(std::move(stopSearch)) {
@@ -33,7 +33,7 @@ TForm13::TForm13(std::function<bool()> controllerAnswered, std::function<void()>
 
     zamknijBtn_ = new QPushButton(QStringLiteral("Zamknij"), this);
     zamknijBtn_->setObjectName(QStringLiteral("ZamknijBtn"));
-    connect(zamknijBtn_, &QPushButton::clicked, this, &TForm13::ZamknijBtnClick);
+    connect(zamknijBtn_, &QPushButton::clicked, this, &ConnectWindow::ZamknijBtnClick);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
@@ -44,16 +44,16 @@ TForm13::TForm13(std::function<bool()> controllerAnswered, std::function<void()>
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(kTimerIntervalMs);
-    connect(&timer1_, &QTimer::timeout, this, &TForm13::Timer1Timer);
+    connect(&timer1_, &QTimer::timeout, this, &ConnectWindow::Timer1Timer);
     timer1_.start();
 }
 
-void TForm13::setStatusText(const QString &text) {
+void ConnectWindow::setStatusText(const QString &text) {
     if (editStatus2_->text() != text)
         editStatus2_->setText(text);
 }
 
-void TForm13::showCentredOn(QWidget *owner) {
+void ConnectWindow::showCentredOn(QWidget *owner) {
     if (owner) {
         const QRect frame = owner->frameGeometry();
         move(frame.center() - QPoint(width() / 2, height() / 2));
@@ -62,23 +62,23 @@ void TForm13::showCentredOn(QWidget *owner) {
     raise();
 }
 
-void TForm13::ZamknijBtnClick() {
+void ConnectWindow::ZamknijBtnClick() {
     if (stopSearch_)
         stopSearch_();
     close();
 }
 
-void TForm13::Timer1Timer() {
+void ConnectWindow::Timer1Timer() {
     if (isVisible() && controllerAnswered_ && controllerAnswered_())
         close();
 }
 
-void TForm13::done(int result) {
+void ConnectWindow::done(int result) {
     whenClosed();
     QDialog::done(result);
 }
 
-void TForm13::whenClosed() {
+void ConnectWindow::whenClosed() {
     if (!timer1_.isActive())
         timer1_.start();
     if (stopSearch_)

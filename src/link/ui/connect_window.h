@@ -13,11 +13,11 @@ class QPushButton;
 
 namespace orventa::link::ui {
 
-class TForm13 : public QDialog {
+class ConnectWindow : public QDialog {
     Q_OBJECT
 public:
     // `controllerAnswered` reads the connection state; `stopSearch` disables TimerAutoconnect.
-    TForm13(std::function<bool()> controllerAnswered, std::function<void()> stopSearch,
+    ConnectWindow(std::function<bool()> controllerAnswered, std::function<void()> stopSearch,
             QWidget *parent = nullptr);
 
     static constexpr int kClientWidth = 404;

@@ -27,7 +27,7 @@ QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel) {
 
 // ---- TForm10 ----
 
-TForm10::TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent) : QDialog(parent) {
+CustomInjectorDialog::CustomInjectorDialog(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent) : QDialog(parent) {
     for (std::size_t i = 0; i < 5; ++i)
         pageFields_[i] = pageFields[i];
     setObjectName(QStringLiteral("TForm10"));
@@ -68,7 +68,7 @@ TForm10::TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent) 
     column->addLayout(buttonRow(BitBtn1, BitBtn2));
 }
 
-bool TForm10::eventFilter(QObject *watched, QEvent *event) {
+bool CustomInjectorDialog::eventFilter(QObject *watched, QEvent *event) {
     // Leaving a field hands its text to the page at once, even if the dialog is then cancelled.
     if (event->type() == QEvent::FocusOut)
         for (std::size_t i = 0; i < 5; ++i)
@@ -77,7 +77,7 @@ bool TForm10::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool TForm10::Open() {
+bool CustomInjectorDialog::Open() {
     for (std::size_t i = 0; i < 5; ++i)
         Fields[i]->setText(pageFields_[i]->text());
     Fields[0]->setFocus();
@@ -86,7 +86,7 @@ bool TForm10::Open() {
 
 // ---- TForm15 ----
 
-TForm15::TForm15(QWidget *parent) : QDialog(parent) {
+TurboBoostDialog::TurboBoostDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm15"));
     LabelDoladowanieUstal = new QLabel(QStringLiteral("Ustal ciśnienie doładowania Turbiny:"), this);
     LabelDoladowanieUstal->setObjectName(QStringLiteral("LabelDoladowanieUstal"));
@@ -119,14 +119,14 @@ TForm15::TForm15(QWidget *parent) : QDialog(parent) {
     column->addLayout(buttonRow(ButtonTURBO, ButAnuluj));
 }
 
-bool TForm15::Open() {
+bool TurboBoostDialog::Open() {
     ScrollBarTurbo->setFocus();
     return exec() == QDialog::Accepted;
 }
 
 // ---- TForm12 ----
 
-TForm12::TForm12(FactoryPage &factory, std::function<bool()> save, QWidget *parent)
+ReserveLevelsDialog::ReserveLevelsDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent)
     : QDialog(parent), factory_(factory), save_(std::move(save)) {
     setObjectName(QStringLiteral("TForm12"));
     auto *group = new QGroupBox(QStringLiteral("Ustawienia Szkiełka Rezerwy"), this);
@@ -162,14 +162,14 @@ TForm12::TForm12(FactoryPage &factory, std::function<bool()> save, QWidget *pare
     grid->addWidget(ComboBoxSzkloRosMal, row, 0, 1, 2);
     Button10 = MakeButton(this, "Button10", QStringLiteral("Zapisz Zmiany !"));
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("Anuluj"));
-    connect(Button10, &QPushButton::clicked, this, &TForm12::Button10Click);
+    connect(Button10, &QPushButton::clicked, this, &ReserveLevelsDialog::Button10Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     auto *column = new QVBoxLayout(this);
     column->addWidget(group);
     column->addLayout(buttonRow(Button10, BitBtn1));
 }
 
-bool TForm12::Open() {
+bool ReserveLevelsDialog::Open() {
     EditRez34->setText(factory_.EditRez34->text());
     EditRez12->setText(factory_.EditRez12->text());
     EditRez14->setText(factory_.EditRez14->text());
@@ -179,7 +179,7 @@ bool TForm12::Open() {
     return exec() == QDialog::Accepted;
 }
 
-void TForm12::Button10Click() {
+void ReserveLevelsDialog::Button10Click() {
     factory_.EditRez34->setText(EditRez34->text());
     factory_.EditRez12->setText(EditRez12->text());
     factory_.EditRez14->setText(EditRez14->text());
@@ -191,7 +191,7 @@ void TForm12::Button10Click() {
 
 // ---- TForm11 ----
 
-TForm11::TForm11(FactoryPage &factory, std::function<bool()> save, QWidget *parent)
+ExtraIdleCorrectionDialog::ExtraIdleCorrectionDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent)
     : QDialog(parent), factory_(factory), save_(std::move(save)) {
     setObjectName(QStringLiteral("TForm11"));
     LabelOpis =
@@ -222,7 +222,7 @@ TForm11::TForm11(FactoryPage &factory, std::function<bool()> save, QWidget *pare
     grid->addLayout(boxes, 1, 0, 1, 3);
     ButtonPrzesuniecie2 = MakeButton(this, "ButtonPrzesuniecie2", QStringLiteral("Wprowadź"));
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("Anuluj"));
-    connect(ButtonPrzesuniecie2, &QPushButton::clicked, this, &TForm11::ButtonPrzesuniecie2Click);
+    connect(ButtonPrzesuniecie2, &QPushButton::clicked, this, &ExtraIdleCorrectionDialog::ButtonPrzesuniecie2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     auto *column = new QVBoxLayout(this);
     column->addWidget(LabelOpis);
@@ -230,7 +230,7 @@ TForm11::TForm11(FactoryPage &factory, std::function<bool()> save, QWidget *pare
     column->addLayout(buttonRow(ButtonPrzesuniecie2, BitBtn1));
 }
 
-bool TForm11::Open() {
+bool ExtraIdleCorrectionDialog::Open() {
     EditPrzesuniecie2->setText(factory_.EditPrzesuniecie2->text());
     for (std::size_t k = 0; k < 8; ++k)
         CheckBoxes[k]->setChecked(factory_.CheckBoxes[k]->isChecked());
@@ -238,7 +238,7 @@ bool TForm11::Open() {
     return exec() == QDialog::Accepted;
 }
 
-void TForm11::ButtonPrzesuniecie2Click() {
+void ExtraIdleCorrectionDialog::ButtonPrzesuniecie2Click() {
     factory_.EditPrzesuniecie2->setText(EditPrzesuniecie2->text());
     for (std::size_t k = 0; k < 8; ++k)
         factory_.CheckBoxes[k]->setChecked(CheckBoxes[k]->isChecked());

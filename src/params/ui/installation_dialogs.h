@@ -23,10 +23,10 @@ class FactoryPage;
 
 // "Ustawienie wtryskiwaczy". The page fields are the hidden fields of the advanced page, in the
 // order of the words 8, 2, 7, 6, 13.
-class TForm10 : public QDialog {
+class CustomInjectorDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm10(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent);
+    CustomInjectorDialog(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent);
     // Copies the page texts in and shows the dialog modally; true when it ended with "OK".
     bool Open();
 
@@ -42,10 +42,10 @@ private:
 };
 
 // The turbo boost: word 12 = scroll position + 100.
-class TForm15 : public QDialog {
+class TurboBoostDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm15(QWidget *parent);
+    explicit TurboBoostDialog(QWidget *parent);
     bool Open();
 
     QLabel *LabelDoladowanieUstal;
@@ -56,10 +56,10 @@ public:
 
 // The reserve sensor levels; "Zapisz Zmiany !" copies the values to the factory page and runs
 // `save` (the factory page's reserve save), which returns false when a field holds no number.
-class TForm12 : public QDialog {
+class ReserveLevelsDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm12(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
+    ReserveLevelsDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
     bool Open();
 
     QLineEdit *EditRez34;
@@ -78,10 +78,10 @@ private:
 
 // The extra idle correction of chosen injectors; "Wprowadź" copies the values to the factory page
 // and runs `save` (the factory page's extra correction save).
-class TForm11 : public QDialog {
+class ExtraIdleCorrectionDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm11(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
+    ExtraIdleCorrectionDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
     bool Open();
 
     QLabel *LabelOpis;

@@ -9,7 +9,7 @@
 #include <functional>
 
 namespace orventa::service::ui {
-class TForm5;
+class CarDataDialog;
 }
 
 namespace orventa::params::ui {
@@ -21,7 +21,7 @@ public:
     explicit ParameterDisplayAdapter(ParameterPages &pages) : pages_(pages) {}
 
     session::SessionDisplay *Next = nullptr;
-    service::ui::TForm5 *CarDialog = nullptr;
+    service::ui::CarDataDialog *CarDialog = nullptr;
     // The last step of a full read when the car record was never saved (the question and what follows).
     std::function<void()> CarDataNotSavedPrompt;
 

@@ -55,14 +55,14 @@ ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *win
     ownedPages_[0] = Basic;
     ownedPages_[1] = Advanced;
     ownedPages_[2] = Factory;
-    Form10 = new TForm10({Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku,
+    Form10 = new CustomInjectorDialog({Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku,
                           Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
                           Advanced->EditOpoznienieWtryskiwaczy},
                          window);
-    Form15 = new TForm15(window);
-    Form12 = new TForm12(
+    Form15 = new TurboBoostDialog(window);
+    Form12 = new ReserveLevelsDialog(
         *Factory, [this] { return ReserveSave(); }, window);
-    Form11 = new TForm11(
+    Form11 = new ExtraIdleCorrectionDialog(
         *Factory, [this] { return ExtraCorrectionSave(); }, window);
     buildControls();
     wireButtons();

@@ -30,10 +30,10 @@ namespace orventa::params::ui {
 class ParameterPageBasic;
 class ParameterPageAdvanced;
 class FactoryPage;
-class TForm10;
-class TForm11;
-class TForm12;
-class TForm15;
+class CustomInjectorDialog;
+class ExtraIdleCorrectionDialog;
+class ReserveLevelsDialog;
+class TurboBoostDialog;
 
 // What the pages reach beyond themselves; the main window fills these in. Unset hooks do nothing,
 // except ShowError and ShowInformation, which default to message boxes.
@@ -65,10 +65,10 @@ public:
     ParameterPageBasic *Basic = nullptr;       // TabSheet3
     ParameterPageAdvanced *Advanced = nullptr; // TabSheet4
     FactoryPage *Factory = nullptr;            // TabSheet8
-    TForm10 *Form10 = nullptr;                 // custom injector
-    TForm15 *Form15 = nullptr;                 // turbo boost
-    TForm12 *Form12 = nullptr;                 // reserve levels
-    TForm11 *Form11 = nullptr;                 // extra idle correction
+    CustomInjectorDialog *Form10 = nullptr;                 // custom injector
+    TurboBoostDialog *Form15 = nullptr;                 // turbo boost
+    ReserveLevelsDialog *Form12 = nullptr;                 // reserve levels
+    ExtraIdleCorrectionDialog *Form11 = nullptr;                 // extra idle correction
     ParameterPageHooks Hooks;
 
     // ShowParameters in its three portions, and the controller data of the factory page.

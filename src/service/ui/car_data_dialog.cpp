@@ -49,7 +49,7 @@ std::optional<int> chosen(const QComboBox *c) {
 
 } // namespace
 
-TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(parent), session_(session) {
+CarDataDialog::CarDataDialog(session::ControllerSession &session, QWidget *parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("dane samochodu"));
     ShowMessage = [this](const QString &text) {
@@ -135,7 +135,7 @@ TForm5::TForm5(session::ControllerSession &session, QWidget *parent) : QDialog(p
     SetFields(TCarDataFields{});
 }
 
-TCarDataFields TForm5::Fields() const {
+TCarDataFields CarDataDialog::Fields() const {
     TCarDataFields f;
     f.NrRejEdit = NrRejEdit->text().toStdString();
     f.MarkaEdit = MarkaEdit->text().toStdString();
@@ -151,7 +151,7 @@ TCarDataFields TForm5::Fields() const {
     return f;
 }
 
-void TForm5::SetFields(const TCarDataFields &f) {
+void CarDataDialog::SetFields(const TCarDataFields &f) {
     NrRejEdit->setText(qs(f.NrRejEdit));
     MarkaEdit->setText(qs(f.MarkaEdit));
     ModelEdit->setText(qs(f.ModelEdit));
@@ -172,14 +172,14 @@ void TForm5::SetFields(const TCarDataFields &f) {
     }
 }
 
-void TForm5::ShowCarData(const TCarData &data) {
+void CarDataDialog::ShowCarData(const TCarData &data) {
     TCarDataFields f = Fields();
     ShowCarEngineData(data, f);
     ShowCarTexts(data, f);
     SetFields(f);
 }
 
-void TForm5::setMode(CarDataDialogMode mode) {
+void CarDataDialog::setMode(CarDataDialogMode mode) {
     mode_ = mode;
     const TCarDataDialogControls c = CarDataDialogControls(mode);
     for (QWidget *w : {NrRejEdit, MarkaEdit, ModelEdit, OpisEdit, DataRokEdit, DataMiesEdit, DataDzienEdit})
@@ -189,7 +189,7 @@ void TForm5::setMode(CarDataDialogMode mode) {
     ButOK->setVisible(c.SaveVisible);
 }
 
-bool TForm5::Open(CarDataDialogMode mode) {
+bool CarDataDialog::Open(CarDataDialogMode mode) {
     if (mode != CarDataDialogMode::Full) {
         // The view and the engine-data menus show the texts of the last full read.
         TCarDataFields f = Fields();
@@ -216,7 +216,7 @@ bool TForm5::Open(CarDataDialogMode mode) {
     return true;
 }
 
-void TForm5::CarDataNotSavedPrompt(const std::function<bool(const QString &, const QString &)> &ask,
+void CarDataDialog::CarDataNotSavedPrompt(const std::function<bool(const QString &, const QString &)> &ask,
                                    const std::function<void()> &closeProgram) {
     const QString text = qs(session_.Messages().MessageText(text::MessageKey::MsgCarDataNotSavedQuestion));
     const QString title = qs(session_.Messages().MessageText(text::MessageKey::MsgSaveCarDataCaption));
@@ -228,7 +228,7 @@ void TForm5::CarDataNotSavedPrompt(const std::function<bool(const QString &, con
     }
 }
 
-QWidget *TForm5::controlOf(CarDialogControl control) const {
+QWidget *CarDataDialog::controlOf(CarDialogControl control) const {
     using enum CarDialogControl;
     switch (control) {
     case NrRejEdit:
@@ -259,7 +259,7 @@ QWidget *TForm5::controlOf(CarDialogControl control) const {
     return this->ButOK;
 }
 
-void TForm5::checkDate(QLineEdit *field, CarDateField which) {
+void CarDataDialog::checkDate(QLineEdit *field, CarDateField which) {
     std::string text = field->text().toStdString();
     if (const std::optional<std::string> message = CheckCarDateOnExit(which, text)) {
         field->setText(qs(text));
@@ -268,7 +268,7 @@ void TForm5::checkDate(QLineEdit *field, CarDateField which) {
     }
 }
 
-bool TForm5::eventFilter(QObject *watched, QEvent *event) {
+bool CarDataDialog::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

@@ -19,10 +19,10 @@ class ControllerSession;
 
 namespace orventa::service::ui {
 
-class TForm5 : public QDialog {
+class CarDataDialog : public QDialog {
     Q_OBJECT
 public:
-    TForm5(session::ControllerSession &session, QWidget *parent);
+    CarDataDialog(session::ControllerSession &session, QWidget *parent);
 
     // A record read from the controller: the drop-downs and the text fields.
     void ShowCarData(const TCarData &data);

@@ -83,13 +83,13 @@ int RunDesktopProgram(int argc, char **argv) {
         platform::PosixSerialPort port(portMap);
 
         // Splash first, painted at once; then the windows.
-        auto splash = std::make_unique<TForm4>();
+        auto splash = std::make_unique<SplashWindow>();
         splash->show();
         splash->repaint();
         QApplication::processEvents(); // start-up only: no exchange is running yet
         const double splashShownMs = options->statsAfterMs > 0 ? MsSinceProcessStart() : -1;
 
-        TForm1 mainWindow(port, platform::realSleeper(), &portMap);
+        MainWindow mainWindow(port, platform::realSleeper(), &portMap);
         mainWindow.AutodetectAnswer = options->autodetect;
         if (!options->showPage.isEmpty())
             mainWindow.ShowPage(options->showPage);
@@ -97,7 +97,7 @@ int RunDesktopProgram(int argc, char **argv) {
         if (options->statsAfterMs > 0)
             statistics = std::make_unique<RunStatistics>(mainWindow, options->statsAfterMs, splashShownMs);
 
-        QTimer::singleShot(TForm4::kShowMs, &mainWindow, [&] {
+        QTimer::singleShot(SplashWindow::kShowMs, &mainWindow, [&] {
             splash.reset();
             mainWindow.show();
             if (statistics)
@@ -106,7 +106,7 @@ int RunDesktopProgram(int argc, char **argv) {
 
         if (options->quitAfterMs >= 0) {
             const QString shot = options->screenshotFile;
-            QTimer::singleShot(TForm4::kShowMs + options->quitAfterMs, &mainWindow, [&mainWindow, shot] {
+            QTimer::singleShot(SplashWindow::kShowMs + options->quitAfterMs, &mainWindow, [&mainWindow, shot] {
                 if (!shot.isEmpty() && !mainWindow.grab().save(shot, "PNG"))
                     fail(QStringLiteral("cannot write %1").arg(shot));
                 // Leave without the closing question: nothing was changed by a scripted run.

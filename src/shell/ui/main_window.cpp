@@ -102,7 +102,7 @@ void showIf(QWidget *widget, bool visible) {
 
 } // namespace
 
-TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
+MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
                QWidget *parent)
     : QMainWindow(parent), session_(std::make_unique<session::ControllerSession>(port, sleeper)),
       portMap_(portMap) {
@@ -122,25 +122,25 @@ TForm1::TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const pla
     FormCreate();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     // The pages outlive the session while the window's children are destroyed: stop their setters.
     if (parameterPages_)
         parameterPages_->Detach();
 }
 
-link::TSerialLink &TForm1::Link() {
+link::TSerialLink &MainWindow::Link() {
     return session_->Link;
 }
 
-QAction *TForm1::MenuItem(const char *name) const {
+QAction *MainWindow::MenuItem(const char *name) const {
     return findChild<QAction *>(QString::fromLatin1(name));
 }
 
-bool TForm1::ask(MessageKey text, MessageKey title) {
+bool MainWindow::ask(MessageKey text, MessageKey title) {
     return AskYesNo && AskYesNo(msg(text), msg(title));
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     buildPages();
     buildMenu();
     buildConnectWindow();
@@ -149,10 +149,10 @@ void TForm1::FormCreate() {
     buildLocale();
 
     // Fuel buttons and their commands.
-    connect(panel_->ButtonBenzyna, &QPushButton::clicked, this, &TForm1::ButtonBenzynaClick);
-    connect(panel_->ButtonAutomat, &QPushButton::clicked, this, &TForm1::ButtonAutomatClick);
-    connect(panel_->ButtonLPG, &QPushButton::clicked, this, &TForm1::ButtonLPGClick);
-    connect(panel_->AbLEDError, &QAbstractButton::clicked, this, &TForm1::AbLEDErrorClick);
+    connect(panel_->ButtonBenzyna, &QPushButton::clicked, this, &MainWindow::ButtonBenzynaClick);
+    connect(panel_->ButtonAutomat, &QPushButton::clicked, this, &MainWindow::ButtonAutomatClick);
+    connect(panel_->ButtonLPG, &QPushButton::clicked, this, &MainWindow::ButtonLPGClick);
+    connect(panel_->AbLEDError, &QAbstractButton::clicked, this, &MainWindow::AbLEDErrorClick);
     setFuelFaces({});
 
     // Oscilloscope channel lists.
@@ -175,14 +175,14 @@ void TForm1::FormCreate() {
     TimerVizualizacja.setObjectName(QStringLiteral("TimerVizualizacja"));
     TimerVizualizacja.setInterval(kLivePollIntervalMs);
     TimerVizualizacja.setTimerType(Qt::PreciseTimer);
-    connect(&TimerVizualizacja, &QTimer::timeout, this, &TForm1::LivePollTick);
+    connect(&TimerVizualizacja, &QTimer::timeout, this, &MainWindow::LivePollTick);
     TimerVizualizacja.start();
     TimerAutoconnect.setObjectName(QStringLiteral("TimerAutoconnect"));
     TimerAutoconnect.setInterval(link::kAutoconnectIntervalMs);
-    connect(&TimerAutoconnect, &QTimer::timeout, this, &TForm1::TimerAutoconnectTimer);
+    connect(&TimerAutoconnect, &QTimer::timeout, this, &MainWindow::TimerAutoconnectTimer);
 }
 
-void TForm1::buildPages() {
+void MainWindow::buildPages() {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("CentralArea"));
     mainPage_ = new QTabWidget(central);
@@ -218,7 +218,7 @@ void TForm1::buildPages() {
     mainPage_->setTabVisible(5, false);
     mainPage_->setTabVisible(6, false);
     mainPage_->setTabVisible(7, false);
-    connect(mainPage_, &QTabWidget::currentChanged, this, &TForm1::MainPageChanged);
+    connect(mainPage_, &QTabWidget::currentChanged, this, &MainWindow::MainPageChanged);
     connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
         mainPage_->setTabVisible(
             mainPage_->indexOf(mainPage_->findChild<QWidget *>(QStringLiteral("TabSheet6"))), false);
@@ -237,7 +237,7 @@ void TForm1::buildPages() {
     statusBar()->setSizeGripEnabled(true);
 }
 
-QAction *TForm1::addItem(QMenu *menu, const char *name, const QString &caption,
+QAction *MainWindow::addItem(QMenu *menu, const char *name, const QString &caption,
                          const QKeySequence &shortcut) {
     auto *action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
@@ -247,7 +247,7 @@ QAction *TForm1::addItem(QMenu *menu, const char *name, const QString &caption,
     return action;
 }
 
-void TForm1::buildMenu() {
+void MainWindow::buildMenu() {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -264,7 +264,7 @@ void TForm1::buildMenu() {
     port->setToolTipsVisible(true);
     QAction *autodetect = addItem(port, "AutodetekcjaCTRLD1", QStringLiteral("Autodetekcja"),
                                   QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(autodetect, &QAction::triggered, this, &TForm1::AutodetekcjaCTRLD1Click);
+    connect(autodetect, &QAction::triggered, this, &MainWindow::AutodetekcjaCTRLD1Click);
     for (int i = 0; i < 8; ++i) {
         const QByteArray name = QStringLiteral("COM%1CTRL%2").arg(i + 1).arg((i + 1) * 10 + 1).toLatin1();
         QAction *item = addItem(port, name.constData(), QStringLiteral("COM%1").arg(i + 1),
@@ -316,19 +316,19 @@ void TForm1::buildMenu() {
     command->setObjectName(QStringLiteral("Komenda1"));
     connect(addItem(command, "PrzecznaBenzyn1", QStringLiteral("Przelacz na Benzyne"),
                     QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, &TForm1::PrzecznaBenzyn1Click);
+            &QAction::triggered, this, &MainWindow::PrzecznaBenzyn1Click);
     connect(addItem(command, "PrzecznaAutomat1", QStringLiteral("Przelacz na Automat"),
                     QKeySequence(Qt::CTRL | Qt::Key_A)),
-            &QAction::triggered, this, &TForm1::PrzecznaAutomat1Click);
+            &QAction::triggered, this, &MainWindow::PrzecznaAutomat1Click);
     connect(addItem(command, "PrzecznaLPG1", QStringLiteral("Przelacz na LPG"),
                     QKeySequence(Qt::CTRL | Qt::Key_L)),
-            &QAction::triggered, this, &TForm1::PrzecznaLPG1Click);
+            &QAction::triggered, this, &MainWindow::PrzecznaLPG1Click);
     connect(addItem(command, "OdczytajKodyBdw1", QStringLiteral("Odczytaj Kody Bledów"),
                     QKeySequence(Qt::CTRL | Qt::Key_B)),
-            &QAction::triggered, this, &TForm1::AbLEDErrorClick);
+            &QAction::triggered, this, &MainWindow::AbLEDErrorClick);
     connect(addItem(command, "KasujKodyBdw1", QStringLiteral("Kasuj Kody Bledów"),
                     QKeySequence(Qt::CTRL | Qt::Key_E)),
-            &QAction::triggered, this, &TForm1::KasujKodyBdw1Click);
+            &QAction::triggered, this, &MainWindow::KasujKodyBdw1Click);
 
     QMenu *extras = bar->addMenu(QStringLiteral("Dodatki"));
     extras->setObjectName(QStringLiteral("Dodatki1"));
@@ -369,13 +369,13 @@ void TForm1::buildMenu() {
     QMenu *help = bar->addMenu(QStringLiteral("Pomoc"));
     help->setObjectName(QStringLiteral("Pomoc1"));
     QAction *help1 = addItem(help, "Help1", QStringLiteral("Help"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    connect(help1, &QAction::triggered, this, &TForm1::Help1Click);
+    connect(help1, &QAction::triggered, this, &MainWindow::Help1Click);
     help->menuAction()->setVisible(false);
     // The menu is hidden but its shortcut still works.
     addAction(help1);
 }
 
-void TForm1::buildLocale() {
+void MainWindow::buildLocale() {
     languages_ = new locale::ui::LanguageSwitcher(this, session_->Messages());
     languages_->ShowInformation = [this](const QString &text, const QString &title) {
         ShowInformation(text, title);
@@ -390,8 +390,8 @@ void TForm1::buildLocale() {
     layouts_->StartUpSize();
 }
 
-void TForm1::buildConnectWindow() {
-    connectWindow_ = new link::ui::TForm13([this] { return session_->Link.State.ControllerAnswered; },
+void MainWindow::buildConnectWindow() {
+    connectWindow_ = new link::ui::ConnectWindow([this] { return session_->Link.State.ControllerAnswered; },
                                            [this] {
                                                link::StopAutodetection(session_->Autoconnect);
                                                TimerAutoconnect.stop();
@@ -399,7 +399,7 @@ void TForm1::buildConnectWindow() {
                                            this);
 }
 
-void TForm1::showPage(const char *pageName) {
+void MainWindow::showPage(const char *pageName) {
     if (QWidget *w = mainPage_->findChild<QWidget *>(QString::fromLatin1(pageName))) {
         const int index = mainPage_->indexOf(w);
         if (index >= 0 && mainPage_->isTabVisible(index))
@@ -407,7 +407,7 @@ void TForm1::showPage(const char *pageName) {
     }
 }
 
-void TForm1::MainPageChanged(int index) {
+void MainWindow::MainPageChanged(int index) {
     if (revertingPage_)
         return;
     const int left = lastPage_;
@@ -427,19 +427,19 @@ void TForm1::MainPageChanged(int index) {
     TimerVizualizacja.start();
 }
 
-void TForm1::showEvent(QShowEvent *event) {
+void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (!firstActivationDone_)
-        QTimer::singleShot(0, this, &TForm1::FormActivate);
+        QTimer::singleShot(0, this, &MainWindow::FormActivate);
 }
 
-void TForm1::changeEvent(QEvent *event) {
+void MainWindow::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivationDone_)
-        QTimer::singleShot(0, this, &TForm1::FormActivate);
+        QTimer::singleShot(0, this, &MainWindow::FormActivate);
 }
 
-void TForm1::FormActivate() {
+void MainWindow::FormActivate() {
     if (firstActivationDone_)
         return;
     firstActivationDone_ = true; // set first: the question box activates the window again
@@ -451,7 +451,7 @@ void TForm1::FormActivate() {
         MenuItem("AutodetekcjaCTRLD1")->trigger();
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void MainWindow::closeEvent(QCloseEvent *event) {
     adaptation_->StopAdaptation();
     TimerAutoconnect.stop();
     hide();
@@ -466,7 +466,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
 
 // ---- Connection ----
 
-void TForm1::AutodetekcjaCTRLD1Click() {
+void MainWindow::AutodetekcjaCTRLD1Click() {
     const bool running = session_->ToggleAutodetection();
     if (running)
         TimerAutoconnect.start();
@@ -479,14 +479,14 @@ void TForm1::AutodetekcjaCTRLD1Click() {
 
 // The core asks for the full read from inside the connection step; the window first shows the
 // title, the check marks and the closed connect window, then runs the read in the same handler.
-void TForm1::TimerAutoconnectTimer() {
+void MainWindow::TimerAutoconnectTimer() {
     link::AutoconnectTick(session_->Link, session_->Autoconnect, session_->Messages(),
                           [this] { pendingRead_ = true; });
     showAutoconnectState();
     runPendingRead();
 }
 
-void TForm1::PortItemClick(int index) {
+void MainWindow::PortItemClick(int index) {
     TimerAutoconnect.stop();
     const link::ConnectResult result = link::ChoosePort(
         session_->Link, session_->Autoconnect, index, session_->Messages(), [this] { pendingRead_ = true; });
@@ -496,7 +496,7 @@ void TForm1::PortItemClick(int index) {
     runPendingRead();
 }
 
-void TForm1::showAutoconnectState() {
+void MainWindow::showAutoconnectState() {
     link::TAutoconnect &a = session_->Autoconnect;
     for (int i = 0; i < 8; ++i)
         portItems_[i]->setChecked(a.CheckMarks[i]);
@@ -512,37 +512,37 @@ void TForm1::showAutoconnectState() {
     }
 }
 
-void TForm1::runPendingRead() {
+void MainWindow::runPendingRead() {
     if (!pendingRead_)
         return;
     pendingRead_ = false;
     ButtonOdczytajParamClick();
 }
 
-void TForm1::ButtonOdczytajParamClick() {
+void MainWindow::ButtonOdczytajParamClick() {
     session_->ReadAllParameters();
     applyLambdaRanges();
 }
 
-void TForm1::ShowStatus(std::string_view text) {
+void MainWindow::ShowStatus(std::string_view text) {
     panel_->EditStatus->setText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
-void TForm1::SetProgressMaximum(int maximum) {
+void MainWindow::SetProgressMaximum(int maximum) {
     panel_->ProgressBar1->setMaximum(maximum);
 }
-void TForm1::SetProgressPosition(int position) {
+void MainWindow::SetProgressPosition(int position) {
     panel_->ProgressBar1->setValue(position);
 }
-void TForm1::StepProgress() {
+void MainWindow::StepProgress() {
     panel_->ProgressBar1->setValue(panel_->ProgressBar1->value() + 1);
 }
 
-void TForm1::ShowParametersThird(const params::TParameterImage &) {
+void MainWindow::ShowParametersThird(const params::TParameterImage &) {
     applyLambdaRanges();
 }
 
 // The lambda bars take their range from the probe types of the image.
-void TForm1::applyLambdaRanges() {
+void MainWindow::applyLambdaRanges() {
     const live::LiveSettings settings = session_->LiveSettings(); // the image's, or a replayed file's
     const params::TGaugeRange r1 = params::LambdaGaugeRange(settings.Lambda1Type);
     const params::TGaugeRange r2 = params::LambdaGaugeRange(settings.Lambda2Type);
@@ -558,7 +558,7 @@ void TForm1::applyLambdaRanges() {
 
 // ---- Live data ----
 
-void TForm1::LivePollTick() {
+void MainWindow::LivePollTick() {
     if (replay_->Active())
         return; // a recorded file is shown: the link rests
     const live::LiveTickResult result = session_->LiveTick();
@@ -577,7 +577,7 @@ void TForm1::LivePollTick() {
         ShowLiveData();
 }
 
-void TForm1::ShowLiveData() {
+void MainWindow::ShowLiveData() {
     for (int k = 0; k < live::kTraceCount; ++k) {
         const live::TraceKind kind = static_cast<live::TraceKind>(k);
         const live::ui::TraceView *view = kind == live::TraceKind::Petrol
@@ -594,7 +594,7 @@ void TForm1::ShowLiveData() {
     mapScreens_->ShowLiveData(session_->MapPointMoved, mainPage_->currentWidget() == mapScreens_->Chart);
 }
 
-void TForm1::applyDashboard() {
+void MainWindow::applyDashboard() {
     const live::DashboardView &v = dashboard_;
     live::ui::StatusPanel &panel = *panel_;
     live::ui::ReadingsPage &page = *readings_;
@@ -652,7 +652,7 @@ void TForm1::applyDashboard() {
     setText(page.EditPoziomLPG, v.EditPoziomLPG);
 }
 
-void TForm1::paintTraces(const std::array<bool, live::kTraceCount> &changed) {
+void MainWindow::paintTraces(const std::array<bool, live::kTraceCount> &changed) {
     live::ui::TraceView *views[] = {oscilloscope_->PaintBoxOscyloskopInjBenz, oscilloscope_->PaintBoxInjLPG,
                                     oscilloscope_->PaintBoxOscylKombo};
     for (int k = 0; k < live::kTraceCount; ++k) {
@@ -665,7 +665,7 @@ void TForm1::paintTraces(const std::array<bool, live::kTraceCount> &changed) {
     }
 }
 
-void TForm1::chooseTraceChannel(live::TraceKind kind, int item) {
+void MainWindow::chooseTraceChannel(live::TraceKind kind, int item) {
     const std::string_view caption = traces_.Select(kind, item);
     if (caption.empty())
         return;
@@ -677,72 +677,59 @@ void TForm1::chooseTraceChannel(live::TraceKind kind, int item) {
 
 // ---- Fuel mode ----
 
-void TForm1::setFuelFaces(const live::FuelButtonFaces &faces) {
+void MainWindow::setFuelFaces(const live::FuelButtonFaces &faces) {
     panel_->ButtonBenzyna->setFaceColour(faceColour(faces.Benzyna));
     panel_->ButtonAutomat->setFaceColour(faceColour(faces.Automat));
     panel_->ButtonLPG->setFaceColour(faceColour(faces.Lpg));
 }
 
-void TForm1::sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger) {
+void MainWindow::sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger) {
     if (const auto faces = live::SendFuelMode(session_->Link, mode, trigger, session_->Live))
         setFuelFaces(*faces);
 }
 
-void TForm1::PrzecznaBenzyn1Click() {
+void MainWindow::PrzecznaBenzyn1Click() {
     sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Menu);
 }
-void TForm1::PrzecznaAutomat1Click() {
+void MainWindow::PrzecznaAutomat1Click() {
     sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Menu);
 }
-void TForm1::PrzecznaLPG1Click() {
+void MainWindow::PrzecznaLPG1Click() {
     sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Menu);
 }
-void TForm1::ButtonBenzynaClick() {
+void MainWindow::ButtonBenzynaClick() {
     sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Button);
 }
-void TForm1::ButtonAutomatClick() {
+void MainWindow::ButtonAutomatClick() {
     sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Button);
 }
-void TForm1::ButtonLPGClick() {
+void MainWindow::ButtonLPGClick() {
     sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Button);
 }
 
 // ---- Errors ----
 
-void TForm1::AbLEDErrorClick() {
+void MainWindow::AbLEDErrorClick() {
     const std::string report = service::ErrorReportText(session_->Live.CurrentErrors(),
                                                         session_->Live.StoredErrors(), session_->Messages());
     ShowInformation(qs(report), msg(MessageKey::MsgErrorReportHeading));
 }
 
-void TForm1::KasujKodyBdw1Click() {
+void MainWindow::KasujKodyBdw1Click() {
     service::ClearErrorCodes(session_->Link);
 }
 
 // ---- Help ----
 
-void TForm1::Help1Click() {
+void MainWindow::Help1Click() {
     // help.txt: the user's own copy, else the installed one, else the source tree's (run from the build).
     if (const auto help = platform::FindDataFile("help.txt"); help && OpenHelpFile)
         OpenHelpFile(QString::fromStdString(help->string()));
-    // help.txt is looked for in the working directory first, then beside the program, then in the
-    // folders of the language files (installed data, source tree).
-    QStringList places = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
-    for (const auto &folder : locale::ui::DefaultLanguageFolders())
-        places << QString::fromStdString(folder.string());
-    for (const QString &dir : places) {
-        const QString path = QDir(dir).filePath(QStringLiteral("help.txt"));
-        if (QFileInfo::exists(path)) {
-            if (OpenHelpFile)
-                OpenHelpFile(path);
-            return;
-        }
-    }
 }
 
 // ---- Parameter pages, parameter files, car data and working time ----
 
-void TForm1::buildParameterPages() {
+void MainWindow::buildParameterPages() {
     parameterPages_ = new params::ui::ParameterPages(*session_, this);
     params::ui::ParameterPageHooks &hooks = parameterPages_->Hooks;
     hooks.ShowInformation = [this](const QString &text, const QString &title) {
@@ -763,7 +750,7 @@ void TForm1::buildParameterPages() {
     hooks.LambdaTypeChanged = [this](int, int, bool) { applyLambdaRanges(); };
     hooks.MapsChanged = [this] { static_cast<session::SessionDisplay *>(this)->MapsChanged(); };
 
-    carDataDialog_ = new service::ui::TForm5(*session_, this);
+    carDataDialog_ = new service::ui::CarDataDialog(*session_, this);
     parameterDisplay_ = std::make_unique<params::ui::ParameterDisplayAdapter>(*parameterPages_);
     parameterDisplay_->Next = this;
     parameterDisplay_->CarDialog = carDataDialog_;
@@ -780,7 +767,7 @@ void TForm1::buildParameterPages() {
         *session_, this, QString::fromStdString(platform::ParameterHome(QDir::currentPath().toStdString())));
 }
 
-void TForm1::connectParameterCommands() {
+void MainWindow::connectParameterCommands() {
     connect(MenuItem("OdczytajParametryCTRLO1"), &QAction::triggered, parameterFiles_,
             &params::ui::ParameterFileCommands::OdczytajParametryCTRLO1Click);
     connect(MenuItem("Odczytajparametrybezwlstero1"), &QAction::triggered, parameterFiles_,
@@ -799,7 +786,7 @@ void TForm1::connectParameterCommands() {
 
 // ---- Correction maps ----
 
-void TForm1::buildMapScreens() {
+void MainWindow::buildMapScreens() {
     mapScreens_ = new maps::ui::MapScreens(*session_, this);
     mapScreens_->SetProgress(static_cast<session::SessionDisplay *>(this));
     mapScreens_->ShowError = [this](const QString &text) { ShowInformation(text, QString()); };
@@ -809,17 +796,17 @@ void TForm1::buildMapScreens() {
     parameterPages_->Hooks.ChooseMapKind = [this] { return mapScreens_->ChooseMapKind(); };
 }
 
-void TForm1::MapsChanged() {
+void MainWindow::MapsChanged() {
     mapScreens_->MapsChanged();
 }
 
-void TForm1::SetInjectionBarScale() {
+void MainWindow::SetInjectionBarScale() {
     mapScreens_->SetInjectionBarScale();
 }
 
 // ---- Datalog ----
 
-void TForm1::buildDatalog() {
+void MainWindow::buildDatalog() {
     QMenu *menu = menuBar()->addMenu(QStringLiteral("Datalog"));
     menu->setObjectName(QStringLiteral("Datalog1"));
     QToolBar *toolBar = addToolBar(QStringLiteral("Datalog"));

@@ -33,7 +33,7 @@ class OscilloscopePage;
 } // namespace orventa::live::ui
 namespace orventa::service::ui {
 class InjectorDiagnosticsPage;
-class TForm5;
+class CarDataDialog;
 } // namespace orventa::service::ui
 namespace orventa::params::ui {
 class ParameterPages;
@@ -41,7 +41,7 @@ class ParameterDisplayAdapter;
 class ParameterFileCommands;
 } // namespace orventa::params::ui
 namespace orventa::link::ui {
-class TForm13;
+class ConnectWindow;
 }
 namespace orventa::maps::ui {
 class MapScreens;
@@ -60,14 +60,14 @@ class WindowLayouts;
 
 namespace orventa::shell::ui {
 
-class TForm1 : public QMainWindow, private session::SessionDisplay {
+class MainWindow : public QMainWindow, private session::SessionDisplay {
     Q_OBJECT
 public:
     // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device path of
     // each COM name for the port menu's status tips.
-    TForm1(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
+    MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
            QWidget *parent = nullptr);
-    ~TForm1() override;
+    ~MainWindow() override;
 
     static constexpr int kLivePollIntervalMs = 25;
     static constexpr int kPageWidth = 1009;
@@ -90,12 +90,12 @@ public:
     live::ui::StatusPanel *Panel1() const { return panel_; }
     live::ui::OscilloscopePage *Oscilloscope() const { return oscilloscope_; }
     service::ui::InjectorDiagnosticsPage *InjectorDiagnostics() const { return diagnostics_; }
-    link::ui::TForm13 *ConnectWindow() const { return connectWindow_; }
+    link::ui::ConnectWindow *ConnectWindow() const { return connectWindow_; }
     // The parameter pages (TabSheet3, TabSheet4, TabSheet8) with their dialogs, the "Plik" menu
     // commands and the car data dialog (TForm5).
     params::ui::ParameterPages *ParameterPagesUi() const { return parameterPages_; }
     params::ui::ParameterFileCommands *ParameterFiles() const { return parameterFiles_; }
-    service::ui::TForm5 *CarDataDialog() const { return carDataDialog_; }
+    service::ui::CarDataDialog *CarDataDialog() const { return carDataDialog_; }
     // The map pages (TabSheet6, TabSheet7) and their dialogs (TForm7, TForm8, TForm9).
     maps::ui::MapScreens *MapScreensUi() const { return mapScreens_; }
     // The "Datalog" menu: recording the live frames, and replaying a recorded file.
@@ -200,11 +200,11 @@ private:
     live::ui::StatusPanel *panel_ = nullptr;
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;
     service::ui::InjectorDiagnosticsPage *diagnostics_ = nullptr;
-    link::ui::TForm13 *connectWindow_ = nullptr;
+    link::ui::ConnectWindow *connectWindow_ = nullptr;
     params::ui::ParameterPages *parameterPages_ = nullptr;
     std::unique_ptr<params::ui::ParameterDisplayAdapter> parameterDisplay_;
     params::ui::ParameterFileCommands *parameterFiles_ = nullptr;
-    service::ui::TForm5 *carDataDialog_ = nullptr;
+    service::ui::CarDataDialog *carDataDialog_ = nullptr;
     maps::ui::MapScreens *mapScreens_ = nullptr;
     datalog::ui::DatalogRecorder *recorder_ = nullptr;
     datalog::ui::ReplayController *replay_ = nullptr;

@@ -16,7 +16,7 @@
 
 namespace orventa::shell::ui {
 
-void TForm1::connectAdaptationPage() {
+void MainWindow::connectAdaptationPage() {
     using adapt::ui::AdaptationPage;
     adaptation_->SetStepProgressBar(panel_->ProgressBar1);
     connect(adaptation_, &AdaptationPage::noConnection, this, [this] {

@@ -45,7 +45,7 @@ double MsSinceProcessStart() {
     return (nowS - startS) * 1000.0;
 }
 
-RunStatistics::RunStatistics(TForm1 &window, int intervalMs, double splashShownMs)
+RunStatistics::RunStatistics(MainWindow &window, int intervalMs, double splashShownMs)
     : window_(window), intervalMs_(intervalMs), splashMs_(splashShownMs) {
     clock_.start();
     poll_.setInterval(50);
@@ -65,7 +65,7 @@ RunStatistics::Sample RunStatistics::sample() const {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) == 0)
         s.cpuS = cpuSeconds(usage);
-    const TForm1::LiveTickCounts &counts = window_.LiveCounts();
+    const MainWindow::LiveTickCounts &counts = window_.LiveCounts();
     s.accepted = counts.Accepted;
     s.rejected = counts.Rejected;
     s.checksum = counts.ChecksumFailures;

@@ -14,7 +14,7 @@
 
 namespace orventa::shell::ui {
 
-class TForm1;
+class MainWindow;
 
 // Milliseconds since the process started (exec), at the 10 ms resolution of the kernel's record
 // of the start; -1 when it cannot be read.
@@ -24,7 +24,7 @@ class RunStatistics : public QObject {
 public:
     // Measures for `intervalMs` from the first accepted frame; gives up `kNoFrameLimitMs` after
     // the window was shown when no frame comes. `splashShownMs`: when the splash was on screen.
-    RunStatistics(TForm1 &window, int intervalMs, double splashShownMs);
+    RunStatistics(MainWindow &window, int intervalMs, double splashShownMs);
 
     static constexpr int kNoFrameLimitMs = 60000;
 
@@ -42,7 +42,7 @@ private:
     void check();
     void finish(const Sample &end);
 
-    TForm1 &window_;
+    MainWindow &window_;
     int intervalMs_;
     double splashMs_ = -1;
     QElapsedTimer clock_;

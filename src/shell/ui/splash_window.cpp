@@ -62,7 +62,7 @@ void drawGaugeArc(QPainter &p, QPointF c, double r) {
 
 } // namespace
 
-QPixmap TForm4::SplashPicture(qreal dpr) {
+QPixmap SplashWindow::SplashPicture(qreal dpr) {
     QPixmap pixmap(QSize(kWidth, kHeight) * dpr);
     pixmap.setDevicePixelRatio(dpr);
     QPainter p(&pixmap);
@@ -129,7 +129,7 @@ QPixmap TForm4::SplashPicture(qreal dpr) {
     return pixmap;
 }
 
-TForm4::TForm4(QWidget *parent)
+SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TForm4"));
     setFixedSize(kWidth, kHeight);
@@ -140,7 +140,7 @@ TForm4::TForm4(QWidget *parent)
     }
 }
 
-void TForm4::paintEvent(QPaintEvent *) {
+void SplashWindow::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.drawPixmap(0, 0, picture_);
 }

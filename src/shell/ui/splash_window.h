@@ -7,10 +7,10 @@
 
 namespace orventa::shell::ui {
 
-class TForm4 : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget *parent = nullptr);
+    explicit SplashWindow(QWidget *parent = nullptr);
 
     static constexpr int kWidth = 526;
     static constexpr int kHeight = 468;
