@@ -1,5 +1,6 @@
 #include "cli_live_view.h"
 
+#include "link/confirmed_read.h"
 #include "link/exchanges.h"
 #include "shell/format_fixed.h"
 #include "shell/message_table.h"
@@ -34,16 +35,14 @@ const std::string &fuelText(const live::TLiveData &data) {
 
 } // namespace
 
-live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning) {
-    constexpr int kAttempts = 3;
-    link.DiscardQueued();
+std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std::string &error) {
+    link::TConfirmedReader reader(link);
+    std::string missing;
     auto read = [&](std::uint8_t index) -> std::uint32_t {
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            if (const auto value = link::ExchangeParameterWord(link, index)) {
-                return *value;
-            }
+        if (const auto value = link::ConfirmParameterWord(reader, link, index)) {
+            return *value;
         }
-        warning += (warning.empty() ? "" : ", ") + std::to_string(index);
+        missing += (missing.empty() ? "" : ", ") + std::to_string(index);
         return 0;
     };
     live::LiveSettings settings;
@@ -52,8 +51,11 @@ live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warnin
     settings.Lambda1Type = static_cast<int>(read(55));
     settings.Lambda2Type = static_cast<int>(read(56));
     settings.MaxInjTicks = read(8);
-    if (!warning.empty()) {
-        warning = "parameter words " + warning + " did not come back; they count as 0 for the decoding";
+    if (!missing.empty()) {
+        error = "parameter word(s) " + missing +
+                " could not be read (engine speed, injection times and lambda readings depend on them)" +
+                (reader.Silent() ? ": the controller stopped answering" : "");
+        return std::nullopt;
     }
     return settings;
 }

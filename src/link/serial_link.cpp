@@ -46,9 +46,13 @@ void TSerialLink::FlushOutput() {
 }
 
 bool TSerialLink::SendBytes(const std::uint8_t* bytes, std::size_t count) {
+    ++SendCount;
     port_.setRts(true);
-    if (!port_.write(bytes, count))
+    if (!port_.write(bytes, count)) {
+        if (FirstFailedSend == 0)
+            FirstFailedSend = SendCount;
         return false;
+    }
     port_.drain();
     port_.setRts(false);
     return true;

@@ -44,6 +44,10 @@ public:
     std::uint32_t LastReadCount = 0;
     std::uint32_t PollCount = 0;
     bool ReplyComplete = false;
+    // Frames handed to SendBytes so far, and the number (1-based) of the first one the port refused:
+    // a caller that must say how far a long write got (an unplugged adapter) reads them.
+    std::uint64_t SendCount = 0;
+    std::uint64_t FirstFailedSend = 0;
 
     // Shown for "Port już otwarty !!"; the desktop program puts it in a message box.
     std::function<void(const std::string&)> ShowMessage;
