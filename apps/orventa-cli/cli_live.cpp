@@ -159,7 +159,8 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     if (polls > 0 && silentRun >= std::min<std::uint64_t>(polls, kSilentPolls)) {
-        PrintError("the controller fell silent: no reply to the last " + std::to_string(silentRun) + " polls");
+        PrintError("the controller fell silent: no reply to the last " + std::to_string(silentRun) +
+                   " polls");
         return kExitFailure;
     }
     if (polls > 0 && accepted * 2 < polls) {

@@ -132,7 +132,8 @@ const std::vector<WriteStage> kFactoryResetGroups = {{"the 64 parameter words (6
 
 // When the port refused a frame during the write, says how far the write got and returns true: the
 // controller then holds a mix of old and new settings.
-bool reportBrokenWrite(CliConnection &connection, std::uint64_t sentBefore, const std::vector<WriteStage> &stages) {
+bool reportBrokenWrite(CliConnection &connection, std::uint64_t sentBefore,
+                       const std::vector<WriteStage> &stages) {
     const std::uint64_t failed = connection.link().FirstFailedSend;
     if (failed == 0 || failed <= sentBefore) {
         return false;
@@ -150,10 +151,10 @@ bool reportBrokenWrite(CliConnection &connection, std::uint64_t sentBefore, cons
             broken = std::string(stage.what) + " (" + std::to_string(frame / 3) + " of them sent)";
         }
     }
-    PrintError("the port failed while writing (" + connection.port().lastError() +
-               "): the controller is now PARTLY PROGRAMMED. Written: " + (done.empty() ? "nothing complete" : done) +
-               (broken.empty() ? "" : "; broken off in " + broken) +
-               ". Reconnect and write the whole file again.");
+    PrintError(
+        "the port failed while writing (" + connection.port().lastError() +
+        "): the controller is now PARTLY PROGRAMMED. Written: " + (done.empty() ? "nothing complete" : done) +
+        (broken.empty() ? "" : "; broken off in " + broken) + ". Reconnect and write the whole file again.");
     return true;
 }
 
@@ -335,14 +336,16 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
         after.Image[i] = wanted->Image[i];
     }
     for (const int k : check.UnconfirmedAxis) {
-        after.Maps.Axis.Points[static_cast<std::size_t>(k)] = wanted->Maps.Axis.Points[static_cast<std::size_t>(k)];
+        after.Maps.Axis.Points[static_cast<std::size_t>(k)] =
+            wanted->Maps.Axis.Points[static_cast<std::size_t>(k)];
     }
     for (const int at : check.UnconfirmedCells) {
         const int r = at / maps::kMapColumns, c = at % maps::kMapColumns;
         after.Maps.Map.setCell(r, c, wanted->Maps.Map.cell(r, c));
     }
     for (const int b : check.UnconfirmedBands) {
-        after.Maps.Bands.Bands[static_cast<std::size_t>(b)] = wanted->Maps.Bands.Bands[static_cast<std::size_t>(b)];
+        after.Maps.Bands.Bands[static_cast<std::size_t>(b)] =
+            wanted->Maps.Bands.Bands[static_cast<std::size_t>(b)];
     }
     std::vector<std::string> failed;
     for (const auto &line : DiffLines(*wanted, after, "sent", "read back")) {

@@ -61,7 +61,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
     return bytes;
 }
 
-bool WriteWholeFile(const std::filesystem::path &file, std::span<const std::uint8_t> bytes, std::string *error) {
+bool WriteWholeFile(const std::filesystem::path &file, std::span<const std::uint8_t> bytes,
+                    std::string *error) {
     return platform::WriteFileAtomically(file, bytes, error);
 }
 

@@ -7,7 +7,9 @@ namespace orventa::session {
 
 namespace {
 
-std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
+std::uint8_t u8(int v) {
+    return static_cast<std::uint8_t>(v);
+}
 
 struct Checker {
     const TReadTargets &t;
@@ -18,8 +20,8 @@ struct Checker {
 
     // Records the outcome of one item; true when `confirmed` holds a value different from `held`.
     template <typename T>
-    bool settle(const std::optional<T> &confirmed, T held, const std::string &name, std::vector<int> *places = nullptr,
-                int place = 0) {
+    bool settle(const std::optional<T> &confirmed, T held, const std::string &name,
+                std::vector<int> *places = nullptr, int place = 0) {
         if (!confirmed) {
             result.Unconfirmed.push_back(name);
             if (places)
@@ -62,7 +64,7 @@ struct Checker {
             auto &held = payload.AxisWords[static_cast<std::size_t>(k)];
             const auto value = link::ConfirmMapWord(reader, t.Link, u8(k));
             if (settle<std::uint16_t>(value, held, "axis point " + std::to_string(k), &result.UnconfirmedAxis,
-                                          k)) {
+                                      k)) {
                 held = *value;
                 changed = true;
             }
@@ -82,7 +84,8 @@ struct Checker {
         for (int b = 0; b < maps::kBandCount; ++b) {
             auto &held = payload.Bands[static_cast<std::size_t>(b)];
             const auto value = link::ConfirmBand(reader, t.Link, u8(b));
-            if (settle<std::uint8_t>(value, held, "band " + std::to_string(b + 1), &result.UnconfirmedBands, b)) {
+            if (settle<std::uint8_t>(value, held, "band " + std::to_string(b + 1), &result.UnconfirmedBands,
+                                     b)) {
                 held = *value;
                 changed = true;
             }
