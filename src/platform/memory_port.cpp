@@ -28,8 +28,11 @@ void MemoryPort::deliverPaced(const std::vector<std::uint8_t>& bytes, std::int64
 }
 
 bool MemoryPort::open(const std::string& name) {
-    if (open_ || !devices_.count(name) || busy_.count(name))
+    if (open_ || !devices_.count(name) || busy_.count(name)) {
+        openFailure_ = !devices_.count(name) ? OpenFailure::NotFound : OpenFailure::Busy;
         return false;
+    }
+    openFailure_ = OpenFailure::None;
     open_ = true;
     openName_ = name;
     ++opens;

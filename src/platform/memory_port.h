@@ -48,6 +48,7 @@ public:
     void flushOutput() override {}
     std::size_t queued() override;
     std::size_t read(std::uint8_t* dst, std::size_t max) override;
+    OpenFailure lastOpenFailure() const override { return openFailure_; }
 
 private:
     struct Pending {
@@ -61,6 +62,7 @@ private:
     std::string openName_;
     bool open_ = false;
     bool failWrites_ = false;
+    OpenFailure openFailure_ = OpenFailure::None;
 };
 
 } // namespace orventa::platform

@@ -7,9 +7,27 @@
 
 namespace orventa::platform {
 
+// Why a port did not open.
+enum class OpenFailure {
+    None,             // it opened (or was never tried)
+    NotFound,         // no such device, or no device assigned to the port name
+    Busy,             // another program holds it
+    PermissionDenied, // the user may not open it (Linux: not in the group dialout)
+    NotSerial,        // the path is no serial device
+    Other,
+};
+
+// One line for a person: the reason, the device, and for PermissionDenied the fix on Linux.
+// `polish` gives the desktop program's Polish wording, otherwise English.
+std::string OpenFailureText(OpenFailure failure, const std::string &device, bool polish);
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
+
+    // Why the last open() failed; None after a success. The device path it tried, when known.
+    virtual OpenFailure lastOpenFailure() const { return OpenFailure::None; }
+    virtual std::string lastOpenDevice() const { return {}; }
 
     // Opens an existing device for exclusive reading and writing. `name` is the user's port
     // name ("COM1" .. "COM8"); the implementation maps it to a device. False on any failure.

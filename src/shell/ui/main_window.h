@@ -109,6 +109,7 @@ public slots:
     // Menu "Komenda" and the fuel buttons.
     void PrzecznaBenzyn1Click();
     void PrzecznaAutomat1Click();
+    void ResetSystemu2Click();
     void PrzecznaLPG1Click();
     void ButtonBenzynaClick();
     void ButtonAutomatClick();
@@ -149,6 +150,8 @@ private:
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
     void connectParameterCommands();
+    void showUnansweredItems();
+    void showOpenFailure(int index);
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;
