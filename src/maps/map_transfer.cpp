@@ -135,7 +135,8 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
             if (cell)
                 maps.Map.setCell(r, c, *cell);
             else
-                unanswered(progress, "map cell row " + std::to_string(r + 1) + " column " + std::to_string(c + 1));
+                unanswered(progress,
+                           "map cell row " + std::to_string(r + 1) + " column " + std::to_string(c + 1));
         }
     CompleteOpenBands(maps.Headers);
     gridChanged(progress);

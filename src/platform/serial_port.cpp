@@ -11,7 +11,8 @@ std::string OpenFailureText(OpenFailure failure, const std::string &device, bool
         return at + (polish ? "nie ma takiego urządzenia (czy adapter jest podłączony?)"
                             : "no such device (is the adapter plugged in?)");
     case OpenFailure::Busy:
-        return at + (polish ? "port jest używany przez inny program" : "the port is in use by another program");
+        return at +
+               (polish ? "port jest używany przez inny program" : "port busy (in use by another program)");
     case OpenFailure::PermissionDenied:
         return at + (polish ? "brak uprawnień; dodaj użytkownika do grupy dialout "
                               "(sudo usermod -aG dialout $USER) i zaloguj się ponownie"
