@@ -70,7 +70,6 @@ session::TReadTargets ReadTargetsOf(session::ControllerSession &session) {
 
 bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const session::TReadScope &scope) {
     auto &session = connection.session();
-    std::fprintf(stderr, "  checking every item once more\n");
     session::TReadCheck result = session::ConfirmControllerRead(ReadTargetsOf(session), scope);
     const bool confirmed = result.Confirmed();
     if (!confirmed) {
@@ -86,6 +85,7 @@ bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const se
 
 bool ReadControllerChecked(CliConnection &connection, session::TReadCheck *check) {
     connection.session().ReadAllParameters();
+    std::fprintf(stderr, "  checking every item once more\n");
     return ConfirmRead(connection, check);
 }
 
