@@ -71,7 +71,8 @@ bool CliConnection::connect() {
     link().ClosePort();
     link().OpenPort();
     if (!link().State.PortOpen) {
-        PrintError("cannot open " + describePort(chosen_) + ": " + port_.lastError() + " (" +
+        PrintError("cannot open " + chosen_ + ": " +
+                   platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false) + " (" +
                    std::string(link::kPortBusyText) + ")");
         return false;
     }

@@ -4,6 +4,8 @@
 #include "cli_connection.h"
 #include "cli_live_view.h"
 #include "datalog/datalog_writer.h"
+#include "link/confirmed_read.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <csignal>
@@ -39,6 +41,9 @@ private:
     struct sigaction oldTerm_ {};
 };
 
+// Polls in a row without a byte (one second) after which the controller counts as silent.
+constexpr std::uint64_t kSilentPolls = 40;
+
 double secondsBetween(PollPacer::Clock::time_point from, PollPacer::Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -63,17 +68,25 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
         count = *n;
     }
 
+    std::string error;
+    if (csvPath && !platform::CanSaveTo(*csvPath, &error)) {
+        PrintError("cannot write " + *csvPath + ": " + error);
+        return kExitFailure;
+    }
     CliConnection connection(global);
     if (!connection.connect()) {
         return kExitFailure;
     }
-    std::string warning;
+    // Engine speed needs the ignition type, the injection times the time base: no reading is printed
+    // or logged before these words are confirmed.
+    std::string settingsError;
     datalog::TDecodingWords words;
-    const live::LiveSettings settings = ReadLiveSettings(connection.link(), warning, &words);
-    if (!warning.empty()) {
-        PrintError("warning: " + warning);
+    const auto readSettings = ReadLiveSettings(connection.link(), settingsError, &words);
+    if (!readSettings) {
+        PrintError(settingsError + "; nothing is shown");
+        return kExitFailure;
     }
-
+    const live::LiveSettings settings = *readSettings;
     // The datalog: rows reach the file at least once a second, so an interrupted run keeps all
     // but the last second.
     datalog::TDatalogWriter csv;
@@ -102,11 +115,13 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     std::string lastStatus;
     PollPacer::Clock::time_point lastEnd{};
     std::uint64_t polls = 0;
+    std::uint64_t silentRun = 0; // polls in a row that brought no byte at all
     for (; (count == 0 || polls < count) && !gLiveStop; ++polls) {
         pacer.waitForNext();
         const auto begin = PollPacer::Clock::now();
         const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
         lastEnd = PollPacer::Clock::now();
+        silentRun = link::ReceivedByteCount(connection.link()) == 0 && !result.Accepted() ? silentRun + 1 : 0;
         const double exchange = secondsBetween(begin, lastEnd);
         exchangeTotal += exchange;
         exchangeMax = std::max(exchangeMax, exchange);
@@ -153,6 +168,16 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     std::fflush(stdout);
     if (csv.IsOpen() && !csv.Close()) {
         PrintError(csv.Error());
+        return kExitFailure;
+    }
+    if (polls > 0 && silentRun >= std::min<std::uint64_t>(polls, kSilentPolls)) {
+        PrintError("the controller fell silent: no reply to the last " + std::to_string(silentRun) +
+                   " polls");
+        return kExitFailure;
+    }
+    if (polls > 0 && accepted * 2 < polls) {
+        PrintError("most polls failed: " + std::to_string(polls - accepted) + " of " + std::to_string(polls) +
+                   " brought no usable frame");
         return kExitFailure;
     }
     return kExitOk;

@@ -1,5 +1,6 @@
 #include "cli_live_view.h"
 
+#include "link/confirmed_read.h"
 #include "link/exchanges.h"
 #include "text/format_fixed.h"
 #include "text/message_table.h"
@@ -34,17 +35,15 @@ const std::string &fuelText(const live::TLiveData &data) {
 
 } // namespace
 
-live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning,
-                                    datalog::TDecodingWords *words) {
-    constexpr int kAttempts = 3;
-    link.DiscardQueued();
+std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std::string &error,
+                                                   datalog::TDecodingWords *words) {
+    link::TConfirmedReader reader(link);
+    std::string missing;
     auto read = [&](std::uint8_t index) -> std::uint32_t {
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            if (const auto value = link::ExchangeParameterWord(link, index)) {
-                return *value;
-            }
+        if (const auto value = link::ConfirmParameterWord(reader, link, index)) {
+            return *value;
         }
-        warning += (warning.empty() ? "" : ", ") + std::to_string(index);
+        missing += (missing.empty() ? "" : ", ") + std::to_string(index);
         return 0;
     };
     datalog::TDecodingWords read_;
@@ -53,13 +52,15 @@ live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warnin
     read_.Lambda1Type = read(55);
     read_.Lambda2Type = read(56);
     read_.MaxGasInjection = read(8);
+    if (!missing.empty()) {
+        error = "parameter word(s) " + missing +
+                " could not be read (engine speed, injection times and lambda readings depend on them)" +
+                (reader.Silent() ? ": the controller stopped answering" : "");
+        return std::nullopt;
+    }
     if (words)
         *words = read_;
-    const live::LiveSettings settings = read_.Settings();
-    if (!warning.empty()) {
-        warning = "parameter words " + warning + " did not come back; they count as 0 for the decoding";
-    }
-    return settings;
+    return read_.Settings();
 }
 
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings) {

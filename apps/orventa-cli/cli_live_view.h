@@ -10,15 +10,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orventa::cli {
 
 // Reads the parameter words the decoding depends on (ignition type, configuration flags, lambda
-// probe types, maximum injection time). A word that does not come back after a few attempts keeps
-// 0, and `warning` says which. `words` (when given) gets the words as read, for a datalog header.
-live::LiveSettings ReadLiveSettings(link::TSerialLink &link, std::string &warning,
-                                    datalog::TDecodingWords *words = nullptr);
+// probe types, maximum injection time), each confirmed by two agreeing replies. nullopt when any of
+// them cannot be confirmed, with `error` naming them: no reading is shown that rests on a guess.
+// `words` (when given) gets the words as read, for a datalog header.
+std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std::string &error,
+                                                   datalog::TDecodingWords *words = nullptr);
 
 // "0.025 rpm 800 p 1.20 bar red 45 C gas 20 C l1 0.45 V l2 0.50 V pet 3.20 ms gas 3.84 ms LPG ..."
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings);

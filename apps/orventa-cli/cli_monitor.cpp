@@ -20,11 +20,13 @@ int RunMonitor(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    std::string warning;
-    const live::LiveSettings settings = ReadLiveSettings(connection.link(), warning);
-    if (!warning.empty()) {
-        PrintError("warning: " + warning);
+    std::string settingsError;
+    const auto readSettings = ReadLiveSettings(connection.link(), settingsError);
+    if (!readSettings) {
+        PrintError(settingsError + "; nothing is shown");
+        return kExitFailure;
     }
+    const live::LiveSettings settings = *readSettings;
 
     FullScreenTerminal terminal;
     live::TLivePoll poll;

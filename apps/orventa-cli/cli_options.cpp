@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "platform/port_map.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -23,6 +25,16 @@ bool ParseGlobalOptions(int argc, char **argv, GlobalOptions &options, std::vect
             options.help = true;
         } else {
             rest.push_back(word);
+        }
+    }
+    // A port value that names no port ("COM9", "COM0", "COM2=") is a wrong command line; whether the
+    // device exists is found out when it is opened.
+    for (const auto &text : options.ports) {
+        platform::PortMap probe{[] { return std::vector<std::string>{}; }};
+        std::string why;
+        if (!probe.choosePort(text, &why)) {
+            error = "--port " + text + ": " + why;
+            return false;
         }
     }
     return true;

@@ -10,6 +10,9 @@
 #include "maps/map_text.h"
 #include "params/parameter_catalogue.h"
 #include "params/parameter_file.h"
+#include "platform/atomic_file.h"
+#include "service/car_data.h"
+#include "session/read_check.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,13 +21,15 @@ namespace orventa::cli {
 
 namespace {
 
-void printNotes(const CliSessionDisplay &display, const params::TParameterImage &image) {
-    if (display.NotProgrammed) {
+// Notes from the confirmed values (never from a value held before any reply).
+void printNotes(session::ControllerSession &session) {
+    const params::TParameterImage &image = session.Image;
+    if (params::NeedsProgramming(image)) {
         std::printf("note: word 0 holds %d, not the programmed marker 43690: the controller was never "
                     "programmed (factory-reset loads the factory settings)\n",
                     image[0]);
     }
-    if (display.CarDataWasNeverSaved) {
+    if (service::CarDataNotSaved(session.CarData)) {
         std::printf("note: the car data in the controller was never saved\n");
     }
 }
@@ -107,30 +112,108 @@ bool counterMovedOn(const params::TParameterImage &expected, const params::TPara
     return got >= want && got - want <= seconds;
 }
 
+// The write groups of a long transfer in the order they go out, with the frames each takes (every group
+// is three frames per item).
+struct WriteStage {
+    const char *what;
+    std::uint64_t frames;
+};
+// A parameter file into the controller: axis, bands, cells backwards, axis again, words 63..1 and 0.
+const std::vector<WriteStage> kFileLoadGroups = {{"the 17 axis points", 51},
+                                                 {"the 12 bands", 36},
+                                                 {"the 84 map cells", 252},
+                                                 {"the 17 axis points (second time)", 51},
+                                                 {"the 64 parameter words (63 down to 0)", 192}};
+// The factory reset: the whole table, the cells, the axis, the bands.
+const std::vector<WriteStage> kFactoryResetGroups = {{"the 64 parameter words (63 down to 0)", 192},
+                                                     {"the 84 map cells", 252},
+                                                     {"the 17 axis points", 51},
+                                                     {"the 12 bands", 36}};
+
+// When the port refused a frame during the write, says how far the write got and returns true: the
+// controller then holds a mix of old and new settings.
+bool reportBrokenWrite(CliConnection &connection, std::uint64_t sentBefore,
+                       const std::vector<WriteStage> &stages) {
+    const std::uint64_t failed = connection.link().FirstFailedSend;
+    if (failed == 0 || failed <= sentBefore) {
+        return false;
+    }
+    std::uint64_t frame = failed - sentBefore - 1; // frames of the write that went out before it
+    std::string done, broken;
+    for (const auto &stage : stages) {
+        if (!broken.empty()) {
+            break;
+        }
+        if (frame >= stage.frames) {
+            done += (done.empty() ? "" : ", ") + std::string(stage.what);
+            frame -= stage.frames;
+        } else {
+            broken = std::string(stage.what) + " (" + std::to_string(frame / 3) + " of them sent)";
+        }
+    }
+    PrintError(
+        "the port failed while writing (" + connection.port().lastError() +
+        "): the controller is now PARTLY PROGRAMMED. Written: " + (done.empty() ? "nothing complete" : done) +
+        (broken.empty() ? "" : "; broken off in " + broken) + ". Reconnect and write the whole file again.");
+    return true;
+}
+
 } // namespace
 
 int RunReadParams(const GlobalOptions &global, CommandArgs args) {
     bool missing = false;
     const auto out = args.takeValue("--out", missing);
+    const bool partial = args.takeFlag("--partial");
     if (missing || !out || !args.rest().empty()) {
-        PrintError("usage: read-params --out FILE");
+        PrintError("usage: read-params --out FILE [--partial]");
         return kExitUsage;
+    }
+    // A file that cannot be saved is found out before the controller is read.
+    std::string error;
+    if (!platform::CanSaveTo(*out, &error)) {
+        PrintError("cannot save to " + *out + ": " + error + "; the controller was not read");
+        return kExitFailure;
     }
     CliConnection connection(global);
     CliSessionDisplay display;
-    if (!connectAndRead(connection, display)) {
+    session::TReadCheck check;
+    if (!connection.connect()) {
         return kExitFailure;
     }
-    const auto bytes = connection.session().FileBytes();
-    if (!params::WriteWholeFile(*out, bytes)) {
-        PrintError("cannot write " + *out + ": nothing was saved");
+    connection.session().SetDisplay(&display);
+    std::fprintf(stderr, "reading the controller on %s\n",
+                 connection.describePort(connection.chosenPort()).c_str());
+    const bool confirmed = ReadControllerChecked(connection, &check);
+    auto &session = connection.session();
+    const auto bytes = session.FileBytes();
+    if (!confirmed) {
+        if (!partial) {
+            PrintError("nothing was written to " + *out + " (--partial writes what was read to " + *out +
+                       ".partial)");
+            return kExitFailure;
+        }
+        const std::string partialName = *out + ".partial";
+        if (!params::WriteWholeFile(partialName, bytes, &error)) {
+            PrintError(error + "; nothing was saved");
+        } else {
+            PrintError("wrote " + partialName + ": the items named above are NOT what the controller holds");
+        }
+        return kExitFailure;
+    }
+    if (!params::WriteWholeFile(*out, bytes, &error)) {
+        PrintError(error + "; nothing was saved");
         return kExitFailure;
     }
     std::printf("hardware %u software %u serial %u\n", connection.identity().hardware,
-                connection.identity().software, connection.session().SerialNumber);
-    std::printf("read 64 parameter words, 17 axis points, 84 map cells, 12 bands and the car data\n");
+                connection.identity().software, session.SerialNumber);
+    std::printf("read and confirmed 64 parameter words, 17 axis points, 84 map cells, 12 bands and the car "
+                "data\n");
+    if (!check.Corrected.empty()) {
+        std::printf("%zu item(s) came in wrong on the first read and were corrected: %s\n",
+                    check.Corrected.size(), session::ItemList(check.Corrected).c_str());
+    }
     std::printf("wrote %s (%zu bytes)\n", out->c_str(), bytes.size());
-    printNotes(display, connection.session().Image);
+    printNotes(session);
     return kExitOk;
 }
 
@@ -233,19 +316,37 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t sentBefore = connection.link().SendCount;
     if (connection.session().LoadParameterFile(file) != params::FileStatus::Ok) {
         PrintError(file + ": cannot be loaded; nothing was sent");
         return kExitFailure;
     }
-    // LoadParameterFile ends with the full read; make sure no word of it went missing.
-    if (!ConfirmParameterWords(connection)) {
-        PrintError("the read-back is incomplete: run diff --controller " + file + " to check");
+    if (reportBrokenWrite(connection, sentBefore, kFileLoadGroups)) {
         return kExitFailure;
     }
+    // LoadParameterFile ends with the full read; every item is confirmed before it is compared.
+    session::TReadCheck check;
+    const bool confirmed = ConfirmRead(connection, &check);
     const auto seconds = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count() +
         2);
-    const Snapshot after = SnapshotOfSession(connection.session());
+    Snapshot after = SnapshotOfSession(connection.session());
+    // Unconfirmed items are reported as such below, never as a value that did not take.
+    for (const int i : check.UnconfirmedWords) {
+        after.Image[i] = wanted->Image[i];
+    }
+    for (const int k : check.UnconfirmedAxis) {
+        after.Maps.Axis.Points[static_cast<std::size_t>(k)] =
+            wanted->Maps.Axis.Points[static_cast<std::size_t>(k)];
+    }
+    for (const int at : check.UnconfirmedCells) {
+        const int r = at / maps::kMapColumns, c = at % maps::kMapColumns;
+        after.Maps.Map.setCell(r, c, wanted->Maps.Map.cell(r, c));
+    }
+    for (const int b : check.UnconfirmedBands) {
+        after.Maps.Bands.Bands[static_cast<std::size_t>(b)] =
+            wanted->Maps.Bands.Bands[static_cast<std::size_t>(b)];
+    }
     std::vector<std::string> failed;
     for (const auto &line : DiffLines(*wanted, after, "sent", "read back")) {
         const bool petrolCounter = line.rfind("word 35 ", 0) == 0 || line.rfind("word 36 ", 0) == 0;
@@ -257,14 +358,23 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
         failed.push_back(line);
     }
     if (!failed.empty()) {
-        std::printf("%zu item(s) did not take:\n", failed.size());
+        // Confirmed values only: each differing item gave two agreeing replies.
+        std::printf("%zu item(s) did not take (each confirmed by a second read):\n", failed.size());
         for (const auto &line : failed) {
             std::printf("  %s\n", line.c_str());
         }
+    }
+    if (!confirmed) {
+        std::printf("%zu item(s) unverified (no two agreeing replies on the read-back): %s\n",
+                    check.Unconfirmed.size(), session::ItemList(check.Unconfirmed, 100).c_str());
+        std::printf("every other item was written and read back as in %s\n", file.c_str());
+        return kExitFailure;
+    }
+    if (!failed.empty()) {
         return kExitFailure;
     }
     std::printf("written and read back: every word, axis point, cell and band as in %s\n", file.c_str());
-    printNotes(display, connection.session().Image);
+    printNotes(connection.session());
     return kExitOk;
 }
 
@@ -289,11 +399,19 @@ int RunFactoryReset(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     display.AllowFactoryReset = true;
+    const std::uint64_t sentBefore = connection.link().SendCount;
     if (!connection.session().FactoryReset()) {
         PrintError("the factory reset did not run");
         return kExitFailure;
     }
-    if (!ConfirmParameterWords(connection)) {
+    if (reportBrokenWrite(connection, sentBefore, kFactoryResetGroups)) {
+        return kExitFailure;
+    }
+    session::TReadCheck check;
+    if (!ConfirmRead(connection, &check)) {
+        std::printf("factory settings sent, but %zu item(s) are unverified (no two agreeing replies on the "
+                    "read-back): %s\n",
+                    check.Unconfirmed.size(), session::ItemList(check.Unconfirmed, 100).c_str());
         return kExitFailure;
     }
     const auto changes = DiffLines(before, SnapshotOfSession(connection.session()), "before", "now");

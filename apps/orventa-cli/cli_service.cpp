@@ -5,6 +5,7 @@
 #include "cli_connection.h"
 #include "cli_json.h"
 #include "cli_live_view.h"
+#include "cli_snapshot.h"
 #include "link/command_frame.h"
 #include "live/fuel_mode.h"
 #include "service/car_data.h"
@@ -108,7 +109,16 @@ int RunWorktime(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    const auto time = service::ReadWorkingTime(connection.link(), connection.session().Image);
+    service::ReadWorkingTime(connection.link(), connection.session().Image);
+    session::TReadScope scope;
+    scope.Maps = false;
+    scope.RecordWords = false;
+    scope.OnlyWords = {35, 36, 37, 38};
+    if (!ConfirmRead(connection, nullptr, scope)) {
+        PrintError("the working time is not shown, since its counters could not be confirmed");
+        return kExitFailure;
+    }
+    const auto time = service::WorkingTimeFromImage(connection.session().Image);
     std::printf("%s", service::WorkingTimeText(time, text::ProgramMessages(), '.').c_str());
     std::printf("\npetrol %u s gas %u s\n", time.PetrolSeconds, time.GasSeconds);
     return kExitOk;
@@ -125,6 +135,14 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
     }
     service::TCarData &data = connection.session().CarData;
     service::CarDataRead(connection.link(), data);
+    session::TReadScope scope;
+    scope.Parameters = false;
+    scope.Maps = false;
+    scope.CarText = true;
+    if (!ConfirmRead(connection, nullptr, scope)) {
+        PrintError("the car record is not shown, since part of it could not be confirmed");
+        return kExitFailure;
+    }
     service::TCarDataFields fields;
     service::ShowCarTexts(data, fields);
     service::ShowCarEngineData(data, fields);

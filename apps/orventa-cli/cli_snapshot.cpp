@@ -63,44 +63,30 @@ Snapshot SnapshotOfSession(session::ControllerSession &session) {
     return Snapshot{session.Image, session.Maps, session.FileBytes()};
 }
 
-bool ReadControllerChecked(CliConnection &connection) {
-    auto &session = connection.session();
-    session.ReadAllParameters();
-    return ConfirmParameterWords(connection, &session.UnansweredWords);
+session::TReadTargets ReadTargetsOf(session::ControllerSession &session) {
+    return session::TReadTargets{session.Link,    session.Image,        session.Maps,
+                                 session.CarData, session.SerialNumber, session.Separators()};
 }
 
-bool ConfirmParameterWords(CliConnection &connection, const std::vector<int> *only) {
+bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const session::TReadScope &scope) {
     auto &session = connection.session();
-    constexpr int kAttempts = 3;
-    std::string silent;
-    std::vector<int> words;
-    if (only) {
-        words = *only;
-    } else {
-        for (int i = 0; i < params::kParameterWordCount; ++i)
-            words.push_back(i);
+    session::TReadCheck result = session::ConfirmControllerRead(ReadTargetsOf(session), scope);
+    const bool confirmed = result.Confirmed();
+    if (!confirmed) {
+        PrintError(std::string(result.Silent ? "the controller stopped answering; " : "") +
+                   std::to_string(result.Unconfirmed.size()) +
+                   " item(s) did not give two agreeing replies: " + session::ItemList(result.Unconfirmed));
     }
-    if (words.empty())
-        return true;
-    session.Link.DiscardQueued();
-    for (const int i : words) {
-        std::optional<std::uint16_t> value;
-        for (int attempt = 0; attempt < kAttempts && !value; ++attempt) {
-            value = link::ExchangeParameterWord(session.Link, static_cast<std::uint8_t>(i));
-        }
-        if (!value) {
-            silent += (silent.empty() ? "" : " ") + std::to_string(i);
-            continue;
-        }
-        const std::int32_t widened = params::WidenWord(i, *value);
-        session.Image[i] = widened;
+    if (check) {
+        *check = std::move(result);
     }
-    if (!silent.empty()) {
-        PrintError("the controller did not answer for parameter words " + silent +
-                   ": the table is incomplete, so it is not used");
-        return false;
-    }
-    return true;
+    return confirmed;
+}
+
+bool ReadControllerChecked(CliConnection &connection, session::TReadCheck *check) {
+    connection.session().ReadAllParameters();
+    std::fprintf(stderr, "  checking every item once more\n");
+    return ConfirmRead(connection, check);
 }
 
 std::string ParameterValueText(const params::TParameterImage &image, int index) {

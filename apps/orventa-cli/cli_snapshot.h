@@ -7,6 +7,7 @@
 #include "maps/map_set.h"
 #include "params/parameter_file.h"
 #include "params/parameter_image.h"
+#include "session/read_check.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,13 +32,16 @@ std::optional<Snapshot> SnapshotOfFile(const std::filesystem::path &file);
 // What the session holds now.
 Snapshot SnapshotOfSession(session::ControllerSession &session);
 
-// The full read of the parameter table, maps, identity and car data; then every parameter word whose
-// reply was lost is asked once more (a few attempts each), and a word that never answers makes the
-// read fail (one line on stderr, false), so no table with silent holes is written or compared.
-bool ReadControllerChecked(CliConnection &connection);
-// Asks parameter words once more after a full read that has run: the given ones, or all of them
-// (the read-back after a write, where an unanswered word would still show the value just sent).
-bool ConfirmParameterWords(CliConnection &connection, const std::vector<int> *only = nullptr);
+session::TReadTargets ReadTargetsOf(session::ControllerSession &session);
+
+// Asks every item of the last full read again until two clean replies agree (session/read_check.h),
+// replacing held values the full read got wrong. False after one line on stderr naming the items that
+// never agreed; the result goes to `check` when given.
+bool ConfirmRead(CliConnection &connection, session::TReadCheck *check = nullptr,
+                 const session::TReadScope &scope = {});
+// The full read of the parameter table, maps, identity and car data, then ConfirmRead: no table with
+// silent holes or unconfirmed values is written, compared or reported.
+bool ReadControllerChecked(CliConnection &connection, session::TReadCheck *check = nullptr);
 
 // Word i in user units with its unit ("+15 %", "35 degC", "4 Cyl.").
 std::string ParameterValueText(const params::TParameterImage &image, int index);

@@ -44,6 +44,7 @@ TMapProgress ProgressTo(params::ProgressSink &sink) {
         sink.SetProgressMaximum(maximum);
     };
     p.Step = [&sink] { sink.StepProgress(); };
+    p.Unanswered = [&sink](const std::string &item) { sink.ItemUnanswered(item); };
     return p;
 }
 

@@ -30,6 +30,10 @@ void chartChanged(const TMapProgress &p) {
     if (p.ChartChanged)
         p.ChartChanged();
 }
+void unanswered(const TMapProgress &p, const std::string &item) {
+    if (p.Unanswered)
+        p.Unanswered(item);
+}
 void gridChanged(const TMapProgress &p) {
     if (p.GridChanged)
         p.GridChanged();
@@ -110,6 +114,8 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
         lastAccepted = word.has_value();
         if (word)
             storeAxisPoint(maps, k, *word, encoding, separator);
+        else
+            unanswered(progress, "axis point " + std::to_string(k));
     }
     if (lastAccepted) {
         for (int k = 0; k < kRpmPointCount; ++k)
@@ -128,6 +134,9 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
             const auto cell = withOneRetry([&] { return link::ExchangeMapCell(link, u8(r), u8(c)); });
             if (cell)
                 maps.Map.setCell(r, c, *cell);
+            else
+                unanswered(progress,
+                           "map cell row " + std::to_string(r + 1) + " column " + std::to_string(c + 1));
         }
     CompleteOpenBands(maps.Headers);
     gridChanged(progress);
@@ -137,6 +146,8 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
         const auto band = withOneRetry([&] { return link::ExchangeBand(link, u8(i)); });
         if (band)
             maps.Bands.Bands[static_cast<std::size_t>(i)] = *band;
+        else
+            unanswered(progress, "band " + std::to_string(i + 1));
     }
     maps.BandMax = turboEngine ? kBandMaxTurbo : kBandMaxNormal;
     chartChanged(progress);

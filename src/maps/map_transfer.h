@@ -14,11 +14,12 @@ namespace orventa::maps {
 
 // Where a long transfer reports itself; every member is optional.
 struct TMapProgress {
-    std::function<void(const std::string &)> Status; // the status text EditStatus
-    std::function<void(int maximum)> Start;          // ProgressBar1: position 0, this maximum, step 1
-    std::function<void()> Step;                      // ProgressBar1 one step on
-    std::function<void()> ChartChanged;              // the injection chart is to be redrawn
-    std::function<void()> GridChanged;               // the map grid is to be repainted
+    std::function<void(const std::string &)> Status;     // the status text EditStatus
+    std::function<void(int maximum)> Start;              // ProgressBar1: position 0, this maximum, step 1
+    std::function<void()> Step;                          // ProgressBar1 one step on
+    std::function<void()> ChartChanged;                  // the injection chart is to be redrawn
+    std::function<void()> GridChanged;                   // the map grid is to be repainted
+    std::function<void(const std::string &)> Unanswered; // an item kept its value: no valid reply
 };
 
 // 'F' r c byte; 10; '>' w; 20; '_' w pair; 20 with w = 18 + (12c + r) div 2 and the pair word built

@@ -33,8 +33,9 @@ TWordWrites SaveExtraCorrection(const TParameterImage &image, float x, const std
     for (int k = 0; k < 8; ++k)
         if (injectors[static_cast<std::size_t>(k)])
             mask |= 1 << k;
-    return {TWordWrite{word::ExtraCorrection, idle.front().Value, 10, 20},
-            TWordWrite{word::ExtraCorrectionMask, mask, 10, 30}};
+    // Pause 10, word 52; pause 10, word 51; pause 10: the groups' own pause before 'K' is the 10 ms.
+    return {TWordWrite{word::ExtraCorrection, idle.front().Value, 10, 0},
+            TWordWrite{word::ExtraCorrectionMask, mask, 10, 10}};
 }
 
 std::string RecommendedNozzlesText(const text::TMessageTable &messages) {

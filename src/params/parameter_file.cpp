@@ -1,5 +1,7 @@
 #include "params/parameter_file.h"
 
+#include "platform/atomic_file.h"
+
 #include <fstream>
 #include <iomanip>
 #include <locale>
@@ -59,13 +61,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
     return bytes;
 }
 
-bool WriteWholeFile(const std::filesystem::path &file, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
+bool WriteWholeFile(const std::filesystem::path &file, std::span<const std::uint8_t> bytes,
+                    std::string *error) {
+    return platform::WriteFileAtomically(file, bytes, error);
 }
 
 std::optional<TParameterFile> ReadParameterFile(const std::filesystem::path &file) {

@@ -45,8 +45,10 @@ std::optional<TParameterFile> DecodeParameterFile(std::span<const std::uint8_t> 
 // At most `maxBytes` bytes from the start of a file; nullopt when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path &file,
                                                        std::size_t maxBytes);
-// Creates or replaces the file with exactly these bytes; false when that did not succeed.
-bool WriteWholeFile(const std::filesystem::path &file, std::span<const std::uint8_t> bytes);
+// Creates or replaces the file with exactly these bytes, through a synced temporary file renamed over
+// it; false (with the reason in `error` when given) when that did not succeed, the old file intact.
+bool WriteWholeFile(const std::filesystem::path &file, std::span<const std::uint8_t> bytes,
+                    std::string *error = nullptr);
 // A parameter file from disk; nullopt when it cannot be read or holds fewer than 258 bytes.
 std::optional<TParameterFile> ReadParameterFile(const std::filesystem::path &file);
 

@@ -32,8 +32,10 @@ std::vector<int> ReadParameterWords(link::TSerialLink &link, TParameterImage &im
         progress.SetProgressPosition(i);
         if (reply)
             image[i] = WidenWord(i, *reply);
-        else
+        else {
             unanswered.push_back(i);
+            progress.ItemUnanswered("parameter word " + std::to_string(i));
+        }
     }
     return unanswered;
 }

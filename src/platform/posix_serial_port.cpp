@@ -51,7 +51,36 @@ void PosixSerialPort::failErrno(int err) {
     }
 }
 
+namespace {
+
+OpenFailure openFailureOf(PosixSerialPort::Error kind) {
+    using Error = PosixSerialPort::Error;
+    switch (kind) {
+    case Error::None:
+        return OpenFailure::None;
+    case Error::NoDevice:
+    case Error::NotFound:
+        return OpenFailure::NotFound;
+    case Error::Busy:
+        return OpenFailure::Busy;
+    case Error::Denied:
+        return OpenFailure::PermissionDenied;
+    case Error::NotSerial:
+        return OpenFailure::NotSerial;
+    default:
+        return OpenFailure::Other;
+    }
+}
+
+} // namespace
+
 bool PosixSerialPort::open(const std::string &name) {
+    const bool opened = openDevice(name);
+    openFailure_ = opened ? OpenFailure::None : openFailureOf(lastErrorKind_);
+    return opened;
+}
+
+bool PosixSerialPort::openDevice(const std::string &name) {
     if (fd_ >= 0) {
         fail(Error::AlreadyOpen, "port already open");
         return false;
@@ -120,7 +149,18 @@ bool PosixSerialPort::configure() {
         failErrno(errno);
         return false;
     }
+    // The driver raises DTR when a port is opened; the controller's line wants it low, and nothing
+    // here raises it again (RTS is switched on its own bit).
+    lowerDtr();
     return true;
+}
+
+void PosixSerialPort::lowerDtr() {
+    if (fd_ < 0 || !hasModemLines_)
+        return;
+    int bits = TIOCM_DTR;
+    if (::ioctl(fd_, TIOCMBIC, &bits) != 0 && unsupported(errno))
+        hasModemLines_ = false; // a pseudo-terminal: no modem lines
 }
 
 void PosixSerialPort::setRts(bool raised) {

@@ -32,6 +32,8 @@ public:
     void flushOutput() override;
     std::size_t queued() override;
     std::size_t read(std::uint8_t *dst, std::size_t max) override;
+    OpenFailure lastOpenFailure() const override { return openFailure_; }
+    std::string lastOpenDevice() const override { return path_; }
 
     // Text of the last failure, e.g. "/dev/ttyUSB0: port busy"; empty after a success of open.
     const std::string &lastError() const { return lastError_; }
@@ -46,6 +48,8 @@ public:
     static constexpr int kWriteTimeoutMs = 200;
 
 private:
+    bool openDevice(const std::string &name);
+    void lowerDtr();
     void fail(Error kind, const std::string &text);
     void failErrno(int err);
 
@@ -55,6 +59,7 @@ private:
     std::string lastError_;
     Error lastErrorKind_ = Error::None;
     bool hasModemLines_ = true;
+    OpenFailure openFailure_ = OpenFailure::None;
 };
 
 } // namespace orventa::platform

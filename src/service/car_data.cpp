@@ -186,9 +186,16 @@ std::uint32_t PackCapacityWord(const TCarDataFields &fields) {
     return packed(CarCombo::Capacity, fields.ComboBox1);
 }
 
-void CarDataRead(link::TSerialLink &link, TCarData &data, const std::function<void()> &step) {
+void CarDataRead(link::TSerialLink &link, TCarData &data, const std::function<void()> &step,
+                 const std::function<void(int)> &unanswered) {
+    auto failed = [&](int index) {
+        if (unanswered)
+            unanswered(index);
+    };
     for (int i = 0; i < kCarReadWordCount; ++i) {
         const auto value = link::ExchangeRecordWord(link, static_cast<std::uint8_t>(i));
+        if (!value && i < kCarTextWordCount)
+            failed(i);
         // Word 60 lies beyond the text area: it is asked for, and dropped.
         if (value && i < kCarTextWordCount) {
             data.CarTextArea[2 * i] = static_cast<std::uint8_t>(*value >> 8);
@@ -199,8 +206,12 @@ void CarDataRead(link::TSerialLink &link, TCarData &data, const std::function<vo
     }
     if (const auto engine = link::ExchangeRecordWord(link, kEngineRecordWord))
         data.EngineWord = *engine;
+    else
+        failed(kEngineRecordWord);
     if (const auto capacity = link::ExchangeRecordWord(link, kCapacityRecordWord))
         data.CapacityWord = *capacity;
+    else
+        failed(kCapacityRecordWord);
 }
 
 void WriteCarEngineWords(link::TSerialLink &link, const TCarData &data) {

@@ -115,7 +115,9 @@ std::uint32_t PackCapacityWord(const TCarDataFields &fields);
 // The read of the full parameter read: 'P' 0..60 into the text area (word 60 lies beyond it and
 // is dropped), then 'P' 62 and 'P' 63. Only valid replies that echo the index change the held
 // bytes or words. `step` is called after each of words 0..60.
-void CarDataRead(link::TSerialLink &link, TCarData &data, const std::function<void()> &step = {});
+// `unanswered` hears the index of every record word whose reply failed (it keeps its bytes).
+void CarDataRead(link::TSerialLink &link, TCarData &data, const std::function<void()> &step = {},
+                 const std::function<void(int)> &unanswered = {});
 
 // Words 62 and 63 with their pauses (about 100 ms).
 void WriteCarEngineWords(link::TSerialLink &link, const TCarData &data);

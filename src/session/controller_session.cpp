@@ -61,6 +61,7 @@ void ControllerSession::AutoconnectTick() {
 
 void ControllerSession::ReadAllParameters() {
     auto context = TransferContext();
+    UnansweredItems.clear();
     UnansweredWords = params::ReadAllParameters(context);
 }
 
@@ -73,6 +74,7 @@ void ControllerSession::ApplyFactoryDefaults() {
 
 bool ControllerSession::FactoryReset() {
     auto context = TransferContext();
+    UnansweredItems.clear();
     return params::FactoryReset(context);
 }
 
@@ -82,7 +84,12 @@ void ControllerSession::ReadFactoryData() {
 }
 
 void ControllerSession::ReadCarData() {
-    service::CarDataRead(Link, CarData);
+    // The read bar counts the record words.
+    display_->SetProgressPosition(0);
+    display_->SetProgressMaximum(service::kCarReadWordCount);
+    service::CarDataRead(
+        Link, CarData, [this] { display_->StepProgress(); },
+        [this](int word) { UnansweredItems.push_back("record word " + std::to_string(word) + " (car data)"); });
     display_->ShowCarData(CarData);
 }
 

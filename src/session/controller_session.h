@@ -86,6 +86,8 @@ public:
     void ReadAllParameters();
     // Parameter words whose reply failed in the last full read (they keep their earlier values).
     std::vector<int> UnansweredWords;
+    // Every item of the last full read that gave no valid reply and kept its earlier value, by name.
+    std::vector<std::string> UnansweredItems;
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.
@@ -107,6 +109,7 @@ private:
     void SetProgressMaximum(int maximum) override { display_->SetProgressMaximum(maximum); }
     void SetProgressPosition(int position) override { display_->SetProgressPosition(position); }
     void StepProgress() override { display_->StepProgress(); }
+    void ItemUnanswered(std::string_view item) override { UnansweredItems.emplace_back(item); }
     void ShowParametersFirst(const params::TParameterImage &image) override { display_->ShowParametersFirst(image); }
     void ShowParametersSecond(const params::TParameterImage &image) override { display_->ShowParametersSecond(image); }
     void ShowParametersThird(const params::TParameterImage &image) override { display_->ShowParametersThird(image); }

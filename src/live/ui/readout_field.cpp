@@ -65,7 +65,7 @@ QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget
     field->setObjectName(objectName);
     field->setReadOnly(true);
     field->setAlignment(Qt::AlignCenter);
-    field->setFocusPolicy(Qt::ClickFocus);
+    field->setFocusPolicy(Qt::NoFocus); // a readout never takes the keys
     QFont f = field->font();
     f.setBold(true);
     field->setFont(f);

@@ -1,4 +1,5 @@
 #include "shell/ui/main_window.h"
+#include "shell/ui/menu_shortcut_filter.h"
 
 #include "adapt/ui/adaptation_page.h"
 #include "datalog/ui/datalog_recorder.h"
@@ -143,6 +144,7 @@ bool MainWindow::ask(MessageKey text, MessageKey title) {
 void MainWindow::FormCreate() {
     buildPages();
     buildMenu();
+    new MenuShortcutFilter(this);
     buildConnectWindow();
     connectParameterCommands();
     buildDatalog();
@@ -336,7 +338,8 @@ void MainWindow::buildMenu() {
             QKeySequence(Qt::CTRL | Qt::Key_T));
     addItem(extras, "OdczytajDaneSamochodu1", QStringLiteral("Odczytaj Dane Samochodu Ze Sterownika"));
     addItem(extras, "ZapiszDaneAuta1", QStringLiteral("Zapisz Dane Samochodu do Sterownika"));
-    addItem(extras, "ResetSystemu2", QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"));
+    connect(addItem(extras, "ResetSystemu2", QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika")),
+            &QAction::triggered, this, &MainWindow::ResetSystemu2Click);
 
     QMenu *layout = bar->addMenu(QStringLiteral("Rozdzielczosc"));
     layout->setObjectName(QStringLiteral("Rozdzielczo1"));
@@ -491,9 +494,23 @@ void MainWindow::PortItemClick(int index) {
     const link::ConnectResult result = link::ChoosePort(
         session_->Link, session_->Autoconnect, index, session_->Messages(), [this] { pendingRead_ = true; });
     showAutoconnectState();
-    if (!result.Connected)
+    if (!result.Connected) {
+        showOpenFailure(index);
         ShowInformation(qs(result.StatusText), QString());
+    }
     runPendingRead();
+}
+
+// The port menu item's status tip and the status bar say why the port did not open.
+void MainWindow::showOpenFailure(int index) {
+    const platform::SerialPort &port = session_->Link.port();
+    if (port.lastOpenFailure() == platform::OpenFailure::None)
+        return;
+    const QString reason = qs(platform::OpenFailureText(port.lastOpenFailure(), port.lastOpenDevice(), true));
+    const QString tip = QStringLiteral("COM%1: %2").arg(index + 1).arg(reason);
+    portItems_[index]->setStatusTip(tip);
+    portItems_[index]->setToolTip(tip);
+    statusBar()->showMessage(tip);
 }
 
 void MainWindow::showAutoconnectState() {
@@ -522,6 +539,31 @@ void MainWindow::runPendingRead() {
 void MainWindow::ButtonOdczytajParamClick() {
     session_->ReadAllParameters();
     applyLambdaRanges();
+    showUnansweredItems();
+}
+
+// The factory reset: the question, the factory values, word 53, the read back and the refresh.
+void MainWindow::ResetSystemu2Click() {
+    if (session_->FactoryReset()) {
+        applyLambdaRanges();
+        showUnansweredItems();
+    }
+}
+
+// Items of the last full read that did not answer keep their earlier values: the fitter is told.
+void MainWindow::showUnansweredItems() {
+    const auto &items = session_->UnansweredItems;
+    if (items.empty() || !ShowInformation)
+        return;
+    QStringList names;
+    for (std::size_t i = 0; i < items.size() && i < 20; ++i)
+        names << qs(items[i]);
+    if (items.size() > 20)
+        names << QStringLiteral("... (%1 więcej)").arg(items.size() - 20);
+    ShowInformation(QStringLiteral("Sterownik nie odpowiedział przy odczycie:\n%1\n\nTe pozycje zachowały "
+                                   "poprzednie wartości; odczytaj parametry ponownie.")
+                        .arg(names.join(QStringLiteral(", "))),
+                    QStringLiteral("Odczyt niepełny"));
 }
 
 void MainWindow::ShowStatus(std::string_view text) {

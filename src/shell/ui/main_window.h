@@ -132,6 +132,7 @@ public slots:
     // Menu "Komenda" and the fuel buttons.
     void PrzecznaBenzyn1Click();
     void PrzecznaAutomat1Click();
+    void ResetSystemu2Click();
     void PrzecznaLPG1Click();
     void ButtonBenzynaClick();
     void ButtonAutomatClick();
@@ -177,6 +178,8 @@ private:
     void buildDatalog();
     // The adaptation page's signals (main_window_adaptation.cpp).
     void connectAdaptationPage();
+    void showUnansweredItems();
+    void showOpenFailure(int index);
 
     // SessionDisplay: what the full read and the transfers show.
     void ShowStatus(std::string_view text) override;

@@ -46,6 +46,10 @@ TEST(InstallationSettings, ExtraCorrectionIsLimitedAndWrittenBeforeItsMask) {
     EXPECT_EQ(half[0].Value, live::MsToTicks(0.5f, false));
     EXPECT_EQ(half[1].Index, 51);
     EXPECT_EQ(half[1].Value, 0x11);
+    // Pauses of 10 ms before word 52, between the two groups and after word 51, nothing more.
+    EXPECT_EQ(half[0].PauseBefore + half[0].PauseAfter, 10);
+    EXPECT_EQ(half[1].PauseBefore, 10);
+    EXPECT_EQ(half[1].PauseAfter, 10);
     EXPECT_EQ(SaveExtraCorrection(image, 7.0f, {})[0].Value, live::MsToTicks(4.0f, false));
     EXPECT_EQ(SaveExtraCorrection(image, -7.0f, {})[0].Value, live::MsToTicks(-4.0f, false));
     EXPECT_EQ(SaveExtraCorrection(image, 0.0f, {true, true, true, true, true, true, true, true})[1].Value,

@@ -1,0 +1,116 @@
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orventa::platform {
+
+namespace {
+
+void setError(std::string *error, const std::string &what, int err) {
+    if (error)
+        *error = what + ": " + std::strerror(err);
+}
+
+std::filesystem::path folderOf(const std::filesystem::path &target) {
+    const auto parent = target.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// A new, empty temporary file beside `target`; -1 with errno set when none can be made.
+int makeTemporary(const std::filesystem::path &target, std::string &name) {
+    name = (folderOf(target) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return -1;
+    // mkstemp makes the file private; a saved file gets the permissions any new file would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    return fd;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::filesystem::path &target) {
+    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::filesystem::path &target, std::span<const std::uint8_t> bytes,
+                         std::string *error) {
+    std::string temporary;
+    const int fd = makeTemporary(target, temporary);
+    if (fd < 0) {
+        setError(error, "cannot create a file in " + folderOf(target).string(), errno);
+        return false;
+    }
+    auto fail = [&](const std::string &what) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        setError(error, what, err);
+        return false;
+    };
+    if (!writeAll(fd, bytes))
+        return fail("cannot write " + target.string());
+    if (::fsync(fd) != 0)
+        return fail("cannot write " + target.string());
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        setError(error, "cannot write " + target.string(), err);
+        return false;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        setError(error, "cannot replace " + target.string(), err);
+        return false;
+    }
+    syncFolder(target);
+    return true;
+}
+
+bool CanSaveTo(const std::filesystem::path &target, std::string *error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) {
+        if (error)
+            *error = target.string() + " is a folder";
+        return false;
+    }
+    std::string temporary;
+    const int fd = makeTemporary(target, temporary);
+    if (fd < 0) {
+        setError(error, "cannot create a file in " + folderOf(target).string(), errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return true;
+}
+
+} // namespace orventa::platform

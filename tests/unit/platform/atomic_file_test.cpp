@@ -1,0 +1,81 @@
+// Atomic saves: a save cut off at any byte (here by the file size limit) leaves the previous file as
+// it was and no temporary file behind; a good save replaces it.
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orventa;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshFolder() {
+    const auto d =
+        fs::temp_directory_path() / ("orventa-atomic-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::vector<std::uint8_t> contents(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Saves in a child process whose files may grow to `limit` bytes only; the child's exit status is 0
+// when the save reported success.
+int saveWithSizeLimit(const fs::path &target, const std::vector<std::uint8_t> &bytes, rlim_t limit) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        ::_exit(platform::WriteFileAtomically(target, bytes) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(AtomicFile, SaveCutOffAtAnyByteKeepsThePreviousFile) {
+    const auto folder = freshFolder();
+    const auto target = folder / "auto.secp";
+    const std::vector<std::uint8_t> previous(258, 0x11);
+    ASSERT_TRUE(platform::WriteFileAtomically(target, previous));
+    std::vector<std::uint8_t> next(258);
+    for (std::size_t i = 0; i < next.size(); ++i)
+        next[i] = static_cast<std::uint8_t>(i);
+    for (rlim_t limit = 0; limit < next.size(); ++limit) {
+        EXPECT_EQ(saveWithSizeLimit(target, next, limit), 1) << "cut at byte " << limit;
+        ASSERT_EQ(contents(target), previous) << "cut at byte " << limit;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1); // no leftovers
+    EXPECT_EQ(saveWithSizeLimit(target, next, next.size()), 0);
+    EXPECT_EQ(contents(target), next);
+    fs::remove_all(folder);
+}
+
+TEST(AtomicFile, UnwritableFolderIsReportedAndChecksFailBeforeWork) {
+    const auto folder = freshFolder();
+    std::string error;
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(platform::WriteFileAtomically(folder / "missing" / "a.secp", bytes, &error));
+    EXPECT_NE(error.find("cannot create a file in"), std::string::npos) << error;
+    EXPECT_FALSE(platform::CanSaveTo(folder / "missing" / "a.secp", &error));
+    EXPECT_FALSE(platform::CanSaveTo(folder, &error)); // a folder is no file
+    EXPECT_TRUE(platform::CanSaveTo(folder / "a.secp", &error));
+    EXPECT_FALSE(fs::exists(folder / "a.secp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
+    fs::remove_all(folder);
+}

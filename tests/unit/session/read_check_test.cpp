@@ -1,0 +1,116 @@
+// The check after a full read: under dropped and corrupted replies every item the check confirms is
+// what the controller holds, and whatever it cannot confirm it names; a controller falling silent
+// halfway leaves named items, never a default reported as read.
+#include "session/controller_session.h"
+#include "session/read_check.h"
+#include "support/sim_port.h"
+
+#include <gtest/gtest.h>
+
+using namespace orventa;
+
+namespace {
+
+struct CheckRig {
+    explicit CheckRig(const sim::FaultOptions &o) : faults(o) {
+        rig.sim.setFaults(&faults);
+        session.Link.OpenPort();
+        session.Link.State.ControllerAnswered = true;
+        rig.clock.advanceUs(5'000'000);
+    }
+    sim::SimRig rig;
+    sim::FaultInjector faults;
+    session::ControllerSession session{rig.port, rig.clock};
+
+    session::TReadCheck readAndCheck() {
+        session.ReadAllParameters();
+        return session::ConfirmControllerRead({session.Link, session.Image, session.Maps, session.CarData,
+                                               session.SerialNumber, session.Separators()});
+    }
+
+    bool contains(const std::vector<int> &v, int x) const {
+        return std::find(v.begin(), v.end(), x) != v.end();
+    }
+
+    // Every confirmed item equals the controller's; returns how many differ.
+    int wrongConfirmedItems(const session::TReadCheck &check) const {
+        int wrong = 0;
+        const auto &m = rig.ctl.memory;
+        for (int i = 0; i < 64; ++i)
+            if (!(i >= 35 && i <= 38) && !contains(check.UnconfirmedWords, i) &&
+                session.Image.WireWord(i) != m.params[i])
+                ++wrong;
+        for (int k = 0; k < 17; ++k)
+            if (!contains(check.UnconfirmedAxis, k) && session.Maps.Axis.Points[k] != m.mapWords[k])
+                ++wrong;
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 7; ++c)
+                if (!contains(check.UnconfirmedCells, r * 7 + c) &&
+                    session.Maps.Map.cell(r, c) != m.cell(r, c))
+                    ++wrong;
+        for (int b = 0; b < 12; ++b)
+            if (!contains(check.UnconfirmedBands, b) && session.Maps.Bands.Bands[b] != m.bands[b])
+                ++wrong;
+        return wrong;
+    }
+};
+
+} // namespace
+
+TEST(ReadCheck, FaultyLinesGiveTheControllersValuesOrNamedItems) {
+    struct Setting {
+        const char *what;
+        sim::FaultOptions options;
+    };
+    const std::vector<Setting> settings = {
+        {"drop 5 %", {.drop = 0.05}},
+        {"corrupt 2 %", {.corrupt = 0.02}},
+        {"mixed", {.drop = 0.05, .corrupt = 0.05, .wrongEcho = 0.02, .unsolicited = 0.02}},
+    };
+    for (const auto &setting : settings)
+        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+            auto options = setting.options;
+            options.seed = seed;
+            CheckRig r(options);
+            const auto check = r.readAndCheck();
+            EXPECT_EQ(r.wrongConfirmedItems(check), 0) << setting.what << " seed " << seed;
+            EXPECT_EQ(check.Unconfirmed.size(), check.UnconfirmedWords.size() + check.UnconfirmedAxis.size() +
+                                                    check.UnconfirmedCells.size() +
+                                                    check.UnconfirmedBands.size())
+                << setting.what;
+            EXPECT_FALSE(check.Silent);
+            EXPECT_EQ(r.session.SerialNumber, r.rig.ctl.memory.records[61]) << setting.what;
+        }
+}
+
+TEST(ReadCheck, CorruptedFirstReadIsCorrectedAndNamed) {
+    // Corruption only: every reply arrives, so the check confirms everything and repairs what the
+    // full read took from a flipped byte.
+    int corrected = 0;
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        CheckRig r({.corrupt = 0.05, .seed = seed});
+        const auto check = r.readAndCheck();
+        EXPECT_TRUE(check.Confirmed()) << "seed " << seed;
+        EXPECT_EQ(r.wrongConfirmedItems(check), 0);
+        corrected += static_cast<int>(check.Corrected.size());
+    }
+    EXPECT_GT(corrected, 0); // the full read alone would have kept wrong values
+}
+
+TEST(ReadCheck, ControllerFallingSilentHalfwayNamesEverythingAfter) {
+    CheckRig r({.silentAfterS = 0.5});
+    const auto check = r.readAndCheck();
+    EXPECT_TRUE(check.Silent);
+    EXPECT_FALSE(check.Confirmed());
+    EXPECT_EQ(check.UnconfirmedWords.size(), 64u);
+    EXPECT_EQ(check.UnconfirmedBands.size(), 12u);
+    // The car record was never read: the check names its words instead of trusting the default mark.
+    EXPECT_NE(std::find(check.Unconfirmed.begin(), check.Unconfirmed.end(),
+                        "record word 63 (engine capacity and car-data saved mark)"),
+              check.Unconfirmed.end());
+}
+
+TEST(ReadCheck, ItemListIsShortened) {
+    EXPECT_EQ(session::ItemList({"a", "b", "c"}, 2), "a, b and 1 more");
+    EXPECT_EQ(session::ItemList({"a"}), "a");
+}
