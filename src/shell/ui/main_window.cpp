@@ -384,6 +384,7 @@ void MainWindow::buildLocale() {
         ShowInformation(text, title);
     };
     languages_->ResetDescriptions = [this](const QString &hint) { parameterPages_->ResetDescriptions(hint); };
+    languages_->AdaptationRunning = [this] { return adaptation_ && adaptation_->Machine().Running(); };
     languages_->ConnectMenu();
     layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
     layouts_->StartDirectory = languages_->StartDirectory;
