@@ -32,13 +32,19 @@ Commands:
                            "accepted A rejected R checksum C rate F/s". The CSV gets a header
                            and one row per poll: its status column says accepted, rejected or
                            checksum, and the readings of a poll that was not accepted are empty
-                           (a reading is never repeated or guessed).
+                           (a reading is never repeated or guessed). Exits 1 when the words
+                           the readings depend on cannot be read, when most polls failed or
+                           when the controller fell silent.
   monitor                  full-screen live view; q quits
   autodetect [--timeout S] walk COM1 .. COM8 (100 ms steps, as the port search does) until a
                            controller answers; print its port and versions (default 60 s)
 
 Parameter table and maps (a parameter file has 258 bytes):
-  read-params --out FILE   read parameters, maps, identity and car data; write FILE exactly
+  read-params --out FILE [--partial]
+                           read parameters, maps, identity and car data, ask every item
+                           again until two replies agree, and write FILE; when an item
+                           cannot be confirmed, name it, write nothing (with --partial:
+                           FILE.partial) and exit 1
   show FILE [--json]       every parameter in user units with its meaning, the axis, the
                            7 x 12 map as a grid and the bands (no controller needed)
   diff A B                 the items that differ between two files, in user units
