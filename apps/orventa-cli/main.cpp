@@ -35,6 +35,8 @@ Commands:
                            rejected or checksum; the readings of a poll that was not accepted
                            are empty (a reading is never repeated or guessed); the raw live
                            words come last. Rows reach the file at least once a second.
+                           Exits 1 when the words the readings depend on cannot be read, when
+                           most polls failed or when the controller fell silent.
   replay FILE              the decoded lines of a datalog, as live printed them
   datalog-stats FILE       per channel minimum, maximum and mean of a datalog, and the time on gas
   monitor                  full-screen live view; q quits
@@ -42,7 +44,11 @@ Commands:
                            controller answers; print its port and versions (default 60 s)
 
 Parameter table and maps (a parameter file has 258 bytes):
-  read-params --out FILE   read parameters, maps, identity and car data; write FILE exactly
+  read-params --out FILE [--partial]
+                           read parameters, maps, identity and car data, ask every item
+                           again until two replies agree, and write FILE; when an item
+                           cannot be confirmed, name it, write nothing (with --partial:
+                           FILE.partial) and exit 1
   show FILE [--json]       every parameter in user units with its meaning, the axis, the
                            7 x 12 map as a grid and the bands (no controller needed)
   diff A B                 the items that differ between two files, in user units

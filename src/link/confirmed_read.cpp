@@ -25,8 +25,12 @@ TConfirmedReader::Confirm(const std::function<std::optional<std::uint16_t>()> &e
         ++asks_;
         const std::uint32_t received = ReceivedByteCount(link_);
         silentRun_ = received == 0 ? silentRun_ + 1 : 0;
-        if (!value || received != kWordReplyLength)
+        if (!value || received != kWordReplyLength) {
+            // A late or broken reply may still be on its way: let it arrive, so that the discard
+            // before the next ask clears it instead of it running into that reply.
+            link_.sleeper().sleepMs(SettleMs);
             continue;
+        }
         auto it = std::find_if(votes.begin(), votes.end(), [&](const auto &v) { return v.first == *value; });
         if (it == votes.end())
             it = votes.insert(votes.end(), {*value, 0});

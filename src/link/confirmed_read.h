@@ -29,6 +29,8 @@ public:
     // Asks in a row that brought no byte at all: the controller is taken as silent and every later
     // Confirm gives up without asking.
     int SilentLimit = 8;
+    // Pause after an ask without a clean reply, before the next one.
+    int SettleMs = 40;
 
     // Runs `exchange` (one reading exchange on this link) until two clean replies agree; nullopt
     // when MaxAsks passed without agreement or the controller has fallen silent.

@@ -114,3 +114,27 @@ TEST(ReadCheck, ItemListIsShortened) {
     EXPECT_EQ(session::ItemList({"a", "b", "c"}, 2), "a, b and 1 more");
     EXPECT_EQ(session::ItemList({"a"}), "a");
 }
+
+TEST(ReadCheck, FullReadNamesUnansweredItemsAndCountsTheCarRecordOnTheBar) {
+    struct Counting : session::SessionDisplay {
+        int maximum = -1, steps = 0;
+        void SetProgressMaximum(int m) override {
+            maximum = m;
+            steps = 0;
+        }
+        void StepProgress() override { ++steps; }
+    } display;
+    CheckRig clean({});
+    clean.session.SetDisplay(&display);
+    clean.session.ReadAllParameters();
+    EXPECT_TRUE(clean.session.UnansweredItems.empty());
+    EXPECT_EQ(display.maximum, 61); // the car record read is the last to set the bar
+    EXPECT_EQ(display.steps, 61);
+
+    CheckRig silent({.silentAfterS = 0.0});
+    silent.session.ReadAllParameters();
+    const auto &items = silent.session.UnansweredItems;
+    for (const char *item : {"parameter word 0", "axis point 16", "map cell row 12 column 7", "band 12",
+                             "record word 63 (car data)"})
+        EXPECT_NE(std::find(items.begin(), items.end(), item), items.end()) << item;
+}
