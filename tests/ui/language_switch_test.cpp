@@ -25,63 +25,17 @@ using loc::ui::LanguageSwitcher;
 
 namespace {
 
-// Targets on pages and dialogs that other work is still building, or that no window of this
-// program carries: the key is kept in the files, the loader passes it over.
+// Targets that no window of this program carries: the key is kept in the files, the loader passes it over.
 const std::set<QString> kPending = {
     // Menu items that the main menu does not have.
     "ResetSystemu1",
     "OProgramie1",
     "SchematMontaowy1",
-    // The auto-adaptation page.
-    "ObrotomierzAd",
-    "LabelPostepAd",
-    "Label1AD",
-    "Label2AD",
-    "Label3AD",
-    "Label4AD",
-    "Label5AD",
-    "Label6AD",
-    "Label7AD",
-    "Label8AD",
-    // The map pages and their dialogs.
-    "ButtonEditPoints",
-    "ButtonExitMap2",
-    "LabelObciazenieMAP",
-    "ButtonEditPP",
-    "LabelMoB1",
-    "LabelMoB2",
-    "LabelMoB3",
-    "LabelMoMap",
-    "LabelSoBMap",
-    "LabelDoBMap",
-    "LabelMXoBMap",
-    "LabelInfoMAP",
-    "ButtonEXITMap1",
-    "TForm7.TForm7",
-    "TForm7.Label1",
-    "TForm8.Label1",
-    "TForm8.LabelRPM",
-    "TForm8.Button1",
-    "TForm8.Button2",
-    "TForm8.Button3",
-    "TForm8.Button4",
-    "TForm8.BitBtnMapModZapis",
-    "TForm8.BitBtnMapMod",
-    "TForm9.TForm9",
-    "TForm9.SpeedButton1",
-    "TForm9.SpeedButton2",
-    // The configuration report page.
-    "ButtonKonfiguracja",
-    "ButtonKopiujDoSchowka",
-    "ButtonDrukuj",
     // The signal-noise dialog that nothing opens.
     "TForm6.TForm6",
     "TForm6.Label1",
     // Captions the car data and reserve sensor dialogs do not have.
     "TForm5.GroupBoxDaneMont",
-    "TForm5.Label7",
-    "TForm5.Label9",
-    "TForm5.Label2",
     "TForm12.Label17",
     "TForm12.Label12",
     "TForm12.Label16",

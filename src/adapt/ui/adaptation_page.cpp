@@ -116,6 +116,7 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
         box->setMinimumWidth(110);
         box->setAlignment(Qt::AlignRight);
         auto *label = new QLabel(QString::fromLatin1(kBoxes[b].label), GroupBoxAd);
+        label->setObjectName(QStringLiteral("Label%1AD").arg(b + 1));
         label->setBuddy(box);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         results->addWidget(label, kBoxRow[b], kBoxColumn[b] * 2);

@@ -128,10 +128,11 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
     const struct {
         const char *name;
         const char *title;
-    } groups[] = {{"GroupMoBMap", "Male obciazenie"},
-                  {"GroupSoBMap", "Srednie obciazenie"},
-                  {"GroupDoBMap", "Duze obciazenie"},
-                  {"GroupMXoBMap", "Maksymalne obciazenie"}};
+        const char *languageName; // the caption's name in the language files
+    } groups[] = {{"GroupMoBMap", "Male obciazenie", "LabelMoMap"},
+                  {"GroupSoBMap", "Srednie obciazenie", "LabelSoBMap"},
+                  {"GroupDoBMap", "Duze obciazenie", "LabelDoBMap"},
+                  {"GroupMXoBMap", "Maksymalne obciazenie", "LabelMXoBMap"}};
     QGroupBox *boxes[4];
     auto *limitRow = new QHBoxLayout;
     auto *rangeCaption = new QVBoxLayout;
@@ -141,6 +142,7 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
     for (int g = 0; g < 4; ++g) {
         auto *box = new QGroupBox(QString::fromLatin1(groups[g].title), this);
         box->setObjectName(QString::fromLatin1(groups[g].name));
+        box->setProperty("languageName", QString::fromLatin1(groups[g].languageName));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(8, 4, 8, 6);
         for (int k = 0; k < 3; ++k) {
