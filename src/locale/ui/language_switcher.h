@@ -17,7 +17,7 @@
 
 class QWidget;
 
-namespace orventa::shell {
+namespace orventa::text {
 class TMessageTable;
 }
 
