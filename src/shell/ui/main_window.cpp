@@ -198,11 +198,6 @@ void MainWindow::buildPages() {
     diagnostics_ = new service::ui::InjectorDiagnosticsPage(session_->Link,
                                                             session_->Live.Words[live::kWordInjectorMask]);
     diagnostics_->setObjectName(QStringLiteral("TabSheet10"));
-    auto page = [](const char *name) {
-        auto *w = new QWidget;
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
     mainPage_->addTab(readings_, QStringLiteral("Odczyty[F2]"));
     mainPage_->addTab(oscilloscope_, QStringLiteral("Oscyloskopy[F3]"));
     buildParameterPages();

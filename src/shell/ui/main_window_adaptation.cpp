@@ -22,7 +22,7 @@ void MainWindow::connectAdaptationPage() {
     connect(adaptation_, &AdaptationPage::noConnection, this, [this] {
         if (ShowInformation)
             ShowInformation(
-                QString::fromStdString(session_->Messages().MessageText(MessageKey::MsgNoConnection)),
+                QString::fromStdString(session_->Messages().MessageText(text::MessageKey::MsgNoConnection)),
                 QString());
     });
     connect(adaptation_, &AdaptationPage::livePollWanted, this, [this](bool enabled) {
