@@ -91,7 +91,7 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
     ObrotomierzAd->setSignalName(QStringLiteral("Obroty"));
     ObrotomierzAd->addZone(6.5, 8, QColor(0xe5, 0x39, 0x35));
     ObrotomierzAd->addZone(5.5, 6.5, QColor(0xff, 0xb3, 0x00));
-    ObrotomierzAd->setMinimumSize(220, 220);
+    ObrotomierzAd->setMinimumSize(150, 150); // fits the 800x600 window with its readout below
     EditObrotomierzAd =
         live::ui::makeReadout(QStringLiteral("EditObrotomierzAd"), QStringLiteral("888888"), rpmGroup);
     EditObrotomierzAd->setText(QStringLiteral("0"));

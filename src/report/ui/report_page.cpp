@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
@@ -179,7 +180,12 @@ void ReportPage::layoutPage() {
     QFont font = ButtonKonfiguracja->font();
     font.setPointSize(std::max(1, static_cast<int>(14 * fx)));
     for (QPushButton *b : {ButtonKonfiguracja, ButtonKopiujDoSchowka, ButtonDrukuj}) {
-        b->setFont(font);
+        // A caption wider than its button (a long translation, a small window) gets a smaller font
+        // instead of being cut off.
+        QFont fitted = font;
+        while (fitted.pointSize() > 7 && QFontMetrics(fitted).horizontalAdvance(b->text()) + 12 > buttonWidth)
+            fitted.setPointSize(fitted.pointSize() - 1);
+        b->setFont(fitted);
         b->setGeometry(left, top, buttonWidth, buttonHeight);
         top += 2 * buttonHeight;
     }
