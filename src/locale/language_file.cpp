@@ -1,16 +1,17 @@
 #include "locale/language_file.h"
 
+#include "platform/atomic_file.h"
+#include "text/utf8.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <iconv.h>
 #include <iterator>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <span>
 
 namespace orventa::locale {
 
@@ -18,19 +19,6 @@ namespace {
 
 // The characters of one single-byte code page, as UTF-8, by byte value; built once with iconv.
 using ByteTable = std::array<std::string, 256>;
-
-void appendUtf8(std::string &out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 ByteTable buildTable(std::string_view codePage) {
     ByteTable table;
@@ -43,7 +31,7 @@ ByteTable buildTable(std::string_view codePage) {
             continue;
         }
         if (cd == reinterpret_cast<iconv_t>(-1)) {
-            appendUtf8(out, 0xFFFD);
+            orventa::text::AppendUtf8(out, 0xFFFD);
             continue;
         }
         char in = static_cast<char>(b);
@@ -54,7 +42,7 @@ ByteTable buildTable(std::string_view codePage) {
         std::size_t outLeft = sizeof buffer;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
-            appendUtf8(out, 0xFFFD);
+            orventa::text::AppendUtf8(out, 0xFFFD);
         else
             out.assign(buffer, static_cast<std::size_t>(outPtr - buffer));
     }
@@ -201,28 +189,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path &path) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temp = (folder / (path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            written += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    return platform::WriteFileAtomically(path, std::span<const std::uint8_t>(data, bytes.size()));
 }
 
 std::optional<int> ReadLanguageChoice(const std::filesystem::path &startDirectory) {

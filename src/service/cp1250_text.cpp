@@ -1,5 +1,7 @@
 #include "service/cp1250_text.h"
 
+#include "text/utf8.h"
+
 #include <array>
 #include <optional>
 
@@ -20,19 +22,6 @@ constexpr std::array<char32_t, 128> kHighHalf = {
     0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
-
-void appendUtf8(std::string &out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Decodes one code point at `pos` and advances it; nullopt (one byte consumed) for a malformed
 // sequence, an overlong form or a surrogate.
@@ -81,7 +70,7 @@ std::string Cp1250ToUtf8(const std::uint8_t *bytes, std::size_t count) {
     std::string out;
     out.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        appendUtf8(out, bytes[i] < 0x80 ? char32_t(bytes[i]) : kHighHalf[bytes[i] - 0x80]);
+        orventa::text::AppendUtf8(out, bytes[i] < 0x80 ? char32_t(bytes[i]) : kHighHalf[bytes[i] - 0x80]);
     return out;
 }
 
