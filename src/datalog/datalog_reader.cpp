@@ -65,7 +65,9 @@ public:
             return failure();
         const std::vector<std::string> columns = [] {
             std::vector<std::string> names;
-            for (const auto name : splitCells(DatalogColumns()))
+            // The cells are views into the text: keep it alive while they are copied.
+            const std::string header(DatalogColumns());
+            for (const auto name : splitCells(header))
                 names.emplace_back(name);
             return names;
         }();
