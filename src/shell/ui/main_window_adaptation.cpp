@@ -4,6 +4,7 @@
 
 #include "adapt/ui/adaptation_page.h"
 #include "live/dashboard_model.h"
+#include "live/ui/live_consumer.h"
 #include "live/ui/status_panel.h"
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
@@ -22,7 +23,7 @@ void MainWindow::connectAdaptationPage() {
     connect(adaptation_, &AdaptationPage::noConnection, this, [this] {
         if (ShowInformation)
             ShowInformation(
-                QString::fromStdString(session_->Messages().MessageText(MessageKey::MsgNoConnection)),
+                QString::fromStdString(session_->Messages().MessageText(text::MessageKey::MsgNoConnection)),
                 QString());
     });
     connect(adaptation_, &AdaptationPage::livePollWanted, this, [this](bool enabled) {
@@ -37,7 +38,8 @@ void MainWindow::connectAdaptationPage() {
     connect(adaptation_, &AdaptationPage::liveRefreshed, this, [this] {
         live::BuildDashboard(session_->Live, session_->LiveSettings(), session_->Messages(),
                              session_->Separators().UiDecimalSeparator, dashboard_);
-        applyDashboard();
+        for (live::ui::LiveConsumer *consumer : liveConsumers_)
+            consumer->show(dashboard_);
     });
     // The word is already written: the box only shows the text (its setter does not run again).
     connect(adaptation_, &AdaptationPage::parameterTextChanged, this,
