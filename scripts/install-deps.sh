@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core xvfb xauth imagemagick)
+          libbenchmark-dev fonts-dejavu-core xvfb xauth imagemagick clang-format)
 
 missing=()
 for p in "${packages[@]}"; do
