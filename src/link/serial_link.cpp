@@ -5,7 +5,9 @@
 
 namespace orventa::link {
 
-std::string PortNameForIndex(int index) { return "COM" + std::to_string(index + 1); }
+std::string PortNameForIndex(int index) {
+    return "COM" + std::to_string(index + 1);
+}
 
 void TSerialLink::SelectPort(int index) {
     if (State.PortOpen)
@@ -45,7 +47,7 @@ void TSerialLink::FlushOutput() {
         port_.flushOutput();
 }
 
-bool TSerialLink::SendBytes(const std::uint8_t* bytes, std::size_t count) {
+bool TSerialLink::SendBytes(const std::uint8_t *bytes, std::size_t count) {
     port_.setRts(true);
     if (!port_.write(bytes, count))
         return false;
@@ -54,7 +56,7 @@ bool TSerialLink::SendBytes(const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
-bool TSerialLink::ReadQueued(std::uint8_t* destination, std::uint32_t maximum, std::uint32_t& delivered) {
+bool TSerialLink::ReadQueued(std::uint8_t *destination, std::uint32_t maximum, std::uint32_t &delivered) {
     const std::size_t waiting = port_.isOpen() ? port_.queued() : 0;
     if (waiting == 0) {
         delivered = 0;
@@ -77,7 +79,8 @@ bool TSerialLink::ReceiveReply(std::uint32_t expected) {
         // Only what fits in the receive buffer is kept; the rest is still counted.
         if (ReceivedTotal < kReceiveBufferSize) {
             const std::uint32_t room = kReceiveBufferSize - ReceivedTotal;
-            std::memcpy(ReceiveBuffer.data() + ReceivedTotal, ScratchBuffer.data(), std::min(room, LastReadCount));
+            std::memcpy(ReceiveBuffer.data() + ReceivedTotal, ScratchBuffer.data(),
+                        std::min(room, LastReadCount));
         }
         if (ReceivedTotal >= expected) {
             PollCount = kMaxPolls;

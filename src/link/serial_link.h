@@ -16,8 +16,8 @@ namespace orventa::link {
 struct TConnectionState {
     bool PortOpen = false;
     bool ControllerAnswered = false;
-    std::uint8_t PortIndex = 0;   // 0 = COM1 .. 7 = COM8, the port autodetection works on
-    std::uint32_t AutoTries = 0;  // identification attempts on the current open port
+    std::uint8_t PortIndex = 0;  // 0 = COM1 .. 7 = COM8, the port autodetection works on
+    std::uint32_t AutoTries = 0; // identification attempts on the current open port
     std::uint8_t HardwareVersion = 0;
     std::uint8_t SoftwareVersion = 0;
 };
@@ -34,7 +34,7 @@ std::string PortNameForIndex(int index);
 
 class TSerialLink {
 public:
-    TSerialLink(platform::SerialPort& port, platform::Sleeper& sleeper) : port_(port), sleeper_(sleeper) {}
+    TSerialLink(platform::SerialPort &port, platform::Sleeper &sleeper) : port_(port), sleeper_(sleeper) {}
 
     std::string PortName = "COM1";
     TConnectionState State;
@@ -46,24 +46,24 @@ public:
     bool ReplyComplete = false;
 
     // Shown for "Port już otwarty !!"; the desktop program puts it in a message box.
-    std::function<void(const std::string&)> ShowMessage;
+    std::function<void(const std::string &)> ShowMessage;
 
     void SelectPort(int index);
     void OpenPort();
     bool ClosePort();
     void FlushOutput();
-    bool SendBytes(const std::uint8_t* bytes, std::size_t count);
-    bool ReadQueued(std::uint8_t* destination, std::uint32_t maximum, std::uint32_t& delivered);
+    bool SendBytes(const std::uint8_t *bytes, std::size_t count);
+    bool ReadQueued(std::uint8_t *destination, std::uint32_t maximum, std::uint32_t &delivered);
     bool ReceiveReply(std::uint32_t expected);
     // Discards whatever the driver holds (one read of at most 768 bytes into the scratch buffer).
     void DiscardQueued();
 
-    platform::Sleeper& sleeper() { return sleeper_; }
-    platform::SerialPort& port() { return port_; }
+    platform::Sleeper &sleeper() { return sleeper_; }
+    platform::SerialPort &port() { return port_; }
 
 private:
-    platform::SerialPort& port_;
-    platform::Sleeper& sleeper_;
+    platform::SerialPort &port_;
+    platform::Sleeper &sleeper_;
 };
 
 } // namespace orventa::link

@@ -4,18 +4,18 @@
 
 namespace orventa::platform {
 
-void MemoryPort::setBusy(const std::string& name, bool busy) {
+void MemoryPort::setBusy(const std::string &name, bool busy) {
     if (busy)
         busy_.insert(name);
     else
         busy_.erase(name);
 }
 
-void MemoryPort::deliver(const std::vector<std::uint8_t>& bytes, std::int64_t atUs) {
+void MemoryPort::deliver(const std::vector<std::uint8_t> &bytes, std::int64_t atUs) {
     deliverPaced(bytes, atUs < 0 ? clock_.nowUs() : atUs, 0);
 }
 
-void MemoryPort::deliverPaced(const std::vector<std::uint8_t>& bytes, std::int64_t firstUs,
+void MemoryPort::deliverPaced(const std::vector<std::uint8_t> &bytes, std::int64_t firstUs,
                               std::int64_t spacingUs) {
     std::int64_t t = firstUs;
     for (auto b : bytes) {
@@ -27,7 +27,7 @@ void MemoryPort::deliverPaced(const std::vector<std::uint8_t>& bytes, std::int64
     }
 }
 
-bool MemoryPort::open(const std::string& name) {
+bool MemoryPort::open(const std::string &name) {
     if (open_ || !devices_.count(name) || busy_.count(name))
         return false;
     open_ = true;
@@ -53,7 +53,7 @@ void MemoryPort::setRts(bool raised) {
     rts = raised;
 }
 
-bool MemoryPort::write(const std::uint8_t* data, std::size_t count) {
+bool MemoryPort::write(const std::uint8_t *data, std::size_t count) {
     if (!open_ || failWrites_)
         return false;
     written.emplace_back(data, data + count);
@@ -68,7 +68,7 @@ std::size_t MemoryPort::queued() {
         return 0;
     const auto now = clock_.nowUs();
     std::size_t n = 0;
-    for (const auto& p : pending_) {
+    for (const auto &p : pending_) {
         if (p.atUs > now)
             break;
         ++n;
@@ -76,7 +76,7 @@ std::size_t MemoryPort::queued() {
     return n;
 }
 
-std::size_t MemoryPort::read(std::uint8_t* dst, std::size_t max) {
+std::size_t MemoryPort::read(std::uint8_t *dst, std::size_t max) {
     const std::size_t n = std::min(max, queued());
     for (std::size_t i = 0; i < n; ++i) {
         dst[i] = pending_.front().byte;

@@ -14,18 +14,18 @@ namespace orventa::platform {
 
 class MemoryPort final : public SerialPort {
 public:
-    explicit MemoryPort(const Sleeper& clock) : clock_(clock) {}
+    explicit MemoryPort(const Sleeper &clock) : clock_(clock) {}
 
     // Port names that exist; open() fails for any other name or for a busy one.
-    void addDevice(const std::string& name) { devices_.insert(name); }
-    void setBusy(const std::string& name, bool busy);
+    void addDevice(const std::string &name) { devices_.insert(name); }
+    void setBusy(const std::string &name, bool busy);
 
     // The device side: called with every chunk the link writes (while open).
-    std::function<void(const std::uint8_t*, std::size_t)> onWrite;
+    std::function<void(const std::uint8_t *, std::size_t)> onWrite;
     // Bytes the device sends; they become readable at `atUs` (default: now).
-    void deliver(const std::vector<std::uint8_t>& bytes, std::int64_t atUs = -1);
+    void deliver(const std::vector<std::uint8_t> &bytes, std::int64_t atUs = -1);
     // Bytes `count` arrive one per `spacingUs`, starting at `firstUs`.
-    void deliverPaced(const std::vector<std::uint8_t>& bytes, std::int64_t firstUs, std::int64_t spacingUs);
+    void deliverPaced(const std::vector<std::uint8_t> &bytes, std::int64_t firstUs, std::int64_t spacingUs);
     void failWrites(bool fail) { failWrites_ = fail; }
 
     // What happened on the line, for assertions.
@@ -36,25 +36,25 @@ public:
     bool rts = false;
     int opens = 0;
     int closes = 0;
-    const std::string& openName() const { return openName_; }
+    const std::string &openName() const { return openName_; }
 
-    bool open(const std::string& name) override;
+    bool open(const std::string &name) override;
     void close() override;
     bool isOpen() const override { return open_; }
     bool configure() override { return open_; }
     void setRts(bool raised) override;
-    bool write(const std::uint8_t* data, std::size_t count) override;
+    bool write(const std::uint8_t *data, std::size_t count) override;
     void drain() override {}
     void flushOutput() override {}
     std::size_t queued() override;
-    std::size_t read(std::uint8_t* dst, std::size_t max) override;
+    std::size_t read(std::uint8_t *dst, std::size_t max) override;
 
 private:
     struct Pending {
         std::int64_t atUs;
         std::uint8_t byte;
     };
-    const Sleeper& clock_;
+    const Sleeper &clock_;
     std::set<std::string> devices_;
     std::set<std::string> busy_;
     std::deque<Pending> pending_;

@@ -13,7 +13,7 @@ public:
 
     // Opens an existing device for exclusive reading and writing. `name` is the user's port
     // name ("COM1" .. "COM8"); the implementation maps it to a device. False on any failure.
-    virtual bool open(const std::string& name) = 0;
+    virtual bool open(const std::string &name) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
@@ -22,7 +22,7 @@ public:
 
     virtual void setRts(bool raised) = 0;
     // Writes all bytes; false when the device refused them.
-    virtual bool write(const std::uint8_t* data, std::size_t count) = 0;
+    virtual bool write(const std::uint8_t *data, std::size_t count) = 0;
     // Waits until every written byte has left the transmitter.
     virtual void drain() = 0;
     // Waits until output already written has left the port (the driver's "flush output").
@@ -30,7 +30,7 @@ public:
     // Received bytes waiting in the driver; also clears the driver's error state.
     virtual std::size_t queued() = 0;
     // Reads up to `max` bytes without waiting; returns how many were read.
-    virtual std::size_t read(std::uint8_t* dst, std::size_t max) = 0;
+    virtual std::size_t read(std::uint8_t *dst, std::size_t max) = 0;
 };
 
 } // namespace orventa::platform
