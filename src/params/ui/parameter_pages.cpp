@@ -56,9 +56,9 @@ ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *win
     ownedPages_[1] = Advanced;
     ownedPages_[2] = Factory;
     Form10 = new CustomInjectorDialog({Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku,
-                          Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
-                          Advanced->EditOpoznienieWtryskiwaczy},
-                         window);
+                                       Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
+                                       Advanced->EditOpoznienieWtryskiwaczy},
+                                      window);
     Form15 = new TurboBoostDialog(window);
     Form12 = new ReserveLevelsDialog(
         *Factory, [this] { return ReserveSave(); }, window);

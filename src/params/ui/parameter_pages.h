@@ -62,13 +62,13 @@ public:
     ParameterPages(session::ControllerSession &session, QWidget *window);
     ~ParameterPages() override;
 
-    ParameterPageBasic *Basic = nullptr;       // TabSheet3
-    ParameterPageAdvanced *Advanced = nullptr; // TabSheet4
-    FactoryPage *Factory = nullptr;            // TabSheet8
-    CustomInjectorDialog *Form10 = nullptr;                 // custom injector
-    TurboBoostDialog *Form15 = nullptr;                 // turbo boost
-    ReserveLevelsDialog *Form12 = nullptr;                 // reserve levels
-    ExtraIdleCorrectionDialog *Form11 = nullptr;                 // extra idle correction
+    ParameterPageBasic *Basic = nullptr;         // TabSheet3
+    ParameterPageAdvanced *Advanced = nullptr;   // TabSheet4
+    FactoryPage *Factory = nullptr;              // TabSheet8
+    CustomInjectorDialog *Form10 = nullptr;      // custom injector
+    TurboBoostDialog *Form15 = nullptr;          // turbo boost
+    ReserveLevelsDialog *Form12 = nullptr;       // reserve levels
+    ExtraIdleCorrectionDialog *Form11 = nullptr; // extra idle correction
     ParameterPageHooks Hooks;
 
     // ShowParameters in its three portions, and the controller data of the factory page.
