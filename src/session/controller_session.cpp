@@ -43,8 +43,8 @@ live::LiveTickResult ControllerSession::LiveTick() {
 void ControllerSession::ShowRecordedFrame(const link::LiveWords &words) {
     Live.Words = words;
     const live::LiveSettings settings = LiveSettings();
-    MapPointMoved = maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings),
-                                                separators_);
+    MapPointMoved =
+        maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings), separators_);
 }
 
 params::TTransferContext ControllerSession::TransferContext() {
@@ -93,7 +93,9 @@ void ControllerSession::ReadCarData() {
     display_->SetProgressMaximum(service::kCarReadWordCount);
     service::CarDataRead(
         Link, CarData, [this] { display_->StepProgress(); },
-        [this](int word) { UnansweredItems.push_back("record word " + std::to_string(word) + " (car data)"); });
+        [this](int word) {
+            UnansweredItems.push_back("record word " + std::to_string(word) + " (car data)");
+        });
     display_->ShowCarData(CarData);
 }
 
