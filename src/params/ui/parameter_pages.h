@@ -88,6 +88,11 @@ public:
     // the page setters directly). False when the control holds no number.
     bool RunLeaveSetter(QWidget *control);
 
+    // Shows in the named box of the basic or advanced page a value its word already holds (written
+    // by the auto-adaptation): the box's setter does not run again.
+    void ShowWrittenText(const QString &control, const QString &text);
+    void ShowWrittenItem(const QString &control, int item);
+
     // Stops every handler (the session may be gone while the widgets are being destroyed).
     void Detach();
 
