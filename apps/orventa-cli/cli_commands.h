@@ -34,6 +34,6 @@ int RunFuel(const GlobalOptions &global, CommandArgs args);
 int RunInjectors(const GlobalOptions &global, CommandArgs args);
 
 int RunReport(const GlobalOptions &global, CommandArgs args); // cli_report.cpp
-int RunAdapt(const GlobalOptions &global, CommandArgs args); // cli_adapt.cpp
+int RunAdapt(const GlobalOptions &global, CommandArgs args);  // cli_adapt.cpp
 
 } // namespace orventa::cli

@@ -30,7 +30,7 @@ std::string signedPercent(float value) {
 const std::string &fuelText(const live::TLiveData &data) {
     using text::MessageKey;
     return text::ProgramMessages().MessageText(data.OnGas() ? MessageKey::MsgFuelGas
-                                                             : MessageKey::MsgFuelPetrol);
+                                                            : MessageKey::MsgFuelPetrol);
 }
 
 } // namespace

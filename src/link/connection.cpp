@@ -58,8 +58,7 @@ std::optional<std::uint8_t> PortIndexForName(std::string_view name) {
     return std::nullopt;
 }
 
-ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName,
-                            const text::TMessageTable &messages,
+ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
                             const std::function<void()> &readParameters) {
     ConnectResult result;
     link.PortName = std::string(portName);

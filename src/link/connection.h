@@ -49,8 +49,7 @@ struct ConnectResult {
 // the title is built from the reply, ControllerAnswered is set and `readParameters` (the full
 // parameter read) is invoked. On failure the port is left closed. PortIndex and the recorded
 // versions are not changed.
-ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName,
-                            const text::TMessageTable &messages,
+ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
                             const std::function<void()> &readParameters);
 
 // The autodetection state the main window shows: TimerAutoconnect, the port menu check marks,

@@ -4,7 +4,7 @@
 
 namespace orventa::link {
 
-LiveReplyResult ValidateLiveReply(const TReceiveBuffer& buffer, bool complete) {
+LiveReplyResult ValidateLiveReply(const TReceiveBuffer &buffer, bool complete) {
     if (buffer[0] != 'V' || buffer[66] != kFrameEnd || !complete)
         return LiveReplyResult::Rejected;
     unsigned sum = 0;
@@ -13,12 +13,12 @@ LiveReplyResult ValidateLiveReply(const TReceiveBuffer& buffer, bool complete) {
     return (sum & 0xFF) == buffer[65] ? LiveReplyResult::Accepted : LiveReplyResult::ChecksumFailure;
 }
 
-void UnpackLiveWords(const TReceiveBuffer& buffer, LiveWords& words) {
+void UnpackLiveWords(const TReceiveBuffer &buffer, LiveWords &words) {
     for (int n = 0; n < kLiveWordCount; ++n)
         words[31 - n] = buffer[1 + 2 * n] * 256u + buffer[2 + 2 * n];
 }
 
-LiveReplyResult ExchangeLive(TSerialLink& link, LiveWords& words) {
+LiveReplyResult ExchangeLive(TSerialLink &link, LiveWords &words) {
     cmd::LiveRequest(link);
     link.ReceiveReply(kLiveReplyLength);
     const auto result = ValidateLiveReply(link.ReceiveBuffer, link.ReplyComplete);
@@ -27,28 +27,30 @@ LiveReplyResult ExchangeLive(TSerialLink& link, LiveWords& words) {
     return result;
 }
 
-std::optional<Identity> ExchangeIdentify(TSerialLink& link) {
+std::optional<Identity> ExchangeIdentify(TSerialLink &link) {
     link.sleeper().sleepMs(20);
     cmd::Identify(link);
     link.ReceiveReply(5);
-    const auto& b = link.ReceiveBuffer;
+    const auto &b = link.ReceiveBuffer;
     if (b[0] == 'I' && b[4] == kFrameEnd && link.ReplyComplete)
         return Identity{b[1], b[2]};
     link.ReplyComplete = false;
     return std::nullopt;
 }
 
-bool ValidWordReply(const TReceiveBuffer& b, bool complete, char letter, std::optional<std::uint8_t> echo) {
+bool ValidWordReply(const TReceiveBuffer &b, bool complete, char letter, std::optional<std::uint8_t> echo) {
     if (b[0] != static_cast<std::uint8_t>(letter) || b[5] != kFrameEnd || !complete)
         return false;
     return !echo || b[1] == *echo;
 }
 
 namespace {
-std::uint16_t wordValue(const TReceiveBuffer& b) { return static_cast<std::uint16_t>(b[2] * 256u + b[3]); }
+std::uint16_t wordValue(const TReceiveBuffer &b) {
+    return static_cast<std::uint16_t>(b[2] * 256u + b[3]);
+}
 } // namespace
 
-std::optional<std::uint16_t> ExchangeParameterWord(TSerialLink& link, std::uint8_t index) {
+std::optional<std::uint16_t> ExchangeParameterWord(TSerialLink &link, std::uint8_t index) {
     cmd::ParamRead(link, index);
     link.ReceiveReply(6);
     if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', index))
@@ -56,7 +58,7 @@ std::optional<std::uint16_t> ExchangeParameterWord(TSerialLink& link, std::uint8
     return wordValue(link.ReceiveBuffer);
 }
 
-std::optional<std::uint16_t> ExchangeRecordWord(TSerialLink& link, std::uint8_t index) {
+std::optional<std::uint16_t> ExchangeRecordWord(TSerialLink &link, std::uint8_t index) {
     cmd::RecordRead(link, index);
     link.ReceiveReply(6);
     if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'e', index))
@@ -64,7 +66,7 @@ std::optional<std::uint16_t> ExchangeRecordWord(TSerialLink& link, std::uint8_t 
     return wordValue(link.ReceiveBuffer);
 }
 
-std::optional<std::uint16_t> ExchangeMapWord(TSerialLink& link, std::uint8_t index) {
+std::optional<std::uint16_t> ExchangeMapWord(TSerialLink &link, std::uint8_t index) {
     cmd::MapWordRead(link, index);
     link.ReceiveReply(5);
     if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', std::nullopt))
@@ -72,7 +74,7 @@ std::optional<std::uint16_t> ExchangeMapWord(TSerialLink& link, std::uint8_t ind
     return wordValue(link.ReceiveBuffer);
 }
 
-std::optional<std::uint8_t> ExchangeMapCell(TSerialLink& link, std::uint8_t a, std::uint8_t b) {
+std::optional<std::uint8_t> ExchangeMapCell(TSerialLink &link, std::uint8_t a, std::uint8_t b) {
     cmd::MapCellRead(link, a, b);
     link.ReceiveReply(5);
     if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', std::nullopt))
@@ -80,7 +82,7 @@ std::optional<std::uint8_t> ExchangeMapCell(TSerialLink& link, std::uint8_t a, s
     return link.ReceiveBuffer[3];
 }
 
-std::optional<std::uint8_t> ExchangeBand(TSerialLink& link, std::uint8_t index) {
+std::optional<std::uint8_t> ExchangeBand(TSerialLink &link, std::uint8_t index) {
     cmd::BandRead(link, index);
     link.ReceiveReply(5);
     if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', std::nullopt))

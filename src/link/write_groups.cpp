@@ -5,13 +5,13 @@
 namespace orventa::link {
 
 namespace {
-void pause(TSerialLink& link, int ms) {
+void pause(TSerialLink &link, int ms) {
     if (ms > 0)
         link.sleeper().sleepMs(ms);
 }
 } // namespace
 
-void WriteParameterWordGroup(TSerialLink& link, std::uint8_t index, std::uint32_t value, int pauseBefore,
+void WriteParameterWordGroup(TSerialLink &link, std::uint8_t index, std::uint32_t value, int pauseBefore,
                              int pauseAfter) {
     pause(link, pauseBefore);
     cmd::ParamWriteArm(link, index);
@@ -22,8 +22,8 @@ void WriteParameterWordGroup(TSerialLink& link, std::uint8_t index, std::uint32_
     pause(link, pauseAfter);
 }
 
-void WriteAllParameterWordsGroup(TSerialLink& link, const std::array<std::int32_t, 64>& words,
-                                 const std::function<void(int)>& progress) {
+void WriteAllParameterWordsGroup(TSerialLink &link, const std::array<std::int32_t, 64> &words,
+                                 const std::function<void(int)> &progress) {
     int done = 0;
     for (int i = 63; i >= 1; --i) {
         const auto v = static_cast<std::uint32_t>(words[i]);
@@ -46,7 +46,7 @@ void WriteAllParameterWordsGroup(TSerialLink& link, const std::array<std::int32_
         progress(++done);
 }
 
-void WriteMapWordGroup(TSerialLink& link, std::uint8_t index, std::uint32_t value) {
+void WriteMapWordGroup(TSerialLink &link, std::uint8_t index, std::uint32_t value) {
     cmd::MapWordSet(link, index, value);
     pause(link, 10);
     cmd::MapStoreArm(link, index);
@@ -55,7 +55,7 @@ void WriteMapWordGroup(TSerialLink& link, std::uint8_t index, std::uint32_t valu
     pause(link, 30);
 }
 
-void WriteMapCellGroup(TSerialLink& link, std::uint8_t a, std::uint8_t b, std::uint8_t value, std::uint8_t k,
+void WriteMapCellGroup(TSerialLink &link, std::uint8_t a, std::uint8_t b, std::uint8_t value, std::uint8_t k,
                        std::uint32_t pairWord) {
     cmd::MapCellSet(link, a, b, value);
     pause(link, 10);
@@ -65,7 +65,7 @@ void WriteMapCellGroup(TSerialLink& link, std::uint8_t a, std::uint8_t b, std::u
     pause(link, 20);
 }
 
-void WriteBandGroup(TSerialLink& link, std::uint8_t index, std::uint8_t value) {
+void WriteBandGroup(TSerialLink &link, std::uint8_t index, std::uint8_t value) {
     cmd::BandSet(link, index, value);
     pause(link, 10);
     cmd::BandStoreArm(link, index);
@@ -74,7 +74,7 @@ void WriteBandGroup(TSerialLink& link, std::uint8_t index, std::uint8_t value) {
     pause(link, 10);
 }
 
-void WriteRecordWords6263Group(TSerialLink& link, std::uint32_t word62, std::uint32_t word63) {
+void WriteRecordWords6263Group(TSerialLink &link, std::uint32_t word62, std::uint32_t word63) {
     pause(link, 10);
     cmd::RecordWriteArm(link, 62);
     pause(link, 30);
@@ -86,7 +86,7 @@ void WriteRecordWords6263Group(TSerialLink& link, std::uint32_t word62, std::uin
     pause(link, 10);
 }
 
-void WriteRecordWordGroup(TSerialLink& link, std::uint8_t index, std::uint32_t value) {
+void WriteRecordWordGroup(TSerialLink &link, std::uint8_t index, std::uint32_t value) {
     pause(link, 30);
     cmd::RecordWriteArm(link, index);
     pause(link, 30);

@@ -20,11 +20,11 @@ void VirtualClock::advanceUs(std::int64_t us) {
         return;
     now_ += us;
     slept_ += us;
-    for (auto& l : listeners_)
+    for (auto &l : listeners_)
         l();
 }
 
-RealSleeper& realSleeper() {
+RealSleeper &realSleeper() {
     static RealSleeper sleeper;
     return sleeper;
 }

@@ -40,6 +40,6 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
-RealSleeper& realSleeper();
+RealSleeper &realSleeper();
 
 } // namespace orventa::platform

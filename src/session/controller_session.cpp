@@ -5,7 +5,8 @@
 namespace orventa::session {
 
 ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleeper &sleeper,
-                                     text::TMessageTable &messages, const text::TDecimalSeparators &separators)
+                                     text::TMessageTable &messages,
+                                     const text::TDecimalSeparators &separators)
     : Link(port, sleeper), Maps(maps::InitialMapSet(maps::TAxisEncoding{}, separators)), messages_(messages),
       separators_(separators), mapSteps_(Maps, separators) {
     mapSteps_.ChartChanged = [this] { display_->MapsChanged(); };
@@ -33,8 +34,8 @@ live::LiveTickResult ControllerSession::LiveTick() {
     MapPointMoved = false;
     if (result.Accepted()) {
         const live::LiveSettings settings = LiveSettings();
-        MapPointMoved = maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings),
-                                                    separators_);
+        MapPointMoved =
+            maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings), separators_);
     }
     return result;
 }
@@ -42,13 +43,14 @@ live::LiveTickResult ControllerSession::LiveTick() {
 void ControllerSession::ShowRecordedFrame(const link::LiveWords &words) {
     Live.Words = words;
     const live::LiveSettings settings = LiveSettings();
-    MapPointMoved = maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings),
-                                                separators_);
+    MapPointMoved =
+        maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings), separators_);
 }
 
 params::TTransferContext ControllerSession::TransferContext() {
-    return params::TTransferContext{Link, Image, *this, mapSteps_,
-                                    [this](text::MessageKey q, text::MessageKey c) { return display_->Ask(q, c); }};
+    return params::TTransferContext{
+        Link, Image, *this, mapSteps_,
+        [this](text::MessageKey q, text::MessageKey c) { return display_->Ask(q, c); }};
 }
 
 link::ConnectResult ControllerSession::ChoosePort(int index) {
@@ -65,7 +67,9 @@ void ControllerSession::ReadAllParameters() {
     UnansweredWords = params::ReadAllParameters(context);
 }
 
-void ControllerSession::WriteAllParameters() { params::WriteAllParameters(Link, Image, *this); }
+void ControllerSession::WriteAllParameters() {
+    params::WriteAllParameters(Link, Image, *this);
+}
 
 void ControllerSession::ApplyFactoryDefaults() {
     auto context = TransferContext();
@@ -89,7 +93,9 @@ void ControllerSession::ReadCarData() {
     display_->SetProgressMaximum(service::kCarReadWordCount);
     service::CarDataRead(
         Link, CarData, [this] { display_->StepProgress(); },
-        [this](int word) { UnansweredItems.push_back("record word " + std::to_string(word) + " (car data)"); });
+        [this](int word) {
+            UnansweredItems.push_back("record word " + std::to_string(word) + " (car data)");
+        });
     display_->ShowCarData(CarData);
 }
 

@@ -110,9 +110,15 @@ private:
     void SetProgressPosition(int position) override { display_->SetProgressPosition(position); }
     void StepProgress() override { display_->StepProgress(); }
     void ItemUnanswered(std::string_view item) override { UnansweredItems.emplace_back(item); }
-    void ShowParametersFirst(const params::TParameterImage &image) override { display_->ShowParametersFirst(image); }
-    void ShowParametersSecond(const params::TParameterImage &image) override { display_->ShowParametersSecond(image); }
-    void ShowParametersThird(const params::TParameterImage &image) override { display_->ShowParametersThird(image); }
+    void ShowParametersFirst(const params::TParameterImage &image) override {
+        display_->ShowParametersFirst(image);
+    }
+    void ShowParametersSecond(const params::TParameterImage &image) override {
+        display_->ShowParametersSecond(image);
+    }
+    void ShowParametersThird(const params::TParameterImage &image) override {
+        display_->ShowParametersThird(image);
+    }
     void ReadFactoryData() override;
     void SetInjectionBarScale() override { display_->SetInjectionBarScale(); }
     void ReadCarData() override;

@@ -8,7 +8,8 @@
 
 namespace orventa::link::ui {
 
-ConnectWindow::ConnectWindow(std::function<bool()> controllerAnswered, std::function<void()> stopSearch, QWidget *parent)
+ConnectWindow::ConnectWindow(std::function<bool()> controllerAnswered, std::function<void()> stopSearch,
+                             QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                           Qt::WindowCloseButtonHint),
       controllerAnswered_(std::move(controllerAnswered)), stopSearch_(std::move(stopSearch)) {

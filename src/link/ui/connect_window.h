@@ -18,7 +18,7 @@ class ConnectWindow : public QDialog {
 public:
     // `controllerAnswered` reads the connection state; `stopSearch` disables TimerAutoconnect.
     ConnectWindow(std::function<bool()> controllerAnswered, std::function<void()> stopSearch,
-            QWidget *parent = nullptr);
+                  QWidget *parent = nullptr);
 
     static constexpr int kClientWidth = 404;
     static constexpr int kClientHeight = 56;

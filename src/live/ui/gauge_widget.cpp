@@ -38,7 +38,9 @@ void GaugeWidget::setValue(double value) {
     update(before.united(after).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
-QRectF GaugeWidget::dynamicBounds(double, const QRectF &area) const { return area; }
+QRectF GaugeWidget::dynamicBounds(double, const QRectF &area) const {
+    return area;
+}
 
 void GaugeWidget::invalidateStatic() {
     cacheValid_ = false;

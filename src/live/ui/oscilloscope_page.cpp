@@ -1,5 +1,7 @@
 #include "live/ui/oscilloscope_page.h"
 
+#include "live/trace_set.h"
+#include "live/ui/trace_painter.h"
 #include "live/ui/trace_view.h"
 
 #include <QComboBox>
@@ -74,6 +76,49 @@ OscilloscopePage::OscilloscopePage(QWidget *parent) : QWidget(parent) {
     page->addWidget(GroupBoxOscyloskopInjBenz, 1);
     page->addWidget(GroupBoxOscyloskopInjLPG, 1);
     page->addWidget(GroupBox3, 1);
+}
+
+void OscilloscopePage::attach(TTraceSet &traces) {
+    traces_ = &traces;
+    QComboBox *lists[] = {ComboBoxOscyloskopWtryskBenzynowy, ComboBoxOscyloskopWtryskGazowy,
+                          ComboBoxOscyloskopParametry};
+    for (int k = 0; k < kTraceCount; ++k)
+        connect(lists[k], &QComboBox::currentIndexChanged, this,
+                [this, k](int item) { chooseChannel(k, item); });
+}
+
+TraceView *OscilloscopePage::view(int trace) const {
+    const TraceKind kind = static_cast<TraceKind>(trace);
+    return kind == TraceKind::Petrol ? PaintBoxOscyloskopInjBenz
+           : kind == TraceKind::Gas  ? PaintBoxInjLPG
+                                     : PaintBoxOscylKombo;
+}
+
+void OscilloscopePage::measureAreas() {
+    for (int k = 0; k < kTraceCount; ++k)
+        traces_->Areas[static_cast<std::size_t>(k)] = {view(k)->width(), view(k)->height()};
+}
+
+void OscilloscopePage::showTraces(const std::array<bool, kTraceCount> &changed) {
+    for (int k = 0; k < kTraceCount; ++k) {
+        if (!changed[static_cast<std::size_t>(k)])
+            continue;
+        const TracePicture &picture = traces_->Pictures[static_cast<std::size_t>(k)];
+        QImage &image = view(k)->BackImage(picture.Width, picture.Height);
+        PaintTracePicture(picture, image);
+        view(k)->ShowBackImage();
+    }
+}
+
+void OscilloscopePage::chooseChannel(int trace, int item) {
+    const TraceKind kind = static_cast<TraceKind>(trace);
+    const std::string_view caption = traces_->Select(kind, item);
+    if (caption.empty())
+        return;
+    QGroupBox *group = kind == TraceKind::Petrol ? GroupBoxOscyloskopInjBenz
+                       : kind == TraceKind::Gas  ? GroupBoxOscyloskopInjLPG
+                                                 : GroupBox3;
+    group->setTitle(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
 }
 
 } // namespace orventa::live::ui

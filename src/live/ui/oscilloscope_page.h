@@ -2,11 +2,17 @@
 // The oscilloscope page (TabSheet2, "Oscyloskopy[F3]"): three traces, each a drawing area with a
 // channel list at its side. Choosing a channel puts its name into the trace's group caption.
 
+#include "live/trace_channels.h"
+
 #include <QWidget>
 #include <array>
 
 class QComboBox;
 class QGroupBox;
+
+namespace orventa::live {
+class TTraceSet;
+}
 
 namespace orventa::live::ui {
 
@@ -17,6 +23,13 @@ class OscilloscopePage : public QWidget {
 public:
     explicit OscilloscopePage(QWidget *parent = nullptr);
 
+    // Draws from `traces`: the channel lists choose its channels, the drawing areas give its sizes.
+    void attach(TTraceSet &traces);
+    // Before a frame is fed: the traces take the present sizes of the drawing areas.
+    void measureAreas();
+    // Shows the pictures of the traces that changed.
+    void showTraces(const std::array<bool, kTraceCount> &changed);
+
     QGroupBox *GroupBoxOscyloskopInjBenz = nullptr;
     QGroupBox *GroupBoxOscyloskopInjLPG = nullptr;
     QGroupBox *GroupBox3 = nullptr;
@@ -26,6 +39,12 @@ public:
     QComboBox *ComboBoxOscyloskopWtryskBenzynowy = nullptr;
     QComboBox *ComboBoxOscyloskopWtryskGazowy = nullptr;
     QComboBox *ComboBoxOscyloskopParametry = nullptr;
+
+private:
+    TraceView *view(int trace) const;
+    void chooseChannel(int trace, int item);
+
+    TTraceSet *traces_ = nullptr;
 };
 
 } // namespace orventa::live::ui

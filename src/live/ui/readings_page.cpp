@@ -1,7 +1,9 @@
 #include "live/ui/readings_page.h"
 
+#include "live/dashboard_model.h"
 #include "live/ui/bar_gauge.h"
 #include "live/ui/dial_gauge.h"
+#include "live/ui/field_text.h"
 #include "live/ui/readout_field.h"
 #include "live/ui/tank_gauge.h"
 #include "live/ui/thermometer_gauge.h"
@@ -186,6 +188,36 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     page->setSpacing(8);
     page->addLayout(top, 1);
     page->addLayout(bottom, 0);
+}
+
+void ReadingsPage::show(const DashboardView &v) {
+    showIf(GroupLambda1, v.Lambda1Visible);
+    showIf(GroupLambda2, v.Lambda2Visible);
+    Ab270MeterRPM->setValue(v.RpmMeterValue);
+    setFieldText(EditAb270MeterRPM, v.RpmMeterPanel);
+    ManometrPsys->setValue(v.PressureBar);
+    setFieldText(EditManometrPsys, v.EditManometrPsys);
+    for (int i = 0; i < kCylinderCount; ++i) {
+        setFieldText(EditB[i], v.EditB[i]);
+        setFieldText(EditG[i], v.EditG[i]);
+    }
+    setFieldText(EditOdczytyTempR, v.EditTR);
+    AbThermometerRed->setValue(v.ReducerTempC);
+    setFieldText(EditOdczytyTempLPG, v.EditTG);
+    AbThermometerLPG->setValue(v.GasTempC);
+    if (v.Lambda1Visible) {
+        setFieldText(EditSonda1, v.EditSonda1);
+        LambdaBar1->setValue(v.Lambda1Volts);
+    }
+    if (v.Lambda2Visible) {
+        setFieldText(EditSonda2, v.EditSonda2);
+        LambdaBar2->setValue(v.Lambda2Volts);
+    }
+    setFieldText(EditPoziomLPG, v.EditPoziomLPG);
+}
+
+void ReadingsPage::setLambdaRange(int probe, float min, float max) {
+    (probe == 1 ? LambdaBar1 : LambdaBar2)->setRange(min, max);
 }
 
 } // namespace orventa::live::ui

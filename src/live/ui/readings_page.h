@@ -3,11 +3,17 @@
 // panels, per-cylinder petrol and gas injection times, the reducer and gas thermometers, the two
 // lambda bars and the tank. The controls carry their system names; the live display sets them.
 
+#include "live/ui/live_consumer.h"
+
 #include <QWidget>
 #include <array>
 
 class QGroupBox;
 class QLineEdit;
+
+namespace orventa::live {
+struct DashboardView;
+}
 
 namespace orventa::live::ui {
 
@@ -16,10 +22,16 @@ class ThermometerGauge;
 class BarGauge;
 class TankGauge;
 
-class ReadingsPage : public QWidget {
+class ReadingsPage : public QWidget, public LiveConsumer {
     Q_OBJECT
 public:
     explicit ReadingsPage(QWidget *parent = nullptr);
+
+    // Shows one live frame's readings.
+    void show(const DashboardView &view) override;
+    using QWidget::show;
+    // The range of lambda bar 1 or 2 (`probe`), from its probe type.
+    void setLambdaRange(int probe, float min, float max);
 
     DialGauge *Ab270MeterRPM = nullptr;
     QLineEdit *EditAb270MeterRPM = nullptr;

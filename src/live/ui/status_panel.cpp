@@ -1,10 +1,14 @@
 #include "live/ui/status_panel.h"
 
+#include "live/dashboard_model.h"
+#include "live/fuel_mode.h"
 #include "live/ui/bar_gauge.h"
 #include "live/ui/colour_button.h"
+#include "live/ui/field_text.h"
 #include "live/ui/led_indicator.h"
 #include "live/ui/readout_field.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,6 +124,72 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     row->addLayout(fields, 1);
     row->addLayout(ledColumn);
     row->addLayout(buttons);
+
+    connect(ButtonBenzyna, &QPushButton::clicked, this, &StatusPanel::petrolClicked);
+    connect(ButtonAutomat, &QPushButton::clicked, this, &StatusPanel::automaticClicked);
+    connect(ButtonLPG, &QPushButton::clicked, this, &StatusPanel::gasClicked);
+    connect(AbLEDError, &QAbstractButton::clicked, this, &StatusPanel::errorLedClicked);
+}
+
+namespace {
+
+// The resting face of the fuel buttons is the colour of menus.
+QColor faceColour(FaceColour face) {
+    switch (face) {
+    case FaceColour::Red:
+        return {255, 0, 0};
+    case FaceColour::Green:
+        return {0, 128, 0};
+    case FaceColour::Orange:
+        return {255, 128, 0};
+    case FaceColour::Menu:
+        break;
+    }
+    return QApplication::palette().color(QPalette::Button);
+}
+
+} // namespace
+
+void StatusPanel::show(const DashboardView &v) {
+    showIf(AbVBarPanelSonda1, v.Lambda1Visible);
+    showIf(LabelL1, v.Lambda1Visible);
+    showIf(AbVBarPanelSonda2, v.Lambda2Visible);
+    showIf(LabelL2, v.Lambda2Visible);
+
+    setFieldText(EditStatus, v.EditStatus);
+    showFuelFaces(v.Faces);
+
+    AbLEDError->setStatus(v.ErrorLedOn);
+    AbLEDError->setFlashing(v.ErrorLedFlashing);
+    const QString caption = QString::fromStdString(v.ErrorLedCaption);
+    if (AbLEDError->text() != caption)
+        AbLEDError->setText(caption);
+
+    setFieldText(EditRPM, v.EditRPM);
+    setFieldText(EditCisnienie, v.EditCisnienie);
+    setFieldText(EditInjBenz, v.EditInjBenz);
+    setFieldText(EditInjLpg, v.EditInjLpg);
+    setFieldText(EditKorekta, v.EditKorekta);
+    setFieldText(EditTR, v.EditTR);
+    setFieldText(EditTG, v.EditTG);
+    if (v.Lambda1Visible)
+        AbVBarPanelSonda1->setValue(v.Lambda1Volts);
+    if (v.Lambda2Visible)
+        AbVBarPanelSonda2->setValue(v.Lambda2Volts);
+}
+
+void StatusPanel::showFuelFaces(const FuelButtonFaces &faces) {
+    ButtonBenzyna->setFaceColour(faceColour(faces.Benzyna));
+    ButtonAutomat->setFaceColour(faceColour(faces.Automat));
+    ButtonLPG->setFaceColour(faceColour(faces.Lpg));
+}
+
+void StatusPanel::showStatus(const std::string &text) {
+    setFieldText(EditStatus, text);
+}
+
+void StatusPanel::setLambdaRange(int probe, float min, float max) {
+    (probe == 1 ? AbVBarPanelSonda1 : AbVBarPanelSonda2)->setRange(min, max);
 }
 
 } // namespace orventa::live::ui

@@ -3,11 +3,19 @@
 // bars, the main readings with their labels, the link status, the error LED, the transfer progress
 // and the three fuel-mode buttons.
 
+#include "live/ui/live_consumer.h"
+
 #include <QFrame>
+#include <string>
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+
+namespace orventa::live {
+struct DashboardView;
+struct FuelButtonFaces;
+} // namespace orventa::live
 
 namespace orventa::live::ui {
 
@@ -15,12 +23,21 @@ class BarGauge;
 class ColourButton;
 class LedIndicator;
 
-class StatusPanel : public QFrame {
+class StatusPanel : public QFrame, public LiveConsumer {
     Q_OBJECT
 public:
     explicit StatusPanel(QWidget *parent = nullptr);
 
     static constexpr int kHeight = 90;
+
+    // Shows one live frame's readings, fuel state and error LED.
+    void show(const DashboardView &view) override;
+    using QFrame::show;
+    void showFuelFaces(const FuelButtonFaces &faces);
+    // The link status text (EditStatus).
+    void showStatus(const std::string &text);
+    // The range of lambda bar 1 or 2 (`probe`), from its probe type.
+    void setLambdaRange(int probe, float min, float max);
 
     BarGauge *AbVBarPanelSonda1 = nullptr;
     BarGauge *AbVBarPanelSonda2 = nullptr;
@@ -39,6 +56,13 @@ public:
     ColourButton *ButtonAutomat = nullptr;
     ColourButton *ButtonLPG = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+
+signals:
+    // The fuel-mode buttons and the error LED were pressed.
+    void petrolClicked();
+    void automaticClicked();
+    void gasClicked();
+    void errorLedClicked();
 };
 
 } // namespace orventa::live::ui

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace orventa::live::ui {
@@ -105,7 +105,8 @@ const QImage &gridBackground(const TracePicture &picture, const QImage &target) 
 // The trace line written straight into a 32-bit image: a one-pixel aliased line through the
 // points, every pixel of every segment, clipped to the image. Qt's raster engine strokes a
 // polyline of 758 points at many times this cost, and the trace is redrawn three times a frame.
-bool plotPolyline(QImage &image, const std::array<TracePoint, kTraceSamples> &points, int count, QRgb colour) {
+bool plotPolyline(QImage &image, const std::array<TracePoint, kTraceSamples> &points, int count,
+                  QRgb colour) {
     const auto format = image.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_ARGB32_Premultiplied)

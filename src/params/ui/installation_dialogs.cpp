@@ -27,7 +27,8 @@ QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel) {
 
 // ---- TForm10 ----
 
-CustomInjectorDialog::CustomInjectorDialog(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent) : QDialog(parent) {
+CustomInjectorDialog::CustomInjectorDialog(const std::array<QLineEdit *, 5> &pageFields, QWidget *parent)
+    : QDialog(parent) {
     for (std::size_t i = 0; i < 5; ++i)
         pageFields_[i] = pageFields[i];
     setObjectName(QStringLiteral("TForm10"));
@@ -191,7 +192,8 @@ void ReserveLevelsDialog::Button10Click() {
 
 // ---- TForm11 ----
 
-ExtraIdleCorrectionDialog::ExtraIdleCorrectionDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent)
+ExtraIdleCorrectionDialog::ExtraIdleCorrectionDialog(FactoryPage &factory, std::function<bool()> save,
+                                                     QWidget *parent)
     : QDialog(parent), factory_(factory), save_(std::move(save)) {
     setObjectName(QStringLiteral("TForm11"));
     LabelOpis =
@@ -222,7 +224,8 @@ ExtraIdleCorrectionDialog::ExtraIdleCorrectionDialog(FactoryPage &factory, std::
     grid->addLayout(boxes, 1, 0, 1, 3);
     ButtonPrzesuniecie2 = MakeButton(this, "ButtonPrzesuniecie2", QStringLiteral("Wprowadź"));
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("Anuluj"));
-    connect(ButtonPrzesuniecie2, &QPushButton::clicked, this, &ExtraIdleCorrectionDialog::ButtonPrzesuniecie2Click);
+    connect(ButtonPrzesuniecie2, &QPushButton::clicked, this,
+            &ExtraIdleCorrectionDialog::ButtonPrzesuniecie2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     auto *column = new QVBoxLayout(this);
     column->addWidget(LabelOpis);

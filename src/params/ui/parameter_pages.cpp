@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace orventa::params::ui {
 
@@ -56,9 +57,9 @@ ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *win
     ownedPages_[1] = Advanced;
     ownedPages_[2] = Factory;
     Form10 = new CustomInjectorDialog({Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku,
-                          Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
-                          Advanced->EditOpoznienieWtryskiwaczy},
-                         window);
+                                       Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
+                                       Advanced->EditOpoznienieWtryskiwaczy},
+                                      window);
     Form15 = new TurboBoostDialog(window);
     Form12 = new ReserveLevelsDialog(
         *Factory, [this] { return ReserveSave(); }, window);
@@ -73,6 +74,20 @@ ParameterPages::~ParameterPages() {
     for (const QPointer<QWidget> &page : ownedPages_)
         if (page && !page->parentWidget())
             delete page.data();
+}
+
+void ParameterPages::ShowWrittenText(const QString &control, const QString &text) {
+    for (QWidget *page : {static_cast<QWidget *>(Basic), static_cast<QWidget *>(Advanced)})
+        if (auto *field = page->findChild<QLineEdit *>(control))
+            field->setText(text);
+}
+
+void ParameterPages::ShowWrittenItem(const QString &control, int item) {
+    for (QWidget *page : {static_cast<QWidget *>(Basic), static_cast<QWidget *>(Advanced)})
+        if (auto *list = page->findChild<QComboBox *>(control)) {
+            const QSignalBlocker quiet(list);
+            list->setCurrentIndex(item);
+        }
 }
 
 void ParameterPages::Detach() {

@@ -62,13 +62,13 @@ public:
     ParameterPages(session::ControllerSession &session, QWidget *window);
     ~ParameterPages() override;
 
-    ParameterPageBasic *Basic = nullptr;       // TabSheet3
-    ParameterPageAdvanced *Advanced = nullptr; // TabSheet4
-    FactoryPage *Factory = nullptr;            // TabSheet8
-    CustomInjectorDialog *Form10 = nullptr;                 // custom injector
-    TurboBoostDialog *Form15 = nullptr;                 // turbo boost
-    ReserveLevelsDialog *Form12 = nullptr;                 // reserve levels
-    ExtraIdleCorrectionDialog *Form11 = nullptr;                 // extra idle correction
+    ParameterPageBasic *Basic = nullptr;         // TabSheet3
+    ParameterPageAdvanced *Advanced = nullptr;   // TabSheet4
+    FactoryPage *Factory = nullptr;              // TabSheet8
+    CustomInjectorDialog *Form10 = nullptr;      // custom injector
+    TurboBoostDialog *Form15 = nullptr;          // turbo boost
+    ReserveLevelsDialog *Form12 = nullptr;       // reserve levels
+    ExtraIdleCorrectionDialog *Form11 = nullptr; // extra idle correction
     ParameterPageHooks Hooks;
 
     // ShowParameters in its three portions, and the controller data of the factory page.
@@ -87,6 +87,11 @@ public:
     // The setter a control runs when it is left (for the dialogs and the auto-adaptation, which run
     // the page setters directly). False when the control holds no number.
     bool RunLeaveSetter(QWidget *control);
+
+    // Shows in the named box of the basic or advanced page a value its word already holds (written
+    // by the auto-adaptation): the box's setter does not run again.
+    void ShowWrittenText(const QString &control, const QString &text);
+    void ShowWrittenItem(const QString &control, int item);
 
     // Stops every handler (the session may be gone while the widgets are being destroyed).
     void Detach();

@@ -12,7 +12,6 @@ class QWidget;
 
 namespace orventa::report::ui {
 
-TReportSource CollectReportSource(const QWidget &window, const text::TMessageTable &messages,
-                                  char separator);
+TReportSource CollectReportSource(const QWidget &window, const text::TMessageTable &messages, char separator);
 
 } // namespace orventa::report::ui

@@ -49,7 +49,8 @@ std::optional<int> chosen(const QComboBox *c) {
 
 } // namespace
 
-CarDataDialog::CarDataDialog(session::ControllerSession &session, QWidget *parent) : QDialog(parent), session_(session) {
+CarDataDialog::CarDataDialog(session::ControllerSession &session, QWidget *parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("dane samochodu"));
     ShowMessage = [this](const QString &text) {
@@ -217,7 +218,7 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
 }
 
 void CarDataDialog::CarDataNotSavedPrompt(const std::function<bool(const QString &, const QString &)> &ask,
-                                   const std::function<void()> &closeProgram) {
+                                          const std::function<void()> &closeProgram) {
     const QString text = qs(session_.Messages().MessageText(text::MessageKey::MsgCarDataNotSavedQuestion));
     const QString title = qs(session_.Messages().MessageText(text::MessageKey::MsgSaveCarDataCaption));
     const bool yes = ask && ask(text, title);

@@ -1,5 +1,7 @@
 #include "service/ui/injector_diagnostics_page.h"
 
+#include "live/dashboard_model.h"
+#include "live/ui/field_text.h"
 #include "live/ui/readings_page.h"
 #include "service/injector_mask.h"
 #include "text/message_table.h"
@@ -81,6 +83,13 @@ InjectorDiagnosticsPage::InjectorDiagnosticsPage(link::TSerialLink &link, std::u
         return QMessageBox::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     };
+}
+
+void InjectorDiagnosticsPage::show(const live::DashboardView &v) {
+    for (int i = 0; i < live::kCylinderCount; ++i) {
+        live::ui::setFieldText(EditB_Diag[i], v.EditB[i]);
+        live::ui::setFieldText(EditG_Diag[i], v.EditG[i]);
+    }
 }
 
 bool InjectorDiagnosticsPage::showsOff(int injector) const {

@@ -3,6 +3,8 @@
 // petrol and gas injection times, and the exit button. Each press sends the whole injector mask;
 // leaving warns when injectors are still off.
 
+#include "live/ui/live_consumer.h"
+
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -15,10 +17,13 @@ class QPushButton;
 namespace orventa::link {
 class TSerialLink;
 }
+namespace orventa::live {
+struct DashboardView;
+}
 
 namespace orventa::service::ui {
 
-class InjectorDiagnosticsPage : public QWidget {
+class InjectorDiagnosticsPage : public QWidget, public live::ui::LiveConsumer {
     Q_OBJECT
 public:
     // `mask` is the held live word 28; the page toggles bits in it and sends it on `link`.
@@ -30,6 +35,10 @@ public:
     QGroupBox *GroupBoxDiagBenz = nullptr;
     QGroupBox *GroupBoxDiagLPG = nullptr;
     QPushButton *ButtonExitDiag = nullptr;
+
+    // Shows one live frame's copies of the injection times.
+    void show(const live::DashboardView &view) override;
+    using QWidget::show;
 
     // Whether button k (1..8) shows the off state (black caption).
     bool showsOff(int injector) const;

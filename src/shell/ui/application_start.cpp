@@ -106,14 +106,15 @@ int RunDesktopProgram(int argc, char **argv) {
 
         if (options->quitAfterMs >= 0) {
             const QString shot = options->screenshotFile;
-            QTimer::singleShot(SplashWindow::kShowMs + options->quitAfterMs, &mainWindow, [&mainWindow, shot] {
-                if (!shot.isEmpty() && !mainWindow.grab().save(shot, "PNG"))
-                    fail(QStringLiteral("cannot write %1").arg(shot));
-                // Leave without the closing question: nothing was changed by a scripted run.
-                mainWindow.AskYesNo = [](const QString &, const QString &) { return false; };
-                mainWindow.close();
-                QApplication::quit();
-            });
+            QTimer::singleShot(
+                SplashWindow::kShowMs + options->quitAfterMs, &mainWindow, [&mainWindow, shot] {
+                    if (!shot.isEmpty() && !mainWindow.grab().save(shot, "PNG"))
+                        fail(QStringLiteral("cannot write %1").arg(shot));
+                    // Leave without the closing question: nothing was changed by a scripted run.
+                    mainWindow.AskYesNo = [](const QString &, const QString &) { return false; };
+                    mainWindow.close();
+                    QApplication::quit();
+                });
         }
         const int status = QApplication::exec();
         return status;

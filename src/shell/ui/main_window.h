@@ -8,6 +8,7 @@
 #include "live/dashboard_model.h"
 #include "live/trace_set.h"
 #include "session/controller_session.h"
+#include "shell/ui/page_registry.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -15,9 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
-class QMenu;
 class QTabWidget;
 
 namespace orventa::platform {
@@ -27,6 +28,7 @@ class Sleeper;
 } // namespace orventa::platform
 
 namespace orventa::live::ui {
+class LiveConsumer;
 class ReadingsPage;
 class StatusPanel;
 class OscilloscopePage;
@@ -66,7 +68,7 @@ public:
     // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device path of
     // each COM name for the port menu's status tips.
     MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
-           QWidget *parent = nullptr);
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
     static constexpr int kLivePollIntervalMs = 25;
@@ -85,6 +87,8 @@ public:
     session::ControllerSession &Session() { return *session_; }
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
+    // The pages by name (TabSheet1 ..): their tabs, visibility and the current page.
+    PageRegistry &Pages() { return *pages_; }
     QAction *MenuItem(const char *name) const;
     live::ui::ReadingsPage *Readings() const { return readings_; }
     live::ui::StatusPanel *Panel1() const { return panel_; }
@@ -139,6 +143,8 @@ public slots:
     void ButtonLPGClick();
     void AbLEDErrorClick();
     void KasujKodyBdw1Click();
+    // Menu "Dodatki".
+    void OdczytajCzasPracy1Click();
     // The full parameter read after a connection (the hidden ButtonOdczytajParam).
     void ButtonOdczytajParamClick();
     // Help.
@@ -157,23 +163,16 @@ private:
     void buildMenu();
     void buildConnectWindow();
     void buildLocale();
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption,
-                     const QKeySequence &shortcut = {});
     void showPage(const char *pageName);
     void MainPageChanged(int index);
     void showAutoconnectState();
     void runPendingRead();
     void ShowLiveData();
-    void applyDashboard();
-    void paintTraces(const std::array<bool, live::kTraceCount> &changed);
-    void chooseTraceChannel(live::TraceKind kind, int item);
     void sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger);
-    void setFuelFaces(const live::FuelButtonFaces &faces);
     void applyLambdaRanges();
     bool ask(text::MessageKey text, text::MessageKey title);
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
-    void connectParameterCommands();
     void buildMapScreens();
     void buildDatalog();
     // The adaptation page's signals (main_window_adaptation.cpp).
@@ -189,9 +188,7 @@ private:
     void ShowParametersThird(const params::TParameterImage &image) override;
     void MapsChanged() override;
     void SetInjectionBarScale() override;
-    bool Ask(text::MessageKey question, text::MessageKey caption) override {
-        return ask(question, caption);
-    }
+    bool Ask(text::MessageKey question, text::MessageKey caption) override { return ask(question, caption); }
 
     std::unique_ptr<session::ControllerSession> session_;
     live::DashboardView dashboard_;
@@ -199,6 +196,8 @@ private:
     LiveTickCounts liveCounts_;
     const platform::PortMap *portMap_ = nullptr;
     QTabWidget *mainPage_ = nullptr;
+    std::unique_ptr<PageRegistry> pages_;
+    std::vector<live::ui::LiveConsumer *> liveConsumers_;
     live::ui::ReadingsPage *readings_ = nullptr;
     live::ui::StatusPanel *panel_ = nullptr;
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;

@@ -4,15 +4,10 @@
 
 #include "adapt/ui/adaptation_page.h"
 #include "live/dashboard_model.h"
+#include "live/ui/live_consumer.h"
 #include "live/ui/status_panel.h"
-#include "params/ui/parameter_page_advanced.h"
-#include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
 #include "shell/ui/main_window.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace orventa::shell::ui {
 
@@ -37,25 +32,14 @@ void MainWindow::connectAdaptationPage() {
     connect(adaptation_, &AdaptationPage::liveRefreshed, this, [this] {
         live::BuildDashboard(session_->Live, session_->LiveSettings(), session_->Messages(),
                              session_->Separators().UiDecimalSeparator, dashboard_);
-        applyDashboard();
+        for (live::ui::LiveConsumer *consumer : liveConsumers_)
+            consumer->show(dashboard_);
     });
-    // The word is already written: the box only shows the text (its setter does not run again).
-    connect(adaptation_, &AdaptationPage::parameterTextChanged, this,
-            [this](const QString &control, const QString &text) {
-                for (QWidget *page : {static_cast<QWidget *>(parameterPages_->Basic),
-                                      static_cast<QWidget *>(parameterPages_->Advanced)})
-                    if (auto *field = page->findChild<QLineEdit *>(control))
-                        field->setText(text);
-            });
-    connect(adaptation_, &AdaptationPage::parameterItemChanged, this,
-            [this](const QString &control, int item) {
-                for (QWidget *page : {static_cast<QWidget *>(parameterPages_->Basic),
-                                      static_cast<QWidget *>(parameterPages_->Advanced)})
-                    if (auto *list = page->findChild<QComboBox *>(control)) {
-                        const QSignalBlocker quiet(list);
-                        list->setCurrentIndex(item);
-                    }
-            });
+    // The word is already written: the box only shows the value (its setter does not run again).
+    connect(adaptation_, &AdaptationPage::parameterTextChanged, parameterPages_,
+            &params::ui::ParameterPages::ShowWrittenText);
+    connect(adaptation_, &AdaptationPage::parameterItemChanged, parameterPages_,
+            &params::ui::ParameterPages::ShowWrittenItem);
     connect(adaptation_, &AdaptationPage::mapCellsChanged, this, [this] { MapsChanged(); });
     connect(adaptation_, &AdaptationPage::bandsChanged, this, [this] { MapsChanged(); });
 }

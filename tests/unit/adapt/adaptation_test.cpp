@@ -9,8 +9,8 @@
 #include "params/parameter_image.h"
 #include "platform/memory_port.h"
 #include "platform/sleeper.h"
-#include "text/format_fixed.h"
 #include "support/sim_port.h"
+#include "text/format_fixed.h"
 
 #include <gtest/gtest.h>
 

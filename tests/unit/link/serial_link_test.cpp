@@ -25,7 +25,7 @@ struct LinkRig : ::testing::Test {
     LinkRig() {
         port.addDevice("COM1");
         port.addDevice("COM2");
-        link.ShowMessage = [this](const std::string& m) { messages.push_back(m); };
+        link.ShowMessage = [this](const std::string &m) { messages.push_back(m); };
     }
     void open() {
         link.OpenPort();
@@ -65,7 +65,7 @@ TEST(CommandFrame, BytesAndChecksums) {
         {'D', 63, 0xFF, 0xFF, {0x44, 0x3F, 0xFF, 0xFF, 0x81, 0x3B}}, // the checksum wraps
         {'d', 35, 0, 0, {0x64, 0x23, 0x00, 0x00, 0x87, 0x3B}},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(frame(c.letter, c.p1, c.p2, c.p3), c.expected) << c.letter;
 }
 
@@ -208,7 +208,7 @@ TEST_F(LinkRig, LiveValidation) {
 
     Bytes bad = liveReply(1);
     bad[65] = static_cast<std::uint8_t>(bad[65] + 1);
-    port.onWrite = [&](const std::uint8_t*, std::size_t) { port.deliver(bad, clock.nowUs() + 1000); };
+    port.onWrite = [&](const std::uint8_t *, std::size_t) { port.deliver(bad, clock.nowUs() + 1000); };
     EXPECT_EQ(ExchangeLive(link, words), LiveReplyResult::ChecksumFailure);
     EXPECT_EQ(words[0], 0xBEEFu);
 
@@ -230,11 +230,11 @@ TEST_F(LinkRig, LiveValidation) {
 TEST_F(LinkRig, UnsolicitedBytesSpoilTheNextReply) {
     open();
     port.deliver({'x', 'y'}); // a late answer nobody read
-    port.onWrite = [&](const std::uint8_t*, std::size_t) {
+    port.onWrite = [&](const std::uint8_t *, std::size_t) {
         port.deliver({'d', 5, 0, 9, 0, ';'}, clock.nowUs() + 1000);
     };
     EXPECT_FALSE(ExchangeParameterWord(link, 5).has_value());
-    port.onWrite = [&](const std::uint8_t*, std::size_t) {
+    port.onWrite = [&](const std::uint8_t *, std::size_t) {
         port.deliver({'d', 5, 0, 9, 0, ';'}, clock.nowUs() + 1000);
     };
     EXPECT_EQ(ExchangeParameterWord(link, 5), std::optional<std::uint16_t>(9));
@@ -243,7 +243,7 @@ TEST_F(LinkRig, UnsolicitedBytesSpoilTheNextReply) {
 TEST_F(LinkRig, WordRepliesCheckLetterEndAndEcho) {
     open();
     Bytes reply;
-    port.onWrite = [&](const std::uint8_t*, std::size_t) { port.deliver(reply, clock.nowUs() + 1000); };
+    port.onWrite = [&](const std::uint8_t *, std::size_t) { port.deliver(reply, clock.nowUs() + 1000); };
     reply = {'d', 6, 0x12, 0x34, 0, ';'};
     EXPECT_FALSE(ExchangeParameterWord(link, 7).has_value()); // wrong echo
     reply = {'d', 7, 0x12, 0x34, 0, ';'};

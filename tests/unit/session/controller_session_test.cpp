@@ -1,5 +1,5 @@
-#include "session/controller_session.h"
 #include "maps/map_edit.h"
+#include "session/controller_session.h"
 #include "support/sim_port.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@ using namespace orventa;
 namespace {
 
 // Words 35..38 count the engine's working time and move on while the controller runs.
-bool isWorkingTimeCounter(int word) { return word >= 35 && word <= 38; }
+bool isWorkingTimeCounter(int word) {
+    return word >= 35 && word <= 38;
+}
 
 struct Display : session::SessionDisplay {
     int carNotSaved = 0;
@@ -67,7 +69,8 @@ TEST(ControllerSession, ConnectingReadsTheWholeController) {
     EXPECT_EQ(s.display.carNotSaved, 0);
     const std::vector<std::string> stages = {"Param.", "Mapa 1", "Mapa 1p", "Mapa 2"};
     for (const auto &stage : stages)
-        EXPECT_NE(std::find(s.display.statuses.begin(), s.display.statuses.end(), stage), s.display.statuses.end())
+        EXPECT_NE(std::find(s.display.statuses.begin(), s.display.statuses.end(), stage),
+                  s.display.statuses.end())
             << stage;
 
     const auto tick = s.session.LiveTick();
@@ -104,7 +107,8 @@ TEST(ControllerSession, FileRoundTripThroughAnotherController) {
     source.rig.ctl.memory.bands[11] = 100;
     ASSERT_TRUE(source.session.ChoosePort(0).Connected);
     std::filesystem::path written;
-    ASSERT_EQ(source.session.SaveParameterFile(dir / "car.secp", "15-12-2026", &written), params::FileStatus::Ok);
+    ASSERT_EQ(source.session.SaveParameterFile(dir / "car.secp", "15-12-2026", &written),
+              params::FileStatus::Ok);
     ASSERT_EQ(std::filesystem::file_size(written), 258u);
 
     // Viewing the file without a controller shows the same values.

@@ -44,7 +44,8 @@ TEST(SimReplies, LiveReplyHas67BytesAndAChecksumOverTheWords) {
 
 TEST(SimReplies, IdentificationCarriesTheConfiguredVersions) {
     VirtualController plain;
-    EXPECT_EQ(ask(plain, 'I'), (std::vector<std::uint8_t>{'I', 0x43, 12, std::uint8_t('I' + 0x43 + 12), ';'}));
+    EXPECT_EQ(ask(plain, 'I'),
+              (std::vector<std::uint8_t>{'I', 0x43, 12, std::uint8_t('I' + 0x43 + 12), ';'}));
     ControllerOptions o;
     o.hardwareVersion = 0x93;
     o.softwareVersion = 25;

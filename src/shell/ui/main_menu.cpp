@@ -1,0 +1,199 @@
+#include "shell/ui/main_menu.h"
+
+#include "maps/ui/map_screens.h"
+#include "params/ui/parameter_file_commands.h"
+#include "platform/port_map.h"
+#include "service/ui/car_data_dialog.h"
+#include "shell/ui/main_window.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace orventa::shell::ui {
+
+namespace {
+
+QKeySequence ctrl(Qt::Key key) {
+    return QKeySequence(Qt::CTRL | key);
+}
+
+// "COM1" .. "COM8" with Ctrl+F1 .. Ctrl+F8; each shows its device path.
+std::vector<MainMenuItem> portItems(MainWindow &w, const platform::PortMap *portMap) {
+    std::vector<MainMenuItem> items;
+    items.push_back({.name = "AutodetekcjaCTRLD1",
+                     .caption = QStringLiteral("Autodetekcja"),
+                     .shortcut = ctrl(Qt::Key_D),
+                     .handler = [&w] { w.AutodetekcjaCTRLD1Click(); }});
+    static const char *const names[] = {"COM1CTRL11", "COM2CTRL21", "COM3CTRL31", "COM4CTRL41",
+                                        "COM5CTRL51", "COM6CTRL61", "COM7CTRL71", "COM8CTRL81"};
+    for (int i = 0; i < 8; ++i) {
+        const QString device = portMap ? QString::fromStdString(portMap->path(i)) : QString();
+        items.push_back({.name = names[i],
+                         .caption = QStringLiteral("COM%1").arg(i + 1),
+                         .shortcut = ctrl(static_cast<Qt::Key>(Qt::Key_F1 + i)),
+                         .checkable = true,
+                         .tip = device.isEmpty() ? QStringLiteral("COM%1: brak urządzenia").arg(i + 1)
+                                                 : QStringLiteral("COM%1: %2").arg(i + 1).arg(device),
+                         .handler = [&w, i] { w.PortItemClick(i); }});
+    }
+    return items;
+}
+
+MainMenuItem pageItem(MainWindow &w, const char *name, const char *caption, Qt::Key key, const char *page,
+                      bool enabled = true) {
+    return {.name = name,
+            .caption = QString::fromUtf8(caption),
+            .shortcut = QKeySequence(key),
+            .enabled = enabled,
+            .handler = [&w, page] { w.ShowPage(QString::fromLatin1(page)); }};
+}
+
+MainMenuItem languageItem(const char *name, const char *caption, bool visible, bool checked = false) {
+    return {.name = name,
+            .caption = QString::fromUtf8(caption),
+            .visible = visible,
+            .checkable = true,
+            .checked = checked};
+}
+
+} // namespace
+
+std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *portMap, int screenWidth) {
+    return {
+        {.name = "Plik1",
+         .caption = QStringLiteral("Plik"),
+         .items = {{.name = "OdczytajParametryCTRLO1",
+                    .caption = QStringLiteral("Odczytaj Parametry"),
+                    .shortcut = ctrl(Qt::Key_O),
+                    .handler = [&w] { w.ParameterFiles()->OdczytajParametryCTRLO1Click(); }},
+                   {.name = "Odczytajparametrybezwlstero1",
+                    .caption = QStringLiteral("Odczytaj parametry bez sterownika"),
+                    .handler = [&w] { w.ParameterFiles()->Odczytajparametrybezwlstero1Click(); }},
+                   {.name = "ZapiszParametryCTRLS1",
+                    .caption = QStringLiteral("Zapisz Parametry"),
+                    .shortcut = ctrl(Qt::Key_S),
+                    .handler = [&w] { w.ParameterFiles()->ZapiszParametryCTRLS1Click(); }}}},
+        {.name = "Port1", .caption = QStringLiteral("Port"), .items = portItems(w, portMap)},
+        {.name = "Opcje1",
+         .caption = QStringLiteral("Opcje"),
+         .items = {pageItem(w, "OdczytyF21", "Odczyty", Qt::Key_F2, "TabSheet1"),
+                   pageItem(w, "OscyloskopyF31", "Oscyloskopy", Qt::Key_F3, "TabSheet2"),
+                   pageItem(w, "ParametryF41", "Parametry", Qt::Key_F4, "TabSheet3"),
+                   pageItem(w, "ZaawansowaneF51", "Zaawansowane", Qt::Key_F5, "TabSheet4"),
+                   pageItem(w, "AutoadaptacjaF61", "Autoadaptacja", Qt::Key_F6, "TabSheet5"),
+                   // The map items follow the map kind; each opens the map of its kind.
+                   {.name = "Mapa1",
+                    .caption = QStringLiteral("Mapa1"),
+                    .shortcut = QKeySequence(Qt::Key_F7),
+                    .enabled = false,
+                    .handler = [&w] { w.MapScreensUi()->ShowMapOfKind(1); }},
+                   {.name = "MapaInj1",
+                    .caption = QStringLiteral("Mapa Inj"),
+                    .shortcut = QKeySequence(Qt::Key_F8),
+                    .enabled = false,
+                    .handler = [&w] { w.MapScreensUi()->ShowMapOfKind(2); }},
+                   {.name = "Fabr1", .caption = QStringLiteral("Fabr"), .visible = false},
+                   pageItem(w, "DiagnosytkaWtryskiwaczy1", "Diagnosytka Wtryskiwaczy", Qt::Key_F9,
+                            "TabSheet10"),
+                   pageItem(w, "Odczytkonfiguracji1", "Odczyt konfiguracji", Qt::Key_F10, "TabSheet9")}},
+        {.name = "Komenda1",
+         .caption = QStringLiteral("Komenda"),
+         .items = {{.name = "PrzecznaBenzyn1",
+                    .caption = QStringLiteral("Przelacz na Benzyne"),
+                    .shortcut = ctrl(Qt::Key_P),
+                    .handler = [&w] { w.PrzecznaBenzyn1Click(); }},
+                   {.name = "PrzecznaAutomat1",
+                    .caption = QStringLiteral("Przelacz na Automat"),
+                    .shortcut = ctrl(Qt::Key_A),
+                    .handler = [&w] { w.PrzecznaAutomat1Click(); }},
+                   {.name = "PrzecznaLPG1",
+                    .caption = QStringLiteral("Przelacz na LPG"),
+                    .shortcut = ctrl(Qt::Key_L),
+                    .handler = [&w] { w.PrzecznaLPG1Click(); }},
+                   {.name = "OdczytajKodyBdw1",
+                    .caption = QStringLiteral("Odczytaj Kody Bledów"),
+                    .shortcut = ctrl(Qt::Key_B),
+                    .handler = [&w] { w.AbLEDErrorClick(); }},
+                   {.name = "KasujKodyBdw1",
+                    .caption = QStringLiteral("Kasuj Kody Bledów"),
+                    .shortcut = ctrl(Qt::Key_E),
+                    .handler = [&w] { w.KasujKodyBdw1Click(); }}}},
+        {.name = "Dodatki1",
+         .caption = QStringLiteral("Dodatki"),
+         .items = {{.name = "OdczytajCzasPracy1",
+                    .caption = QStringLiteral("Odczytaj Czas Pracy Sterownika"),
+                    .shortcut = ctrl(Qt::Key_T),
+                    .handler = [&w] { w.OdczytajCzasPracy1Click(); }},
+                   {.name = "OdczytajDaneSamochodu1",
+                    .caption = QStringLiteral("Odczytaj Dane Samochodu Ze Sterownika"),
+                    .handler = [&w] { w.CarDataDialog()->OdczytajDaneSamochodu(); }},
+                   {.name = "ZapiszDaneAuta1",
+                    .caption = QStringLiteral("Zapisz Dane Samochodu do Sterownika"),
+                    .handler = [&w] { w.CarDataDialog()->ZapiszDaneAuta(); }},
+                   {.name = "ResetSystemu2",
+                    .caption = QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"),
+                    .handler = [&w] { w.ResetSystemu2Click(); }}}},
+        {.name = "Rozdzielczo1",
+         .caption = QStringLiteral("Rozdzielczosc"),
+         .items = {{.name = "N800x6001", .caption = QStringLiteral("800x600")},
+                   {.name = "N1024x7681",
+                    .caption = QStringLiteral("1024x768"),
+                    .enabled = screenWidth >= 1024},
+                   {.name = "N1280x10241",
+                    .caption = QStringLiteral("1280x1024"),
+                    .enabled = screenWidth >= 1280}}},
+        {.name = "Jzyk1",
+         .caption = QStringLiteral("Jezyk"),
+         .items = {languageItem("Angielski1", "Angielski", true),
+                   languageItem("Niemiecki1", "Niemiecki", false),
+                   languageItem("Polski1", "Polski", true, true), languageItem("Rosyjski1", "Rosyjski", true),
+                   languageItem("Litewski1", "litewski (lt)", false),
+                   languageItem("Wloski1", "wloski", false), languageItem("Serbski1", "serbski", true),
+                   languageItem("Chorwacki1", "chorwacki", true)}},
+        {.name = "Pomoc1",
+         .caption = QStringLiteral("Pomoc"),
+         .items = {{.name = "Help1",
+                    .caption = QStringLiteral("Help"),
+                    .shortcut = ctrl(Qt::Key_H),
+                    .handler = [&w] { w.Help1Click(); }}},
+         .visible = false},
+    };
+}
+
+int PrimaryScreenWidth() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+void BuildMainMenu(QMenuBar &bar, QWidget &owner, const std::vector<MainMenu> &menus) {
+    for (const MainMenu &m : menus) {
+        QMenu *menu = bar.addMenu(m.caption);
+        menu->setObjectName(QString::fromLatin1(m.name));
+        for (const MainMenuItem &i : m.items) {
+            auto *action = new QAction(i.caption, &owner);
+            action->setObjectName(QString::fromLatin1(i.name));
+            if (!i.shortcut.isEmpty())
+                action->setShortcut(i.shortcut);
+            action->setCheckable(i.checkable);
+            action->setChecked(i.checked);
+            action->setEnabled(i.enabled);
+            action->setVisible(i.visible);
+            if (!i.tip.isEmpty()) {
+                action->setStatusTip(i.tip);
+                action->setToolTip(i.tip);
+                menu->setToolTipsVisible(true);
+            }
+            if (i.handler)
+                QObject::connect(action, &QAction::triggered, &owner, i.handler);
+            menu->addAction(action);
+            if (!m.visible)
+                owner.addAction(action);
+        }
+        menu->menuAction()->setVisible(m.visible);
+    }
+}
+
+} // namespace orventa::shell::ui

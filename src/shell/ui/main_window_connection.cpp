@@ -1,0 +1,103 @@
+// The main window's connection: the port menu, autodetection with its connect window, and the
+// full parameter read that follows a connection.
+#include "shell/ui/main_window.h"
+
+#include "link/ui/connect_window.h"
+#include "platform/serial_port.h"
+
+#include <QAction>
+#include <QStatusBar>
+
+namespace orventa::shell::ui {
+
+namespace {
+
+QString qs(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+void MainWindow::buildConnectWindow() {
+    connectWindow_ = new link::ui::ConnectWindow([this] { return session_->Link.State.ControllerAnswered; },
+                                                 [this] {
+                                                     link::StopAutodetection(session_->Autoconnect);
+                                                     TimerAutoconnect.stop();
+                                                 },
+                                                 this);
+}
+
+void MainWindow::AutodetekcjaCTRLD1Click() {
+    const bool running = session_->ToggleAutodetection();
+    if (running)
+        TimerAutoconnect.start();
+    else
+        TimerAutoconnect.stop();
+    connectWindow_->setStatusText(
+        qs(link::AutoconnectStatusText(session_->Link.State.PortIndex, session_->Link.State.AutoTries)));
+    connectWindow_->showCentredOn(this);
+}
+
+// The core asks for the full read from inside the connection step; the window first shows the
+// title, the check marks and the closed connect window, then runs the read in the same handler.
+void MainWindow::TimerAutoconnectTimer() {
+    link::AutoconnectTick(session_->Link, session_->Autoconnect, session_->Messages(),
+                          [this] { pendingRead_ = true; });
+    showAutoconnectState();
+    runPendingRead();
+}
+
+void MainWindow::PortItemClick(int index) {
+    TimerAutoconnect.stop();
+    const link::ConnectResult result = link::ChoosePort(
+        session_->Link, session_->Autoconnect, index, session_->Messages(), [this] { pendingRead_ = true; });
+    showAutoconnectState();
+    if (!result.Connected) {
+        showOpenFailure(index);
+        ShowInformation(qs(result.StatusText), QString());
+    }
+    runPendingRead();
+}
+
+// The port menu item's status tip and the status bar say why the port did not open.
+void MainWindow::showOpenFailure(int index) {
+    const platform::SerialPort &port = session_->Link.port();
+    if (port.lastOpenFailure() == platform::OpenFailure::None)
+        return;
+    const QString reason = qs(platform::OpenFailureText(port.lastOpenFailure(), port.lastOpenDevice(), true));
+    const QString tip = QStringLiteral("COM%1: %2").arg(index + 1).arg(reason);
+    portItems_[index]->setStatusTip(tip);
+    portItems_[index]->setToolTip(tip);
+    statusBar()->showMessage(tip);
+}
+
+void MainWindow::showAutoconnectState() {
+    link::TAutoconnect &a = session_->Autoconnect;
+    for (int i = 0; i < 8; ++i)
+        portItems_[i]->setChecked(a.CheckMarks[i]);
+    if (!a.TimerEnabled)
+        TimerAutoconnect.stop();
+    if (!a.EditStatus2.empty())
+        connectWindow_->setStatusText(qs(a.EditStatus2));
+    if (!a.Title.empty())
+        setWindowTitle(qs(a.Title));
+    if (a.CloseConnectWindow) {
+        a.CloseConnectWindow = false;
+        connectWindow_->close();
+    }
+}
+
+void MainWindow::runPendingRead() {
+    if (!pendingRead_)
+        return;
+    pendingRead_ = false;
+    ButtonOdczytajParamClick();
+}
+
+void MainWindow::ButtonOdczytajParamClick() {
+    session_->ReadAllParameters();
+    applyLambdaRanges();
+    showUnansweredItems();
+}
+
+} // namespace orventa::shell::ui

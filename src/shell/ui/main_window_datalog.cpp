@@ -1,0 +1,39 @@
+// The main window's "Datalog" menu and tool bar: recording the live frames, and replaying a recorded
+// file while the link rests.
+#include "shell/ui/main_window.h"
+
+#include "datalog/ui/datalog_recorder.h"
+#include "datalog/ui/replay_controller.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace orventa::shell::ui {
+
+void MainWindow::buildDatalog() {
+    QMenu *menu = menuBar()->addMenu(QStringLiteral("Datalog"));
+    menu->setObjectName(QStringLiteral("Datalog1"));
+    QToolBar *toolBar = addToolBar(QStringLiteral("Datalog"));
+    toolBar->setObjectName(QStringLiteral("ToolBarDatalog"));
+    toolBar->setMovable(false);
+    recorder_ = new datalog::ui::DatalogRecorder(*session_, this, menu, toolBar, QDir::currentPath());
+    replay_ = new datalog::ui::ReplayController(
+        *session_, this, menu, toolBar, traces_, [this] { ShowLiveData(); }, QDir::currentPath());
+    connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
+        TimerVizualizacja.stop();
+        TimerAutoconnect.stop();
+        recorder_->SetBlocked(true);
+        applyLambdaRanges();
+    });
+    connect(replay_, &datalog::ui::ReplayController::finished, this, [this] {
+        recorder_->SetBlocked(false);
+        applyLambdaRanges();
+        TimerVizualizacja.start();
+        if (session_->Autoconnect.TimerEnabled)
+            TimerAutoconnect.start();
+    });
+}
+
+} // namespace orventa::shell::ui

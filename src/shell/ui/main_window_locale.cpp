@@ -1,0 +1,28 @@
+// The main window's language files and window-size layouts: the "Jezyk" and "Rozdzielczosc" menus
+// and the start-up size.
+#include "shell/ui/main_window.h"
+
+#include "adapt/ui/adaptation_page.h"
+#include "locale/ui/language_switcher.h"
+#include "locale/ui/window_layouts.h"
+#include "params/ui/parameter_pages.h"
+
+namespace orventa::shell::ui {
+
+void MainWindow::buildLocale() {
+    languages_ = new locale::ui::LanguageSwitcher(this, session_->Messages());
+    languages_->ShowInformation = [this](const QString &text, const QString &title) {
+        ShowInformation(text, title);
+    };
+    languages_->ResetDescriptions = [this](const QString &hint) { parameterPages_->ResetDescriptions(hint); };
+    languages_->AdaptationRunning = [this] { return adaptation_ && adaptation_->Machine().Running(); };
+    languages_->ConnectMenu();
+    layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
+    layouts_->StartDirectory = languages_->StartDirectory;
+    languages_->RelayoutAdvancedPage = [this] { layouts_->LayOutPages(); };
+    layouts_->ConnectMenu();
+    resize(1024, 768); // the design size, kept when rozdz.txt names no size
+    layouts_->StartUpSize();
+}
+
+} // namespace orventa::shell::ui

@@ -1,0 +1,29 @@
+// The main window's wiring of the correction map pages and their dialogs into the frame.
+#include "shell/ui/main_window.h"
+
+#include "maps/ui/band_chart_page.h"
+#include "maps/ui/map_grid_page.h"
+#include "maps/ui/map_screens.h"
+#include "params/ui/parameter_pages.h"
+
+namespace orventa::shell::ui {
+
+void MainWindow::buildMapScreens() {
+    mapScreens_ = new maps::ui::MapScreens(*session_, this);
+    mapScreens_->SetProgress(static_cast<session::SessionDisplay *>(this));
+    mapScreens_->ShowError = [this](const QString &text) { ShowInformation(text, QString()); };
+    mapScreens_->ShowPage = [this](const QString &pageName) { ShowPage(pageName); };
+    mapScreens_->HideTab = [this](QWidget *page) { pages_->setPageVisible(page->objectName(), false); };
+    mapScreens_->SetMapKind = [this](int kind) { parameterPages_->SetMapKind(kind); };
+    parameterPages_->Hooks.ChooseMapKind = [this] { return mapScreens_->ChooseMapKind(); };
+}
+
+void MainWindow::MapsChanged() {
+    mapScreens_->MapsChanged();
+}
+
+void MainWindow::SetInjectionBarScale() {
+    mapScreens_->SetInjectionBarScale();
+}
+
+} // namespace orventa::shell::ui

@@ -1,0 +1,85 @@
+// The main window's wiring of the parameter pages, the parameter files, the car data dialog, the
+// working time and the factory reset into the frame.
+#include "shell/ui/main_window.h"
+
+#include "params/ui/factory_page.h"
+#include "params/ui/parameter_display_adapter.h"
+#include "params/ui/parameter_file_commands.h"
+#include "params/ui/parameter_page_advanced.h"
+#include "params/ui/parameter_page_basic.h"
+#include "params/ui/parameter_pages.h"
+#include "platform/data_paths.h"
+#include "service/ui/car_data_dialog.h"
+#include "service/ui/working_time_box.h"
+
+#include <QAction>
+#include <QDir>
+#include <QStringList>
+
+namespace orventa::shell::ui {
+
+void MainWindow::buildParameterPages() {
+    parameterPages_ = new params::ui::ParameterPages(*session_, this);
+    params::ui::ParameterPageHooks &hooks = parameterPages_->Hooks;
+    hooks.ShowInformation = [this](const QString &text, const QString &title) {
+        ShowInformation(text, title);
+    };
+    hooks.ShowPage = [this](const QString &pageName) { ShowPage(pageName); };
+    hooks.MapKindChanged = [this](const params::TMapKindState &state) {
+        pages_->setPageVisible(QStringLiteral("TabSheet6"), state.RpmLoadMapTab);
+        pages_->setPageVisible(QStringLiteral("TabSheet7"), state.InjectionMapTab);
+        if (QAction *item = MenuItem("Mapa1"))
+            item->setEnabled(state.RpmLoadMapTab);
+        if (QAction *item = MenuItem("MapaInj1"))
+            item->setEnabled(state.InjectionMapTab);
+    };
+    hooks.LambdaTypeChanged = [this](int, int, bool) { applyLambdaRanges(); };
+    hooks.MapsChanged = [this] { static_cast<session::SessionDisplay *>(this)->MapsChanged(); };
+
+    carDataDialog_ = new service::ui::CarDataDialog(*session_, this);
+    parameterDisplay_ = std::make_unique<params::ui::ParameterDisplayAdapter>(*parameterPages_);
+    parameterDisplay_->Next = this;
+    parameterDisplay_->CarDialog = carDataDialog_;
+    // The last step of a full read while the car record was never saved. Declining closes the
+    // window after the read has returned, through the normal closing steps.
+    parameterDisplay_->CarDataNotSavedPrompt = [this] {
+        carDataDialog_->CarDataNotSavedPrompt(
+            [this](const QString &text, const QString &title) { return AskYesNo && AskYesNo(text, title); },
+            [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+    };
+    session_->SetDisplay(parameterDisplay_.get());
+
+    parameterFiles_ = new params::ui::ParameterFileCommands(
+        *session_, this, QString::fromStdString(platform::ParameterHome(QDir::currentPath().toStdString())));
+}
+
+void MainWindow::OdczytajCzasPracy1Click() {
+    service::ui::OdczytajCzasPracy1Click(*session_, this,
+                                         [this](const QString &text) { ShowInformation(text, QString()); });
+}
+
+// The factory reset: the question, the factory values, word 53, the read back and the refresh.
+void MainWindow::ResetSystemu2Click() {
+    if (session_->FactoryReset()) {
+        applyLambdaRanges();
+        showUnansweredItems();
+    }
+}
+
+// Items of the last full read that did not answer keep their earlier values: the fitter is told.
+void MainWindow::showUnansweredItems() {
+    const auto &items = session_->UnansweredItems;
+    if (items.empty() || !ShowInformation)
+        return;
+    QStringList names;
+    for (std::size_t i = 0; i < items.size() && i < 20; ++i)
+        names << QString::fromStdString(items[i]);
+    if (items.size() > 20)
+        names << QStringLiteral("... (%1 więcej)").arg(items.size() - 20);
+    ShowInformation(QStringLiteral("Sterownik nie odpowiedział przy odczycie:\n%1\n\nTe pozycje zachowały "
+                                   "poprzednie wartości; odczytaj parametry ponownie.")
+                        .arg(names.join(QStringLiteral(", "))),
+                    QStringLiteral("Odczyt niepełny"));
+}
+
+} // namespace orventa::shell::ui
