@@ -228,14 +228,14 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
     if (!ConfirmChange(kPlan, yes))
         return kExitFailure;
 
-    adapt::TAdaptation machine(session.Link, session.Live, session.Image, session.Maps, session.Messages(),
-                               session.Separators());
+    adapt::TAdaptation machine(session.Link(), session.Live(), session.Image(), session.Maps(),
+                               session.Messages(), session.Separators());
     TerminalAdaptationDisplay display(machine);
     machine.SetDisplay(&display);
     AbortOnSignal abortOnSignal;
 
     // The live words the first step decides on before its first tick.
-    live::PollLiveData(session.Link, session.Live);
+    live::PollLiveData(session.Link(), session.Live());
     if (!machine.StartClick()) {
         PrintError(session.Messages().MessageText(text::MessageKey::MsgNoConnection));
         return kExitFailure;
@@ -260,7 +260,7 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
     std::printf("\n");
 
     const auto &s = machine.State;
-    const auto &image = session.Image;
+    const auto &image = session.Image();
     switch (machine.LastEnd()) {
     case adapt::TAdaptationEnd::Finished:
         std::printf("calibration finished\n");
@@ -287,7 +287,7 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
         if (abortedIn >= S::PetrolSteady)
             kept += "; the idle offset (word 3) is 0 until it is set again";
         PrintError("calibration aborted" + kept + "; the controller stays on " +
-                   (session.Live.OnGas() ? "gas" : "petrol"));
+                   (session.Live().OnGas() ? "gas" : "petrol"));
         return kExitFailure;
     }
     }

@@ -67,25 +67,18 @@ bool CliConnection::connect() {
                    "=PATH)");
         return false;
     }
-    link().PortName = chosen_;
-    link().ClosePort();
-    link().OpenPort();
-    if (!link().State.PortOpen) {
+    // The full read the step asks for is left to the command: most commands read only part.
+    const session::ConnectStep step = session_.ConnectToPort(chosen_, kIdentifyAttempts);
+    if (step.Connected) {
+        identity_ = {session_.Connection().HardwareVersion, session_.Connection().SoftwareVersion};
+        return true;
+    }
+    if (port_.lastOpenFailure() != platform::OpenFailure::None) {
         PrintError("cannot open " + chosen_ + ": " +
                    platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false) + " (" +
-                   std::string(link::kPortBusyText) + ")");
+                   step.StatusText + ")");
         return false;
     }
-    for (int attempt = 0; attempt < kIdentifyAttempts; ++attempt) {
-        if (const auto id = link::Identify(link())) {
-            identity_ = *id;
-            link().State.HardwareVersion = id->hardware;
-            link().State.SoftwareVersion = id->software;
-            link().State.ControllerAnswered = true;
-            return true;
-        }
-    }
-    link().ClosePort();
     PrintError("no controller answered on " + describePort(chosen_) + " (" +
                std::string(link::kNoControllerText) + ")");
     return false;
@@ -130,30 +123,29 @@ int RunAutodetect(const GlobalOptions &global, CommandArgs args) {
     }
     auto &session = connection.session();
     // The search starts on the chosen port (COM1 unless --port says otherwise).
-    session.Link.PortName = connection.chosenPort();
-    link::ToggleAutodetection(session.Link, session.Autoconnect);
+    session.SetPortName(connection.chosenPort());
+    session.ToggleAutodetection();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
     PollPacer pacer{std::chrono::milliseconds(link::kAutoconnectIntervalMs)};
     int shownPort = -1;
-    while (!session.Link.State.ControllerAnswered) {
+    while (!session.Connection().ControllerAnswered) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            link::StopAutodetection(session.Autoconnect);
+            session.StopAutodetection();
             PrintError("autodetect: no controller answered on COM1 .. COM8 within " +
                        std::to_string(timeoutS) + " s (" + std::string(link::kNoControllerText) + ")");
             return kExitFailure;
         }
         pacer.waitForNext();
-        link::AutoconnectTick(session.Link, session.Autoconnect, session.Messages(), {});
-        if (session.Link.State.PortIndex != shownPort && !session.Link.State.ControllerAnswered) {
-            shownPort = session.Link.State.PortIndex;
+        session.AutoconnectTick(); // the search alone: the read it asks for is not wanted here
+        if (session.Connection().PortIndex != shownPort && !session.Connection().ControllerAnswered) {
+            shownPort = session.Connection().PortIndex;
             std::fprintf(stderr, "  trying %s\n",
                          connection.describePort(link::PortNameForIndex(shownPort)).c_str());
         }
     }
-    const auto &state = session.Link.State;
-    std::printf("found on %s hardware %u software %u\n",
-                connection.describePort(session.Link.PortName).c_str(), state.HardwareVersion,
-                state.SoftwareVersion);
+    const auto &state = session.Connection();
+    std::printf("found on %s hardware %u software %u\n", connection.describePort(session.PortName()).c_str(),
+                state.HardwareVersion, state.SoftwareVersion);
     return kExitOk;
 }
 

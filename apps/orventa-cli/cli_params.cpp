@@ -23,13 +23,13 @@ namespace {
 
 // Notes from the confirmed values (never from a value held before any reply).
 void printNotes(session::ControllerSession &session) {
-    const params::TParameterImage &image = session.Image;
+    const params::TParameterImage &image = session.Image();
     if (params::NeedsProgramming(image)) {
         std::printf("note: word 0 holds %d, not the programmed marker 43690: the controller was never "
                     "programmed (factory-reset loads the factory settings)\n",
                     image[0]);
     }
-    if (service::CarDataNotSaved(session.CarData)) {
+    if (service::CarDataNotSaved(session.CarData())) {
         std::printf("note: the car data in the controller was never saved\n");
     }
 }
@@ -205,7 +205,7 @@ int RunReadParams(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     std::printf("hardware %u software %u serial %u\n", connection.identity().hardware,
-                connection.identity().software, session.SerialNumber);
+                connection.identity().software, session.SerialNumber());
     std::printf("read and confirmed 64 parameter words, 17 axis points, 84 map cells, 12 bands and the car "
                 "data\n");
     if (!check.Corrected.empty()) {

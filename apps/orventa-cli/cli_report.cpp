@@ -117,12 +117,12 @@ int RunReport(const GlobalOptions &global, CommandArgs args) {
             return kExitFailure;
         session::ControllerSession &session = connection.session();
         service::TCarDataFields car;
-        service::ShowCarTexts(session.CarData, car);
-        service::ShowCarEngineData(session.CarData, car);
-        report::FillReportIdentity(source, session.FactoryTexts);
+        service::ShowCarTexts(session.CarData(), car);
+        service::ShowCarEngineData(session.CarData(), car);
+        report::FillReportIdentity(source, session.FactoryTexts());
         report::FillReportCarData(source, car, messages);
-        report::FillReportParameters(source, session.Image, session.Link.State.HardwareVersion,
-                                     session.Link.State.SoftwareVersion, separator);
+        report::FillReportParameters(source, session.Image(), session.Connection().HardwareVersion,
+                                     session.Connection().SoftwareVersion, separator);
     } else {
         // A file carries no identity and no car data: those show what the screens show before a
         // read, as when the desktop program opens a file without a controller.

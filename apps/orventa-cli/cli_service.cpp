@@ -109,7 +109,7 @@ int RunWorktime(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::ReadWorkingTime(connection.link(), connection.session().Image);
+    service::ReadWorkingTime(connection.link(), connection.session().Image());
     session::TReadScope scope;
     scope.Maps = false;
     scope.RecordWords = false;
@@ -118,7 +118,7 @@ int RunWorktime(const GlobalOptions &global, CommandArgs args) {
         PrintError("the working time is not shown, since its counters could not be confirmed");
         return kExitFailure;
     }
-    const auto time = service::WorkingTimeFromImage(connection.session().Image);
+    const auto time = service::WorkingTimeFromImage(connection.session().Image());
     std::printf("%s", service::WorkingTimeText(time, text::ProgramMessages(), '.').c_str());
     std::printf("\npetrol %u s gas %u s\n", time.PetrolSeconds, time.GasSeconds);
     return kExitOk;
@@ -133,7 +133,7 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::TCarData &data = connection.session().CarData;
+    service::TCarData &data = connection.session().CarData();
     service::CarDataRead(connection.link(), data);
     session::TReadScope scope;
     scope.Parameters = false;

@@ -60,17 +60,12 @@ std::optional<Snapshot> SnapshotOfFile(const std::filesystem::path &file) {
 }
 
 Snapshot SnapshotOfSession(session::ControllerSession &session) {
-    return Snapshot{session.Image, session.Maps, session.FileBytes()};
-}
-
-session::TReadTargets ReadTargetsOf(session::ControllerSession &session) {
-    return session::TReadTargets{session.Link,    session.Image,        session.Maps,
-                                 session.CarData, session.SerialNumber, session.Separators()};
+    return Snapshot{session.Image(), session.Maps(), session.FileBytes()};
 }
 
 bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const session::TReadScope &scope) {
     auto &session = connection.session();
-    session::TReadCheck result = session::ConfirmControllerRead(ReadTargetsOf(session), scope);
+    session::TReadCheck result = session.ConfirmRead(scope);
     const bool confirmed = result.Confirmed();
     if (!confirmed) {
         PrintError(std::string(result.Silent ? "the controller stopped answering; " : "") +

@@ -32,8 +32,6 @@ std::optional<Snapshot> SnapshotOfFile(const std::filesystem::path &file);
 // What the session holds now.
 Snapshot SnapshotOfSession(session::ControllerSession &session);
 
-session::TReadTargets ReadTargetsOf(session::ControllerSession &session);
-
 // Asks every item of the last full read again until two clean replies agree (session/read_check.h),
 // replacing held values the full read got wrong. False after one line on stderr naming the items that
 // never agreed; the result goes to `check` when given.

@@ -59,7 +59,7 @@ std::optional<std::uint8_t> PortIndexForName(std::string_view name) {
 }
 
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
-                            const std::function<void()> &readParameters) {
+                            const std::function<void()> &readParameters, int identifyAttempts) {
     ConnectResult result;
     link.PortName = std::string(portName);
     link.ClosePort();
@@ -68,7 +68,9 @@ ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const 
         result.StatusText = std::string(kPortBusyText);
         return result;
     }
-    const auto identity = Identify(link);
+    std::optional<Identity> identity;
+    for (int attempt = 0; attempt < identifyAttempts && !identity; ++attempt)
+        identity = Identify(link);
     if (!identity) {
         if (link.State.PortOpen)
             link.ClosePort();
@@ -76,6 +78,7 @@ ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const 
         return result;
     }
     result.Connected = true;
+    result.Versions = *identity;
     result.Title = ManualConnectionTitle(programTitle(messages), *identity);
     link.State.ControllerAnswered = true;
     if (readParameters)

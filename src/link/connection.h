@@ -43,14 +43,15 @@ struct ConnectResult {
     bool Connected = false;
     std::string Title;      // the new main window title; empty when not connected
     std::string StatusText; // "Port zajęty" or "Brak Sterownika"; empty when connected
+    Identity Versions;      // the controller's reply when connected
 };
 
-// One attempt on a named port (the port menu): PortName := name; close; open; identify. On success
-// the title is built from the reply, ControllerAnswered is set and `readParameters` (the full
-// parameter read) is invoked. On failure the port is left closed. PortIndex and the recorded
-// versions are not changed.
+// One attempt on a named port (the port menu): PortName := name; close; open; identify (up to
+// `identifyAttempts` times). On success the title is built from the reply, ControllerAnswered is set
+// and `readParameters` (the full parameter read) is invoked. On failure the port is left closed.
+// PortIndex and the recorded versions are not changed.
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
-                            const std::function<void()> &readParameters);
+                            const std::function<void()> &readParameters, int identifyAttempts = 1);
 
 // The autodetection state the main window shows: TimerAutoconnect, the port menu check marks,
 // the connect window's status field, and the title the last success set.

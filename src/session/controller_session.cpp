@@ -1,14 +1,16 @@
 #include "session/controller_session.h"
 
 #include "maps/map_edit.h"
+#include "service/error_report.h"
+#include "service/injector_mask.h"
 
 namespace orventa::session {
 
 ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleeper &sleeper,
                                      text::TMessageTable &messages,
                                      const text::TDecimalSeparators &separators)
-    : Link(port, sleeper), Maps(maps::InitialMapSet(maps::TAxisEncoding{}, separators)), messages_(messages),
-      separators_(separators), mapSteps_(Maps, separators) {
+    : messages_(messages), separators_(separators), link_(port, sleeper),
+      maps_(maps::InitialMapSet(maps::TAxisEncoding{}, separators)), mapSteps_(maps_, separators) {
     mapSteps_.ChartChanged = [this] { display_->MapsChanged(); };
     mapSteps_.GridChanged = [this] { display_->MapsChanged(); };
     mapSteps_.InjectionPageShown = [this] {
@@ -18,57 +20,109 @@ ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleep
 }
 
 live::LiveSettings ControllerSession::LiveSettings() const {
-    if (ReplaySettings)
-        return *ReplaySettings;
+    if (replaySettings_)
+        return *replaySettings_;
     live::LiveSettings s;
-    s.IgnitionType = Image.IgnitionType();
-    s.FastTimeBase = Image.FastTimeBase();
-    s.Lambda1Type = Image[params::word::Lambda1Type];
-    s.Lambda2Type = Image[params::word::Lambda2Type];
-    s.MaxInjTicks = static_cast<std::uint32_t>(Image[params::word::MaxGasInjection]);
+    s.IgnitionType = image_.IgnitionType();
+    s.FastTimeBase = image_.FastTimeBase();
+    s.Lambda1Type = image_[params::word::Lambda1Type];
+    s.Lambda2Type = image_[params::word::Lambda2Type];
+    s.MaxInjTicks = static_cast<std::uint32_t>(image_[params::word::MaxGasInjection]);
     return s;
 }
 
 live::LiveTickResult ControllerSession::LiveTick() {
-    const live::LiveTickResult result = LivePoll.LivePollTick(Link, Live);
-    MapPointMoved = false;
+    const live::LiveTickResult result = livePoll_.LivePollTick(link_, live_);
+    mapPointMoved_ = false;
     if (result.Accepted()) {
         const live::LiveSettings settings = LiveSettings();
-        MapPointMoved =
-            maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings), separators_);
+        mapPointMoved_ = maps::UpdateCurrentMapPoint(maps_, live_.Rpm(settings),
+                                                     live_.PetrolInjMs(1, settings), separators_);
     }
     return result;
 }
 
 void ControllerSession::ShowRecordedFrame(const link::LiveWords &words) {
-    Live.Words = words;
+    live_.Words = words;
     const live::LiveSettings settings = LiveSettings();
-    MapPointMoved =
-        maps::UpdateCurrentMapPoint(Maps, Live.Rpm(settings), Live.PetrolInjMs(1, settings), separators_);
+    mapPointMoved_ =
+        maps::UpdateCurrentMapPoint(maps_, live_.Rpm(settings), live_.PetrolInjMs(1, settings), separators_);
 }
 
 params::TTransferContext ControllerSession::TransferContext() {
     return params::TTransferContext{
-        Link, Image, *this, mapSteps_,
+        link_, image_, *this, mapSteps_,
         [this](text::MessageKey q, text::MessageKey c) { return display_->Ask(q, c); }};
 }
 
-link::ConnectResult ControllerSession::ChoosePort(int index) {
-    return link::ChoosePort(Link, Autoconnect, index, messages_, [this] { ReadAllParameters(); });
+// The link asks for the full read from inside the connection step; the caller runs it after it has
+// shown the title, the check marks and the closed connect window.
+ConnectStep ControllerSession::ChoosePort(int index) {
+    ConnectStep step;
+    const link::ConnectResult result =
+        link::ChoosePort(link_, autoconnect_, index, messages_, [&step] { step.ReadRequested = true; });
+    step.Connected = result.Connected;
+    step.StatusText = result.StatusText;
+    return step;
 }
 
-void ControllerSession::AutoconnectTick() {
-    link::AutoconnectTick(Link, Autoconnect, messages_, [this] { ReadAllParameters(); });
+ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identifyAttempts) {
+    ConnectStep step;
+    const link::ConnectResult result = link::ConnectToPort(
+        link_, name, messages_, [&step] { step.ReadRequested = true; }, identifyAttempts);
+    step.Connected = result.Connected;
+    step.StatusText = result.StatusText;
+    if (result.Connected) {
+        link_.State.HardwareVersion = result.Versions.hardware;
+        link_.State.SoftwareVersion = result.Versions.software;
+    }
+    return step;
+}
+
+ConnectStep ControllerSession::AutoconnectTick() {
+    ConnectStep step;
+    link::AutoconnectTick(link_, autoconnect_, messages_, [&step] {
+        step.Connected = true;
+        step.ReadRequested = true;
+    });
+    return step;
+}
+
+void ControllerSession::ClosePort() {
+    if (link_.State.PortOpen)
+        link_.ClosePort();
+}
+
+std::optional<live::FuelButtonFaces> ControllerSession::SetFuelMode(live::FuelMode mode,
+                                                                    live::FuelTrigger trigger) {
+    return live::SendFuelMode(link_, mode, trigger, live_);
+}
+
+std::optional<bool> ControllerSession::ToggleInjector(int injector) {
+    return service::ToggleInjector(link_, live_, injector);
+}
+
+void ControllerSession::ClearErrorCodes() {
+    service::ClearErrorCodes(link_);
+}
+
+void ControllerSession::ApplyWordWrites(const params::TWordWrites &writes) {
+    params::ApplyWordWrites(link_, image_, writes);
 }
 
 void ControllerSession::ReadAllParameters() {
     auto context = TransferContext();
-    UnansweredItems.clear();
-    UnansweredWords = params::ReadAllParameters(context);
+    unansweredItems_.clear();
+    unansweredWords_ = params::ReadAllParameters(context);
+}
+
+TReadCheck ControllerSession::ConfirmRead(const TReadScope &scope) {
+    return ConfirmControllerRead(TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_},
+                                 scope);
 }
 
 void ControllerSession::WriteAllParameters() {
-    params::WriteAllParameters(Link, Image, *this);
+    params::WriteAllParameters(link_, image_, *this);
 }
 
 void ControllerSession::ApplyFactoryDefaults() {
@@ -78,13 +132,13 @@ void ControllerSession::ApplyFactoryDefaults() {
 
 bool ControllerSession::FactoryReset() {
     auto context = TransferContext();
-    UnansweredItems.clear();
+    unansweredItems_.clear();
     return params::FactoryReset(context);
 }
 
 void ControllerSession::ReadFactoryData() {
-    FactoryTexts = service::ControllerDataRead(Link, SerialNumber, Image);
-    display_->ShowFactoryData(FactoryTexts);
+    factoryTexts_ = service::ControllerDataRead(link_, serialNumber_, image_);
+    display_->ShowFactoryData(factoryTexts_);
 }
 
 void ControllerSession::ReadCarData() {
@@ -92,15 +146,15 @@ void ControllerSession::ReadCarData() {
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(service::kCarReadWordCount);
     service::CarDataRead(
-        Link, CarData, [this] { display_->StepProgress(); },
+        link_, carData_, [this] { display_->StepProgress(); },
         [this](int word) {
-            UnansweredItems.push_back("record word " + std::to_string(word) + " (car data)");
+            unansweredItems_.push_back("record word " + std::to_string(word) + " (car data)");
         });
-    display_->ShowCarData(CarData);
+    display_->ShowCarData(carData_);
 }
 
 void ControllerSession::CheckCarData() {
-    if (service::CarDataNotSaved(CarData))
+    if (service::CarDataNotSaved(carData_))
         display_->CarDataNotSaved();
 }
 
@@ -110,11 +164,11 @@ params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::p
 }
 
 params::FileStatus ControllerSession::ViewParameterFile(const std::filesystem::path &file) {
-    return params::ViewParameterFile(file, Image, *this, mapSteps_);
+    return params::ViewParameterFile(file, image_, *this, mapSteps_);
 }
 
 params::TParameterFileBytes ControllerSession::FileBytes() const {
-    return params::EncodeParameterFile(Image, mapSteps_.CurrentMaps());
+    return params::EncodeParameterFile(image_, mapSteps_.CurrentMaps());
 }
 
 params::FileStatus ControllerSession::SaveParameterFile(const std::filesystem::path &chosen,
@@ -122,7 +176,7 @@ params::FileStatus ControllerSession::SaveParameterFile(const std::filesystem::p
                                                         std::filesystem::path *written) {
     if (written)
         *written = params::DatedParameterFileName(chosen, shortDate);
-    return params::SaveParameterFile(chosen, shortDate, Image, mapSteps_.CurrentMaps());
+    return params::SaveParameterFile(chosen, shortDate, image_, mapSteps_.CurrentMaps());
 }
 
 } // namespace orventa::session

@@ -6,6 +6,7 @@
 
 #include "link/connection.h"
 #include "link/serial_link.h"
+#include "live/fuel_mode.h"
 #include "live/live_data.h"
 #include "live/live_poll.h"
 #include "maps/map_set.h"
@@ -13,8 +14,10 @@
 #include "params/parameter_file.h"
 #include "params/parameter_image.h"
 #include "params/parameter_transfer.h"
+#include "params/word_write.h"
 #include "service/car_data.h"
 #include "service/identity.h"
+#include "session/read_check.h"
 #include "text/decimal_separator.h"
 #include "text/message_table.h"
 
@@ -42,6 +45,13 @@ public:
     virtual bool Ask(text::MessageKey /*question*/, text::MessageKey /*caption*/) { return false; }
 };
 
+// What the caller of a connection step does next.
+struct ConnectStep {
+    bool Connected = false;     // a controller identified itself in this step
+    bool ReadRequested = false; // the full read is due: ReadAllParameters, once the new state is shown
+    std::string StatusText;     // the port menu: why the chosen port gave no controller
+};
+
 class ControllerSession final : private params::RefreshSteps {
 public:
     ControllerSession(platform::SerialPort &port, platform::Sleeper &sleeper,
@@ -50,44 +60,83 @@ public:
     ControllerSession(const ControllerSession &) = delete;
     ControllerSession &operator=(const ControllerSession &) = delete;
 
-    link::TSerialLink Link;
-    link::TAutoconnect Autoconnect;
-    live::TLiveData Live;
-    live::TLivePoll LivePoll;
-    params::TParameterImage Image;
-    maps::TMapSet Maps;
-    service::TCarData CarData;
-    std::uint16_t SerialNumber = 257;
-    service::TControllerDataTexts FactoryTexts;
-
     void SetDisplay(SessionDisplay *display) { display_ = display ? display : &nullDisplay_; }
     text::TMessageTable &Messages() { return messages_; }
     const text::TDecimalSeparators &Separators() const { return separators_; }
+    // Where the link's own notices go (a port that failed while exchanging).
+    void SetLinkMessageHandler(std::function<void(const std::string &)> show) {
+        link_.ShowMessage = std::move(show);
+    }
 
-    // The settings the live decoding reads from the image (from ReplaySettings while set).
+    // ---- The state, read by screens and reports ----
+    const link::TConnectionState &Connection() const { return link_.State; }
+    const std::string &PortName() const { return link_.PortName; }
+    const live::TLiveData &Live() const { return live_; }
+    const params::TParameterImage &Image() const { return image_; }
+    const maps::TMapSet &Maps() const { return maps_; }
+    const service::TCarData &CarData() const { return carData_; }
+    std::uint16_t SerialNumber() const { return serialNumber_; }
+    const service::TControllerDataTexts &FactoryTexts() const { return factoryTexts_; }
+    const link::TAutoconnect &Autodetection() const { return autoconnect_; }
+
+    // The link, the image, the maps, the live words and the car record for the core operations a
+    // page or command runs itself (a cell edit, a car-data save, the calibration machine).
+    link::TSerialLink &Link() { return link_; }
+    params::TParameterImage &Image() { return image_; }
+    maps::TMapSet &Maps() { return maps_; }
+    live::TLiveData &Live() { return live_; }
+    service::TCarData &CarData() { return carData_; }
+
+    // ---- Connecting ----
+    // The port menu: one attempt on COM1..COM8 (index 0..7); stops a running search.
+    ConnectStep ChoosePort(int index);
+    // The terminal tool: the port of that name, up to `identifyAttempts` identifications; the
+    // versions of the reply are recorded.
+    ConnectStep ConnectToPort(std::string_view name, int identifyAttempts);
+    // "Autodetekcja": starts or stops the search on the port the link holds; true while it runs.
+    bool ToggleAutodetection() { return link::ToggleAutodetection(link_, autoconnect_); }
+    void StopAutodetection() { link::StopAutodetection(autoconnect_); }
+    // One 100 ms step of the search; does nothing while it is stopped.
+    ConnectStep AutoconnectTick();
+    // The connect window has closed after a success.
+    void ConnectWindowClosed() { autoconnect_.CloseConnectWindow = false; }
+    // Names the port the next connection or search uses (COM1..COM8).
+    void SetPortName(std::string_view name) { link_.PortName = std::string(name); }
+    void ClosePort();
+
+    // ---- Live data ----
+    // The settings the live decoding reads from the image (from the replayed file's header while
+    // a datalog is shown).
     live::LiveSettings LiveSettings() const;
-    // While a datalog is replayed, the decoding words of its header stand in for the image's.
-    std::optional<live::LiveSettings> ReplaySettings;
+    void SetReplaySettings(std::optional<live::LiveSettings> settings) { replaySettings_ = settings; }
     // A replayed frame takes the place of a live one: its words, and the current map point.
     void ShowRecordedFrame(const link::LiveWords &words);
+    // Puts the words held before a replay back, leaving the map point where it is.
+    void RestoreLiveWords(const link::LiveWords &words) { live_.Words = words; }
 
     // One tick of the 25 ms live timer. An accepted frame also moves the current map point
     // (PunktAktMapy); MapPointMoved then says whether the map grid needs repainting.
     live::LiveTickResult LiveTick();
-    bool MapPointMoved = false;
+    bool MapPointMoved() const { return mapPointMoved_; }
 
-    // The port menu: one attempt on COM1..COM8 (index 0..7), then the full read on success.
-    link::ConnectResult ChoosePort(int index);
-    // "Autodetekcja" and one 100 ms step of the search (the full read runs on success).
-    bool ToggleAutodetection() { return link::ToggleAutodetection(Link, Autoconnect); }
-    void AutoconnectTick();
+    // ---- Commands ----
+    // 'B', 'A' or 'G'; the faces the buttons take at once, if the trigger sets any.
+    std::optional<live::FuelButtonFaces> SetFuelMode(live::FuelMode mode, live::FuelTrigger trigger);
+    // Switches gas injector 1..8 off or back on (the held live word 28); the new off state, or
+    // nothing when the injector number is out of range.
+    std::optional<bool> ToggleInjector(int injector);
+    void ClearErrorCodes();
+    // One word write of a parameter control: the words into the image and onto the wire.
+    void ApplyWordWrites(const params::TWordWrites &writes);
 
     // The full read (ButtonOdczytajParam): parameters, marker check, pages, maps, identity, car data.
     void ReadAllParameters();
     // Parameter words whose reply failed in the last full read (they keep their earlier values).
-    std::vector<int> UnansweredWords;
+    const std::vector<int> &UnansweredWords() const { return unansweredWords_; }
     // Every item of the last full read that gave no valid reply and kept its earlier value, by name.
-    std::vector<std::string> UnansweredItems;
+    const std::vector<std::string> &UnansweredItems() const { return unansweredItems_; }
+    // Asks every item of the last read again until two clean replies agree (read_check.h).
+    TReadCheck ConfirmRead(const TReadScope &scope = {});
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.
@@ -109,7 +158,7 @@ private:
     void SetProgressMaximum(int maximum) override { display_->SetProgressMaximum(maximum); }
     void SetProgressPosition(int position) override { display_->SetProgressPosition(position); }
     void StepProgress() override { display_->StepProgress(); }
-    void ItemUnanswered(std::string_view item) override { UnansweredItems.emplace_back(item); }
+    void ItemUnanswered(std::string_view item) override { unansweredItems_.emplace_back(item); }
     void ShowParametersFirst(const params::TParameterImage &image) override {
         display_->ShowParametersFirst(image);
     }
@@ -124,8 +173,23 @@ private:
     void ReadCarData() override;
     void CheckCarData() override;
 
+    ConnectStep connectStep(const link::ConnectResult &result);
+
     text::TMessageTable &messages_;
     const text::TDecimalSeparators &separators_;
+    link::TSerialLink link_;
+    link::TAutoconnect autoconnect_;
+    live::TLiveData live_;
+    live::TLivePoll livePoll_;
+    params::TParameterImage image_;
+    maps::TMapSet maps_;
+    service::TCarData carData_;
+    std::uint16_t serialNumber_ = 257;
+    service::TControllerDataTexts factoryTexts_;
+    std::optional<live::LiveSettings> replaySettings_;
+    bool mapPointMoved_ = false;
+    std::vector<int> unansweredWords_;
+    std::vector<std::string> unansweredItems_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
     maps::TMapSetSteps mapSteps_;

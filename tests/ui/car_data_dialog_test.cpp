@@ -6,6 +6,7 @@
 #include "service/ui/working_time_box.h"
 #include "service/working_time.h"
 #include "session/controller_session.h"
+#include "support/session_connect.h"
 #include "support/sim_port.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ struct CarRig {
         session.SetDisplay(&display);
         dialog.ShowMessage = [this](const QString &m) { messages << m; };
         window.show();
-        connected = session.ChoosePort(0).Connected;
+        connected = orventa::testing::ConnectAndRead(session).Connected;
     }
     static sim::ControllerOptions options(bool unsaved) {
         sim::ControllerOptions o;
@@ -120,7 +121,7 @@ void CarDataDialogTest::unsavedRecordAsksAndTheFullEntrySavesEverything() {
     QCOMPARE(r.record(38), std::uint16_t('0' << 8 | '1'));
     QCOMPARE(r.record(62), std::uint16_t(1 << 12 | 5 << 8 | 0xFF));
     QCOMPARE(r.record(63), std::uint16_t(25 << 8));
-    QVERIFY(!service::CarDataNotSaved(r.session.CarData));
+    QVERIFY(!service::CarDataNotSaved(r.session.CarData()));
     QCOMPARE(r.rig.ctl.protocolErrors, 0);
 
     // The next read asks no more and shows what was saved.
@@ -223,14 +224,14 @@ void CarDataDialogTest::workingTimeBox() {
     r.rig.ctl.memory.params[36] = 0;
     r.rig.ctl.memory.params[37] = 0;
     r.rig.ctl.memory.params[38] = 0;
-    r.session.Image[35] = 0;
+    r.session.Image()[35] = 0;
     QString shown;
     service::ui::OdczytajCzasPracy1Click(r.session, &r.window, [&](const QString &t) { shown = t; });
-    QCOMPARE(r.session.Image[35], 1);
+    QCOMPARE(r.session.Image()[35], 1);
     QVERIFY(shown.startsWith(
         QStringLiteral("Czas pracy na benzynie:\nDoby: 0\nGodziny: 18\nMinuty: 12\nSekundy: 16\n\n")));
     QCOMPARE(shown, QString::fromStdString(service::WorkingTimeText(
-                        service::WorkingTimeFromImage(r.session.Image), r.session.Messages(),
+                        service::WorkingTimeFromImage(r.session.Image()), r.session.Messages(),
                         r.session.Separators().UiDecimalSeparator)));
     QVERIFY(shown.endsWith(QStringLiteral("100") +
                            QChar::fromLatin1(r.session.Separators().UiDecimalSeparator) +

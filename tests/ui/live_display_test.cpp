@@ -33,7 +33,7 @@ void LiveDisplayTest::readingsReachNamedFieldsInTheirFormats() {
     WindowRig r;
     r.connectCom1();
     r.poll(5);
-    const auto &live = r.window.Session().Live;
+    const auto &live = r.window.Session().Live();
     const auto settings = r.window.Session().LiveSettings();
     QVERIFY(live.Rpm(settings) > 0);
 
@@ -86,10 +86,10 @@ void LiveDisplayTest::readingsReachNamedFieldsInTheirFormats() {
     QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditB1"))->text(), r.textLabelled(QStringLiteral("Wtr.B.")));
 
     // Lambda displays follow the probe types of the image.
-    const bool probe2 = r.window.Session().Image[56] != 0;
+    const bool probe2 = r.window.Session().Image()[56] != 0;
     QCOMPARE(r.named<QGroupBox>(QStringLiteral("GroupLambda2"))->isVisibleTo(&r.window), probe2);
     QCOMPARE(r.named<QWidget>(QStringLiteral("LabelL2"))->isVisibleTo(&r.window), probe2);
-    const bool probe1 = r.window.Session().Image[55] != 0;
+    const bool probe1 = r.window.Session().Image()[55] != 0;
     QCOMPARE(r.named<QGroupBox>(QStringLiteral("GroupLambda1"))->isVisibleTo(&r.window), probe1);
     if (probe1)
         QVERIFY(QRegularExpression(QStringLiteral("^\\d[.,]\\d\\dV$"))
@@ -149,7 +149,7 @@ void LiveDisplayTest::fuelButtonsAndMenuSendTheirCommands() {
     QTest::mouseClick(gas, Qt::LeftButton);
     r.poll(1);
     QCOMPARE(QString::fromStdString(r.lettersSince(mark)), QStringLiteral("GV"));
-    QVERIFY(r.window.Session().Live.OnGas());
+    QVERIFY(r.window.Session().Live().OnGas());
     QCOMPARE(gas->faceColour(), QColor(0, 128, 0));
     QCOMPARE(automat->faceColour(), petrol->faceColour());
     QCOMPARE(r.textLabelled(QStringLiteral("Status:")), QStringLiteral("LPG"));
@@ -190,7 +190,7 @@ void LiveDisplayTest::errorLedReportAndClear() {
     QCOMPARE(QString::fromStdString(r.lettersSince(mark)), QStringLiteral("X"));
     QVERIFY(led->status());
     r.poll(1);
-    QCOMPARE(r.window.Session().Live.StoredErrors(), 0u);
+    QCOMPARE(r.window.Session().Live().StoredErrors(), 0u);
     QVERIFY(!led->status());
     QVERIFY(!led->flashing());
     QCOMPARE(led->text(), QStringLiteral("Sprawny"));

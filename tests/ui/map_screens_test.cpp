@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(r.controllerBand(5), 9);
 
         // A turbo engine's band reaches 90.
-        r.window.Session().Maps.BandMax = 90;
+        r.window.Session().Maps().BandMax = 90;
         QCOMPARE(view->Geometry().S, 3.125f);
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(g.M[0]), 0));
         QCOMPARE(r.controllerBand(0), 90);
@@ -374,7 +374,7 @@ private slots:
         for (int k = 0; k < 17; ++k)
             expected += "]>_";
         QCOMPARE(r.lettersSince(before), expected);
-        QCOMPARE(r.rig.ctl.memory.mapWords[5], std::uint16_t(r.window.Session().Maps.Axis.Points[5]));
+        QCOMPARE(r.rig.ctl.memory.mapWords[5], std::uint16_t(r.window.Session().Maps().Axis.Points[5]));
         QCOMPARE(r.rig.ctl.protocolErrors, 0);
 
         // Enter in Edit11 shows "+25" in Edit12 at once; a text that is no number changes nothing.
@@ -417,21 +417,22 @@ private slots:
             r.poll(1);
             r.rig.clock.sleepMs(200);
             const live::LiveSettings settings = s.LiveSettings();
-            const int column = maps::FindMapColumn(s.Maps.Headers, s.Live.Rpm(settings), 1, s.Separators());
+            const int column =
+                maps::FindMapColumn(s.Maps().Headers, s.Live().Rpm(settings), 1, s.Separators());
             const int row =
-                maps::FindMapRow(s.Maps.Headers, s.Live.PetrolInjMs(1, settings), 1, s.Separators());
-            QCOMPARE(s.Maps.CurrentPoint.PaintedColumn, column);
-            QCOMPARE(s.Maps.CurrentPoint.PaintedRow, row);
-            const int band = maps::FindCurrentBand(s.Maps.Axis, s.Live.Words[0], 0);
-            QCOMPARE(s.Maps.CurrentBand, band);
+                maps::FindMapRow(s.Maps().Headers, s.Live().PetrolInjMs(1, settings), 1, s.Separators());
+            QCOMPARE(s.Maps().CurrentPoint.PaintedColumn, column);
+            QCOMPARE(s.Maps().CurrentPoint.PaintedRow, row);
+            const int band = maps::FindCurrentBand(s.Maps().Axis, s.Live().Words[0], 0);
+            QCOMPARE(s.Maps().CurrentBand, band);
             pointsSeen.insert(column * 100 + row);
             bandsSeen.insert(band);
             QCOMPARE(r.chart->BandEdits[std::size_t(band)]->palette().color(QPalette::Base),
                      QColor(255, 0, 0));
             QCOMPARE(r.chart->AbBar1->valueText(),
-                     QString::number(live::TicksToMs(s.Live.Words[0], false), 'f', 1) +
+                     QString::number(live::TicksToMs(s.Live().Words[0], false), 'f', 1) +
                          QStringLiteral(" ms"));
-            QCOMPARE(r.chart->AbBar1->barColour(), s.Live.OnGas() ? QColor(0, 0xc0, 0) : QColor(255, 0, 0));
+            QCOMPARE(r.chart->AbBar1->barColour(), s.Live().OnGas() ? QColor(0, 0xc0, 0) : QColor(255, 0, 0));
         }
 
         QVERIFY(pointsSeen.size() >= 2); // the engine moved through the map meanwhile
@@ -439,19 +440,19 @@ private slots:
 
         // With the injection page hidden the band and the bar are left alone.
         r.window.ShowPage(QStringLiteral("TabSheet1"));
-        s.Maps.CurrentBand = 11;
+        s.Maps().CurrentBand = 11;
         r.poll(3);
-        QCOMPARE(s.Maps.CurrentBand, 11);
+        QCOMPARE(s.Maps().CurrentBand, 11);
     }
 
     void liveInjectionTimeAtTheFirstPointMarksBandZero() {
         MapRig r;
         session::ControllerSession &s = r.window.Session();
-        const std::uint32_t p6 = s.Maps.Axis.Points[6];
+        const std::uint32_t p6 = s.Maps().Axis.Points[6];
         r.chart->ShowLiveData(p6, 1.5f, true);
-        QCOMPARE(s.Maps.CurrentBand, 0);
+        QCOMPARE(s.Maps().CurrentBand, 0);
         r.chart->ShowLiveData(p6 + 1, 1.5f, true);
-        QCOMPARE(s.Maps.CurrentBand, 1);
+        QCOMPARE(s.Maps().CurrentBand, 1);
     }
 
     void savedFileCarriesTheEditedBands() {

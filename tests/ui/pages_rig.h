@@ -10,6 +10,7 @@
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
 #include "session/controller_session.h"
+#include "support/session_connect.h"
 #include "support/sim_port.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ struct PagesRig {
         window.resize(1009, 620);
         window.show();
         QApplication::setActiveWindow(&window);
-        connected = session.ChoosePort(0).Connected;
+        connected = orventa::testing::ConnectAndRead(session).Connected;
         active = QTest::qWaitForWindowActive(&window);
     }
 

@@ -115,7 +115,7 @@ void ParameterPagesTest::eachKindOfControlWritesItsWord() {
         QCOMPARE(r.word(22) >> 15, 1);
     else
         QCOMPARE(r.word(word), std::uint16_t(expected));
-    QCOMPARE(r.session.Image.WireWord(word), r.word(word));
+    QCOMPARE(r.session.Image().WireWord(word), r.word(word));
     QCOMPARE(r.rig.ctl.protocolErrors, 0);
     QVERIFY(r.errors.isEmpty());
 }
@@ -186,7 +186,7 @@ void ParameterPagesTest::ignitionChangeReencodesSpeedsAndAxis() {
     QCOMPARE(mapsChanged, 1);
     bool moved = false;
     for (int k = 0; k < 6; ++k) {
-        QCOMPARE(r.rig.ctl.memory.mapWords[k], std::uint16_t(r.session.Maps.Axis.Points[k]));
+        QCOMPARE(r.rig.ctl.memory.mapWords[k], std::uint16_t(r.session.Maps().Axis.Points[k]));
         moved = moved || r.rig.ctl.memory.mapWords[k] != axisBefore[k];
     }
     QVERIFY(moved);
@@ -204,10 +204,10 @@ void ParameterPagesTest::fallingSwitchOver() {
     QVERIFY(delta->isEnabled());
     QVERIFY(r.pages.Advanced->LabelDeltaRpm->isEnabled());
     QCOMPARE(delta->currentIndex(), 2);
-    QCOMPARE(std::int16_t(r.word(53)), params::FallingSwitchDelta(r.session.Image, 2000, 200));
+    QCOMPARE(std::int16_t(r.word(53)), params::FallingSwitchDelta(r.session.Image(), 2000, 200));
     QVERIFY(r.word(53) != 0);
     PagesRig::pick(delta, 5);
-    QCOMPARE(std::int16_t(r.word(53)), params::FallingSwitchDelta(r.session.Image, 2000, 500));
+    QCOMPARE(std::int16_t(r.word(53)), params::FallingSwitchDelta(r.session.Image(), 2000, 500));
 
     // A read shows the mode and the fall again.
     r.session.ReadAllParameters();
@@ -390,7 +390,7 @@ void ParameterPagesTest::installationDialogs() {
     // Turbo: the far right end of the bar stores 165.
     PagesRig::pick(r.list("ComboBoxTURBO"), 1);
     QVERIFY(p.Basic->ButtonTURBO->isVisible());
-    QCOMPARE(r.session.Maps.BandMax, 90);
+    QCOMPARE(r.session.Maps().BandMax, 90);
     QTimer::singleShot(0, [&] {
         p.Form15->ScrollBarTurbo->setValue(65);
         p.Form15->ButAnuluj->click();
@@ -436,7 +436,7 @@ void ParameterPagesTest::installationDialogs() {
     p.Basic->ButtonSzkielkoDefiniuj->click();
     QVERIFY(stayedOpen);
     QCOMPARE(r.word(30), 3750);
-    QCOMPARE(r.session.Image[30], 3750);
+    QCOMPARE(r.session.Image()[30], 3750);
     QCOMPARE(r.errors.size(), 1);
 
     // Extra idle correction on injectors 1 and 5; 7 ms is limited to 4 ms.
@@ -549,14 +549,14 @@ void ParameterPagesTest::fileMenuCommands() {
     QVERIFY(shortFile.open(QIODevice::WriteOnly));
     shortFile.write(QByteArray(100, '\x01'));
     shortFile.close();
-    const auto image = r.session.Image.words();
+    const auto image = r.session.Image().words();
     for (const QString &bad : {shortFile.fileName(), QDir(startedIn).filePath(QStringLiteral("none.secp"))}) {
         answer = bad;
         files.Odczytajparametrybezwlstero1Click();
         files.OdczytajParametryCTRLO1Click();
     }
     QCOMPARE(fileErrors, 4);
-    QVERIFY(r.session.Image.words() == image);
+    QVERIFY(r.session.Image().words() == image);
 
     // A name that cannot be created is reported too.
     answer = QDir(work.path()).filePath(QStringLiteral("no/such/folder/auto2.secp"));

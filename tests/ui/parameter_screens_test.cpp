@@ -89,7 +89,7 @@ private slots:
         shoot(&r.window, QStringLiteral("TabSheet8-") + size);
 
         service::ui::CarDataDialog carData(r.session, &r.window);
-        carData.ShowCarData(r.session.CarData);
+        carData.ShowCarData(r.session.CarData());
         const QList<QDialog *> dialogs = {r.pages.Form10, r.pages.Form15, r.pages.Form12, r.pages.Form11,
                                           &carData};
         for (QDialog *d : dialogs) {

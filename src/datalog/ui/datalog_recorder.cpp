@@ -106,12 +106,12 @@ bool DatalogRecorder::Start(const QString &path) {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         file = QDir(LogFolder()).filePath(QStringLiteral("datalog_%1.csv").arg(stamp));
     }
-    const link::TConnectionState &state = session_.Link.State;
+    const link::TConnectionState &state = session_.Connection();
     TDatalogHeader header;
     header.Port = "COM" + std::to_string(state.PortIndex + 1);
     header.HardwareVersion = state.HardwareVersion;
     header.SoftwareVersion = state.SoftwareVersion;
-    const params::TParameterImage &image = session_.Image;
+    const params::TParameterImage &image = session_.Image();
     auto word = [&](int n) { return static_cast<std::uint32_t>(image[n]) & 0xFFFFu; };
     header.Words = {.MaxGasInjection = word(params::word::MaxGasInjection),
                     .IgnitionType = word(params::word::IgnitionType),
@@ -156,7 +156,7 @@ void DatalogRecorder::SetBlocked(bool blocked) {
 void DatalogRecorder::Record(const live::LiveTickResult &result) {
     if (!writer_.IsOpen())
         return;
-    if (!writer_.Append(result.Outcome, session_.Live, session_.LiveSettings(),
+    if (!writer_.Append(result.Outcome, session_.Live(), session_.LiveSettings(),
                         TDatalogWriter::Clock::now())) {
         fail();
         return;

@@ -144,10 +144,10 @@ bool ReplayController::Open(const QString &path) {
     file_ = path;
 
     liveTitle_ = window_->windowTitle();
-    liveWords_ = session_.Live.Words;
+    liveWords_ = session_.Live().Words;
     liveTraces_ = std::make_unique<live::TTraceSet>(traces_);
     setLinkControlsEnabled(false);
-    session_.ReplaySettings = replay_->Log().Header.Words.Settings();
+    session_.SetReplaySettings(replay_->Log().Header.Words.Settings());
     emit started(); // the window stops its poll before anything is shown
     // The traces show the file alone, from empty histories as at start-up.
     live::TTraceSet fresh;
@@ -180,8 +180,8 @@ void ReplayController::Close() {
         return;
     timer_.stop();
     replay_.reset();
-    session_.ReplaySettings.reset();
-    session_.Live.Words = liveWords_;
+    session_.SetReplaySettings(std::nullopt);
+    session_.RestoreLiveWords(liveWords_);
     if (liveTraces_)
         traces_ = std::move(*liveTraces_);
     liveTraces_.reset();
@@ -254,10 +254,10 @@ void ReplayController::Advance(double elapsedMs) {
 void ReplayController::showFrames(const std::vector<std::size_t> &frames) {
     if (frames.empty())
         return;
-    const live::LiveSettings settings = *session_.ReplaySettings;
+    const live::LiveSettings settings = session_.LiveSettings(); // the file's, while it is shown
     for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
         session_.ShowRecordedFrame(replay_->Frame(frames[i]).Words);
-        traces_.FeedTraces(session_.Live, settings, session_.Separators().UiDecimalSeparator);
+        traces_.FeedTraces(session_.Live(), settings, session_.Separators().UiDecimalSeparator);
     }
     session_.ShowRecordedFrame(replay_->Frame(frames.back()).Words);
     if (showFrame_)

@@ -99,11 +99,11 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
     : QWidget(parent), session_(session), valueDialog_(valueDialog) {
     setObjectName(QStringLiteral("TabSheet7"));
 
-    Image1 = new ChartView(session_.Maps, session_.Separators(), this);
+    Image1 = new ChartView(session_.Maps(), session_.Separators(), this);
     AbBar1 = new InjectionBar(this);
     StringPasek = new BandStrip(this);
     auto *delegate = new CorrectionCellDelegate(
-        nullptr, [this](int, int column) { return column == session_.Maps.CurrentBand; }, StringPasek);
+        nullptr, [this](int, int column) { return column == session_.Maps().CurrentBand; }, StringPasek);
     delegate->setLineWidth(2);
     StringPasek->setItemDelegate(delegate);
     StringPasek->setCurrentCell(0, 0);
@@ -215,7 +215,7 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
 }
 
 void BandChartPage::showBandTexts() {
-    const TInjectionBandMap &bands = session_.Maps.Bands;
+    const TInjectionBandMap &bands = session_.Maps().Bands;
     for (int i = 0; i < kBandCount; ++i) {
         const QString text = qs(BandText(bands.Bands[static_cast<std::size_t>(i)]));
         BandEdits[static_cast<std::size_t>(i)]->setText(text);
@@ -227,7 +227,7 @@ void BandChartPage::showBandTexts() {
 void BandChartPage::ShowMaps() {
     for (int i = 0; i < kBandCount; ++i)
         LimitLabels[static_cast<std::size_t>(i)]->setText(
-            qs(session_.Maps.Headers.Time[static_cast<std::size_t>(i)]));
+            qs(session_.Maps().Headers.Time[static_cast<std::size_t>(i)]));
     showBandTexts();
     Image1->update();
 }
@@ -239,14 +239,14 @@ void BandChartPage::showEvent(QShowEvent *event) {
 
 void BandChartPage::SetBarScale(bool truncate) {
     if (const std::optional<float> maximum =
-            InjectionBarMaximum(session_.Maps, session_.Separators(), truncate))
+            InjectionBarMaximum(session_.Maps(), session_.Separators(), truncate))
         AbBar1->setMaximum(*maximum);
 }
 
 void BandChartPage::ShowLiveData(std::uint32_t petrolInjTicks, float petrolInjMs, bool onGas) {
     AbBar1->setValue(petrolInjMs);
     AbBar1->setBarColour(onGas ? QColor(0x00, 0xc0, 0x00) : QColor(0xff, 0x00, 0x00));
-    const int band = UpdateCurrentBand(session_.Maps, petrolInjTicks);
+    const int band = UpdateCurrentBand(session_.Maps(), petrolInjTicks);
     for (int i = 0; i < kBandCount; ++i) {
         QLineEdit *edit = BandEdits[static_cast<std::size_t>(i)];
         QPalette p = edit->palette();
@@ -271,7 +271,7 @@ TStripSelection BandChartPage::Selection() const {
 }
 
 void BandChartPage::step(int delta) {
-    StepBands(session_.Link, session_.Maps, Selection(), delta, [this] { Image1->repaint(); });
+    StepBands(session_.Link(), session_.Maps(), Selection(), delta, [this] { Image1->repaint(); });
     showBandTexts();
     Image1->update();
 }
@@ -293,7 +293,7 @@ void BandChartPage::enterValue(bool leftmostOnly) {
         s.Last = s.First;
     if (valueDialog_.Ask(StringPasek->item(0, s.First)->text())) {
         std::string limited;
-        const TEditOutcome outcome = SetBandsValue(session_.Link, session_.Maps, s,
+        const TEditOutcome outcome = SetBandsValue(session_.Link(), session_.Maps(), s,
                                                    valueDialog_.Edit1->text().toStdString(), &limited);
         if (outcome.Applied) {
             valueDialog_.Edit1->setText(qs(limited));
@@ -311,7 +311,7 @@ void BandChartPage::enterValue(bool leftmostOnly) {
 
 void BandChartPage::chartClicked(int x, int y) {
     // The geometry of the chart as it is drawn now, at its present size.
-    ChartClick(session_.Link, session_.Maps, Image1->Geometry(), x, y);
+    ChartClick(session_.Link(), session_.Maps(), Image1->Geometry(), x, y);
     showBandTexts();
     Image1->update();
 }

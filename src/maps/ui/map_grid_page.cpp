@@ -105,7 +105,7 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
     StringGridMapa = new MapGrid(this);
     auto *delegate = new CorrectionCellDelegate([](int row, int column) { return row == 0 || column == 0; },
                                                 [this](int row, int column) {
-                                                    const TCurrentMapPoint &p = session_.Maps.CurrentPoint;
+                                                    const TCurrentMapPoint &p = session_.Maps().CurrentPoint;
                                                     return row == p.PaintedRow && column == p.PaintedColumn;
                                                 },
                                                 StringGridMapa);
@@ -162,7 +162,7 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
 }
 
 void MapGridPage::ShowMaps() {
-    const TMapSet &maps = session_.Maps;
+    const TMapSet &maps = session_.Maps();
     for (int c = 0; c < kMapColumns; ++c)
         StringGridMapa->item(0, c + 1)->setText(qs(maps.Headers.Rpm[static_cast<std::size_t>(c)]));
     for (int r = 0; r < kMapRows; ++r)
@@ -171,7 +171,7 @@ void MapGridPage::ShowMaps() {
 }
 
 void MapGridPage::showCells() {
-    const TRpmLoadMap &map = session_.Maps.Map;
+    const TRpmLoadMap &map = session_.Maps().Map;
     for (int r = 0; r < kMapRows; ++r)
         for (int c = 0; c < kMapColumns; ++c)
             StringGridMapa->item(r + 1, c + 1)->setText(qs(CellText(map.cell(r, c))));
@@ -186,7 +186,7 @@ void MapGridPage::repaintCell(int row, int column) {
 void MapGridPage::CurrentPointChanged(bool moved) {
     if (!moved)
         return;
-    const TCurrentMapPoint &p = session_.Maps.CurrentPoint;
+    const TCurrentMapPoint &p = session_.Maps().CurrentPoint;
     repaintCell(paintedRow_, paintedColumn_);
     repaintCell(p.PaintedRow, p.PaintedColumn);
     paintedColumn_ = p.PaintedColumn;
@@ -221,7 +221,7 @@ TGridSelection MapGridPage::Selection() const {
 
 void MapGridPage::step(int delta) {
     const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-    StepMapCells(session_.Link, session_.Maps, Selection(), delta, progress);
+    StepMapCells(session_.Link(), session_.Maps(), Selection(), delta, progress);
     showCells();
 }
 
@@ -234,7 +234,7 @@ void MapGridPage::enterValue() {
     if (valueDialog_.Ask(first)) {
         StringGridMapa->setEnabled(false);
         const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-        const TEditOutcome outcome = SetMapCellsValue(session_.Link, session_.Maps, s,
+        const TEditOutcome outcome = SetMapCellsValue(session_.Link(), session_.Maps(), s,
                                                       valueDialog_.Edit1->text().toStdString(), progress);
         showCells();
         StringGridMapa->setEnabled(true);

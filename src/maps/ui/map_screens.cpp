@@ -22,7 +22,7 @@ MapScreens::MapScreens(session::ControllerSession &session, QWidget *window)
     Form9 = new MapKindDialog(window);
     Grid = new MapGridPage(session, *Form7);
     Chart = new BandChartPage(session, *Form7);
-    Form8->SetTexts(session.Maps.AxisDialog);
+    Form8->SetTexts(session.Maps().AxisDialog);
 
     const auto error = [this](const QString &message) { showError(message); };
     Grid->ShowError = error;
@@ -66,12 +66,12 @@ void MapScreens::ExitMap(QWidget *page) {
 }
 
 void MapScreens::EditAxis(bool fromChart) {
-    Form8->SetTexts(AxisDialogFromHeaders(session_.Maps.Headers));
+    Form8->SetTexts(AxisDialogFromHeaders(session_.Maps().Headers));
     if (!Form8->Open())
         return;
     const TMapProgress progress = progress_ ? ProgressTo(*progress_) : TMapProgress{};
     const TAxisEditResult result =
-        ApplyAxisDialog(session_.Link, session_.Maps, Form8->Texts(), AxisEncodingOf(session_.Image),
+        ApplyAxisDialog(session_.Link(), session_.Maps(), Form8->Texts(), AxisEncodingOf(session_.Image()),
                         session_.Separators(), progress);
     if (!result.Applied) {
         showError(QString::fromStdString(result.Error));
@@ -83,7 +83,7 @@ void MapScreens::EditAxis(bool fromChart) {
 }
 
 void MapScreens::MapsChanged() {
-    Form8->SetTexts(session_.Maps.AxisDialog);
+    Form8->SetTexts(session_.Maps().AxisDialog);
     Grid->ShowMaps();
     Chart->ShowMaps();
 }
@@ -96,9 +96,9 @@ void MapScreens::ShowLiveData(bool pointMoved, bool chartPageShown) {
     Grid->CurrentPointChanged(pointMoved);
     if (!chartPageShown)
         return;
-    const live::TLiveData &live = session_.Live;
+    const live::TLiveData &live = session_.Live();
     const std::uint32_t ticks = live.Words[0];
-    Chart->ShowLiveData(ticks, live::TicksToMs(ticks, session_.Image.FastTimeBase()), live.OnGas());
+    Chart->ShowLiveData(ticks, live::TicksToMs(ticks, session_.Image().FastTimeBase()), live.OnGas());
 }
 
 } // namespace orventa::maps::ui

@@ -128,7 +128,7 @@ std::optional<int> ParameterPages::integer(QLineEdit *field) {
 }
 
 void ParameterPages::apply(const TWordWrites &writes) {
-    ApplyWordWrites(session_.Link, session_.Image, writes);
+    session_.ApplyWordWrites(writes);
 }
 
 std::function<bool()> ParameterPages::numberSetter(QLineEdit *field,
@@ -295,7 +295,7 @@ void ParameterPages::buildControls() {
     ParameterPageBasic &b = *Basic;
     ParameterPageAdvanced &a = *Advanced;
     const text::TDecimalSeparators &seps = session_.Separators();
-    const TParameterImage &image = session_.Image;
+    const TParameterImage &image = session_.Image();
     using enum MessageKey;
     constexpr EnterPress Next = EnterPress::Next;
     constexpr EnterPress None = EnterPress::None;
@@ -449,7 +449,7 @@ void ParameterPages::wireButtons() {
 // ---- Setters with more than one word or with page state ----
 
 void ParameterPages::injectorPicked(int item) {
-    const TInjectorChange change = ChangeInjectorType(session_.Image, item, session_.Separators());
+    const TInjectorChange change = ChangeInjectorType(session_.Image(), item, session_.Separators());
     if (change.PresetTexts) {
         const auto &t = *change.PresetTexts;
         Advanced->EditMinimalnyCzasWtrysku->setText(qs(t[0]));
@@ -463,37 +463,37 @@ void ParameterPages::injectorPicked(int item) {
 
 void ParameterPages::ignitionChanged(int item) {
     // Word 21, then the RPM axis in the new encoding, then the two speeds the fields show.
-    apply(ChangeIgnitionType(session_.Image, item, 0.0f, 0.0f).TypeWrite);
+    apply(ChangeIgnitionType(session_.Image(), item, 0.0f, 0.0f).TypeWrite);
     const maps::TAxisEditResult axis = maps::ReencodeRpmAxis(
-        session_.Link, session_.Maps, maps::AxisEncodingOf(session_.Image), session_.Separators());
+        session_.Link(), session_.Maps(), maps::AxisEncodingOf(session_.Image()), session_.Separators());
     if (Hooks.MapsChanged)
         Hooks.MapsChanged();
     if (!axis.Error.empty()) {
         showError(axis.Error);
         return;
     }
-    const TParameterImage &image = session_.Image;
+    const TParameterImage &image = session_.Image();
     if (!numberSetter(Basic->EditRPMprzelNaLPG, [&image](float x) { return SetSwitchRpm(image, x); })())
         return;
     numberSetter(Basic->EditMaxRpm, [&image](float x) { return SetMaxRpm(image, x); })();
 }
 
 void ParameterPages::switchModePicked(int item) {
-    const TSwitchModeChange state = ChangeSwitchMode(session_.Image, item, 0);
+    const TSwitchModeChange state = ChangeSwitchMode(session_.Image(), item, 0);
     Advanced->ComboBoxDeltaRpm->setEnabled(state.DeltaEnabled);
     Advanced->LabelDeltaRpm->setEnabled(state.DeltaEnabled);
     Advanced->ComboBoxDeltaRpm->setCurrentIndex(state.DeltaItem);
     if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
-        apply(ChangeSwitchMode(session_.Image, item, *rpm).Writes);
+        apply(ChangeSwitchMode(session_.Image(), item, *rpm).Writes);
 }
 
 void ParameterPages::rpmDeltaPicked(int item) {
     if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
-        apply(SetRpmDelta(session_.Image, item, *rpm));
+        apply(SetRpmDelta(session_.Image(), item, *rpm));
 }
 
 void ParameterPages::showReserveFromImage() {
-    const TParameterImage &image = session_.Image;
+    const TParameterImage &image = session_.Image();
     Factory->ShowReserve(
         QString::number(image[word::ReserveLevel1]), QString::number(image[word::ReserveLevel2]),
         QString::number(image[word::ReserveLevel3]), QString::number(image[word::ReserveLevel4]),
@@ -502,20 +502,20 @@ void ParameterPages::showReserveFromImage() {
 
 void ParameterPages::reserveTypeChanged(int item) {
     Basic->ButtonSzkielkoDefiniuj->setVisible(item == 3);
-    apply(SetReserveSensorType(session_.Image, item));
+    apply(SetReserveSensorType(session_.Image(), item));
     showReserveFromImage();
 }
 
 void ParameterPages::turboChanged(int item) {
-    apply(SetTurboEngine(session_.Image, item));
-    session_.Maps.BandMax = BandMaxFor(item == 1);
+    apply(SetTurboEngine(session_.Image(), item));
+    session_.Maps().BandMax = BandMaxFor(item == 1);
     Basic->ButtonTURBO->setVisible(item == 1);
 }
 
 void ParameterPages::heatingChanged(int item) {
     Advanced->ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(item == 1);
     Advanced->LabelSilaRozgrzewaniaWtrysku->setEnabled(item == 1);
-    apply(SetInjectorHeating(session_.Image, item));
+    apply(SetInjectorHeating(session_.Image(), item));
 }
 
 void ParameterPages::lambdaChanged(int probe, int item) {
@@ -538,7 +538,7 @@ void ParameterPages::SetMapKind(int kind) {
     Basic->EditWzbogacanieMieszanki->setEnabled(state.EnrichmentEnabled);
     if (Hooks.MapKindChanged)
         Hooks.MapKindChanged(state);
-    apply(params::SetMapKind(session_.Image, kind));
+    apply(params::SetMapKind(session_.Image(), kind));
 }
 
 void ParameterPages::MapyButtonClick() {
@@ -583,7 +583,7 @@ bool ParameterPages::ReserveSave() {
             return false;
         levels[i] = *level;
     }
-    apply(SaveReserveLevels(session_.Image, levels, Factory->ComboBoxSzkloRosMal->currentIndex()));
+    apply(SaveReserveLevels(session_.Image(), levels, Factory->ComboBoxSzkloRosMal->currentIndex()));
     return true;
 }
 
@@ -594,7 +594,7 @@ bool ParameterPages::ExtraCorrectionSave() {
     std::array<bool, 8> injectors{};
     for (std::size_t k = 0; k < 8; ++k)
         injectors[k] = Factory->CheckBoxes[k]->isChecked();
-    apply(SaveExtraCorrection(session_.Image, *x, injectors));
+    apply(SaveExtraCorrection(session_.Image(), *x, injectors));
     return true;
 }
 
@@ -652,7 +652,7 @@ void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
 }
 
 void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
-    const link::TConnectionState &state = session_.Link.State;
+    const link::TConnectionState &state = session_.Connection();
     const TShownSecond s = params::ShowParametersSecond(image, state.HardwareVersion, state.SoftwareVersion);
     Advanced->EditSignalInj->setText(qs(s.InjSignalPower));
     Basic->ComboBoxRodzajCzTemp->setCurrentIndex(s.SensorTypeK);
@@ -660,7 +660,7 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
     Basic->LambaRodzajCzTemp->setVisible(s.SensorTypeVisible);
     Basic->ComboBoxTURBO->setCurrentIndex(s.TurboEngine);
     Basic->ButtonTURBO->setVisible(s.TurboButton);
-    session_.Maps.BandMax = s.BandMax;
+    session_.Maps().BandMax = s.BandMax;
     Form15->ScrollBarTurbo->setValue(TurboScrollPosition(image));
 }
 

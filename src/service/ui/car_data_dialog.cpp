@@ -194,7 +194,7 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
     if (mode != CarDataDialogMode::Full) {
         // The view and the engine-data menus show the texts of the last full read.
         TCarDataFields f = Fields();
-        ShowCarTexts(session_.CarData, f);
+        ShowCarTexts(session_.CarData(), f);
         SetFields(f);
     }
     setMode(mode);
@@ -210,9 +210,9 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
     // the mode allows.
     TCarDataFields f = Fields();
     if (mode == CarDataDialogMode::EngineOnly)
-        SaveCarEngineData(session_.Link, session_.CarData, f);
+        SaveCarEngineData(session_.Link(), session_.CarData(), f);
     else
-        SaveCarDataFull(session_.Link, session_.CarData, f);
+        SaveCarDataFull(session_.Link(), session_.CarData(), f);
     SetFields(f);
     return true;
 }

@@ -17,9 +17,8 @@
 
 namespace orventa::service::ui {
 
-InjectorDiagnosticsPage::InjectorDiagnosticsPage(link::TSerialLink &link, std::uint32_t &mask,
-                                                 QWidget *parent)
-    : QWidget(parent), link_(link), mask_(mask) {
+InjectorDiagnosticsPage::InjectorDiagnosticsPage(ToggleFunction toggle, QWidget *parent)
+    : QWidget(parent), toggle_(std::move(toggle)) {
     auto *switches = new QGroupBox(QStringLiteral("Wylaczenie Wtrysku GAZOWEGO"), this);
     switches->setObjectName(QStringLiteral("GroupBoxWylaczenie"));
     auto *grid = new QGridLayout(switches);
@@ -112,7 +111,7 @@ void InjectorDiagnosticsPage::refreshCaptions() {
 }
 
 void InjectorDiagnosticsPage::ButtonWClick(int injector) {
-    if (const auto off = ToggleInjector(link_, mask_, injector))
+    if (const auto off = toggle_ ? toggle_(injector) : std::nullopt)
         showState(injector, *off);
 }
 

@@ -9,14 +9,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-namespace orventa::link {
-class TSerialLink;
-}
 namespace orventa::live {
 struct DashboardView;
 }
@@ -26,8 +24,10 @@ namespace orventa::service::ui {
 class InjectorDiagnosticsPage : public QWidget, public live::ui::LiveConsumer {
     Q_OBJECT
 public:
-    // `mask` is the held live word 28; the page toggles bits in it and sends it on `link`.
-    InjectorDiagnosticsPage(link::TSerialLink &link, std::uint32_t &mask, QWidget *parent = nullptr);
+    // Switches injector 1..8 off or back on (the whole mask goes to the controller) and says whether
+    // it is now off; nothing for a number out of range.
+    using ToggleFunction = std::function<std::optional<bool>(int injector)>;
+    explicit InjectorDiagnosticsPage(ToggleFunction toggle, QWidget *parent = nullptr);
 
     std::array<QPushButton *, 8> ButtonW{};
     std::array<QLineEdit *, 8> EditB_Diag{};
@@ -60,8 +60,7 @@ signals:
 private:
     void showState(int injector, bool off);
 
-    link::TSerialLink &link_;
-    std::uint32_t &mask_;
+    ToggleFunction toggle_;
     std::array<bool, 8> off_{};
 };
 

@@ -67,9 +67,8 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
         QMessageBox::information(this, title, text, QMessageBox::Ok);
     };
     OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    session_->Link.ShowMessage = [this](const std::string &text) {
-        ShowInformation(QString::fromStdString(text), QString());
-    };
+    session_->SetLinkMessageHandler(
+        [this](const std::string &text) { ShowInformation(QString::fromStdString(text), QString()); });
     FormCreate();
 }
 
@@ -80,7 +79,7 @@ MainWindow::~MainWindow() {
 }
 
 link::TSerialLink &MainWindow::Link() {
-    return session_->Link;
+    return session_->Link();
 }
 
 QAction *MainWindow::MenuItem(const char *name) const {
@@ -131,8 +130,8 @@ void MainWindow::buildPages() {
     pages_ = std::make_unique<PageRegistry>(*mainPage_);
     readings_ = new live::ui::ReadingsPage;
     oscilloscope_ = new live::ui::OscilloscopePage;
-    diagnostics_ = new service::ui::InjectorDiagnosticsPage(session_->Link,
-                                                            session_->Live.Words[live::kWordInjectorMask]);
+    diagnostics_ = new service::ui::InjectorDiagnosticsPage(
+        [this](int injector) { return session_->ToggleInjector(injector); });
     buildParameterPages();
     // Tab order; the map pages appear with their map kind, the factory page never.
     pages_->add(readings_, "TabSheet1", QStringLiteral("Odczyty[F2]"));
@@ -228,8 +227,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     hide();
     if (ask(MessageKey::MsgSaveParamsQuestion, MessageKey::MsgSaveParamsCaption))
         MenuItem("ZapiszParametryCTRLS1")->trigger();
-    if (session_->Link.State.PortOpen)
-        session_->Link.ClosePort();
+    session_->ClosePort();
     TimerVizualizacja.stop();
     connectWindow_->hide();
     event->accept();
@@ -291,19 +289,19 @@ void MainWindow::LivePollTick() {
 // One accepted frame: the view model is built once and routed to every page that shows it.
 void MainWindow::ShowLiveData() {
     oscilloscope_->measureAreas();
-    live::BuildDashboard(session_->Live, session_->LiveSettings(), session_->Messages(),
+    live::BuildDashboard(session_->Live(), session_->LiveSettings(), session_->Messages(),
                          session_->Separators().UiDecimalSeparator, dashboard_);
     for (live::ui::LiveConsumer *page : liveConsumers_)
         page->show(dashboard_);
-    oscilloscope_->showTraces(traces_.FeedTraces(session_->Live, session_->LiveSettings(),
+    oscilloscope_->showTraces(traces_.FeedTraces(session_->Live(), session_->LiveSettings(),
                                                  session_->Separators().UiDecimalSeparator));
-    mapScreens_->ShowLiveData(session_->MapPointMoved, pages_->isCurrent(mapScreens_->Chart));
+    mapScreens_->ShowLiveData(session_->MapPointMoved(), pages_->isCurrent(mapScreens_->Chart));
 }
 
 // ---- Fuel mode ----
 
 void MainWindow::sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger) {
-    if (const auto faces = live::SendFuelMode(session_->Link, mode, trigger, session_->Live))
+    if (const auto faces = session_->SetFuelMode(mode, trigger))
         panel_->showFuelFaces(*faces);
 }
 
@@ -329,13 +327,13 @@ void MainWindow::ButtonLPGClick() {
 // ---- Errors ----
 
 void MainWindow::AbLEDErrorClick() {
-    const std::string report = service::ErrorReportText(session_->Live.CurrentErrors(),
-                                                        session_->Live.StoredErrors(), session_->Messages());
+    const std::string report = service::ErrorReportText(
+        session_->Live().CurrentErrors(), session_->Live().StoredErrors(), session_->Messages());
     ShowInformation(qs(report), msg(MessageKey::MsgErrorReportHeading));
 }
 
 void MainWindow::KasujKodyBdw1Click() {
-    service::ClearErrorCodes(session_->Link);
+    session_->ClearErrorCodes();
 }
 
 // ---- Help ----

@@ -166,7 +166,7 @@ private:
     void showPage(const char *pageName);
     void MainPageChanged(int index);
     void showAutoconnectState();
-    void runPendingRead();
+    void runRequestedRead(const session::ConnectStep &step);
     void ShowLiveData();
     void sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger);
     void applyLambdaRanges();
@@ -215,7 +215,6 @@ private:
     locale::ui::WindowLayouts *layouts_ = nullptr;
     std::array<QAction *, 8> portItems_{};
     bool firstActivationDone_ = false;
-    bool pendingRead_ = false;
     int lastPage_ = 0;
     bool revertingPage_ = false;
 };

@@ -30,7 +30,7 @@ void MainWindow::connectAdaptationPage() {
     // Each wizard tick refreshes the status panel and the dashboard from its own live exchange; the
     // traces and the current map point stay as they were.
     connect(adaptation_, &AdaptationPage::liveRefreshed, this, [this] {
-        live::BuildDashboard(session_->Live, session_->LiveSettings(), session_->Messages(),
+        live::BuildDashboard(session_->Live(), session_->LiveSettings(), session_->Messages(),
                              session_->Separators().UiDecimalSeparator, dashboard_);
         for (live::ui::LiveConsumer *consumer : liveConsumers_)
             consumer->show(dashboard_);

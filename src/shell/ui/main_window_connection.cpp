@@ -19,9 +19,9 @@ QString qs(const std::string &text) {
 } // namespace
 
 void MainWindow::buildConnectWindow() {
-    connectWindow_ = new link::ui::ConnectWindow([this] { return session_->Link.State.ControllerAnswered; },
+    connectWindow_ = new link::ui::ConnectWindow([this] { return session_->Connection().ControllerAnswered; },
                                                  [this] {
-                                                     link::StopAutodetection(session_->Autoconnect);
+                                                     session_->StopAutodetection();
                                                      TimerAutoconnect.stop();
                                                  },
                                                  this);
@@ -34,34 +34,32 @@ void MainWindow::AutodetekcjaCTRLD1Click() {
     else
         TimerAutoconnect.stop();
     connectWindow_->setStatusText(
-        qs(link::AutoconnectStatusText(session_->Link.State.PortIndex, session_->Link.State.AutoTries)));
+        qs(link::AutoconnectStatusText(session_->Connection().PortIndex, session_->Connection().AutoTries)));
     connectWindow_->showCentredOn(this);
 }
 
-// The core asks for the full read from inside the connection step; the window first shows the
-// title, the check marks and the closed connect window, then runs the read in the same handler.
+// A connection step asks for the full read; the window first shows the title, the check marks and
+// the closed connect window, then runs the read in the same handler.
 void MainWindow::TimerAutoconnectTimer() {
-    link::AutoconnectTick(session_->Link, session_->Autoconnect, session_->Messages(),
-                          [this] { pendingRead_ = true; });
+    const session::ConnectStep step = session_->AutoconnectTick();
     showAutoconnectState();
-    runPendingRead();
+    runRequestedRead(step);
 }
 
 void MainWindow::PortItemClick(int index) {
     TimerAutoconnect.stop();
-    const link::ConnectResult result = link::ChoosePort(
-        session_->Link, session_->Autoconnect, index, session_->Messages(), [this] { pendingRead_ = true; });
+    const session::ConnectStep step = session_->ChoosePort(index);
     showAutoconnectState();
-    if (!result.Connected) {
+    if (!step.Connected) {
         showOpenFailure(index);
-        ShowInformation(qs(result.StatusText), QString());
+        ShowInformation(qs(step.StatusText), QString());
     }
-    runPendingRead();
+    runRequestedRead(step);
 }
 
 // The port menu item's status tip and the status bar say why the port did not open.
 void MainWindow::showOpenFailure(int index) {
-    const platform::SerialPort &port = session_->Link.port();
+    const platform::SerialPort &port = session_->Link().port();
     if (port.lastOpenFailure() == platform::OpenFailure::None)
         return;
     const QString reason = qs(platform::OpenFailureText(port.lastOpenFailure(), port.lastOpenDevice(), true));
@@ -72,7 +70,7 @@ void MainWindow::showOpenFailure(int index) {
 }
 
 void MainWindow::showAutoconnectState() {
-    link::TAutoconnect &a = session_->Autoconnect;
+    const link::TAutoconnect &a = session_->Autodetection();
     for (int i = 0; i < 8; ++i)
         portItems_[i]->setChecked(a.CheckMarks[i]);
     if (!a.TimerEnabled)
@@ -82,16 +80,14 @@ void MainWindow::showAutoconnectState() {
     if (!a.Title.empty())
         setWindowTitle(qs(a.Title));
     if (a.CloseConnectWindow) {
-        a.CloseConnectWindow = false;
+        session_->ConnectWindowClosed();
         connectWindow_->close();
     }
 }
 
-void MainWindow::runPendingRead() {
-    if (!pendingRead_)
-        return;
-    pendingRead_ = false;
-    ButtonOdczytajParamClick();
+void MainWindow::runRequestedRead(const session::ConnectStep &step) {
+    if (step.ReadRequested)
+        ButtonOdczytajParamClick();
 }
 
 void MainWindow::ButtonOdczytajParamClick() {

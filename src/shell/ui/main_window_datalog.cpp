@@ -31,7 +31,7 @@ void MainWindow::buildDatalog() {
         recorder_->SetBlocked(false);
         applyLambdaRanges();
         TimerVizualizacja.start();
-        if (session_->Autoconnect.TimerEnabled)
+        if (session_->Autodetection().TimerEnabled)
             TimerAutoconnect.start();
     });
 }

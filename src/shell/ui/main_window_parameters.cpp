@@ -68,7 +68,7 @@ void MainWindow::ResetSystemu2Click() {
 
 // Items of the last full read that did not answer keep their earlier values: the fitter is told.
 void MainWindow::showUnansweredItems() {
-    const auto &items = session_->UnansweredItems;
+    const auto &items = session_->UnansweredItems();
     if (items.empty() || !ShowInformation)
         return;
     QStringList names;

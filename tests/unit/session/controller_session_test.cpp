@@ -1,5 +1,6 @@
 #include "maps/map_edit.h"
 #include "session/controller_session.h"
+#include "support/session_connect.h"
 #include "support/sim_port.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,15 @@ struct SessionRig {
     void expectImageMatchesController() const {
         for (int i = 0; i < 64; ++i)
             if (!isWorkingTimeCounter(i)) {
-                EXPECT_EQ(session.Image.WireWord(i), rig.ctl.memory.params[i]) << "word " << i;
+                EXPECT_EQ(session.Image().WireWord(i), rig.ctl.memory.params[i]) << "word " << i;
             }
         for (int k = 0; k < 17; ++k)
-            EXPECT_EQ(session.Maps.Axis.Points[k], rig.ctl.memory.mapWords[k]) << "axis " << k;
+            EXPECT_EQ(session.Maps().Axis.Points[k], rig.ctl.memory.mapWords[k]) << "axis " << k;
         for (int r = 0; r < 12; ++r)
             for (int c = 0; c < 7; ++c)
-                EXPECT_EQ(session.Maps.Map.cell(r, c), rig.ctl.memory.cell(r, c)) << r << "," << c;
+                EXPECT_EQ(session.Maps().Map.cell(r, c), rig.ctl.memory.cell(r, c)) << r << "," << c;
         for (int b = 0; b < 12; ++b)
-            EXPECT_EQ(session.Maps.Bands.Bands[b], rig.ctl.memory.bands[b]) << "band " << b;
+            EXPECT_EQ(session.Maps().Bands.Bands[b], rig.ctl.memory.bands[b]) << "band " << b;
     }
 };
 
@@ -62,9 +63,11 @@ TEST(ControllerSession, ConnectingReadsTheWholeController) {
     s.rig.ctl.memory.bands[5] = 121;
     const auto result = s.session.ChoosePort(0);
     ASSERT_TRUE(result.Connected);
-    EXPECT_TRUE(s.session.Link.State.ControllerAnswered);
+    ASSERT_TRUE(result.ReadRequested); // the caller runs the read once it has shown the connection
+    s.session.ReadAllParameters();
+    EXPECT_TRUE(s.session.Connection().ControllerAnswered);
     s.expectImageMatchesController();
-    EXPECT_EQ(s.session.SerialNumber, s.rig.ctl.memory.records[61]);
+    EXPECT_EQ(s.session.SerialNumber(), s.rig.ctl.memory.records[61]);
     EXPECT_EQ(s.rig.ctl.protocolErrors, 0);
     EXPECT_EQ(s.display.carNotSaved, 0);
     const std::vector<std::string> stages = {"Param.", "Mapa 1", "Mapa 1p", "Mapa 2"};
@@ -75,26 +78,26 @@ TEST(ControllerSession, ConnectingReadsTheWholeController) {
 
     const auto tick = s.session.LiveTick();
     EXPECT_TRUE(tick.Accepted());
-    const int rpm = s.session.Live.Rpm(s.session.LiveSettings());
+    const int rpm = s.session.Live().Rpm(s.session.LiveSettings());
     EXPECT_GT(rpm, 0);
     // The current map point follows the engine through the drive cycle.
     int fastest = 0;
     for (int second = 0; second < 40 && fastest <= 2100; ++second) {
         s.rig.clock.advanceUs(1'000'000);
         ASSERT_TRUE(s.session.LiveTick().Accepted());
-        fastest = s.session.Live.Rpm(s.session.LiveSettings());
+        fastest = s.session.Live().Rpm(s.session.LiveSettings());
     }
     ASSERT_GT(fastest, 2100);
-    EXPECT_GE(s.session.Maps.CurrentPoint.Column, 3);
-    EXPECT_EQ(s.session.Maps.CurrentPoint.Column,
-              maps::FindMapColumn(s.session.Maps.Headers, fastest, 1, s.session.Separators()));
+    EXPECT_GE(s.session.Maps().CurrentPoint.Column, 3);
+    EXPECT_EQ(s.session.Maps().CurrentPoint.Column,
+              maps::FindMapColumn(s.session.Maps().Headers, fastest, 1, s.session.Separators()));
 }
 
 TEST(ControllerSession, UnsavedCarRecordIsReportedAtTheEnd) {
     sim::ControllerOptions o;
     o.memory.carUnsaved = true;
     SessionRig s(o);
-    ASSERT_TRUE(s.session.ChoosePort(0).Connected);
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(s.session).Connected);
     EXPECT_EQ(s.display.carNotSaved, 1);
 }
 
@@ -105,7 +108,7 @@ TEST(ControllerSession, FileRoundTripThroughAnotherController) {
     source.rig.ctl.memory.params[48] = 0xFFEC; // a signed word: -20
     source.rig.ctl.memory.setCell(0, 6, 90);
     source.rig.ctl.memory.bands[11] = 100;
-    ASSERT_TRUE(source.session.ChoosePort(0).Connected);
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(source.session).Connected);
     std::filesystem::path written;
     ASSERT_EQ(source.session.SaveParameterFile(dir / "car.secp", "15-12-2026", &written),
               params::FileStatus::Ok);
@@ -114,13 +117,13 @@ TEST(ControllerSession, FileRoundTripThroughAnotherController) {
     // Viewing the file without a controller shows the same values.
     SessionRig viewer;
     ASSERT_EQ(viewer.session.ViewParameterFile(written), params::FileStatus::Ok);
-    EXPECT_EQ(viewer.session.Image, source.session.Image);
+    EXPECT_EQ(viewer.session.Image(), source.session.Image());
     EXPECT_EQ(viewer.session.FileBytes(), source.session.FileBytes());
     EXPECT_TRUE(viewer.rig.port.written.empty());
 
     // Loading it into a factory-fresh controller programs every word, cell and band.
     SessionRig target;
-    ASSERT_TRUE(target.session.ChoosePort(0).Connected);
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(target.session).Connected);
     ASSERT_EQ(target.session.LoadParameterFile(written), params::FileStatus::Ok);
     EXPECT_EQ(target.rig.ctl.protocolErrors, 0);
     for (int i = 1; i < 64; ++i)
@@ -140,7 +143,7 @@ TEST(ControllerSession, ShortFileChangesNothing) {
         f << std::string(100, '\x07');
     }
     SessionRig s;
-    ASSERT_TRUE(s.session.ChoosePort(0).Connected);
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(s.session).Connected);
     const auto before = s.session.FileBytes();
     const auto framesBefore = s.rig.port.written.size();
     EXPECT_EQ(s.session.LoadParameterFile(dir / "short.secp"), params::FileStatus::FileError);
@@ -152,11 +155,11 @@ TEST(ControllerSession, ShortFileChangesNothing) {
 
 TEST(ControllerSession, FullReadNamesTheWordsThatDidNotAnswer) {
     SessionRig s;
-    ASSERT_TRUE(s.session.ChoosePort(0).Connected);
-    EXPECT_TRUE(s.session.UnansweredWords.empty());
-    const auto image = s.session.Image;
-    s.session.Link.ClosePort(); // an unplugged cable: every word keeps its value
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(s.session).Connected);
+    EXPECT_TRUE(s.session.UnansweredWords().empty());
+    const auto image = s.session.Image();
+    s.session.Link().ClosePort(); // an unplugged cable: every word keeps its value
     s.session.ReadAllParameters();
-    EXPECT_EQ(s.session.UnansweredWords.size(), 64u);
-    EXPECT_EQ(s.session.Image, image);
+    EXPECT_EQ(s.session.UnansweredWords().size(), 64u);
+    EXPECT_EQ(s.session.Image(), image);
 }

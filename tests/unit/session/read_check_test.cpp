@@ -14,8 +14,8 @@ namespace {
 struct CheckRig {
     explicit CheckRig(const sim::FaultOptions &o) : faults(o) {
         rig.sim.setFaults(&faults);
-        session.Link.OpenPort();
-        session.Link.State.ControllerAnswered = true;
+        session.Link().OpenPort();
+        session.Link().State.ControllerAnswered = true;
         rig.clock.advanceUs(5'000'000);
     }
     sim::SimRig rig;
@@ -24,8 +24,7 @@ struct CheckRig {
 
     session::TReadCheck readAndCheck() {
         session.ReadAllParameters();
-        return session::ConfirmControllerRead({session.Link, session.Image, session.Maps, session.CarData,
-                                               session.SerialNumber, session.Separators()});
+        return session.ConfirmRead();
     }
 
     bool contains(const std::vector<int> &v, int x) const {
@@ -38,18 +37,18 @@ struct CheckRig {
         const auto &m = rig.ctl.memory;
         for (int i = 0; i < 64; ++i)
             if (!(i >= 35 && i <= 38) && !contains(check.UnconfirmedWords, i) &&
-                session.Image.WireWord(i) != m.params[i])
+                session.Image().WireWord(i) != m.params[i])
                 ++wrong;
         for (int k = 0; k < 17; ++k)
-            if (!contains(check.UnconfirmedAxis, k) && session.Maps.Axis.Points[k] != m.mapWords[k])
+            if (!contains(check.UnconfirmedAxis, k) && session.Maps().Axis.Points[k] != m.mapWords[k])
                 ++wrong;
         for (int r = 0; r < 12; ++r)
             for (int c = 0; c < 7; ++c)
                 if (!contains(check.UnconfirmedCells, r * 7 + c) &&
-                    session.Maps.Map.cell(r, c) != m.cell(r, c))
+                    session.Maps().Map.cell(r, c) != m.cell(r, c))
                     ++wrong;
         for (int b = 0; b < 12; ++b)
-            if (!contains(check.UnconfirmedBands, b) && session.Maps.Bands.Bands[b] != m.bands[b])
+            if (!contains(check.UnconfirmedBands, b) && session.Maps().Bands.Bands[b] != m.bands[b])
                 ++wrong;
         return wrong;
     }
@@ -79,7 +78,7 @@ TEST(ReadCheck, FaultyLinesGiveTheControllersValuesOrNamedItems) {
                                                     check.UnconfirmedBands.size())
                 << setting.what;
             EXPECT_FALSE(check.Silent);
-            EXPECT_EQ(r.session.SerialNumber, r.rig.ctl.memory.records[61]) << setting.what;
+            EXPECT_EQ(r.session.SerialNumber(), r.rig.ctl.memory.records[61]) << setting.what;
         }
 }
 
@@ -127,13 +126,13 @@ TEST(ReadCheck, FullReadNamesUnansweredItemsAndCountsTheCarRecordOnTheBar) {
     CheckRig clean({});
     clean.session.SetDisplay(&display);
     clean.session.ReadAllParameters();
-    EXPECT_TRUE(clean.session.UnansweredItems.empty());
+    EXPECT_TRUE(clean.session.UnansweredItems().empty());
     EXPECT_EQ(display.maximum, 61); // the car record read is the last to set the bar
     EXPECT_EQ(display.steps, 61);
 
     CheckRig silent({.silentAfterS = 0.0});
     silent.session.ReadAllParameters();
-    const auto &items = silent.session.UnansweredItems;
+    const auto &items = silent.session.UnansweredItems();
     for (const char *item : {"parameter word 0", "axis point 16", "map cell row 12 column 7", "band 12",
                              "record word 63 (car data)"})
         EXPECT_NE(std::find(items.begin(), items.end(), item), items.end()) << item;
