@@ -73,7 +73,8 @@ void LiveDisplayTest::readingsReachNamedFieldsInTheirFormats() {
              double(live.PressureBar()));
 
     // Per-cylinder times on the readings page, found by their labels inside each group, and their
-    // copies on the diagnostics page.
+    // copies on the diagnostics page (shown when that page comes into view).
+    r.window.MainPage()->setCurrentWidget(r.named(QStringLiteral("TabSheet10")));
     auto *petrol = r.named<QGroupBox>(QStringLiteral("GroupBoxInjBenz"));
     QCOMPARE(petrol->title(), QStringLiteral("Czas Wtrysku Benz."));
     for (int n = 1; n <= 8; ++n) {
@@ -84,6 +85,7 @@ void LiveDisplayTest::readingsReachNamedFieldsInTheirFormats() {
         QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditB%1").arg(n))->text(), text);
     }
     QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditB1"))->text(), r.textLabelled(QStringLiteral("Wtr.B.")));
+    r.window.MainPage()->setCurrentWidget(r.named(QStringLiteral("TabSheet1")));
 
     // Lambda displays follow the probe types of the image.
     const bool probe2 = r.window.Session().Image()[56] != 0;

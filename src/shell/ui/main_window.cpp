@@ -153,7 +153,7 @@ void MainWindow::buildPages() {
     });
 
     panel_ = new live::ui::StatusPanel(central);
-    liveConsumers_ = {panel_, readings_, diagnostics_};
+    liveRoutes_ = {{panel_, nullptr}, {readings_, readings_}, {diagnostics_, diagnostics_}};
     connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
@@ -183,6 +183,7 @@ void MainWindow::MainPageChanged(int index) {
         return;
     const int left = lastPage_;
     lastPage_ = index;
+    showDashboard();
     if (pages_->nameAt(left) != QLatin1String("TabSheet5"))
         return;
     if (!AskYesNo || !AskYesNo(msg(MessageKey::MsgLeaveAdaptQuestion), QString())) {
@@ -286,13 +287,23 @@ void MainWindow::LivePollTick() {
         ShowLiveData();
 }
 
-// One accepted frame: the view model is built once and routed to every page that shows it.
+// The last frame's view model to what is in view; a page brought into view gets it then.
+void MainWindow::showDashboard() {
+    if (!dashboardBuilt_)
+        return;
+    for (const LiveRoute &route : liveRoutes_)
+        if (!route.page || pages_->isCurrent(route.page))
+            route.consumer->show(dashboard_);
+}
+
+// One accepted frame: the view model is built once and routed to the pages in view.
 void MainWindow::ShowLiveData() {
     oscilloscope_->measureAreas();
     live::BuildDashboard(session_->Live(), session_->LiveSettings(), session_->Messages(),
                          session_->Separators().UiDecimalSeparator, dashboard_);
-    for (live::ui::LiveConsumer *page : liveConsumers_)
-        page->show(dashboard_);
+    dashboardBuilt_ = true;
+    showDashboard();
+    // The traces keep their history whether or not the oscilloscope page is in view.
     oscilloscope_->showTraces(traces_.FeedTraces(session_->Live(), session_->LiveSettings(),
                                                  session_->Separators().UiDecimalSeparator));
     mapScreens_->ShowLiveData(session_->MapPointMoved(), pages_->isCurrent(mapScreens_->Chart));

@@ -197,7 +197,14 @@ private:
     const platform::PortMap *portMap_ = nullptr;
     QTabWidget *mainPage_ = nullptr;
     std::unique_ptr<PageRegistry> pages_;
-    std::vector<live::ui::LiveConsumer *> liveConsumers_;
+    // The panel and pages that show the live frames; `page` is null for what is always in view.
+    struct LiveRoute {
+        live::ui::LiveConsumer *consumer;
+        const QWidget *page;
+    };
+    std::vector<LiveRoute> liveRoutes_;
+    bool dashboardBuilt_ = false;
+    void showDashboard();
     live::ui::ReadingsPage *readings_ = nullptr;
     live::ui::StatusPanel *panel_ = nullptr;
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;

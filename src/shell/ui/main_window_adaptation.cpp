@@ -32,8 +32,8 @@ void MainWindow::connectAdaptationPage() {
     connect(adaptation_, &AdaptationPage::liveRefreshed, this, [this] {
         live::BuildDashboard(session_->Live(), session_->LiveSettings(), session_->Messages(),
                              session_->Separators().UiDecimalSeparator, dashboard_);
-        for (live::ui::LiveConsumer *consumer : liveConsumers_)
-            consumer->show(dashboard_);
+        dashboardBuilt_ = true;
+        showDashboard();
     });
     // The word is already written: the box only shows the value (its setter does not run again).
     connect(adaptation_, &AdaptationPage::parameterTextChanged, parameterPages_,
