@@ -188,6 +188,18 @@ void StatusPanel::showStatus(const std::string &text) {
     setFieldText(EditStatus, text);
 }
 
+void StatusPanel::setProgressMaximum(int maximum) {
+    ProgressBar1->setMaximum(maximum);
+}
+
+void StatusPanel::setProgressPosition(int position) {
+    ProgressBar1->setValue(position);
+}
+
+void StatusPanel::stepProgress() {
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+}
+
 void StatusPanel::setLambdaRange(int probe, float min, float max) {
     (probe == 1 ? AbVBarPanelSonda1 : AbVBarPanelSonda2)->setRange(min, max);
 }

@@ -36,6 +36,10 @@ public:
     void showFuelFaces(const FuelButtonFaces &faces);
     // The link status text (EditStatus).
     void showStatus(const std::string &text);
+    // The progress bar of long transfers (ProgressBar1).
+    void setProgressMaximum(int maximum);
+    void setProgressPosition(int position);
+    void stepProgress();
     // The range of lambda bar 1 or 2 (`probe`), from its probe type.
     void setLambdaRange(int probe, float min, float max);
 

@@ -238,13 +238,13 @@ void MainWindow::ShowStatus(std::string_view text) {
     panel_->showStatus(std::string(text));
 }
 void MainWindow::SetProgressMaximum(int maximum) {
-    panel_->ProgressBar1->setMaximum(maximum);
+    panel_->setProgressMaximum(maximum);
 }
 void MainWindow::SetProgressPosition(int position) {
-    panel_->ProgressBar1->setValue(position);
+    panel_->setProgressPosition(position);
 }
 void MainWindow::StepProgress() {
-    panel_->ProgressBar1->setValue(panel_->ProgressBar1->value() + 1);
+    panel_->stepProgress();
 }
 
 void MainWindow::ShowParametersThird(const params::TParameterImage &) {
