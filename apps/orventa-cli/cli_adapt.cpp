@@ -228,14 +228,14 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
     if (!ConfirmChange(kPlan, yes))
         return kExitFailure;
 
-    adapt::TAdaptation machine(session.Link(), session.Live(), session.Image(), session.Maps(),
-                               session.Messages(), session.Separators());
+    adapt::TAdaptation machine(session.Link(), session.MutableLive(), session.MutableImage(),
+                               session.MutableMaps(), session.Messages(), session.Separators());
     TerminalAdaptationDisplay display(machine);
     machine.SetDisplay(&display);
     AbortOnSignal abortOnSignal;
 
     // The live words the first step decides on before its first tick.
-    live::PollLiveData(session.Link(), session.Live());
+    live::PollLiveData(session.Link(), session.MutableLive());
     if (!machine.StartClick()) {
         PrintError(session.Messages().MessageText(text::MessageKey::MsgNoConnection));
         return kExitFailure;

@@ -109,7 +109,7 @@ int RunWorktime(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::ReadWorkingTime(connection.link(), connection.session().Image());
+    service::ReadWorkingTime(connection.link(), connection.session().MutableImage());
     session::TReadScope scope;
     scope.Maps = false;
     scope.RecordWords = false;
@@ -133,7 +133,7 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::TCarData &data = connection.session().CarData();
+    service::TCarData &data = connection.session().MutableCarData();
     service::CarDataRead(connection.link(), data);
     session::TReadScope scope;
     scope.Parameters = false;

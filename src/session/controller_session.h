@@ -79,13 +79,13 @@ public:
     const service::TControllerDataTexts &FactoryTexts() const { return factoryTexts_; }
     const link::TAutoconnect &Autodetection() const { return autoconnect_; }
 
-    // The link, the image, the maps, the live words and the car record for the core operations a
-    // page or command runs itself (a cell edit, a car-data save, the calibration machine).
+    // The link, and the image, maps, live words and car record to change, for the core operations
+    // a page or command runs itself (a cell edit, a car-data save, the calibration machine).
     link::TSerialLink &Link() { return link_; }
-    params::TParameterImage &Image() { return image_; }
-    maps::TMapSet &Maps() { return maps_; }
-    live::TLiveData &Live() { return live_; }
-    service::TCarData &CarData() { return carData_; }
+    params::TParameterImage &MutableImage() { return image_; }
+    maps::TMapSet &MutableMaps() { return maps_; }
+    live::TLiveData &MutableLive() { return live_; }
+    service::TCarData &MutableCarData() { return carData_; }
 
     // ---- Connecting ----
     // The port menu: one attempt on COM1..COM8 (index 0..7); stops a running search.

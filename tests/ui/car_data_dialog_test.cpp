@@ -224,7 +224,7 @@ void CarDataDialogTest::workingTimeBox() {
     r.rig.ctl.memory.params[36] = 0;
     r.rig.ctl.memory.params[37] = 0;
     r.rig.ctl.memory.params[38] = 0;
-    r.session.Image()[35] = 0;
+    r.session.MutableImage()[35] = 0;
     QString shown;
     service::ui::OdczytajCzasPracy1Click(r.session, &r.window, [&](const QString &t) { shown = t; });
     QCOMPARE(r.session.Image()[35], 1);

@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(r.controllerBand(5), 9);
 
         // A turbo engine's band reaches 90.
-        r.window.Session().Maps().BandMax = 90;
+        r.window.Session().MutableMaps().BandMax = 90;
         QCOMPARE(view->Geometry().S, 3.125f);
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(g.M[0]), 0));
         QCOMPARE(r.controllerBand(0), 90);
@@ -440,7 +440,7 @@ private slots:
 
         // With the injection page hidden the band and the bar are left alone.
         r.window.ShowPage(QStringLiteral("TabSheet1"));
-        s.Maps().CurrentBand = 11;
+        s.MutableMaps().CurrentBand = 11;
         r.poll(3);
         QCOMPARE(s.Maps().CurrentBand, 11);
     }

@@ -44,8 +44,9 @@ constexpr int kBoxColumn[kResultBoxCount] = {0, 0, 0, 0, 1, 1, 1, 1};
 } // namespace
 
 AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *parent)
-    : QWidget(parent), session_(session), machine_(session.Link(), session.Live(), session.Image(),
-                                                   session.Maps(), session.Messages(), session.Separators()) {
+    : QWidget(parent), session_(session),
+      machine_(session.Link(), session.MutableLive(), session.MutableImage(), session.MutableMaps(),
+               session.Messages(), session.Separators()) {
     setObjectName(QStringLiteral("TabSheet5"));
     machine_.SetDisplay(this);
     const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };

@@ -221,7 +221,7 @@ TGridSelection MapGridPage::Selection() const {
 
 void MapGridPage::step(int delta) {
     const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-    StepMapCells(session_.Link(), session_.Maps(), Selection(), delta, progress);
+    StepMapCells(session_.Link(), session_.MutableMaps(), Selection(), delta, progress);
     showCells();
 }
 
@@ -234,7 +234,7 @@ void MapGridPage::enterValue() {
     if (valueDialog_.Ask(first)) {
         StringGridMapa->setEnabled(false);
         const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-        const TEditOutcome outcome = SetMapCellsValue(session_.Link(), session_.Maps(), s,
+        const TEditOutcome outcome = SetMapCellsValue(session_.Link(), session_.MutableMaps(), s,
                                                       valueDialog_.Edit1->text().toStdString(), progress);
         showCells();
         StringGridMapa->setEnabled(true);

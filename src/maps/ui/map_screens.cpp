@@ -71,8 +71,8 @@ void MapScreens::EditAxis(bool fromChart) {
         return;
     const TMapProgress progress = progress_ ? ProgressTo(*progress_) : TMapProgress{};
     const TAxisEditResult result =
-        ApplyAxisDialog(session_.Link(), session_.Maps(), Form8->Texts(), AxisEncodingOf(session_.Image()),
-                        session_.Separators(), progress);
+        ApplyAxisDialog(session_.Link(), session_.MutableMaps(), Form8->Texts(),
+                        AxisEncodingOf(session_.Image()), session_.Separators(), progress);
     if (!result.Applied) {
         showError(QString::fromStdString(result.Error));
         return;

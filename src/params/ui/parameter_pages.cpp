@@ -464,8 +464,9 @@ void ParameterPages::injectorPicked(int item) {
 void ParameterPages::ignitionChanged(int item) {
     // Word 21, then the RPM axis in the new encoding, then the two speeds the fields show.
     apply(ChangeIgnitionType(session_.Image(), item, 0.0f, 0.0f).TypeWrite);
-    const maps::TAxisEditResult axis = maps::ReencodeRpmAxis(
-        session_.Link(), session_.Maps(), maps::AxisEncodingOf(session_.Image()), session_.Separators());
+    const maps::TAxisEditResult axis =
+        maps::ReencodeRpmAxis(session_.Link(), session_.MutableMaps(), maps::AxisEncodingOf(session_.Image()),
+                              session_.Separators());
     if (Hooks.MapsChanged)
         Hooks.MapsChanged();
     if (!axis.Error.empty()) {
@@ -508,7 +509,7 @@ void ParameterPages::reserveTypeChanged(int item) {
 
 void ParameterPages::turboChanged(int item) {
     apply(SetTurboEngine(session_.Image(), item));
-    session_.Maps().BandMax = BandMaxFor(item == 1);
+    session_.MutableMaps().BandMax = BandMaxFor(item == 1);
     Basic->ButtonTURBO->setVisible(item == 1);
 }
 
@@ -660,7 +661,7 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
     Basic->LambaRodzajCzTemp->setVisible(s.SensorTypeVisible);
     Basic->ComboBoxTURBO->setCurrentIndex(s.TurboEngine);
     Basic->ButtonTURBO->setVisible(s.TurboButton);
-    session_.Maps().BandMax = s.BandMax;
+    session_.MutableMaps().BandMax = s.BandMax;
     Form15->ScrollBarTurbo->setValue(TurboScrollPosition(image));
 }
 

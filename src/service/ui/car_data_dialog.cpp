@@ -210,9 +210,9 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
     // the mode allows.
     TCarDataFields f = Fields();
     if (mode == CarDataDialogMode::EngineOnly)
-        SaveCarEngineData(session_.Link(), session_.CarData(), f);
+        SaveCarEngineData(session_.Link(), session_.MutableCarData(), f);
     else
-        SaveCarDataFull(session_.Link(), session_.CarData(), f);
+        SaveCarDataFull(session_.Link(), session_.MutableCarData(), f);
     SetFields(f);
     return true;
 }

@@ -8,7 +8,7 @@
 namespace orventa::service::ui {
 
 QString ReadWorkingTimeText(session::ControllerSession &session) {
-    const TWorkingTime time = ReadWorkingTime(session.Link(), session.Image());
+    const TWorkingTime time = ReadWorkingTime(session.Link(), session.MutableImage());
     return QString::fromStdString(
         WorkingTimeText(time, session.Messages(), session.Separators().UiDecimalSeparator));
 }
