@@ -39,7 +39,7 @@ public:
     Rig() : port(clock), link(port, clock) {
         port.addDevice("COM1");
         link.OpenPort();
-        check(link.State.PortOpen);
+        check(link.State().PortOpen);
     }
 
     platform::VirtualClock clock;
@@ -69,21 +69,21 @@ public:
 
     // The bytes the link took in its last ReceiveReply, checked against the buffer.
     void checkReply(std::uint32_t expected) {
-        check(link.PollCount == link::kMaxPolls);
-        if (link.ReplyComplete)
-            check(link.ReceivedTotal >= expected);
-        const std::size_t taken = std::size_t(link.ReceivedTotal) + link.LastReadCount;
+        check(link.PollCount() == link::kMaxPolls);
+        if (link.ReplyComplete())
+            check(link.ReceivedTotal() >= expected);
+        const std::size_t taken = std::size_t(link.ReceivedTotal()) + link.LastReadCount();
         check(taken <= line.size());
         const std::size_t kept = std::min(taken, link::kReceiveBufferSize);
         for (std::size_t i = 0; i < taken; ++i) {
             // Nothing is taken before it has arrived.
             check(line.front().atUs <= clock.nowUs());
             if (i < kept)
-                check(link.ReceiveBuffer[i] == line.front().byte);
+                check(link.ReceiveBuffer()[i] == line.front().byte);
             line.pop_front();
         }
         // The last poll took everything that had arrived, up to the size of the scratch buffer.
-        if (link.LastReadCount < link::kScratchBufferSize)
+        if (link.LastReadCount() < link::kScratchBufferSize)
             check(arrived() == 0);
     }
 };
@@ -97,17 +97,17 @@ bool liveChecksumOk(const link::TReceiveBuffer &b) {
 
 void checkWordReply(const Rig &rig, const std::optional<std::uint16_t> &value, char letter,
                     std::optional<std::uint8_t> echo) {
-    const auto &b = rig.link.ReceiveBuffer;
+    const auto &b = rig.link.ReceiveBuffer();
     const bool valid =
-        b[0] == std::uint8_t(letter) && b[5] == ';' && rig.link.ReplyComplete && (!echo || b[1] == *echo);
+        b[0] == std::uint8_t(letter) && b[5] == ';' && rig.link.ReplyComplete() && (!echo || b[1] == *echo);
     check(value.has_value() == valid);
     if (value)
         check(*value == b[2] * 256u + b[3]);
 }
 
 void checkCellReply(const Rig &rig, const std::optional<std::uint8_t> &value) {
-    const auto &b = rig.link.ReceiveBuffer;
-    const bool valid = b[0] == 'd' && b[5] == ';' && rig.link.ReplyComplete;
+    const auto &b = rig.link.ReceiveBuffer();
+    const bool valid = b[0] == 'd' && b[5] == ';' && rig.link.ReplyComplete();
     check(value.has_value() == valid);
     if (value)
         check(*value == b[3]);
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             rig.link.ClosePort();
             rig.line.clear();
             rig.link.OpenPort();
-            check(rig.link.State.PortOpen);
+            check(rig.link.State().PortOpen);
             continue;
         }
 
@@ -164,24 +164,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const auto before = words;
             const auto result = link::ExchangeLive(rig.link, words);
             rig.checkReply(link::kLiveReplyLength);
-            const auto &b = rig.link.ReceiveBuffer;
+            const auto &b = rig.link.ReceiveBuffer();
             if (result == link::LiveReplyResult::Accepted) {
-                check(b[0] == 'V' && b[66] == ';' && rig.link.ReplyComplete && liveChecksumOk(b));
+                check(b[0] == 'V' && b[66] == ';' && rig.link.ReplyComplete() && liveChecksumOk(b));
                 for (int n = 0; n < link::kLiveWordCount; ++n)
                     check(words[31 - n] == b[1 + 2 * n] * 256u + b[2 + 2 * n]);
             } else {
                 check(words == before);
                 if (result == link::LiveReplyResult::ChecksumFailure)
-                    check(b[0] == 'V' && b[66] == ';' && rig.link.ReplyComplete && !liveChecksumOk(b));
+                    check(b[0] == 'V' && b[66] == ';' && rig.link.ReplyComplete() && !liveChecksumOk(b));
                 else
-                    check(b[0] != 'V' || b[66] != ';' || !rig.link.ReplyComplete);
+                    check(b[0] != 'V' || b[66] != ';' || !rig.link.ReplyComplete());
             }
             break;
         }
         case 1: {
             const auto identity = link::ExchangeIdentify(rig.link);
-            const auto &b = rig.link.ReceiveBuffer;
-            check(identity.has_value() == (b[0] == 'I' && b[4] == ';' && rig.link.ReplyComplete));
+            const auto &b = rig.link.ReceiveBuffer();
+            check(identity.has_value() == (b[0] == 'I' && b[4] == ';' && rig.link.ReplyComplete()));
             if (identity)
                 check(identity->hardware == b[1] && identity->software == b[2]);
             rig.checkReply(5);
@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const auto expected = in.ConsumeBool() ? in.ConsumeIntegral<std::uint32_t>()
                                                    : in.ConsumeIntegralInRange<std::uint32_t>(0, 800);
             const bool result = rig.link.ReceiveReply(expected);
-            check(result == rig.link.ReplyComplete);
+            check(result == rig.link.ReplyComplete());
             rig.checkReply(expected);
             break;
         }

@@ -118,7 +118,7 @@ bool TAdaptation::StartClick() {
         Abort();
         return true;
     }
-    if (!link_.State.ControllerAnswered)
+    if (!link_.State().ControllerAnswered)
         return false;
     const float accumulator = State.ProgressAccumulator;
     State = TAdaptationState{};

@@ -9,7 +9,7 @@
 namespace orventa::link {
 
 std::uint32_t ReceivedByteCount(const TSerialLink &link) {
-    return link.ReceivedTotal + link.LastReadCount;
+    return link.ReceivedTotal() + link.LastReadCount();
 }
 
 std::optional<std::uint16_t>

@@ -24,9 +24,7 @@ void checkOnly(TAutoconnect &autoconnect, std::optional<int> index) {
 void autodetectSuccess(TSerialLink &link, TAutoconnect &autoconnect, const text::TMessageTable &messages,
                        Identity identity, const std::function<void()> &readParameters) {
     autoconnect.Title = AutodetectTitle(programTitle(messages), identity);
-    link.State.HardwareVersion = identity.hardware;
-    link.State.SoftwareVersion = identity.software;
-    link.State.ControllerAnswered = true;
+    link.RecordIdentity(identity);
     autoconnect.TimerEnabled = false;
     autoconnect.CloseConnectWindow = true;
     if (readParameters)
@@ -61,10 +59,10 @@ std::optional<std::uint8_t> PortIndexForName(std::string_view name) {
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
                             const std::function<void()> &readParameters, int identifyAttempts) {
     ConnectResult result;
-    link.PortName = std::string(portName);
+    link.SetPortName(std::string(portName));
     link.ClosePort();
     link.OpenPort();
-    if (!link.State.PortOpen) {
+    if (!link.State().PortOpen) {
         result.StatusText = std::string(kPortBusyText);
         return result;
     }
@@ -72,7 +70,7 @@ ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const 
     for (int attempt = 0; attempt < identifyAttempts && !identity; ++attempt)
         identity = Identify(link);
     if (!identity) {
-        if (link.State.PortOpen)
+        if (link.State().PortOpen)
             link.ClosePort();
         result.StatusText = std::string(kNoControllerText);
         return result;
@@ -80,7 +78,7 @@ ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const 
     result.Connected = true;
     result.Versions = *identity;
     result.Title = ManualConnectionTitle(programTitle(messages), *identity);
-    link.State.ControllerAnswered = true;
+    link.MarkControllerAnswered();
     if (readParameters)
         readParameters();
     return result;
@@ -94,14 +92,13 @@ std::optional<int> TAutoconnect::CheckedPort() const {
 }
 
 bool ToggleAutodetection(TSerialLink &link, TAutoconnect &autoconnect) {
-    link.State.ControllerAnswered = false;
-    link.State.AutoTries = 0;
+    link.ForgetController();
     autoconnect.TimerEnabled = !autoconnect.TimerEnabled;
     if (autoconnect.TimerEnabled) {
         autoconnect.CloseConnectWindow = false;
         // The search works on the port the link holds; keep the index the status shows in step.
-        if (const auto index = PortIndexForName(link.PortName))
-            link.State.PortIndex = *index;
+        if (const auto index = PortIndexForName(link.PortName()))
+            link.SetPortIndex(*index);
     }
     return autoconnect.TimerEnabled;
 }
@@ -114,24 +111,24 @@ void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const text::T
                      const std::function<void()> &readParameters) {
     if (!autoconnect.TimerEnabled)
         return;
-    auto &state = link.State;
+    const auto &state = link.State();
     if (state.PortOpen) {
         if (state.AutoTries >= kAutoTriesPerPort) {
             link.ClosePort();
-            state.AutoTries = 0;
-            state.PortIndex = nextPortIndex(state.PortIndex);
+            link.ResetAutoTries();
+            link.SetPortIndex(nextPortIndex(state.PortIndex));
             link.SelectPort(state.PortIndex);
         } else {
-            ++state.AutoTries;
+            link.CountAutoTry();
             if (const auto identity = Identify(link))
                 autodetectSuccess(link, autoconnect, messages, *identity, readParameters);
         }
     }
     if (!state.PortOpen) {
-        state.AutoTries = 0;
+        link.ResetAutoTries();
         link.OpenPort();
         if (!state.PortOpen) {
-            state.PortIndex = nextPortIndex(state.PortIndex);
+            link.SetPortIndex(nextPortIndex(state.PortIndex));
             link.SelectPort(state.PortIndex);
         } else if (const auto identity = Identify(link)) {
             autodetectSuccess(link, autoconnect, messages, *identity, readParameters);

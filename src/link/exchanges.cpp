@@ -21,9 +21,9 @@ void UnpackLiveWords(const TReceiveBuffer &buffer, LiveWords &words) {
 LiveReplyResult ExchangeLive(TSerialLink &link, LiveWords &words) {
     cmd::LiveRequest(link);
     link.ReceiveReply(kLiveReplyLength);
-    const auto result = ValidateLiveReply(link.ReceiveBuffer, link.ReplyComplete);
+    const auto result = ValidateLiveReply(link.ReceiveBuffer(), link.ReplyComplete());
     if (result == LiveReplyResult::Accepted)
-        UnpackLiveWords(link.ReceiveBuffer, words);
+        UnpackLiveWords(link.ReceiveBuffer(), words);
     return result;
 }
 
@@ -31,10 +31,10 @@ std::optional<Identity> ExchangeIdentify(TSerialLink &link) {
     link.sleeper().sleepMs(20);
     cmd::Identify(link);
     link.ReceiveReply(5);
-    const auto &b = link.ReceiveBuffer;
-    if (b[0] == 'I' && b[4] == kFrameEnd && link.ReplyComplete)
+    const auto &b = link.ReceiveBuffer();
+    if (b[0] == 'I' && b[4] == kFrameEnd && link.ReplyComplete())
         return Identity{b[1], b[2]};
-    link.ReplyComplete = false;
+    link.RejectReply();
     return std::nullopt;
 }
 
@@ -53,41 +53,41 @@ std::uint16_t wordValue(const TReceiveBuffer &b) {
 std::optional<std::uint16_t> ExchangeParameterWord(TSerialLink &link, std::uint8_t index) {
     cmd::ParamRead(link, index);
     link.ReceiveReply(6);
-    if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', index))
+    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', index))
         return std::nullopt;
-    return wordValue(link.ReceiveBuffer);
+    return wordValue(link.ReceiveBuffer());
 }
 
 std::optional<std::uint16_t> ExchangeRecordWord(TSerialLink &link, std::uint8_t index) {
     cmd::RecordRead(link, index);
     link.ReceiveReply(6);
-    if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'e', index))
+    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'e', index))
         return std::nullopt;
-    return wordValue(link.ReceiveBuffer);
+    return wordValue(link.ReceiveBuffer());
 }
 
 std::optional<std::uint16_t> ExchangeMapWord(TSerialLink &link, std::uint8_t index) {
     cmd::MapWordRead(link, index);
     link.ReceiveReply(5);
-    if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', std::nullopt))
+    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt))
         return std::nullopt;
-    return wordValue(link.ReceiveBuffer);
+    return wordValue(link.ReceiveBuffer());
 }
 
 std::optional<std::uint8_t> ExchangeMapCell(TSerialLink &link, std::uint8_t a, std::uint8_t b) {
     cmd::MapCellRead(link, a, b);
     link.ReceiveReply(5);
-    if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', std::nullopt))
+    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt))
         return std::nullopt;
-    return link.ReceiveBuffer[3];
+    return link.ReceiveBuffer()[3];
 }
 
 std::optional<std::uint8_t> ExchangeBand(TSerialLink &link, std::uint8_t index) {
     cmd::BandRead(link, index);
     link.ReceiveReply(5);
-    if (!ValidWordReply(link.ReceiveBuffer, link.ReplyComplete, 'd', std::nullopt))
+    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt))
         return std::nullopt;
-    return link.ReceiveBuffer[3];
+    return link.ReceiveBuffer()[3];
 }
 
 } // namespace orventa::link

@@ -25,10 +25,6 @@ void UnpackLiveWords(const TReceiveBuffer &buffer, LiveWords &words);
 // 'V'; 67 bytes; on Accepted the words are replaced, otherwise left as they were.
 LiveReplyResult ExchangeLive(TSerialLink &link, LiveWords &words);
 
-struct Identity {
-    std::uint8_t hardware = 0;
-    std::uint8_t software = 0;
-};
 // pause 20; 'I'; 5 bytes; [0]='I', [4]=';', complete. Clears ReplyComplete on failure.
 std::optional<Identity> ExchangeIdentify(TSerialLink &link);
 

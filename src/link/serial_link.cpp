@@ -10,35 +10,35 @@ std::string PortNameForIndex(int index) {
 }
 
 void TSerialLink::SelectPort(int index) {
-    if (State.PortOpen)
+    if (state_.PortOpen)
         ClosePort();
     if (index >= 0 && index <= 7)
-        PortName = PortNameForIndex(index);
+        portName_ = PortNameForIndex(index);
 }
 
 void TSerialLink::OpenPort() {
-    if (State.PortOpen) {
+    if (state_.PortOpen) {
         // Opening twice is a caller's mistake: the link ends up closed, and the handle that
         // would otherwise be left behind is released.
         port_.close();
-        State.PortOpen = false;
-        State.ControllerAnswered = false;
-        if (ShowMessage)
-            ShowMessage("Port już otwarty !!");
+        state_.PortOpen = false;
+        state_.ControllerAnswered = false;
+        if (showMessage_)
+            showMessage_("Port już otwarty !!");
         return;
     }
-    State.PortOpen = port_.open(PortName) && port_.configure();
-    if (!State.PortOpen)
+    state_.PortOpen = port_.open(portName_) && port_.configure();
+    if (!state_.PortOpen)
         port_.close();
-    State.ControllerAnswered = false;
+    state_.ControllerAnswered = false;
 }
 
 bool TSerialLink::ClosePort() {
     if (!port_.isOpen())
         return false;
     port_.close();
-    State.PortOpen = false;
-    State.ControllerAnswered = false;
+    state_.PortOpen = false;
+    state_.ControllerAnswered = false;
     return true;
 }
 
@@ -48,11 +48,11 @@ void TSerialLink::FlushOutput() {
 }
 
 bool TSerialLink::SendBytes(const std::uint8_t *bytes, std::size_t count) {
-    ++SendCount;
+    ++sendCount_;
     port_.setRts(true);
     if (!port_.write(bytes, count)) {
-        if (FirstFailedSend == 0)
-            FirstFailedSend = SendCount;
+        if (firstFailedSend_ == 0)
+            firstFailedSend_ = sendCount_;
         return false;
     }
     port_.drain();
@@ -71,32 +71,32 @@ bool TSerialLink::ReadQueued(std::uint8_t *destination, std::uint32_t maximum, s
 }
 
 bool TSerialLink::ReceiveReply(std::uint32_t expected) {
-    ReceivedTotal = 0;
-    ReplyComplete = false;
-    PollCount = 0;
-    LastReadCount = 0;
-    while (PollCount < kMaxPolls) {
-        ReceivedTotal += LastReadCount;
+    receivedTotal_ = 0;
+    replyComplete_ = false;
+    pollCount_ = 0;
+    lastReadCount_ = 0;
+    while (pollCount_ < kMaxPolls) {
+        receivedTotal_ += lastReadCount_;
         sleeper_.sleepMs(kPollSleepMs);
-        ++PollCount;
-        ReadQueued(ScratchBuffer.data(), kScratchBufferSize, LastReadCount);
+        ++pollCount_;
+        ReadQueued(scratchBuffer_.data(), kScratchBufferSize, lastReadCount_);
         // Only what fits in the receive buffer is kept; the rest is still counted.
-        if (ReceivedTotal < kReceiveBufferSize) {
-            const std::uint32_t room = kReceiveBufferSize - ReceivedTotal;
-            std::memcpy(ReceiveBuffer.data() + ReceivedTotal, ScratchBuffer.data(),
-                        std::min(room, LastReadCount));
+        if (receivedTotal_ < kReceiveBufferSize) {
+            const std::uint32_t room = kReceiveBufferSize - receivedTotal_;
+            std::memcpy(receiveBuffer_.data() + receivedTotal_, scratchBuffer_.data(),
+                        std::min(room, lastReadCount_));
         }
-        if (ReceivedTotal >= expected) {
-            PollCount = kMaxPolls;
-            ReplyComplete = true;
+        if (receivedTotal_ >= expected) {
+            pollCount_ = kMaxPolls;
+            replyComplete_ = true;
         }
     }
-    return ReplyComplete;
+    return replyComplete_;
 }
 
 void TSerialLink::DiscardQueued() {
     std::uint32_t delivered = 0;
-    ReadQueued(ScratchBuffer.data(), kScratchBufferSize, delivered);
+    ReadQueued(scratchBuffer_.data(), kScratchBufferSize, delivered);
 }
 
 } // namespace orventa::link

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace orventa::link {
 
@@ -32,26 +33,61 @@ using TReceiveBuffer = std::array<std::uint8_t, kReceiveBufferSize>;
 // Name shown for port index 0..7: "COM1" .. "COM8".
 std::string PortNameForIndex(int index);
 
+// What the controller says of itself in reply to 'I'.
+struct Identity {
+    std::uint8_t hardware = 0;
+    std::uint8_t software = 0;
+};
+
 class TSerialLink {
 public:
     TSerialLink(platform::SerialPort &port, platform::Sleeper &sleeper) : port_(port), sleeper_(sleeper) {}
 
-    std::string PortName = "COM1";
-    TConnectionState State;
-    TReceiveBuffer ReceiveBuffer{};
-    std::array<std::uint8_t, kScratchBufferSize> ScratchBuffer{};
-    std::uint32_t ReceivedTotal = 0;
-    std::uint32_t LastReadCount = 0;
-    std::uint32_t PollCount = 0;
-    bool ReplyComplete = false;
+    // ---- The state, read by the exchanges, the connection steps and the screens ----
+    // The port the next OpenPort opens: "COM1" .. "COM8", or a device name the terminal tool gives.
+    const std::string &PortName() const { return portName_; }
+    const TConnectionState &State() const { return state_; }
+    // The last reply, at its place from byte 0; never cleared between exchanges.
+    const TReceiveBuffer &ReceiveBuffer() const { return receiveBuffer_; }
+    // Bytes counted by the last ReceiveReply before its last poll, and what that last poll read.
+    std::uint32_t ReceivedTotal() const { return receivedTotal_; }
+    std::uint32_t LastReadCount() const { return lastReadCount_; }
+    std::uint32_t PollCount() const { return pollCount_; }
+    // The last ReceiveReply counted the expected number of bytes (and no exchange rejected it since).
+    bool ReplyComplete() const { return replyComplete_; }
     // Frames handed to SendBytes so far, and the number (1-based) of the first one the port refused:
     // a caller that must say how far a long write got (an unplugged adapter) reads them.
-    std::uint64_t SendCount = 0;
-    std::uint64_t FirstFailedSend = 0;
+    std::uint64_t SendCount() const { return sendCount_; }
+    std::uint64_t FirstFailedSend() const { return firstFailedSend_; }
 
-    // Shown for "Port już otwarty !!"; the desktop program puts it in a message box.
-    std::function<void(const std::string &)> ShowMessage;
+    // ---- Commands on the state ----
+    // Names the port the next OpenPort opens; an open port stays open.
+    void SetPortName(std::string name) { portName_ = std::move(name); }
+    // Where "Port już otwarty !!" goes; the desktop program puts it in a message box.
+    void SetShowMessage(std::function<void(const std::string &)> show) { showMessage_ = std::move(show); }
+    // The controller identified itself: its versions are kept and it counts as answering.
+    void RecordIdentity(Identity identity) {
+        state_.HardwareVersion = identity.hardware;
+        state_.SoftwareVersion = identity.software;
+        state_.ControllerAnswered = true;
+    }
+    // The controller answered; the versions kept from an earlier identification stay.
+    void MarkControllerAnswered() { state_.ControllerAnswered = true; }
+    // A new search starts: no controller has answered and no attempt is counted on this port.
+    void ForgetController() {
+        state_.ControllerAnswered = false;
+        state_.AutoTries = 0;
+    }
+    // The port (0 = COM1 .. 7 = COM8) autodetection works on.
+    void SetPortIndex(std::uint8_t index) { state_.PortIndex = index; }
+    // One more identification attempt on the current open port.
+    void CountAutoTry() { ++state_.AutoTries; }
+    // No attempt counted on the current port (a port just opened or left).
+    void ResetAutoTries() { state_.AutoTries = 0; }
+    // The reply in the buffer failed an exchange's tests: ReplyComplete is cleared.
+    void RejectReply() { replyComplete_ = false; }
 
+    // ---- The port and the wire ----
     void SelectPort(int index);
     void OpenPort();
     bool ClosePort();
@@ -68,6 +104,18 @@ public:
 private:
     platform::SerialPort &port_;
     platform::Sleeper &sleeper_;
+
+    std::string portName_ = "COM1";
+    TConnectionState state_;
+    TReceiveBuffer receiveBuffer_{};
+    std::array<std::uint8_t, kScratchBufferSize> scratchBuffer_{};
+    std::uint32_t receivedTotal_ = 0;
+    std::uint32_t lastReadCount_ = 0;
+    std::uint32_t pollCount_ = 0;
+    bool replyComplete_ = false;
+    std::uint64_t sendCount_ = 0;
+    std::uint64_t firstFailedSend_ = 0;
+    std::function<void(const std::string &)> showMessage_;
 };
 
 } // namespace orventa::link

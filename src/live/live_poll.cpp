@@ -9,7 +9,7 @@ LiveReplyResult PollLiveData(link::TSerialLink &link, TLiveData &data) {
 LiveTickResult TLivePoll::LivePollTick(link::TSerialLink &link, TLiveData &data) {
     using text::MessageKey;
     LiveTickResult result;
-    const auto &state = link.State;
+    const auto &state = link.State();
     if (state.ControllerAnswered && state.PortOpen) {
         switch (PollLiveData(link, data)) {
         case LiveReplyResult::Accepted:

@@ -47,7 +47,8 @@ TControllerDataTexts ControllerDataTexts(std::uint8_t hardwareVersion, std::uint
 TControllerDataTexts ControllerDataRead(link::TSerialLink &link, std::uint16_t &serialNumber,
                                         const params::TParameterImage &image) {
     ReadSerialNumber(link, serialNumber);
-    return ControllerDataTexts(link.State.HardwareVersion, link.State.SoftwareVersion, serialNumber, image);
+    return ControllerDataTexts(link.State().HardwareVersion, link.State().SoftwareVersion, serialNumber,
+                               image);
 }
 
 } // namespace orventa::service

@@ -72,10 +72,8 @@ ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identify
         link_, name, messages_, [&step] { step.ReadRequested = true; }, identifyAttempts);
     step.Connected = result.Connected;
     step.StatusText = result.StatusText;
-    if (result.Connected) {
-        link_.State.HardwareVersion = result.Versions.hardware;
-        link_.State.SoftwareVersion = result.Versions.software;
-    }
+    if (result.Connected)
+        link_.RecordIdentity(result.Versions);
     return step;
 }
 
@@ -89,7 +87,7 @@ ConnectStep ControllerSession::AutoconnectTick() {
 }
 
 void ControllerSession::ClosePort() {
-    if (link_.State.PortOpen)
+    if (link_.State().PortOpen)
         link_.ClosePort();
 }
 

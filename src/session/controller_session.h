@@ -65,12 +65,12 @@ public:
     const text::TDecimalSeparators &Separators() const { return separators_; }
     // Where the link's own notices go (a port that failed while exchanging).
     void SetLinkMessageHandler(std::function<void(const std::string &)> show) {
-        link_.ShowMessage = std::move(show);
+        link_.SetShowMessage(std::move(show));
     }
 
     // ---- The state, read by screens and reports ----
-    const link::TConnectionState &Connection() const { return link_.State; }
-    const std::string &PortName() const { return link_.PortName; }
+    const link::TConnectionState &Connection() const { return link_.State(); }
+    const std::string &PortName() const { return link_.PortName(); }
     const live::TLiveData &Live() const { return live_; }
     const params::TParameterImage &Image() const { return image_; }
     const maps::TMapSet &Maps() const { return maps_; }
@@ -101,7 +101,7 @@ public:
     // The connect window has closed after a success.
     void ConnectWindowClosed() { autoconnect_.CloseConnectWindow = false; }
     // Names the port the next connection or search uses (COM1..COM8).
-    void SetPortName(std::string_view name) { link_.PortName = std::string(name); }
+    void SetPortName(std::string_view name) { link_.SetPortName(std::string(name)); }
     void ClosePort();
 
     // ---- Live data ----

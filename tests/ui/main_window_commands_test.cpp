@@ -36,7 +36,7 @@ void MainWindowCommandsTest::factoryResetFromTheMenu() {
     QCOMPARE(int(w.rig.ctl.memory.params[0]), 43690);
     QCOMPARE(int(w.rig.ctl.memory.params[53]), 0);
     QVERIFY(w.rig.ctl.memory.params[1] != 130);
-    QCOMPARE(w.window.Link().State.PortOpen, true);
+    QCOMPARE(w.window.Link().State().PortOpen, true);
 }
 
 void MainWindowCommandsTest::menuShortcutsFireWhileAFieldHasFocus() {

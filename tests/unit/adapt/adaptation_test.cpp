@@ -90,7 +90,7 @@ struct ScriptedRig {
     ScriptedRig() {
         port.addDevice("COM1");
         link.OpenPort();
-        link.State.ControllerAnswered = true;
+        link.MarkControllerAnswered();
         image[params::word::IgnitionType] = kIgnition;
         image[params::word::GasEnrichment] = 115;
         machine.SetDisplay(&display);
@@ -247,7 +247,7 @@ TEST(AdaptationArithmetic, TimersOfTheSteps) {
 
 TEST(Adaptation, StartWithoutAnsweringControllerDoesNothing) {
     ScriptedRig rig;
-    rig.link.State.ControllerAnswered = false;
+    rig.link.ForgetController();
     EXPECT_FALSE(rig.machine.StartClick());
     EXPECT_FALSE(rig.machine.Running());
     EXPECT_EQ(rig.machine.Step(), TAdaptationStep::Idle);
@@ -563,7 +563,7 @@ TEST(AdaptationSim, FitterScenarioCompletesAndTheControllerHoldsTheResults) {
     sim::SimRig rig(options);
     link::TSerialLink link(rig.port, rig.clock);
     link.OpenPort();
-    link.State.ControllerAnswered = true;
+    link.MarkControllerAnswered();
     params::TParameterImage image;
     for (int i = 0; i < 64; ++i)
         image[i] = rig.ctl.memory.params[static_cast<std::size_t>(i)];

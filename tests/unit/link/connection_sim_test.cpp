@@ -18,9 +18,9 @@ TEST(ConnectionWithSimulator, AutodetectFindsTheControllerOnItsFirstIdentificati
     int reads = 0;
     ToggleAutodetection(link, autoconnect);
     AutoconnectTick(link, autoconnect, messages, [&] { ++reads; });
-    EXPECT_TRUE(link.State.ControllerAnswered);
-    EXPECT_EQ(link.State.HardwareVersion, 0x93);
-    EXPECT_EQ(link.State.SoftwareVersion, 21);
+    EXPECT_TRUE(link.State().ControllerAnswered);
+    EXPECT_EQ(link.State().HardwareVersion, 0x93);
+    EXPECT_EQ(link.State().SoftwareVersion, 21);
     EXPECT_EQ(autoconnect.Title, "ORVENTA ® - V 0.92 v.7.3.0D Corvina H.147 S.21");
     EXPECT_FALSE(autoconnect.TimerEnabled);
     EXPECT_EQ(reads, 1);

@@ -44,7 +44,7 @@ struct ConnectRig : ::testing::Test {
         const int before = port.opens;
         AutoconnectTick(link, autoconnect, messages, readParameters);
         if (port.opens != before)
-            opened.push_back(link.PortName);
+            opened.push_back(link.PortName());
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(ConnectRig, IdentifyAcceptsAnyByte3AndRejectsBadShapes) {
     for (const Bytes &bad : {Bytes{'V', 3, 12, 0, ';'}, Bytes{'I', 3, 12, 0, ':'}, Bytes{'I', 3, 12}}) {
         identReply = bad;
         EXPECT_FALSE(Identify(link));
-        EXPECT_FALSE(link.ReplyComplete);
+        EXPECT_FALSE(link.ReplyComplete());
         link.ClosePort();
         link.OpenPort();
     }
@@ -90,15 +90,15 @@ TEST_F(ConnectRig, ManualConnectionSucceeds) {
     EXPECT_TRUE(r.Connected);
     EXPECT_EQ(r.Title, "ORVENTA ® - V 0.92  H.3 S.12");
     EXPECT_TRUE(r.StatusText.empty());
-    EXPECT_TRUE(link.State.ControllerAnswered);
-    EXPECT_TRUE(link.State.PortOpen);
+    EXPECT_TRUE(link.State().ControllerAnswered);
+    EXPECT_TRUE(link.State().PortOpen);
     EXPECT_EQ(port.openName(), "COM2");
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(autoconnect.CheckedPort(), 1);
     // The manual path records no versions and leaves the search index alone.
-    EXPECT_EQ(link.State.HardwareVersion, 0);
-    EXPECT_EQ(link.State.SoftwareVersion, 0);
-    EXPECT_EQ(link.State.PortIndex, 0);
+    EXPECT_EQ(link.State().HardwareVersion, 0);
+    EXPECT_EQ(link.State().SoftwareVersion, 0);
+    EXPECT_EQ(link.State().PortIndex, 0);
 }
 
 TEST_F(ConnectRig, ManualConnectionFailures) {
@@ -111,15 +111,15 @@ TEST_F(ConnectRig, ManualConnectionFailures) {
     auto busy = ChoosePort(link, autoconnect, 1, messages, readParameters);
     EXPECT_FALSE(busy.Connected);
     EXPECT_EQ(busy.StatusText, "Port zajęty");
-    EXPECT_FALSE(link.State.PortOpen);
-    EXPECT_FALSE(link.State.ControllerAnswered);
+    EXPECT_FALSE(link.State().PortOpen);
+    EXPECT_FALSE(link.State().ControllerAnswered);
     EXPECT_EQ(autoconnect.CheckedPort(), std::nullopt);
 
     port.setBusy("COM2", false);
     auto silent = ChoosePort(link, autoconnect, 1, messages, readParameters);
     EXPECT_FALSE(silent.Connected);
     EXPECT_EQ(silent.StatusText, "Brak Sterownika");
-    EXPECT_FALSE(link.State.PortOpen);
+    EXPECT_FALSE(link.State().PortOpen);
     EXPECT_EQ(reads, 1);
     EXPECT_TRUE(silent.Title.empty());
 
@@ -141,8 +141,8 @@ TEST_F(ConnectRig, NoPortOpensOnePortPerTickCycling) {
     for (int t = 0; t < 17; ++t) {
         tick();
         const int expected = (t + 1) % 8; // the failed port moves the search on within the tick
-        EXPECT_EQ(link.State.PortIndex, expected) << t;
-        EXPECT_EQ(link.PortName, "COM" + std::to_string(expected + 1));
+        EXPECT_EQ(link.State().PortIndex, expected) << t;
+        EXPECT_EQ(link.PortName(), "COM" + std::to_string(expected + 1));
         EXPECT_EQ(autoconnect.CheckedPort(), expected);
         EXPECT_EQ(autoconnect.EditStatus2, "COM " + std::to_string(expected + 1) + ". 0");
     }
@@ -167,9 +167,9 @@ TEST_F(ConnectRig, ControllerOnCom3FoundAfterTwoSilentPorts) {
     // 31 identifications on COM1, 31 on COM2, and COM3 opened in the 63rd tick.
     EXPECT_EQ(ticks, 63);
     EXPECT_EQ(identifyFrames, 31 + 31 + 1);
-    EXPECT_TRUE(link.State.ControllerAnswered);
-    EXPECT_EQ(link.State.HardwareVersion, 0x43);
-    EXPECT_EQ(link.State.SoftwareVersion, 7);
+    EXPECT_TRUE(link.State().ControllerAnswered);
+    EXPECT_EQ(link.State().HardwareVersion, 0x43);
+    EXPECT_EQ(link.State().SoftwareVersion, 7);
     EXPECT_EQ(autoconnect.Title, "ORVENTA ® - V 0.92 v.7.3.0D Corvina H.67 S.7");
     EXPECT_TRUE(autoconnect.CloseConnectWindow);
     EXPECT_EQ(autoconnect.CheckedPort(), 2);
@@ -189,7 +189,7 @@ TEST_F(ConnectRig, ControllerWakingUpOnAnOpenPortIsFoundByARetry) {
     EXPECT_EQ(autoconnect.EditStatus2, "COM 1. 4");
     controllerPort = "COM1";
     tick();
-    EXPECT_TRUE(link.State.ControllerAnswered);
+    EXPECT_TRUE(link.State().ControllerAnswered);
     EXPECT_EQ(autoconnect.EditStatus2, "COM 1. 5");
     EXPECT_EQ(port.opens, 1);
 }
@@ -199,17 +199,17 @@ TEST_F(ConnectRig, ToggleTwiceStopsAndClearsTheAnswer) {
     controllerPort = "COM1";
     ToggleAutodetection(link, autoconnect);
     tick();
-    ASSERT_TRUE(link.State.ControllerAnswered);
+    ASSERT_TRUE(link.State().ControllerAnswered);
     EXPECT_FALSE(autoconnect.TimerEnabled);
 
     // A new search clears the answer and identifies again on the port still open.
     EXPECT_TRUE(ToggleAutodetection(link, autoconnect));
-    EXPECT_FALSE(link.State.ControllerAnswered);
+    EXPECT_FALSE(link.State().ControllerAnswered);
     EXPECT_FALSE(autoconnect.CloseConnectWindow);
     // Choosing Autodetekcja again while it runs stops it.
     EXPECT_FALSE(ToggleAutodetection(link, autoconnect));
-    EXPECT_FALSE(link.State.ControllerAnswered);
-    EXPECT_EQ(link.State.AutoTries, 0u);
+    EXPECT_FALSE(link.State().ControllerAnswered);
+    EXPECT_EQ(link.State().AutoTries, 0u);
 }
 
 TEST_F(ConnectRig, ManualAfterAutodetectKeepsTheRecordedVersions) {
@@ -217,7 +217,7 @@ TEST_F(ConnectRig, ManualAfterAutodetectKeepsTheRecordedVersions) {
     controllerPort = "COM1";
     ToggleAutodetection(link, autoconnect);
     tick();
-    ASSERT_EQ(link.State.HardwareVersion, 3);
+    ASSERT_EQ(link.State().HardwareVersion, 3);
 
     controllerPort = "COM2";
     identReply = {'I', 9, 99, 0, ';'};
@@ -225,8 +225,8 @@ TEST_F(ConnectRig, ManualAfterAutodetectKeepsTheRecordedVersions) {
     ASSERT_TRUE(r.Connected);
     EXPECT_EQ(r.Title, "ORVENTA ® - V 0.92  H.9 S.99");
     EXPECT_EQ(r.Title.find("Corvina"), std::string::npos);
-    EXPECT_EQ(link.State.HardwareVersion, 3);
-    EXPECT_EQ(link.State.SoftwareVersion, 12);
+    EXPECT_EQ(link.State().HardwareVersion, 3);
+    EXPECT_EQ(link.State().SoftwareVersion, 12);
 }
 
 TEST_F(ConnectRig, SearchStartsOnThePortTheLinkHolds) {
@@ -235,7 +235,7 @@ TEST_F(ConnectRig, SearchStartsOnThePortTheLinkHolds) {
     addPorts({"COM5"});
     ChoosePort(link, autoconnect, 4, messages, readParameters);
     ToggleAutodetection(link, autoconnect);
-    EXPECT_EQ(link.State.PortIndex, 4);
+    EXPECT_EQ(link.State().PortIndex, 4);
     tick();
     EXPECT_EQ(opened, std::vector<std::string>{"COM5"});
     EXPECT_EQ(autoconnect.EditStatus2, "COM 5. 0");
@@ -244,14 +244,14 @@ TEST_F(ConnectRig, SearchStartsOnThePortTheLinkHolds) {
 
 TEST_F(ConnectRig, SearchWrapsFromCom8ToCom1) {
     addPorts({"COM8"});
-    link.State.PortIndex = 7;
+    link.SetPortIndex(7);
     link.SelectPort(7);
     ToggleAutodetection(link, autoconnect);
     for (int t = 0; t < 31; ++t)
         tick();
     EXPECT_EQ(autoconnect.EditStatus2, "COM 8. 30");
     tick(); // tries exhausted: COM8 closed, COM1 does not open, on to COM2
-    EXPECT_FALSE(link.State.PortOpen);
-    EXPECT_EQ(link.State.PortIndex, 1);
+    EXPECT_FALSE(link.State().PortOpen);
+    EXPECT_EQ(link.State().PortIndex, 1);
     EXPECT_EQ(autoconnect.EditStatus2, "COM 2. 0");
 }

@@ -25,11 +25,11 @@ struct LinkRig : ::testing::Test {
     LinkRig() {
         port.addDevice("COM1");
         port.addDevice("COM2");
-        link.ShowMessage = [this](const std::string &m) { messages.push_back(m); };
+        link.SetShowMessage([this](const std::string &m) { messages.push_back(m); });
     }
     void open() {
         link.OpenPort();
-        ASSERT_TRUE(link.State.PortOpen);
+        ASSERT_TRUE(link.State().PortOpen);
     }
     static Bytes liveReply(std::uint16_t base) {
         Bytes r(67);
@@ -96,31 +96,31 @@ TEST_F(LinkRig, FailedWriteLeavesRtsRaisedAndIsIgnored) {
 
 TEST_F(LinkRig, PortLifecycle) {
     EXPECT_FALSE(link.ClosePort()); // never opened: nothing changes
-    EXPECT_FALSE(link.State.PortOpen);
+    EXPECT_FALSE(link.State().PortOpen);
 
     link.SelectPort(8);
-    EXPECT_EQ(link.PortName, "COM1");
+    EXPECT_EQ(link.PortName(), "COM1");
     link.SelectPort(1);
-    EXPECT_EQ(link.PortName, "COM2");
+    EXPECT_EQ(link.PortName(), "COM2");
     open();
-    link.State.ControllerAnswered = true;
+    link.MarkControllerAnswered();
     link.SelectPort(0); // closes first
-    EXPECT_FALSE(link.State.PortOpen);
-    EXPECT_FALSE(link.State.ControllerAnswered);
-    EXPECT_EQ(link.PortName, "COM1");
+    EXPECT_FALSE(link.State().PortOpen);
+    EXPECT_FALSE(link.State().ControllerAnswered);
+    EXPECT_EQ(link.PortName(), "COM1");
 
-    link.PortName = "COM5"; // does not exist
+    link.SetPortName("COM5"); // does not exist
     link.OpenPort();
-    EXPECT_FALSE(link.State.PortOpen);
+    EXPECT_FALSE(link.State().PortOpen);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LinkRig, OpeningTwiceLeavesTheLinkClosedAndReleasesTheHandle) {
     open();
-    link.State.ControllerAnswered = true;
+    link.MarkControllerAnswered();
     link.OpenPort();
-    EXPECT_FALSE(link.State.PortOpen);
-    EXPECT_FALSE(link.State.ControllerAnswered);
+    EXPECT_FALSE(link.State().PortOpen);
+    EXPECT_FALSE(link.State().ControllerAnswered);
     EXPECT_FALSE(port.isOpen());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Port już otwarty !!");
@@ -131,7 +131,7 @@ TEST_F(LinkRig, ReplyInOnePieceEndsOnTheSecondPoll) {
     open();
     port.deliver({'d', 7, 1, 2, 0, ';'});
     link.ReceiveReply(6);
-    EXPECT_TRUE(link.ReplyComplete);
+    EXPECT_TRUE(link.ReplyComplete());
     EXPECT_EQ(clock.sleptMs(), 4);
 }
 
@@ -141,20 +141,20 @@ TEST_F(LinkRig, ExtraPollAfterExpectedCountStillAppends) {
     port.deliver({'d', 7, 1, 2, 0});
     port.deliver({';'}, 3000);
     link.ReceiveReply(5);
-    EXPECT_TRUE(link.ReplyComplete);
-    EXPECT_EQ(link.ReceiveBuffer[5], ';');
+    EXPECT_TRUE(link.ReplyComplete());
+    EXPECT_EQ(link.ReceiveBuffer()[5], ';');
 }
 
 TEST_F(LinkRig, MissingReplyKeepsOldBytesAndIsIncomplete) {
     open();
     port.deliver({'d', 7, 1, 2, 0, ';'});
     link.ReceiveReply(6);
-    const auto before = link.ReceiveBuffer;
+    const auto before = link.ReceiveBuffer();
     const auto t0 = clock.sleptMs();
     link.ReceiveReply(6);
-    EXPECT_FALSE(link.ReplyComplete);
+    EXPECT_FALSE(link.ReplyComplete());
     EXPECT_EQ(clock.sleptMs() - t0, 42); // 21 polls of 2 ms
-    EXPECT_EQ(link.ReceiveBuffer, before);
+    EXPECT_EQ(link.ReceiveBuffer(), before);
 }
 
 TEST_F(LinkRig, LastBytesOnTheTwentyFirstPollAreNotComplete) {
@@ -162,7 +162,7 @@ TEST_F(LinkRig, LastBytesOnTheTwentyFirstPollAreNotComplete) {
     port.deliver({'d', 7, 1, 2, 0});
     port.deliver({';'}, 41000); // read by the 21st poll
     link.ReceiveReply(6);
-    EXPECT_FALSE(link.ReplyComplete);
+    EXPECT_FALSE(link.ReplyComplete());
 }
 
 TEST_F(LinkRig, ExcessBeyondTheBufferIsDiscarded) {
@@ -170,9 +170,9 @@ TEST_F(LinkRig, ExcessBeyondTheBufferIsDiscarded) {
     Bytes flood(300, 0x55);
     port.deliver(flood);
     link.ReceiveReply(67);
-    EXPECT_TRUE(link.ReplyComplete);
-    EXPECT_EQ(link.ReceiveBuffer[127], 0x55);
-    EXPECT_EQ(link.ReceivedTotal, 300u);
+    EXPECT_TRUE(link.ReplyComplete());
+    EXPECT_EQ(link.ReceiveBuffer()[127], 0x55);
+    EXPECT_EQ(link.ReceivedTotal(), 300u);
 }
 
 TEST_F(LinkRig, FragmentedLiveReplyIsAssembledAtAnySplit) {
@@ -186,9 +186,9 @@ TEST_F(LinkRig, FragmentedLiveReplyIsAssembledAtAnySplit) {
         port.deliver(Bytes(reply.begin() + at, reply.end()), now + 500 + gap);
         LiveWords words{};
         link.ReceiveReply(kLiveReplyLength);
-        EXPECT_EQ(ValidateLiveReply(link.ReceiveBuffer, link.ReplyComplete), LiveReplyResult::Accepted)
+        EXPECT_EQ(ValidateLiveReply(link.ReceiveBuffer(), link.ReplyComplete()), LiveReplyResult::Accepted)
             << "split at " << at;
-        UnpackLiveWords(link.ReceiveBuffer, words);
+        UnpackLiveWords(link.ReceiveBuffer(), words);
         EXPECT_EQ(words[31], 0x0100u);
         EXPECT_EQ(words[0], 0x0100u + 31);
     }
@@ -263,7 +263,7 @@ TEST_F(LinkRig, WordRepliesCheckLetterEndAndEcho) {
     EXPECT_EQ(id->software, 12);
     reply = {'I', 3, 12, 0x99, ':'};
     EXPECT_FALSE(ExchangeIdentify(link).has_value());
-    EXPECT_FALSE(link.ReplyComplete);
+    EXPECT_FALSE(link.ReplyComplete());
 }
 
 TEST_F(LinkRig, WriteGroupsKeepOrderAndPauses) {

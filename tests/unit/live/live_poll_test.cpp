@@ -64,8 +64,8 @@ struct ScriptedPoll : ::testing::Test {
     }
     void connect() {
         link.OpenPort();
-        ASSERT_TRUE(link.State.PortOpen);
-        link.State.ControllerAnswered = true;
+        ASSERT_TRUE(link.State().PortOpen);
+        link.MarkControllerAnswered();
     }
     LiveTickResult tick() { return poll.LivePollTick(link, data); }
 };
@@ -174,7 +174,7 @@ TEST(LivePollWithController, FramesFromTheVirtualControllerAreAccepted) {
     sim::SimRig rig;
     link::TSerialLink link(rig.port, rig.clock);
     link.OpenPort();
-    link.State.ControllerAnswered = true;
+    link.MarkControllerAnswered();
     TLivePoll poll;
     TLiveData data;
     for (int i = 0; i < 40; ++i) {
@@ -193,7 +193,7 @@ TEST(LivePollWithController, BadChecksumsNeverReachTheWords) {
     rig.sim.setFaults(&faults);
     link::TSerialLink link(rig.port, rig.clock);
     link.OpenPort();
-    link.State.ControllerAnswered = true;
+    link.MarkControllerAnswered();
     TLivePoll poll;
     TLiveData data;
     for (int i = 0; i < 15; ++i)

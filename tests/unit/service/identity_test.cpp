@@ -26,8 +26,7 @@ TEST(Identity, VersionTexts) {
 
 TEST(Identity, ReadFillsTheFactoryPage) {
     stub::ControllerStub c;
-    c.link.State.HardwareVersion = 0x43;
-    c.link.State.SoftwareVersion = 12;
+    c.link.RecordIdentity({0x43, 12});
     c.recordWords[61] = 4660;
     params::TParameterImage words;
     words[22] = 1 << 10;

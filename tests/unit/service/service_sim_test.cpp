@@ -70,8 +70,7 @@ TEST_F(SimService, WorkingTimeAndIdentity) {
     EXPECT_EQ(t.GasSeconds, 1024371u);
     EXPECT_EQ(image[35] * 65536 + image[36], 183245);
 
-    link.State.HardwareVersion = rig.ctl.hardwareVersion;
-    link.State.SoftwareVersion = rig.ctl.softwareVersion;
+    link.RecordIdentity({rig.ctl.hardwareVersion, rig.ctl.softwareVersion});
     std::uint16_t serial = kInitialSerialNumber;
     const auto texts = ControllerDataRead(link, serial, image);
     EXPECT_EQ(serial, rig.ctl.memory.records[61]);

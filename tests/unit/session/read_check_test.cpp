@@ -15,7 +15,7 @@ struct CheckRig {
     explicit CheckRig(const sim::FaultOptions &o) : faults(o) {
         rig.sim.setFaults(&faults);
         session.Link().OpenPort();
-        session.Link().State.ControllerAnswered = true;
+        session.Link().MarkControllerAnswered();
         rig.clock.advanceUs(5'000'000);
     }
     sim::SimRig rig;

@@ -23,7 +23,7 @@ struct LinkRig : sim::SimRig {
 
 TEST(SimWithLink, EveryReadingExchangeIsAcceptedWithBaudPacing) {
     LinkRig rig;
-    ASSERT_TRUE(rig.link.State.PortOpen);
+    ASSERT_TRUE(rig.link.State().PortOpen);
     link::LiveWords words{};
     EXPECT_EQ(link::ExchangeLive(rig.link, words), link::LiveReplyResult::Accepted);
     EXPECT_GT(words[13], 0u); // ignition period
