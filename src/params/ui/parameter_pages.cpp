@@ -142,6 +142,19 @@ std::function<bool()> ParameterPages::numberSetter(QLineEdit *field,
     };
 }
 
+std::function<bool()> ParameterPages::leaveSetter(QLineEdit *field, LeaveRule rule, QLineEdit *showsIn) {
+    return [this, field, rule, showsIn] {
+        const std::optional<float> x = number(field);
+        if (!x)
+            return false;
+        const TFieldChange change = rule(*x, session_.Separators());
+        if (change.Text)
+            showsIn->setText(qs(*change.Text));
+        apply(change.Writes);
+        return true;
+    };
+}
+
 ParameterPages::Control &ParameterPages::add(QWidget *widget, Page page,
                                              std::optional<MessageKey> description) {
     Control &c = controls_[widget];
@@ -151,22 +164,15 @@ ParameterPages::Control &ParameterPages::add(QWidget *widget, Page page,
     return c;
 }
 
-void ParameterPages::addField(QLineEdit *field, Page page, MessageKey description, KeyFilter filter,
-                              EnterPress enter, bool pageKeys, std::function<bool()> leave,
-                              std::function<bool()> release) {
-    Control &c = add(field, page, description);
-    c.filter = filter;
-    c.enter = enter;
-    c.pageKeys = pageKeys;
-    c.onLeave = std::move(leave);
-    c.onRelease = std::move(release);
-}
-
 void ParameterPages::addField(const FieldControl &row) {
-    std::function<bool()> run = numberSetter(row.field, row.setter);
-    std::function<bool()> release = row.writeOn == WriteOn::LeaveAndEnterRelease ? run : nullptr;
-    addField(row.field, row.page, row.description, row.filter, row.enter, row.pageKeys, std::move(run),
-             std::move(release));
+    Control &c = add(row.field, row.page, row.description);
+    c.filter = row.filter;
+    c.enter = row.enter;
+    c.pageKeys = row.pageKeys;
+    const std::function<bool()> run = numberSetter(row.field, row.setter);
+    c.onLeave = row.leave ? leaveSetter(row.field, row.leave, row.leaveShowsIn) : run;
+    if (row.writeOn == WriteOn::LeaveAndEnterRelease)
+        c.onRelease = run;
 }
 
 void ParameterPages::addList(const ListControl &row) {
@@ -303,7 +309,6 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
 void ParameterPages::buildControls() {
     ParameterPageBasic &b = *Basic;
     ParameterPageAdvanced &a = *Advanced;
-    const text::TDecimalSeparators &seps = session_.Separators();
     const TParameterImage &image = session_.Image();
     using enum MessageKey;
 
@@ -399,50 +404,32 @@ void ParameterPages::buildControls() {
          .pageKeys = false,
          .writeOn = WriteOn::Leave,
          .setter = SetInjSignalPower},
+
+        // The pressure pair and the return delay: leaving does more than Enter.
+        {.field = a.EditCisnienieWylaczenia,
+         .page = Page::Advanced,
+         .description = MsgDescPressureOff,
+         .filter = KeyFilter::Decimal,
+         .setter = SetPressureOff,
+         .leave = LeavePressureOff,
+         .leaveShowsIn = a.EditCisnienieBeep},
+        {.field = a.EditCisnienieBeep,
+         .page = Page::Advanced,
+         .description = MsgDescPressureBeep,
+         .filter = KeyFilter::Decimal,
+         .setter = SetPressureBeep,
+         .leave = LeavePressureBeep,
+         .leaveShowsIn = a.EditCisnienieWylaczenia},
+        {.field = a.EditCzasPowrotuNaBenz,
+         .page = Page::Advanced,
+         .description = MsgDescPetrolReturnDelay,
+         .filter = KeyFilter::Decimal,
+         .setter = SetPetrolReturnDelay,
+         .leave = LeavePetrolReturnDelay,
+         .leaveShowsIn = a.EditCzasPowrotuNaBenz},
     };
     for (const FieldControl &row : fields)
         addField(row);
-
-    // The pressure pair and the return delay: leaving does more than Enter.
-    addField(
-        a.EditCisnienieWylaczenia, Page::Advanced, MsgDescPressureOff, KeyFilter::Decimal, EnterPress::Next,
-        true,
-        [this, &a, &seps] {
-            const std::optional<float> x = number(a.EditCisnienieWylaczenia);
-            if (!x)
-                return false;
-            const TFieldChange change = LeavePressureOff(*x, seps);
-            a.EditCisnienieBeep->setText(qs(*change.Text));
-            apply(change.Writes);
-            return true;
-        },
-        numberSetter(a.EditCisnienieWylaczenia, SetPressureOff));
-    addField(
-        a.EditCisnienieBeep, Page::Advanced, MsgDescPressureBeep, KeyFilter::Decimal, EnterPress::Next, true,
-        [this, &a, &seps] {
-            const std::optional<float> x = number(a.EditCisnienieBeep);
-            if (!x)
-                return false;
-            const TFieldChange change = LeavePressureBeep(*x, seps);
-            a.EditCisnienieWylaczenia->setText(qs(*change.Text));
-            apply(change.Writes);
-            return true;
-        },
-        numberSetter(a.EditCisnienieBeep, SetPressureBeep));
-    addField(
-        a.EditCzasPowrotuNaBenz, Page::Advanced, MsgDescPetrolReturnDelay, KeyFilter::Decimal,
-        EnterPress::Next, true,
-        [this, &a, &seps] {
-            const std::optional<float> x = number(a.EditCzasPowrotuNaBenz);
-            if (!x)
-                return false;
-            const TFieldChange change = LeavePetrolReturnDelay(*x, seps);
-            if (change.Text)
-                a.EditCzasPowrotuNaBenz->setText(qs(*change.Text));
-            apply(change.Writes);
-            return true;
-        },
-        numberSetter(a.EditCzasPowrotuNaBenz, SetPetrolReturnDelay));
 
     const ListControl lists[] = {
         // Lists of TabSheet3.

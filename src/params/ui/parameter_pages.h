@@ -117,6 +117,9 @@ private:
         LeaveAndEnterRelease, // when the control is left and when Enter is released on it
     };
 
+    // A field's rule for leaving it: the words to write and the new text of a field.
+    using LeaveRule = TFieldChange (*)(float x, const text::TDecimalSeparators &separators);
+
     struct Control {
         Page page = Page::Basic;
         std::optional<text::MessageKey> description;
@@ -137,6 +140,10 @@ private:
         bool pageKeys = true;
         WriteOn writeOn = WriteOn::LeaveAndEnterRelease;
         std::function<TWordWrites(float)> setter;
+        // Where leaving does more than Enter: the rule run on leaving in place of the setter, and
+        // the field whose text the change shows in (the field itself or its partner).
+        LeaveRule leave = nullptr;
+        QLineEdit *leaveShowsIn = nullptr;
     };
 
     // A list: its setter gets the item picked (or shown, when the list is left).
@@ -152,15 +159,13 @@ private:
     void buildControls();
     void wireButtons();
     Control &add(QWidget *widget, Page page, std::optional<text::MessageKey> description);
-    void addField(QLineEdit *field, Page page, text::MessageKey description, KeyFilter filter,
-                  EnterPress enter, bool pageKeys, std::function<bool()> leave,
-                  std::function<bool()> release);
     void addField(const FieldControl &row);
     void addList(const ListControl &row);
 
     std::optional<float> number(QLineEdit *field);
     std::optional<int> integer(QLineEdit *field);
     std::function<bool()> numberSetter(QLineEdit *field, std::function<TWordWrites(float)> setter);
+    std::function<bool()> leaveSetter(QLineEdit *field, LeaveRule rule, QLineEdit *showsIn);
     void apply(const TWordWrites &writes);
     void showError(const std::string &message);
     void moveFocus(QWidget *from, bool forward);
