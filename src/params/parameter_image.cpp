@@ -45,111 +45,83 @@ std::int32_t factoryConfigFlags() {
 
 } // namespace
 
+namespace {
+
+struct TFactoryWord {
+    int index;
+    std::int32_t value;
+};
+
+using TFactoryTable = std::array<std::optional<std::int32_t>, kParameterWordCount>;
+
+// The factory defaults by word; the words not listed (the working-time counters 35..38, and 54..63)
+// keep what they hold.
+TFactoryTable factoryTable() {
+    const TFactoryWord values[] = {
+        {word::ProgrammedMarker, kProgrammedMarker},
+        {word::GasEnrichment, 115},
+        {word::MinInjectorOpening, 610},
+        {word::IdleCorrection, 92},
+        {word::CommonCycles, 1},
+        {word::MinReducerTemp, 35},
+        {word::HoldCurrent, 540},
+        {word::FullOpening, 922},
+        {word::MaxGasInjection, 7000},
+        {word::Word9, 0},
+        {word::Word10, 300},
+        {word::Word11, 3850},
+        {word::TurboBoost, 100},
+        {word::InjectorDelay, 460},
+        {word::SwitchRpm, FactoryRpmTicks(kFactorySwitchRpm)},
+        {word::Word15, 0},
+        {word::GasOnDelay, 3000},
+        {word::Word17, 3850},
+        {word::PressureOff, 1100},
+        {word::Word19, 200},
+        {word::PetrolReturnDelay, 100},
+        {word::IgnitionType, kFactoryIgnitionType},
+        {word::ConfigFlags, factoryConfigFlags()},
+        {word::ControlAlgorithm, 1},
+        {word::PressureBeep, 1152},
+        {word::Word25, 4096},
+        {word::Word26, 2550},
+        {word::Word27, 1850},
+        {word::Word28, 1040},
+        {word::Word29, 0},
+        {word::ReserveLevel1, 3750},
+        {word::ReserveLevel2, 3400},
+        {word::ReserveLevel3, 3100},
+        {word::ReserveLevel4, 2200},
+        {word::LevelRefresh, 1500},
+        {word::Word39, 100},
+        {word::RpmSignalPower, 2},
+        {word::Word41, 5},
+        {word::HeatingPulse1, 20},
+        {word::HeatingPulse2, 300},
+        {word::MaxRpm, FactoryRpmTicks(kFactoryMaxRpm)},
+        {word::PetrolInjectionKind, 1613},
+        {word::PressureFilter, 2},
+        {word::OptionFlags, 0},
+        {word::ReducerFrostTemp, -20},
+        {word::GasFrostTemp, -20},
+        {word::InjSignalPower, 50},
+        {word::ExtraCorrectionMask, 0},
+        {word::ExtraCorrection, 0},
+        {word::FallingSwitchDelta, 0},
+    };
+    TFactoryTable table{};
+    for (const TFactoryWord &w : values)
+        table[static_cast<std::size_t>(w.index)] = w.value;
+    return table;
+}
+
+} // namespace
+
 std::optional<std::int32_t> FactoryValue(int index) {
-    switch (index) {
-    case 0:
-        return kProgrammedMarker;
-    case 1:
-        return 115;
-    case 2:
-        return 610;
-    case 3:
-        return 92;
-    case 4:
-        return 1;
-    case 5:
-        return 35;
-    case 6:
-        return 540;
-    case 7:
-        return 922;
-    case 8:
-        return 7000;
-    case 9:
-        return 0;
-    case 10:
-        return 300;
-    case 11:
-        return 3850;
-    case 12:
-        return 100;
-    case 13:
-        return 460;
-    case 14:
-        return FactoryRpmTicks(kFactorySwitchRpm);
-    case 15:
-        return 0;
-    case 16:
-        return 3000;
-    case 17:
-        return 3850;
-    case 18:
-        return 1100;
-    case 19:
-        return 200;
-    case 20:
-        return 100;
-    case 21:
-        return kFactoryIgnitionType;
-    case 22:
-        return factoryConfigFlags();
-    case 23:
-        return 1;
-    case 24:
-        return 1152;
-    case 25:
-        return 4096;
-    case 26:
-        return 2550;
-    case 27:
-        return 1850;
-    case 28:
-        return 1040;
-    case 29:
-        return 0;
-    case 30:
-        return 3750;
-    case 31:
-        return 3400;
-    case 32:
-        return 3100;
-    case 33:
-        return 2200;
-    case 34:
-        return 1500;
-    case 39:
-        return 100;
-    case 40:
-        return 2;
-    case 41:
-        return 5;
-    case 42:
-        return 20;
-    case 43:
-        return 300;
-    case 44:
-        return FactoryRpmTicks(kFactoryMaxRpm);
-    case 45:
-        return 1613;
-    case 46:
-        return 2;
-    case 47:
-        return 0;
-    case 48:
-        return -20;
-    case 49:
-        return -20;
-    case 50:
-        return 50;
-    case 51:
-        return 0;
-    case 52:
-        return 0;
-    case 53:
-        return 0;
-    default:
-        return std::nullopt; // 35..38 working time, 54..63
-    }
+    static const TFactoryTable table = factoryTable();
+    if (index < 0 || index >= kParameterWordCount)
+        return std::nullopt;
+    return table[static_cast<std::size_t>(index)];
 }
 
 void ApplyFactoryValues(TParameterImage &image) {

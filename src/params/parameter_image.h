@@ -23,16 +23,27 @@ inline constexpr int MinReducerTemp = 5;     // degC, signed
 inline constexpr int HoldCurrent = 6;        // percent x 15
 inline constexpr int FullOpening = 7;        // time ticks
 inline constexpr int MaxGasInjection = 8;    // time ticks
+inline constexpr int Word9 = 9;              // not edited by the system
+inline constexpr int Word10 = 10;            // not edited by the system
+inline constexpr int Word11 = 11;            // not edited by the system
 inline constexpr int TurboBoost = 12;        // scroll position + 100
 inline constexpr int InjectorDelay = 13;     // time ticks
 inline constexpr int SwitchRpm = 14;         // RPM ticks
+inline constexpr int Word15 = 15;            // not edited by the system
 inline constexpr int GasOnDelay = 16;        // 1 ms units
+inline constexpr int Word17 = 17;            // not edited by the system
 inline constexpr int PressureOff = 18;       // pressure units
+inline constexpr int Word19 = 19;            // not edited by the system
 inline constexpr int PetrolReturnDelay = 20; // 10 ms units
 inline constexpr int IgnitionType = 21;      // item 0..6
 inline constexpr int ConfigFlags = 22;       // bits
 inline constexpr int ControlAlgorithm = 23;  // item 0..1
 inline constexpr int PressureBeep = 24;      // pressure units
+inline constexpr int Word25 = 25;            // not edited by the system
+inline constexpr int Word26 = 26;            // not edited by the system
+inline constexpr int Word27 = 27;            // not edited by the system
+inline constexpr int Word28 = 28;            // not edited by the system
+inline constexpr int Word29 = 29;            // not edited by the system
 inline constexpr int ReserveLevel1 = 30;     // sensor units, "1/4" .. "Rez."
 inline constexpr int ReserveLevel2 = 31;     // "1/2" .. "1/4"
 inline constexpr int ReserveLevel3 = 32;     // "3/4" .. "1/2"
@@ -42,7 +53,9 @@ inline constexpr int PetrolTimeHigh = 35;    // working-time counters, seconds
 inline constexpr int PetrolTimeLow = 36;
 inline constexpr int GasTimeHigh = 37;
 inline constexpr int GasTimeLow = 38;
+inline constexpr int Word39 = 39;              // not edited by the system
 inline constexpr int RpmSignalPower = 40;      // 0..1000
+inline constexpr int Word41 = 41;              // not edited by the system
 inline constexpr int HeatingPulse1 = 42;       // from word 57
 inline constexpr int HeatingPulse2 = 43;       // from word 57
 inline constexpr int MaxRpm = 44;              // RPM ticks
@@ -55,10 +68,16 @@ inline constexpr int InjSignalPower = 50;      // 0..1000
 inline constexpr int ExtraCorrectionMask = 51; // bit k = injector k + 1
 inline constexpr int ExtraCorrection = 52;     // time ticks, signed
 inline constexpr int FallingSwitchDelta = 53;  // RPM ticks difference, 0 = rising mode
+inline constexpr int Word54 = 54;              // not used by the system
 inline constexpr int Lambda1Type = 55;         // item 0..4
 inline constexpr int Lambda2Type = 56;         // item 0..4
 inline constexpr int HeatingStrength = 57;     // item 0..3
 inline constexpr int InjectorControl = 58;     // 0 standard, 1 own
+inline constexpr int Word59 = 59;              // not used by the system
+inline constexpr int Word60 = 60;
+inline constexpr int Word61 = 61;
+inline constexpr int Word62 = 62;
+inline constexpr int Word63 = 63;
 } // namespace word
 
 // True for the words held sign-extended: 3, 5, 48, 49, 52.

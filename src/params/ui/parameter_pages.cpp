@@ -142,7 +142,20 @@ std::function<bool()> ParameterPages::numberSetter(QLineEdit *field,
     };
 }
 
-ParameterPages::Control &ParameterPages::add(QWidget *widget, int page,
+std::function<bool()> ParameterPages::leaveSetter(QLineEdit *field, LeaveRule rule, QLineEdit *showsIn) {
+    return [this, field, rule, showsIn] {
+        const std::optional<float> x = number(field);
+        if (!x)
+            return false;
+        const TFieldChange change = rule(*x, session_.Separators());
+        if (change.Text)
+            showsIn->setText(qs(*change.Text));
+        apply(change.Writes);
+        return true;
+    };
+}
+
+ParameterPages::Control &ParameterPages::add(QWidget *widget, Page page,
                                              std::optional<MessageKey> description) {
     Control &c = controls_[widget];
     c.page = page;
@@ -151,27 +164,28 @@ ParameterPages::Control &ParameterPages::add(QWidget *widget, int page,
     return c;
 }
 
-void ParameterPages::addField(QLineEdit *field, int page, MessageKey description, KeyFilter filter,
-                              EnterPress enter, bool pageKeys, std::function<bool()> leave,
-                              std::function<bool()> release) {
-    Control &c = add(field, page, description);
-    c.filter = filter;
-    c.enter = enter;
-    c.pageKeys = pageKeys;
-    c.onLeave = std::move(leave);
-    c.onRelease = std::move(release);
+void ParameterPages::addField(const FieldControl &row) {
+    Control &c = add(row.field, row.page, row.description);
+    c.filter = row.filter;
+    c.enter = row.enter;
+    c.pageKeys = row.pageKeys;
+    const std::function<bool()> run = numberSetter(row.field, row.setter);
+    c.onLeave = row.leave ? leaveSetter(row.field, row.leave, row.leaveShowsIn) : run;
+    if (row.writeOn == WriteOn::LeaveAndEnterRelease)
+        c.onRelease = run;
 }
 
-void ParameterPages::addList(QComboBox *list, int page, std::optional<MessageKey> description, bool enter,
-                             bool runOnLeave, std::function<void(int item)> setter) {
-    Control &c = add(list, page, description);
-    c.enter = enter ? EnterPress::Next : EnterPress::None;
-    if (runOnLeave)
-        c.onLeave = [list, setter] {
+void ParameterPages::addList(const ListControl &row) {
+    Control &c = add(row.list, row.page, row.description);
+    c.enter = row.enter;
+    if (row.writeOn != WriteOn::PickOnly)
+        c.onLeave = [list = row.list, setter = row.setter] {
             setter(list->currentIndex());
             return true;
         };
-    connect(list, &QComboBox::activated, this, [setter](int item) { setter(item); });
+    if (row.writeOn == WriteOn::LeaveAndEnterRelease)
+        c.onRelease = c.onLeave;
+    connect(row.list, &QComboBox::activated, this, [setter = row.setter](int item) { setter(item); });
 }
 
 bool ParameterPages::RunLeaveSetter(QWidget *control) {
@@ -220,9 +234,10 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::FocusIn:
         if (c.description) {
-            QPlainTextEdit *memo = c.page == 0 ? Basic->MemoOpisParametru : Advanced->MemoOpisZaawansowanych;
+            const bool basic = c.page == Page::Basic;
+            QPlainTextEdit *memo = basic ? Basic->MemoOpisParametru : Advanced->MemoOpisZaawansowanych;
             memo->setPlainText(qs(session_.Messages().MessageText(*c.description)));
-            descriptionShown_[c.page] = true;
+            descriptionShown_[basic ? 0 : 1] = true;
         }
         break;
     case QEvent::FocusOut:
@@ -294,138 +309,231 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
 void ParameterPages::buildControls() {
     ParameterPageBasic &b = *Basic;
     ParameterPageAdvanced &a = *Advanced;
-    const text::TDecimalSeparators &seps = session_.Separators();
     const TParameterImage &image = session_.Image();
     using enum MessageKey;
-    constexpr EnterPress Next = EnterPress::Next;
-    constexpr EnterPress None = EnterPress::None;
 
-    // Number fields of TabSheet3.
-    auto field = [&](QLineEdit *f, int page, MessageKey desc, KeyFilter filter, EnterPress enter,
-                     bool pageKeys, std::function<TWordWrites(float)> setter, bool onRelease) {
-        auto run = numberSetter(f, std::move(setter));
-        addField(f, page, desc, filter, enter, pageKeys, run, onRelease ? run : std::function<bool()>{});
+    const FieldControl fields[] = {
+        // Number fields of TabSheet3.
+        {.field = b.EditMinTempPrzel,
+         .page = Page::Basic,
+         .description = MsgDescMinReducerTemp,
+         .filter = KeyFilter::Digits,
+         .setter = SetMinReducerTemp},
+        {.field = b.EditRPMprzelNaLPG,
+         .page = Page::Basic,
+         .description = MsgDescSwitchRpm,
+         .filter = KeyFilter::Digits,
+         .setter = [&image](float x) { return SetSwitchRpm(image, x); }},
+        {.field = b.EditWspolneCykle,
+         .page = Page::Basic,
+         .description = MsgDescCommonCycles,
+         .filter = KeyFilter::Digits,
+         .setter = SetCommonCycles},
+        {.field = b.EditWzbogacanieMieszanki,
+         .page = Page::Basic,
+         .description = MsgDescCorrection,
+         .filter = KeyFilter::SignedInteger,
+         .setter = SetGasEnrichment},
+        {.field = b.EditPrzesuniecie,
+         .page = Page::Basic,
+         .description = MsgDescIdleCorrection,
+         .filter = KeyFilter::SignedDecimal,
+         .setter = [&image](float x) { return SetIdleCorrection(image, x); }},
+        {.field = b.EditMaxRpm,
+         .page = Page::Basic,
+         .description = MsgDescMaxRpmThreshold,
+         .filter = KeyFilter::Digits,
+         .setter = [&image](float x) { return SetMaxRpm(image, x); }},
+        {.field = b.EditOdswiezanieOczka,
+         .page = Page::Basic,
+         .description = MsgDescLevelRefresh,
+         .filter = KeyFilter::Decimal,
+         .setter = SetLevelRefresh},
+
+        // Number fields of TabSheet4.
+        {.field = a.EditParametryMaxInj,
+         .page = Page::Advanced,
+         .description = MsgDescMaxGasInjection,
+         .filter = KeyFilter::Digits,
+         .setter = [&image](float x) { return SetMaxGasInjection(image, x); }},
+        {.field = a.EditMinimalnyCzasWtrysku,
+         .page = Page::Advanced,
+         .description = MsgDescMinInjectorOpening,
+         .filter = KeyFilter::Decimal,
+         .setter = [&image](float x) { return SetMinInjectorOpening(image, x); }},
+        {.field = a.EditOnTimeToInjTime,
+         .page = Page::Advanced,
+         .description = MsgDescGasOnDelay,
+         .filter = KeyFilter::Decimal,
+         .enter = EnterPress::None,
+         .pageKeys = false,
+         .writeOn = WriteOn::Leave,
+         .setter = SetGasOnDelay},
+        {.field = a.EditPelneOtwarcie,
+         .page = Page::Advanced,
+         .description = MsgDescFullOpening,
+         .filter = KeyFilter::Decimal,
+         .enter = EnterPress::None,
+         .pageKeys = false,
+         .setter = [&image](float x) { return SetFullOpening(image, x); }},
+        {.field = a.EditOpoznienieWtryskiwaczy,
+         .page = Page::Advanced,
+         .description = MsgDescInjectorDelay,
+         .filter = KeyFilter::Decimal,
+         .enter = EnterPress::None,
+         .pageKeys = false,
+         .setter = [&image](float x) { return SetInjectorDelay(image, x); }},
+        {.field = a.EditProcentowePodtrzymanie,
+         .page = Page::Advanced,
+         .description = MsgDescHoldCurrent,
+         .filter = KeyFilter::Digits,
+         .enter = EnterPress::None,
+         .pageKeys = false,
+         .setter = SetHoldCurrent},
+        {.field = a.EditMultiRpmPower,
+         .page = Page::Advanced,
+         .description = MsgDescRpmSignalFilter,
+         .filter = KeyFilter::Digits,
+         .writeOn = WriteOn::Leave,
+         .setter = SetRpmSignalPower},
+        {.field = a.EditSignalInj,
+         .page = Page::Advanced,
+         .description = MsgDescPetrolSignalFilter,
+         .filter = KeyFilter::Digits,
+         .enter = EnterPress::ToBasic,
+         .pageKeys = false,
+         .writeOn = WriteOn::Leave,
+         .setter = SetInjSignalPower},
+
+        // The pressure pair and the return delay: leaving does more than Enter.
+        {.field = a.EditCisnienieWylaczenia,
+         .page = Page::Advanced,
+         .description = MsgDescPressureOff,
+         .filter = KeyFilter::Decimal,
+         .setter = SetPressureOff,
+         .leave = LeavePressureOff,
+         .leaveShowsIn = a.EditCisnienieBeep},
+        {.field = a.EditCisnienieBeep,
+         .page = Page::Advanced,
+         .description = MsgDescPressureBeep,
+         .filter = KeyFilter::Decimal,
+         .setter = SetPressureBeep,
+         .leave = LeavePressureBeep,
+         .leaveShowsIn = a.EditCisnienieWylaczenia},
+        {.field = a.EditCzasPowrotuNaBenz,
+         .page = Page::Advanced,
+         .description = MsgDescPetrolReturnDelay,
+         .filter = KeyFilter::Decimal,
+         .setter = SetPetrolReturnDelay,
+         .leave = LeavePetrolReturnDelay,
+         .leaveShowsIn = a.EditCzasPowrotuNaBenz},
     };
-    field(b.EditMinTempPrzel, 0, MsgDescMinReducerTemp, KeyFilter::Digits, Next, true, SetMinReducerTemp,
-          true);
-    field(
-        b.EditRPMprzelNaLPG, 0, MsgDescSwitchRpm, KeyFilter::Digits, Next, true,
-        [&image](float x) { return SetSwitchRpm(image, x); }, true);
-    field(b.EditWspolneCykle, 0, MsgDescCommonCycles, KeyFilter::Digits, Next, true, SetCommonCycles, true);
-    field(b.EditWzbogacanieMieszanki, 0, MsgDescCorrection, KeyFilter::SignedInteger, Next, true,
-          SetGasEnrichment, true);
-    field(
-        b.EditPrzesuniecie, 0, MsgDescIdleCorrection, KeyFilter::SignedDecimal, Next, true,
-        [&image](float x) { return SetIdleCorrection(image, x); }, true);
-    field(
-        b.EditMaxRpm, 0, MsgDescMaxRpmThreshold, KeyFilter::Digits, Next, true,
-        [&image](float x) { return SetMaxRpm(image, x); }, true);
-    field(b.EditOdswiezanieOczka, 0, MsgDescLevelRefresh, KeyFilter::Decimal, Next, true, SetLevelRefresh,
-          true);
+    for (const FieldControl &row : fields)
+        addField(row);
 
-    // Number fields of TabSheet4.
-    field(
-        a.EditParametryMaxInj, 1, MsgDescMaxGasInjection, KeyFilter::Digits, Next, true,
-        [&image](float x) { return SetMaxGasInjection(image, x); }, true);
-    field(
-        a.EditMinimalnyCzasWtrysku, 1, MsgDescMinInjectorOpening, KeyFilter::Decimal, Next, true,
-        [&image](float x) { return SetMinInjectorOpening(image, x); }, true);
-    field(a.EditOnTimeToInjTime, 1, MsgDescGasOnDelay, KeyFilter::Decimal, None, false, SetGasOnDelay, false);
-    field(
-        a.EditPelneOtwarcie, 1, MsgDescFullOpening, KeyFilter::Decimal, None, false,
-        [&image](float x) { return SetFullOpening(image, x); }, true);
-    field(
-        a.EditOpoznienieWtryskiwaczy, 1, MsgDescInjectorDelay, KeyFilter::Decimal, None, false,
-        [&image](float x) { return SetInjectorDelay(image, x); }, true);
-    field(a.EditProcentowePodtrzymanie, 1, MsgDescHoldCurrent, KeyFilter::Digits, None, false, SetHoldCurrent,
-          true);
-    field(a.EditMultiRpmPower, 1, MsgDescRpmSignalFilter, KeyFilter::Digits, Next, true, SetRpmSignalPower,
-          false);
-    field(a.EditSignalInj, 1, MsgDescPetrolSignalFilter, KeyFilter::Digits, EnterPress::ToBasic, false,
-          SetInjSignalPower, false);
+    const ListControl lists[] = {
+        // Lists of TabSheet3.
+        {.list = b.ComboBoxRodzajWtrysku,
+         .page = Page::Basic,
+         .description = MsgDescInjectorType,
+         .writeOn = WriteOn::PickOnly,
+         .setter = [this](int i) { injectorPicked(i); }},
+        {.list = b.ComboBoxCewka,
+         .page = Page::Basic,
+         .description = MsgDescIgnition,
+         .setter = [this](int i) { ignitionChanged(i); }},
+        {.list = b.EditCzasWtryskuPrzyObciazeniu,
+         .page = Page::Basic,
+         .description = MsgDescPetrolInjection,
+         .writeOn = WriteOn::LeaveAndEnterRelease,
+         .setter = [this, &image](int i) { apply(SetPetrolInjectionKind(image, i)); }},
+        {.list = b.ComboBoxDeltaObrotow,
+         .page = Page::Basic,
+         .description = MsgDescSwitchMode,
+         .writeOn = WriteOn::PickOnly,
+         .setter = [this](int i) { switchModePicked(i); }},
+        {.list = b.ComboBoxMaxRpm,
+         .page = Page::Basic,
+         .description = MsgDescMaxRpmSwitch,
+         .setter = [this, &image](int i) { apply(SetMaxRpmEnabled(image, i)); }},
+        {.list = b.ComboBoxTURBO,
+         .page = Page::Basic,
+         .description = MsgDescTurbo,
+         .enter = EnterPress::None,
+         .setter = [this](int i) { turboChanged(i); }},
+        {.list = b.ComboBoxMapa,
+         .page = Page::Basic,
+         .description = MsgDescInjectionMap,
+         .setter = [this](int i) { showMapPageFor(i); }},
+        {.list = b.ComboBoxSzkielkoRezerwy,
+         .page = Page::Basic,
+         .description = MsgDescReserveSensor,
+         .setter = [this](int i) { reserveTypeChanged(i); }},
+        {.list = b.ComboBoxSondaLambda1,
+         .page = Page::Basic,
+         .description = MsgDescLambda1,
+         .setter = [this](int i) { lambdaChanged(1, i); }},
+        {.list = b.ComboBoxSondaLambda2,
+         .page = Page::Basic,
+         .description = MsgDescLambda2,
+         .enter = EnterPress::ToAdvanced,
+         .setter = [this](int i) { lambdaChanged(2, i); }},
+        {.list = b.ComboBoxRodzajCzTemp,
+         .page = Page::Basic,
+         .enter = EnterPress::None,
+         .writeOn = WriteOn::PickOnly,
+         .setter = [this, &image](int i) { apply(SetSensorTypeK(image, i)); }},
+        {.list = b.ComboBoxCNGLPG,
+         .page = Page::Basic,
+         .enter = EnterPress::None,
+         .writeOn = WriteOn::PickOnly,
+         .setter = [this, &image](int i) { apply(SetCngFuel(image, i)); }},
 
-    // The pressure pair and the return delay: leaving does more than Enter.
-    addField(
-        a.EditCisnienieWylaczenia, 1, MsgDescPressureOff, KeyFilter::Decimal, Next, true,
-        [this, &a, &seps] {
-            const std::optional<float> x = number(a.EditCisnienieWylaczenia);
-            if (!x)
-                return false;
-            const TFieldChange change = LeavePressureOff(*x, seps);
-            a.EditCisnienieBeep->setText(qs(*change.Text));
-            apply(change.Writes);
-            return true;
-        },
-        numberSetter(a.EditCisnienieWylaczenia, SetPressureOff));
-    addField(
-        a.EditCisnienieBeep, 1, MsgDescPressureBeep, KeyFilter::Decimal, Next, true,
-        [this, &a, &seps] {
-            const std::optional<float> x = number(a.EditCisnienieBeep);
-            if (!x)
-                return false;
-            const TFieldChange change = LeavePressureBeep(*x, seps);
-            a.EditCisnienieWylaczenia->setText(qs(*change.Text));
-            apply(change.Writes);
-            return true;
-        },
-        numberSetter(a.EditCisnienieBeep, SetPressureBeep));
-    addField(
-        a.EditCzasPowrotuNaBenz, 1, MsgDescPetrolReturnDelay, KeyFilter::Decimal, Next, true,
-        [this, &a, &seps] {
-            const std::optional<float> x = number(a.EditCzasPowrotuNaBenz);
-            if (!x)
-                return false;
-            const TFieldChange change = LeavePetrolReturnDelay(*x, seps);
-            if (change.Text)
-                a.EditCzasPowrotuNaBenz->setText(qs(*change.Text));
-            apply(change.Writes);
-            return true;
-        },
-        numberSetter(a.EditCzasPowrotuNaBenz, SetPetrolReturnDelay));
-
-    // Lists of TabSheet3.
-    addList(b.ComboBoxRodzajWtrysku, 0, MsgDescInjectorType, true, false,
-            [this](int i) { injectorPicked(i); });
-    addList(b.ComboBoxCewka, 0, MsgDescIgnition, true, true, [this](int i) { ignitionChanged(i); });
-    addList(b.EditCzasWtryskuPrzyObciazeniu, 0, MsgDescPetrolInjection, true, true,
-            [this, &image](int i) { apply(SetPetrolInjectionKind(image, i)); });
-    controls_[b.EditCzasWtryskuPrzyObciazeniu].onRelease = controls_[b.EditCzasWtryskuPrzyObciazeniu].onLeave;
-    addList(b.ComboBoxDeltaObrotow, 0, MsgDescSwitchMode, true, false,
-            [this](int i) { switchModePicked(i); });
-    addList(b.ComboBoxMaxRpm, 0, MsgDescMaxRpmSwitch, true, true,
-            [this, &image](int i) { apply(SetMaxRpmEnabled(image, i)); });
-    addList(b.ComboBoxTURBO, 0, MsgDescTurbo, false, true, [this](int i) { turboChanged(i); });
-    addList(b.ComboBoxMapa, 0, MsgDescInjectionMap, true, true, [this](int i) { showMapPageFor(i); });
-    addList(b.ComboBoxSzkielkoRezerwy, 0, MsgDescReserveSensor, true, true,
-            [this](int i) { reserveTypeChanged(i); });
-    addList(b.ComboBoxSondaLambda1, 0, MsgDescLambda1, true, true, [this](int i) { lambdaChanged(1, i); });
-    addList(b.ComboBoxSondaLambda2, 0, MsgDescLambda2, true, true, [this](int i) { lambdaChanged(2, i); });
-    controls_[b.ComboBoxSondaLambda2].enter = EnterPress::ToAdvanced;
-    addList(b.ComboBoxRodzajCzTemp, 0, std::nullopt, false, false,
-            [this, &image](int i) { apply(SetSensorTypeK(image, i)); });
-    addList(b.ComboBoxCNGLPG, 0, std::nullopt, false, false,
-            [this, &image](int i) { apply(SetCngFuel(image, i)); });
-
-    // Lists of TabSheet4.
-    addList(a.ComboBoxPodcisnienieReduktora, 1, MsgDescVacuum, true, true,
-            [this, &image](int i) { apply(SetReducerVacuum(image, i)); });
-    addList(a.ComboBoxRozgrzewanieWtryskiwacza, 1, MsgDescInjectorWarmUp, true, true,
-            [this](int i) { heatingChanged(i); });
-    addList(a.ComboBoxSilaRozgrzewaniaWtrysku, 1, MsgDescWarmUpStrength, true, true,
-            [this](int i) { apply(SetHeatingStrength(i)); });
-    addList(a.ComboBoxMrozGaz, 1, MsgDescGasTempCutoff, true, true,
-            [this, &image](int i) { apply(SetGasFrostCutoff(image, i)); });
-    addList(a.ComboBoxMrozRed, 1, MsgDescReducerTempCutoff, true, true,
-            [this, &image](int i) { apply(SetReducerFrostCutoff(image, i)); });
-    addList(a.ComboBoxFiltrowanieCisnienia, 1, MsgDescPressureFilter, true, true,
-            [this](int i) { apply(SetPressureFilter(i)); });
-    addList(a.ComboBoxBuzzer, 1, MsgDescBuzzer, true, true,
-            [this, &image](int i) { apply(SetBuzzerOff(image, i)); });
-    addList(a.ComboBoxDeltaRpm, 1, MsgDescRpmDelta, true, false, [this](int i) { rpmDeltaPicked(i); });
-    addList(a.ComboBoxMocnoZaawansowane, 1, MsgDescGasInjectorControl, true, true,
-            [this](int i) { apply(SetInjectorControl(i)); });
-    addList(a.ComboBoxAlgorytm, 1, MsgDescAlgorithm, true, true,
-            [this](int i) { apply(SetControlAlgorithm(i)); });
+        // Lists of TabSheet4.
+        {.list = a.ComboBoxPodcisnienieReduktora,
+         .page = Page::Advanced,
+         .description = MsgDescVacuum,
+         .setter = [this, &image](int i) { apply(SetReducerVacuum(image, i)); }},
+        {.list = a.ComboBoxRozgrzewanieWtryskiwacza,
+         .page = Page::Advanced,
+         .description = MsgDescInjectorWarmUp,
+         .setter = [this](int i) { heatingChanged(i); }},
+        {.list = a.ComboBoxSilaRozgrzewaniaWtrysku,
+         .page = Page::Advanced,
+         .description = MsgDescWarmUpStrength,
+         .setter = [this](int i) { apply(SetHeatingStrength(i)); }},
+        {.list = a.ComboBoxMrozGaz,
+         .page = Page::Advanced,
+         .description = MsgDescGasTempCutoff,
+         .setter = [this, &image](int i) { apply(SetGasFrostCutoff(image, i)); }},
+        {.list = a.ComboBoxMrozRed,
+         .page = Page::Advanced,
+         .description = MsgDescReducerTempCutoff,
+         .setter = [this, &image](int i) { apply(SetReducerFrostCutoff(image, i)); }},
+        {.list = a.ComboBoxFiltrowanieCisnienia,
+         .page = Page::Advanced,
+         .description = MsgDescPressureFilter,
+         .setter = [this](int i) { apply(SetPressureFilter(i)); }},
+        {.list = a.ComboBoxBuzzer,
+         .page = Page::Advanced,
+         .description = MsgDescBuzzer,
+         .setter = [this, &image](int i) { apply(SetBuzzerOff(image, i)); }},
+        {.list = a.ComboBoxDeltaRpm,
+         .page = Page::Advanced,
+         .description = MsgDescRpmDelta,
+         .writeOn = WriteOn::PickOnly,
+         .setter = [this](int i) { rpmDeltaPicked(i); }},
+        {.list = a.ComboBoxMocnoZaawansowane,
+         .page = Page::Advanced,
+         .description = MsgDescGasInjectorControl,
+         .setter = [this](int i) { apply(SetInjectorControl(i)); }},
+        {.list = a.ComboBoxAlgorytm,
+         .page = Page::Advanced,
+         .description = MsgDescAlgorithm,
+         .setter = [this](int i) { apply(SetControlAlgorithm(i)); }},
+    };
+    for (const ListControl &row : lists)
+        addList(row);
 }
 
 void ParameterPages::wireButtons() {

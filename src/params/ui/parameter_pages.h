@@ -106,29 +106,66 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The page a control sits on; its description shows in that page's box.
+    enum class Page { Basic, Advanced }; // TabSheet3, TabSheet4
+    // What Enter does on a control.
     enum class EnterPress { None, Next, ToAdvanced, ToBasic };
+    // When a control's setter runs. A list's setter also runs whenever an item is picked.
+    enum class WriteOn {
+        PickOnly,             // a list: only when an item is picked
+        Leave,                // when the control is left
+        LeaveAndEnterRelease, // when the control is left and when Enter is released on it
+    };
+
+    // A field's rule for leaving it: the words to write and the new text of a field.
+    using LeaveRule = TFieldChange (*)(float x, const text::TDecimalSeparators &separators);
+
     struct Control {
-        int page = 0; // 0 TabSheet3, 1 TabSheet4
+        Page page = Page::Basic;
         std::optional<text::MessageKey> description;
         KeyFilter filter = KeyFilter::None;
         EnterPress enter = EnterPress::None;
-        bool pageKeys = false;
+        bool pageKeys = false;           // Page Down / Page Up move to the next / previous control
         std::function<bool()> onLeave;   // runs when the control loses the focus
         std::function<bool()> onRelease; // runs when Enter is released on it
     };
 
+    // A number field: its setter gets the number the field holds.
+    struct FieldControl {
+        QLineEdit *field = nullptr;
+        Page page = Page::Basic;
+        text::MessageKey description{};
+        KeyFilter filter = KeyFilter::None;
+        EnterPress enter = EnterPress::Next;
+        bool pageKeys = true;
+        WriteOn writeOn = WriteOn::LeaveAndEnterRelease;
+        std::function<TWordWrites(float)> setter;
+        // Where leaving does more than Enter: the rule run on leaving in place of the setter, and
+        // the field whose text the change shows in (the field itself or its partner).
+        LeaveRule leave = nullptr;
+        QLineEdit *leaveShowsIn = nullptr;
+    };
+
+    // A list: its setter gets the item picked (or shown, when the list is left).
+    struct ListControl {
+        QComboBox *list = nullptr;
+        Page page = Page::Basic;
+        std::optional<text::MessageKey> description = std::nullopt; // none: the list has no description
+        EnterPress enter = EnterPress::Next;
+        WriteOn writeOn = WriteOn::Leave;
+        std::function<void(int item)> setter;
+    };
+
     void buildControls();
     void wireButtons();
-    Control &add(QWidget *widget, int page, std::optional<text::MessageKey> description);
-    void addField(QLineEdit *field, int page, text::MessageKey description, KeyFilter filter,
-                  EnterPress enter, bool pageKeys, std::function<bool()> leave,
-                  std::function<bool()> release);
-    void addList(QComboBox *list, int page, std::optional<text::MessageKey> description, bool enter,
-                 bool runOnLeave, std::function<void(int item)> setter);
+    Control &add(QWidget *widget, Page page, std::optional<text::MessageKey> description);
+    void addField(const FieldControl &row);
+    void addList(const ListControl &row);
 
     std::optional<float> number(QLineEdit *field);
     std::optional<int> integer(QLineEdit *field);
     std::function<bool()> numberSetter(QLineEdit *field, std::function<TWordWrites(float)> setter);
+    std::function<bool()> leaveSetter(QLineEdit *field, LeaveRule rule, QLineEdit *showsIn);
     void apply(const TWordWrites &writes);
     void showError(const std::string &message);
     void moveFocus(QWidget *from, bool forward);
