@@ -90,6 +90,16 @@ struct FrameTimes {
     void add(Clock::time_point from, Clock::time_point to) {
         ms.push_back(std::chrono::duration<double, std::milli>(to - from).count());
     }
+    // Runs `step` once per benchmark iteration, timing each run by hand.
+    template <class Step> void measure(benchmark::State &state, Step &&step) {
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            step();
+            const auto end = Clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            add(start, end);
+        }
+    }
     void report(benchmark::State &state) {
         if (ms.empty())
             return;
@@ -116,13 +126,7 @@ void BM_AcceptedFrame(benchmark::State &state) {
     qApp->installEventFilter(&counter);
     const long long accepted = w.window.LiveCounts().Accepted;
     FrameTimes times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        acceptedFrame(w);
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        times.add(start, end);
-    }
+    times.measure(state, [&] { acceptedFrame(w); });
     qApp->removeEventFilter(&counter);
     times.report(state);
     const auto frames = static_cast<double>(state.iterations());
@@ -139,15 +143,11 @@ void BM_AcceptedFrameRenderAll(benchmark::State &state) {
     for (QWidget *part : parts)
         images.emplace_back(part->size(), QImage::Format_ARGB32_Premultiplied);
     FrameTimes times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    times.measure(state, [&] {
         w.tick();
         for (std::size_t i = 0; i < images.size(); ++i)
             parts[i]->render(&images[i]);
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        times.add(start, end);
-    }
+    });
     QApplication::processEvents();
     times.report(state);
 }
@@ -156,14 +156,10 @@ BENCHMARK(BM_AcceptedFrameRenderAll)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_ExchangeOnly(benchmark::State &state) {
     WindowOverSimulator w(0);
     FrameTimes times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    times.measure(state, [&] {
         w.rig.clock.advanceUs(std::int64_t(shell::ui::MainWindow::kLivePollIntervalMs) * 1000);
         benchmark::DoNotOptimize(w.window.Session().LiveTick());
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        times.add(start, end);
-    }
+    });
     times.report(state);
 }
 BENCHMARK(BM_ExchangeOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -176,13 +172,7 @@ void BM_AcceptedFrameRecording(benchmark::State &state) {
         return;
     }
     FrameTimes times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        acceptedFrame(w);
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        times.add(start, end);
-    }
+    times.measure(state, [&] { acceptedFrame(w); });
     w.window.Recorder()->Stop();
     times.report(state);
     state.counters["rows"] =

@@ -7,6 +7,7 @@
 #include "cli_confirm.h"
 #include "cli_connection.h"
 #include "cli_session_display.h"
+#include "cli_signal.h"
 #include "cli_snapshot.h"
 #include "live/live_poll.h"
 
@@ -22,31 +23,6 @@
 namespace orventa::cli {
 
 namespace {
-
-volatile std::sig_atomic_t gAdaptStop = 0;
-void onAdaptSignal(int) {
-    gAdaptStop = 1;
-}
-
-class AbortOnSignal {
-public:
-    AbortOnSignal() {
-        gAdaptStop = 0;
-        struct sigaction action {};
-        action.sa_handler = onAdaptSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~AbortOnSignal() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
 
 const char *boxLabel(adapt::TResultBox box) {
     using adapt::TResultBox;
@@ -232,7 +208,7 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
                                session.MutableMaps(), session.Messages(), session.Separators());
     TerminalAdaptationDisplay display(machine);
     machine.SetDisplay(&display);
-    AbortOnSignal abortOnSignal;
+    StopOnSignal abortOnSignal;
 
     // The live words the first step decides on before its first tick.
     live::PollLiveData(session.Link(), session.MutableLive());
@@ -246,7 +222,7 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
     while (machine.Running()) {
         next += std::chrono::milliseconds(machine.TimerInterval());
         std::this_thread::sleep_until(next);
-        if (gAdaptStop) {
+        if (StopOnSignal::Requested()) {
             abortedIn = machine.Step();
             machine.Abort();
             break;

@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "cli_connection.h"
 #include "cli_live_view.h"
+#include "cli_signal.h"
 #include "datalog/datalog_writer.h"
 #include "link/confirmed_read.h"
 #include "platform/atomic_file.h"
@@ -15,31 +16,6 @@
 namespace orventa::cli {
 
 namespace {
-
-volatile std::sig_atomic_t gLiveStop = 0;
-void onLiveSignal(int) {
-    gLiveStop = 1;
-}
-
-class StopOnSignal {
-public:
-    StopOnSignal() {
-        gLiveStop = 0;
-        struct sigaction action {};
-        action.sa_handler = onLiveSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~StopOnSignal() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
 
 // Polls in a row without a byte (one second) after which the controller counts as silent.
 constexpr std::uint64_t kSilentPolls = 40;
@@ -116,7 +92,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     PollPacer::Clock::time_point lastEnd{};
     std::uint64_t polls = 0;
     std::uint64_t silentRun = 0; // polls in a row that brought no byte at all
-    for (; (count == 0 || polls < count) && !gLiveStop; ++polls) {
+    for (; (count == 0 || polls < count) && !StopOnSignal::Requested(); ++polls) {
         pacer.waitForNext();
         const auto begin = PollPacer::Clock::now();
         const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
