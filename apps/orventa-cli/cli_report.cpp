@@ -45,8 +45,9 @@ bool writeHtml(const std::string &path, const std::vector<report::TReportLine> &
                const std::string &title) {
     const std::string html = report::ReportHtml(lines, title);
     const auto *data = reinterpret_cast<const std::uint8_t *>(html.data());
-    if (!params::WriteWholeFile(path, std::span<const std::uint8_t>(data, html.size()))) {
-        PrintError("cannot write " + path + ": no HTML report was saved");
+    std::string error;
+    if (!params::WriteWholeFile(path, std::span<const std::uint8_t>(data, html.size()), &error)) {
+        PrintError(error + ": no HTML report was saved");
         return false;
     }
     std::printf("wrote %s (HTML, %zu lines)\n", path.c_str(), lines.size());

@@ -1,5 +1,7 @@
 #include "datalog/datalog_writer.h"
 
+#include "platform/regular_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -35,17 +37,21 @@ bool TDatalogWriter::Open(const std::filesystem::path &path, const TDatalogHeade
     if (file_)
         Close();
     error_.clear();
-    path_ = path;
     rows_ = 0;
     buffer_.clear();
     buffer_.reserve(kBufferLimit + 4096);
+    // Only a regular file is replaced; through a symbolic link, the file it points to.
+    std::string refusal;
+    const auto destination = platform::SaveDestination(path, &refusal);
+    if (!destination)
+        return fail(refusal);
+    path_ = path;
+    destination_ = *destination;
     std::error_code ec;
-    const bool replacing = std::filesystem::exists(path, ec);
-    if (replacing && !std::filesystem::is_regular_file(path, ec))
-        return fail(path.string() + " is not a plain file");
+    const bool replacing = std::filesystem::exists(destination_, ec);
     // "x": never follow or truncate an existing name; a leftover sibling gets the next number.
     for (int n = 0; n < 100; ++n) {
-        writing_ = path;
+        writing_ = destination_;
         if (replacing)
             writing_ += ".part" + (n ? std::to_string(n) : std::string());
         file_ = std::fopen(writing_.c_str(), "wx");
@@ -101,9 +107,9 @@ bool TDatalogWriter::Close() {
     file_ = nullptr;
     if (!synced || !closed)
         return fail("finishing " + writing_.string() + " failed: " + systemError());
-    if (writing_ != path_) {
+    if (writing_ != destination_) {
         std::error_code ec;
-        std::filesystem::rename(writing_, path_, ec);
+        std::filesystem::rename(writing_, destination_, ec);
         if (ec)
             return fail("cannot replace " + path_.string() + " (the recording is in " + writing_.string() +
                         "): " + ec.message());

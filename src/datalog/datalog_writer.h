@@ -52,8 +52,9 @@ private:
     bool fail(const std::string &what);
 
     std::FILE *file_ = nullptr;
-    std::filesystem::path path_;    // what the user chose
-    std::filesystem::path writing_; // the file written now: path_, or a sibling that replaces it
+    std::filesystem::path path_;        // what the user chose
+    std::filesystem::path destination_; // path_, or the file a symbolic link there points to
+    std::filesystem::path writing_;     // the file written now: path_, or a sibling that replaces it
     std::string buffer_;
     std::string error_;
     std::uint64_t rows_ = 0;

@@ -1,15 +1,14 @@
 #include "locale/language_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iconv.h>
-#include <iterator>
 #include <mutex>
 #include <span>
 
@@ -179,13 +178,7 @@ TLanguageFileContent ParseLanguageFile(std::string_view bytes, CharacterSet char
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return data;
+    return platform::ReadRegularFile(path, kMaxLanguageFileBytes);
 }
 
 bool WriteFileAtomically(const std::filesystem::path &path, std::string_view bytes) {
@@ -222,9 +215,8 @@ FindLanguageFile(std::string_view fileName, const std::filesystem::path &startDi
     std::vector<std::filesystem::path> folders{startDirectory / "lang"};
     folders.insert(folders.end(), dataDirectories.begin(), dataDirectories.end());
     for (const auto &folder : folders) {
-        std::error_code ec;
         const std::filesystem::path candidate = folder / fileName;
-        if (std::filesystem::is_regular_file(candidate, ec))
+        if (platform::IsReadableRegularFile(candidate))
             return candidate;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // Language files: lines of a five-digit key, one separator character and a text, in the code page
 // of their language; the eight languages of the "Jezyk" menu; the remembered choice in jezyk.txt.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -61,7 +62,11 @@ struct TLanguageFileContent {
 // last line counts even without a line feed; an empty line is passed over.
 TLanguageFileContent ParseLanguageFile(std::string_view bytes, CharacterSet charset);
 
-// The whole content of a file; nullopt when it cannot be opened or read.
+// Largest language or settings file read; anything beyond is not read.
+inline constexpr std::size_t kMaxLanguageFileBytes = 16 * 1024 * 1024;
+
+// The whole content of a file; nullopt when it is no regular file (a folder, a FIFO, a device), or
+// cannot be opened or read: such a file counts as missing, and reading it never blocks.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path &path);
 
 // Replaces `path` with `bytes` atomically: a temporary file in the same folder is written, flushed

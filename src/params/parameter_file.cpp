@@ -1,8 +1,8 @@
 #include "params/parameter_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -47,18 +47,10 @@ std::optional<TParameterFile> DecodeParameterFile(std::span<const std::uint8_t> 
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path &file,
                                                        std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    const auto data = platform::ReadRegularFile(file, maxBytes);
+    if (!data)
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(maxBytes);
-    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(maxBytes));
-    if (in.bad())
-        return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    return std::vector<std::uint8_t>(data->begin(), data->end());
 }
 
 bool WriteWholeFile(const std::filesystem::path &file, std::span<const std::uint8_t> bytes,

@@ -1,9 +1,12 @@
 #include "platform/atomic_file.h"
 
+#include "platform/regular_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,10 +65,13 @@ void syncFolder(const std::filesystem::path &target) {
 
 bool WriteFileAtomically(const std::filesystem::path &target, std::span<const std::uint8_t> bytes,
                          std::string *error) {
+    const auto destination = SaveDestination(target, error);
+    if (!destination)
+        return false;
     std::string temporary;
-    const int fd = makeTemporary(target, temporary);
+    const int fd = makeTemporary(*destination, temporary);
     if (fd < 0) {
-        setError(error, "cannot create a file in " + folderOf(target).string(), errno);
+        setError(error, "cannot create a file in " + folderOf(*destination).string(), errno);
         return false;
     }
     auto fail = [&](const std::string &what) {
@@ -85,27 +91,24 @@ bool WriteFileAtomically(const std::filesystem::path &target, std::span<const st
         setError(error, "cannot write " + target.string(), err);
         return false;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::rename(temporary.c_str(), destination->c_str()) != 0) {
         const int err = errno;
         ::unlink(temporary.c_str());
         setError(error, "cannot replace " + target.string(), err);
         return false;
     }
-    syncFolder(target);
+    syncFolder(*destination);
     return true;
 }
 
 bool CanSaveTo(const std::filesystem::path &target, std::string *error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) {
-        if (error)
-            *error = target.string() + " is a folder";
+    const auto destination = SaveDestination(target, error);
+    if (!destination)
         return false;
-    }
     std::string temporary;
-    const int fd = makeTemporary(target, temporary);
+    const int fd = makeTemporary(*destination, temporary);
     if (fd < 0) {
-        setError(error, "cannot create a file in " + folderOf(target).string(), errno);
+        setError(error, "cannot create a file in " + folderOf(*destination).string(), errno);
         return false;
     }
     ::close(fd);

@@ -1,7 +1,9 @@
 #include "platform/data_paths.h"
 
+#include "platform/regular_file.h"
+
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -73,7 +75,8 @@ bool isSafeRelative(const fs::path &relative) {
 // XDG_DOCUMENTS_DIR of a user-dirs.dirs file: `XDG_DOCUMENTS_DIR="$HOME/Documents"` or an absolute
 // path in quotes. Empty when the file or the line is missing or malformed.
 fs::path documentsFromUserDirs(const fs::path &file, const fs::path &home) {
-    std::ifstream in(file);
+    // Never blocks on a FIFO, never throws on a folder.
+    std::istringstream in(ReadRegularFile(file, 1024 * 1024).value_or(std::string()));
     std::string line;
     constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
     while (std::getline(in, line)) {
@@ -139,9 +142,8 @@ std::optional<fs::path> FindDataFile(std::string_view relative, const TDataEnvir
     if (!isSafeRelative(name))
         return std::nullopt;
     for (const fs::path &folder : DataFolders(env)) {
-        std::error_code ec;
         const fs::path candidate = folder / name;
-        if (fs::is_regular_file(candidate, ec))
+        if (IsReadableRegularFile(candidate))
             return candidate;
     }
     return std::nullopt;

@@ -33,7 +33,7 @@ TDataEnvironment ProcessDataEnvironment();
 // The data folders in search order (see above); folders that do not exist are listed as well.
 std::vector<std::filesystem::path> DataFolders(const TDataEnvironment &env);
 
-// The first regular file `relative` ("help.txt", "lang/polski.txt") found in DataFolders. nullopt
+// The first regular, readable file `relative` ("help.txt", "lang/polski.txt") found in DataFolders. nullopt
 // when there is none, and for a name that is absolute or climbs out of the folder with "..".
 std::optional<std::filesystem::path> FindDataFile(std::string_view relative, const TDataEnvironment &env);
 std::optional<std::filesystem::path> FindDataFile(std::string_view relative);

@@ -1,5 +1,6 @@
 #include "report/paper/report_paper.h"
 
+#include "platform/regular_file.h"
 #include "report/report_lines.h"
 
 #include <QFont>
@@ -32,7 +33,15 @@ void PaintReportRows(QPainter &painter, const std::vector<std::string> &rows, in
 
 bool WriteReportPdf(const std::vector<std::string> &rows, const QString &path, const QString &title,
                     QString &error) {
-    QSaveFile file(path);
+    // QSaveFile would write straight into a device or a FIFO; only a regular file is replaced,
+    // through a symbolic link the file it points to.
+    std::string refusal;
+    const auto destination = platform::SaveDestination(path.toStdString(), &refusal);
+    if (!destination) {
+        error = QString::fromStdString(refusal);
+        return false;
+    }
+    QSaveFile file(QString::fromStdString(destination->string()));
     if (!file.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;

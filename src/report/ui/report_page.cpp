@@ -1,5 +1,6 @@
 #include "report/ui/report_page.h"
 
+#include "platform/regular_file.h"
 #include "report/paper/report_paper.h"
 #include "report/ui/report_source_collector.h"
 #include "text/decimal_separator.h"
@@ -148,6 +149,13 @@ void ReportPage::ButtonDrukujClick() {
     printer.setDocName(QStringLiteral("ORVENTA"));
     if (!ChoosePrinter || !ChoosePrinter(printer))
         return;
+    // Printing to a file replaces nothing but a regular file (never a device or a FIFO).
+    const QString file = printer.outputFileName();
+    if (!file.isEmpty() && !platform::SaveDestination(file.toStdString())) {
+        if (ShowMessage)
+            ShowMessage(QStringLiteral("Nie można drukować do %1: to nie jest zwykły plik.").arg(file));
+        return;
+    }
     const std::vector<std::string> rows = PrintRows(currentSource());
     QPainter painter;
     if (!painter.begin(&printer)) {

@@ -1,5 +1,6 @@
 // Atomic saves: a save cut off at any byte (here by the file size limit) leaves the previous file as
-// it was and no temporary file behind; a good save replaces it.
+// it was and no temporary file behind; a good save replaces it. Only regular files are replaced,
+// through symbolic links.
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,5 +80,77 @@ TEST(AtomicFile, UnwritableFolderIsReportedAndChecksFailBeforeWork) {
     EXPECT_TRUE(platform::CanSaveTo(folder / "a.secp", &error));
     EXPECT_FALSE(fs::exists(folder / "a.secp"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
+    fs::remove_all(folder);
+}
+
+namespace {
+
+// A character device made like /dev/null; empty when this user may not make device nodes.
+fs::path makeCharacterDevice(const fs::path &at) {
+    if (::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        return {};
+    return at;
+}
+
+} // namespace
+
+TEST(AtomicFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+    const auto folder = freshFolder();
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_directory(folder / "folder");
+    fs::create_symlink("fifo", folder / "link-to-fifo");
+    struct Case {
+        fs::path target;
+        const char *kind;
+    };
+    std::vector<Case> cases = {
+        {folder / "fifo", "a FIFO"}, {folder / "folder", "a folder"}, {folder / "link-to-fifo", "a FIFO"}};
+    if (const auto device = makeCharacterDevice(folder / "null"); !device.empty())
+        cases.push_back({device, "a character device"});
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    for (const Case &c : cases) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.target.c_str(), &before), 0);
+        for (const bool early : {false, true}) {
+            std::string error;
+            EXPECT_FALSE(early ? platform::CanSaveTo(c.target, &error)
+                               : platform::WriteFileAtomically(c.target, bytes, &error))
+                << c.target;
+            EXPECT_EQ(error, c.target.string() + " is " + c.kind + ", not a regular file");
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.target;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.target;
+    }
+    // One entry per case: no temporary file left behind.
+    EXPECT_EQ(
+        static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator())),
+        cases.size());
+    fs::remove_all(folder);
+}
+
+TEST(AtomicFile, ASymbolicLinkStaysALinkAndItsFileIsReplaced) {
+    const auto folder = freshFolder();
+    fs::create_directory(folder / "real");
+    ASSERT_TRUE(platform::WriteFileAtomically(folder / "real" / "auto.secp", std::vector<std::uint8_t>{1}));
+    fs::create_symlink("real/auto.secp", folder / "relative");
+    fs::create_symlink(folder / "relative", folder / "chain");
+    fs::create_symlink("real/new.secp", folder / "dangling");
+    const std::vector<std::uint8_t> bytes{7, 8, 9};
+    for (const char *name : {"relative", "chain", "dangling"}) {
+        ASSERT_TRUE(platform::CanSaveTo(folder / name)) << name;
+        std::string error;
+        ASSERT_TRUE(platform::WriteFileAtomically(folder / name, bytes, &error)) << name << ": " << error;
+        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+        EXPECT_EQ(contents(folder / name), bytes) << name;
+    }
+    EXPECT_EQ(contents(folder / "real" / "auto.secp"), bytes);
+    EXPECT_EQ(contents(folder / "real" / "new.secp"), bytes);
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(folder / "loop-a", bytes, &error));
+    EXPECT_NE(error.find("loop"), std::string::npos) << error;
     fs::remove_all(folder);
 }
