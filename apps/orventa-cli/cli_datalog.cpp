@@ -46,6 +46,8 @@ int RunReplay(const GlobalOptions &, CommandArgs args) {
         std::printf("%s\n", FormatLiveLine(row.Seconds, data, settings).c_str());
     }
     std::fflush(stdout);
+    if (log->LastLineCut)
+        std::fprintf(stderr, "%s: %s\n", args.rest().front().c_str(), datalog::RowsSummary(*log).c_str());
     return kExitOk;
 }
 
@@ -62,6 +64,8 @@ int RunDatalogStats(const GlobalOptions &, CommandArgs args) {
                 fixed(stats.DurationSeconds, 3).c_str());
     const double share = stats.DurationSeconds > 0 ? stats.SecondsOnGas / stats.DurationSeconds * 100 : 0;
     std::printf("on gas %s s (%s %%)\n", fixed(stats.SecondsOnGas, 3).c_str(), fixed(share, 1).c_str());
+    if (log->LastLineCut)
+        std::printf("%s\n", datalog::RowsSummary(*log).c_str());
     if (stats.Channels.empty()) {
         std::printf("no accepted frames\n");
         return kExitOk;

@@ -1,7 +1,9 @@
 #include "datalog/datalog_reader.h"
 
+#include "platform/regular_file.h"
+
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <system_error>
 
 namespace orventa::datalog {
@@ -71,19 +73,20 @@ public:
                 names.emplace_back(name);
             return names;
         }();
-        double lastSeconds = 0;
         std::string_view line;
         while (nextLine(line)) {
             TDatalogRow row;
             if (!parseRow(line, columns, row))
                 return failure();
-            if (row.Seconds < lastSeconds)
-                return error("time_s goes back from " + std::to_string(lastSeconds) + " s");
-            lastSeconds = row.Seconds;
+            // No poll comes before the one above it. Two polls may share a millisecond: a burst
+            // after a stall of the machine writes them so.
+            if (!log.Rows.empty() && row.Seconds < log.Rows.back().Seconds)
+                return error("time_s goes back from " + std::to_string(log.Rows.back().Seconds) + " s");
             log.Rows.push_back(row);
         }
-        if (!truncatedTail_.empty())
-            return failure();
+        // A recording cut off by a crash or a full disk ends in part of a row: the whole rows
+        // before it are the recording, and the cut is reported with them.
+        log.LastLineCut = !truncatedTail_.empty();
         TDatalogReadResult result;
         result.Log = std::move(log);
         return result;
@@ -93,7 +96,7 @@ private:
     bool atEnd() const { return pos_ >= text_.size(); }
 
     // The next line without its end; false at the end of the text. A last line with no line end is
-    // a truncated row.
+    // cut off: false, with the cut noted.
     bool nextLine(std::string_view &line) {
         if (atEnd())
             return false;
@@ -212,8 +215,10 @@ private:
         if (!outcome)
             return fail("unknown status '" + std::string(cells[1]) + "'");
         const auto seconds = parseWhole<double>(cells[2]);
-        if (!seconds || !(*seconds >= 0))
+        if (!seconds || !std::isfinite(*seconds) || *seconds < 0)
             return fail("time_s is not a time in seconds: '" + std::string(cells[2]) + "'");
+        if (*seconds > kMaxDatalogSeconds)
+            return fail("time_s " + std::string(cells[2]) + " lies beyond any recording");
         row.Poll = *poll;
         row.Outcome = *outcome;
         row.Seconds = *seconds;
@@ -259,6 +264,11 @@ std::string TDatalogError::Text() const {
     return Line > 0 ? "line " + std::to_string(Line) + ": " + Message : Message;
 }
 
+std::string RowsSummary(const TDatalog &log) {
+    return std::to_string(log.Rows.size()) + (log.Rows.size() == 1 ? " row" : " rows") +
+           (log.LastLineCut ? ", last line incomplete" : "");
+}
+
 TDatalogReadResult ParseDatalog(std::string_view text) {
     return Parser(text).run();
 }
@@ -266,22 +276,24 @@ TDatalogReadResult ParseDatalog(std::string_view text) {
 TDatalogReadResult ReadDatalogFile(const std::filesystem::path &path) {
     TDatalogReadResult result;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        result.Error.Message = "cannot read " + path.string() + ": " + ec.message();
+    const std::string kind = platform::NonRegularKind(path);
+    const auto size = kind.empty() ? std::filesystem::file_size(path, ec) : 0;
+    if (!kind.empty() || ec) {
+        result.Error.Message = "cannot read " + path.string() + ": " +
+                               (kind.empty() ? ec.message() : "it is " + kind + ", not a regular file");
         return result;
     }
     if (size > kMaxDatalogBytes) {
         result.Error.Message = path.string() + " is too large for a datalog";
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-        result.Error.Message = "cannot read " + path.string();
+    std::string error;
+    const auto text = platform::ReadRegularFile(path, kMaxDatalogBytes, &error);
+    if (!text) {
+        result.Error.Message = error;
         return result;
     }
-    return ParseDatalog(text);
+    return ParseDatalog(*text);
 }
 
 } // namespace orventa::datalog

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a datalog back: the header, then every row checked field by field. A file that is not a
-// datalog, or is truncated or garbled anywhere, is rejected whole with the line number and what is
-// wrong there; nothing of it is replayed.
+// datalog, or is garbled anywhere, is rejected whole with the line number and what is wrong there;
+// nothing of it is replayed. The one damage accepted is the one a crash or a full disk leaves: a
+// last line without its line end. The whole rows before it are read and the cut is reported.
 
 #include "datalog/datalog_format.h"
 
@@ -26,7 +27,11 @@ struct TDatalogRow {
 struct TDatalog {
     TDatalogHeader Header;
     std::vector<TDatalogRow> Rows;
+    bool LastLineCut = false; // the file ended inside a row, which is not among Rows
 };
+
+// "N rows" and, for a cut file, ", last line incomplete".
+std::string RowsSummary(const TDatalog &log);
 
 struct TDatalogError {
     int Line = 0; // 1-based; 0 when the file could not be read at all
@@ -46,5 +51,8 @@ TDatalogReadResult ReadDatalogFile(const std::filesystem::path &path);
 
 // Largest file the reader accepts (about 40 hours of polls).
 inline constexpr std::uintmax_t kMaxDatalogBytes = 2ull * 1024 * 1024 * 1024;
+// Latest time a row may carry: far beyond any recording, and small enough that sums of times
+// stay exact and finite.
+inline constexpr double kMaxDatalogSeconds = 1e9;
 
 } // namespace orventa::datalog

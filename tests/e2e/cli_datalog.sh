@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A datalog recorded by `orventa-cli live --csv` against orventa-sim: `replay` prints the very
-# lines live printed; `datalog-stats` sums it up; a truncated or garbled copy is refused with its
-# line number; a recording killed without warning keeps all but its last second.
+# lines live printed; `datalog-stats` sums it up; a copy cut in its last row keeps its whole rows
+# and says so; a garbled copy is refused with its line number; a recording killed without warning
+# keeps all but its last second.
 source "$(dirname "$0")/lib/cli_common.bash"
 
 start_sim ctl
@@ -21,14 +22,32 @@ expect_contains '^polls 120 accepted ' "$WORK/stats.out"
 expect_contains '^on gas [0-9.]* s (' "$WORK/stats.out"
 grep -Eq '^rpm +[0-9.]+ +[0-9.]+ +[0-9.]+  rpm$' "$WORK/stats.out" || fail "no rpm line: $(cat "$WORK/stats.out")"
 
-# A copy cut in the middle of a row, and one with a garbled word.
-lines=$(wc -l <"$WORK/drive.csv")
+# A copy cut in the middle of its last row (a full disk): every whole row is replayed and counted,
+# and both commands say the last line was cut.
 head -c $(($(stat -c %s "$WORK/drive.csv") - 7)) "$WORK/drive.csv" >"$WORK/cut.csv"
-"$CLI" replay "$WORK/cut.csv" >/dev/null 2>"$WORK/cut.err" && fail "a truncated datalog was replayed"
-expect_contains "line $lines: .*truncated" "$WORK/cut.err"
+"$CLI" replay "$WORK/cut.csv" >"$WORK/cut.out" 2>"$WORK/cut.err" ||
+    fail "a datalog with a cut last line was not replayed: $(cat "$WORK/cut.err")"
+expect_contains "119 rows, last line incomplete" "$WORK/cut.err"
+[ "$(wc -l <"$WORK/cut.out")" -ge $(($(wc -l <"$WORK/replay.out") - 1)) ] ||
+    fail "the cut replay lost rows: $(wc -l <"$WORK/cut.out") of $(wc -l <"$WORK/replay.out")"
+"$CLI" datalog-stats "$WORK/cut.csv" >"$WORK/cut.stats" 2>"$WORK/cut.err" || fail "datalog-stats of the cut copy"
+expect_contains '^polls 119 accepted ' "$WORK/cut.stats"
+expect_contains '^119 rows, last line incomplete$' "$WORK/cut.stats"
+grep -qi nan "$WORK/cut.stats" && fail "stats print NAN: $(cat "$WORK/cut.stats")"
+
+# Copies with a garbled word, a row cut inside the file, and times that are no times or go back.
 sed '20s/,\([0-9]*\)$/,x\1/' "$WORK/drive.csv" >"$WORK/garbled.csv"
 "$CLI" datalog-stats "$WORK/garbled.csv" >/dev/null 2>"$WORK/garbled.err" && fail "a garbled datalog was read"
 expect_contains "line 20: live word w31" "$WORK/garbled.err"
+for bad in 's/^\([0-9]*,[a-z-]*\),[0-9.]*,/\1,inf,/' 's/^\([0-9]*,[a-z-]*\),[0-9.]*,/\1,nan,/' \
+    's/^\([0-9]*,[a-z-]*\),[0-9.]*,/\1,1e308,/' 's/^\([0-9]*,[a-z-]*\),[0-9.]*,/\1,0.000,/' 's/,[^,]*$//'; do
+    sed "20$bad" "$WORK/drive.csv" >"$WORK/bad.csv"
+    for command in replay datalog-stats; do
+        "$CLI" "$command" "$WORK/bad.csv" >"$WORK/bad.out" 2>"$WORK/bad.err" && fail "$command read a datalog edited by $bad"
+        expect_contains "line 20: " "$WORK/bad.err"
+        grep -qi nan "$WORK/bad.out" && fail "$command printed NAN for $bad"
+    done
+done
 "$CLI" replay "$WORK/missing.csv" 2>"$WORK/missing.err" && fail "a missing file was replayed"
 expect_contains "cannot read" "$WORK/missing.err"
 

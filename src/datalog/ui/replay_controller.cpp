@@ -156,11 +156,15 @@ bool ReplayController::Open(const QString &path) {
     traces_ = std::move(fresh);
 
     const TDatalogHeader &h = replay_->Log().Header;
-    window_->setWindowTitle(QStringLiteral("%1 [datalog: %2, %3 hw %4 sw %5, %6]")
+    // A file cut short says so beside its name: its last, partial row is not replayed.
+    const QString cut = replay_->Log().LastLineCut
+                            ? QStringLiteral(", %1").arg(QString::fromStdString(RowsSummary(replay_->Log())))
+                            : QString();
+    window_->setWindowTitle(QStringLiteral("%1 [datalog: %2, %3 hw %4 sw %5, %6%7]")
                                 .arg(liveTitle_, QFileInfo(path).fileName(), QString::fromStdString(h.Port))
                                 .arg(h.HardwareVersion)
                                 .arg(h.SoftwareVersion)
-                                .arg(QString::fromStdString(h.StartedUtc)));
+                                .arg(QString::fromStdString(h.StartedUtc), cut));
     {
         const QSignalBlocker block(position_);
         position_->setRange(0, std::max<int>(0, static_cast<int>(replay_->FrameCount()) - 1));

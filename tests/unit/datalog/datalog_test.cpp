@@ -1,6 +1,7 @@
 // The datalog file: what the writer puts down comes back from the reader word for word; rows reach
-// the file within a second; an existing log is replaced only whole; a truncated or garbled file is
-// rejected with its line number; statistics and replay positions over a small drive.
+// the file within a second; an existing log is replaced only whole; a garbled file is rejected with
+// its line number, one cut off in its last line keeps its whole rows; statistics and replay
+// positions over a small drive.
 
 #include "datalog/datalog_reader.h"
 #include "datalog/datalog_stats.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orventa::datalog {
@@ -208,7 +210,6 @@ TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
         {"no parameter words", replaceLine(good, 3, "# note,x"), 5, "parameter_words"},
         {"bad parameter word", replaceLine(good, 3, "# parameter_words,w8,70000"), 3, "w8"},
         {"header only, cut", good.substr(0, good.find("\npoll,")), 4, "truncated"},
-        {"truncated last row", good.substr(0, good.size() - 10), 9, "truncated"},
         {"missing columns", replaceLine(good, 7, row7.substr(0, row7.rfind(','))), 7, "columns"},
         {"garbled status", replaceLine(good, 6, "1,acepted" + line(good, 6).substr(10)), 6, "status"},
         {"garbled word", replaceLine(good, 7, row7.substr(0, row7.rfind(',')) + ",7x"), 7, "w31"},
@@ -224,6 +225,11 @@ TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
         {"value in a failed poll", replaceLine(good, 8, "3,checksum,0.050,800" + std::string(59, ',')), 8,
          "checksum poll has a value in rpm"},
         {"time runs back", replaceLine(good, 9, "4,rejected,0.010" + std::string(60, ',')), 9, "back"},
+        {"infinite time", replaceLine(good, 9, "4,rejected,inf" + std::string(60, ',')), 9, "time_s"},
+        {"time not a number", replaceLine(good, 9, "4,rejected,nan" + std::string(60, ',')), 9, "time_s"},
+        {"time beyond any recording", replaceLine(good, 9, "4,rejected,1e308" + std::string(60, ',')), 9,
+         "time_s 1e308"},
+        {"a cut line inside the file", replaceLine(good, 7, row7.substr(0, row7.size() / 2)), 7, "columns"},
         {"binary garbage", good + std::string("\x01\x02\xff\n", 4), 10, "columns"},
     };
     for (const auto &c : cases) {
@@ -232,6 +238,40 @@ TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
         EXPECT_EQ(r.Error.Line, c.line) << c.what << ": " << r.Error.Text();
         EXPECT_NE(r.Error.Text().find(c.message), std::string::npos) << c.what << ": " << r.Error.Text();
         EXPECT_EQ(r.Error.Text().rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << r.Error.Text();
+    }
+}
+
+TEST(DatalogReader, ALastLineCutOffKeepsEveryWholeRowAndSaysSo) {
+    TempDir dir;
+    const std::string good = validText(34);
+    const std::string cut = good.substr(0, good.size() - 40); // 33 whole rows and part of one
+    { std::ofstream(dir.path / "cut.csv", std::ios::binary) << cut; }
+    for (const TDatalogReadResult &r : {ParseDatalog(cut), ReadDatalogFile(dir.path / "cut.csv")}) {
+        ASSERT_TRUE(r.Ok()) << r.Error.Text();
+        EXPECT_EQ(r.Log->Rows.size(), 33u);
+        EXPECT_TRUE(r.Log->LastLineCut);
+        EXPECT_EQ(RowsSummary(*r.Log), "33 rows, last line incomplete");
+        EXPECT_EQ(ComputeDatalogStats(*r.Log).Polls, 33u);
+    }
+    // Cut exactly at the end of a row's words, before its line end: the row is not trusted.
+    const auto whole = ParseDatalog(good.substr(0, good.size() - 1));
+    ASSERT_TRUE(whole.Ok());
+    EXPECT_EQ(whole.Log->Rows.size(), 33u);
+    EXPECT_TRUE(whole.Log->LastLineCut);
+    const auto intact = ParseDatalog(good);
+    ASSERT_TRUE(intact.Ok());
+    EXPECT_FALSE(intact.Log->LastLineCut);
+    EXPECT_EQ(RowsSummary(*intact.Log), "34 rows");
+}
+
+TEST(DatalogReader, AFileThatIsNoRegularFileIsRefusedAtOnce) {
+    TempDir dir;
+    fs::create_directory(dir.path / "folder");
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0); // no writer: reading would block
+    for (const char *name : {"folder", "fifo"}) {
+        const auto r = ReadDatalogFile(dir.path / name);
+        ASSERT_FALSE(r.Ok()) << name;
+        EXPECT_NE(r.Error.Text().find("not a regular file"), std::string::npos) << r.Error.Text();
     }
 }
 
