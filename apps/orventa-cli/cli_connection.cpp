@@ -75,8 +75,7 @@ bool CliConnection::connect() {
     }
     if (port_.lastOpenFailure() != platform::OpenFailure::None) {
         PrintError("cannot open " + chosen_ + ": " +
-                   platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false) + " (" +
-                   step.StatusText + ")");
+                   platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false));
         return false;
     }
     PrintError("no controller answered on " + describePort(chosen_) + " (" +

@@ -56,6 +56,15 @@ std::optional<std::uint8_t> PortIndexForName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string PortOpenFailureText(std::string_view portName, const platform::SerialPort &port) {
+    const platform::OpenFailure failure = port.lastOpenFailure();
+    if (failure == platform::OpenFailure::Busy || failure == platform::OpenFailure::None)
+        return std::string(kPortBusyText);
+    const std::string device = port.lastOpenDevice();
+    return std::string(portName) + (device.empty() ? "" : " (" + device + ")") + ": " +
+           platform::OpenFailureText(failure, {}, true);
+}
+
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
                             const std::function<void()> &readParameters, int identifyAttempts) {
     ConnectResult result;
@@ -63,7 +72,7 @@ ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const 
     link.ClosePort();
     link.OpenPort();
     if (!link.State().PortOpen) {
-        result.StatusText = std::string(kPortBusyText);
+        result.StatusText = PortOpenFailureText(portName, link.port());
         return result;
     }
     std::optional<Identity> identity;

@@ -39,10 +39,14 @@ std::string AutoconnectStatusText(std::uint8_t portIndex, std::uint32_t autoTrie
 // 0 for "COM1" .. 7 for "COM8"; nullopt for any other name.
 std::optional<std::uint8_t> PortIndexForName(std::string_view name);
 
+// Why `port` did not open `portName`, for the fitter: "Port zajęty" for a port another program
+// holds, otherwise the real reason ("COM2 (/dev/ttyUSB1): nie ma takiego urządzenia ...").
+std::string PortOpenFailureText(std::string_view portName, const platform::SerialPort &port);
+
 struct ConnectResult {
     bool Connected = false;
     std::string Title;      // the new main window title; empty when not connected
-    std::string StatusText; // "Port zajęty" or "Brak Sterownika"; empty when connected
+    std::string StatusText; // PortOpenFailureText or "Brak Sterownika"; empty when connected
     Identity Versions;      // the controller's reply when connected
 };
 

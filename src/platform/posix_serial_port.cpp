@@ -33,9 +33,13 @@ void PosixSerialPort::fail(Error kind, const std::string &text) {
 void PosixSerialPort::failErrno(int err) {
     switch (err) {
     case ENOENT:
+    case ENOTDIR:
     case ENODEV:
     case ENXIO:
         fail(Error::NotFound, "no such port");
+        break;
+    case EISDIR:
+        fail(Error::NotSerial, "not a serial device");
         break;
     case EBUSY:
     case EWOULDBLOCK:

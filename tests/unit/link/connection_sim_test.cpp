@@ -27,7 +27,7 @@ TEST(ConnectionWithSimulator, AutodetectFindsTheControllerOnItsFirstIdentificati
     EXPECT_EQ(rig.ctl.protocolErrors, 0);
 }
 
-TEST(ConnectionWithSimulator, ManualConnectionOnTheSimulatorAndABusyPort) {
+TEST(ConnectionWithSimulator, ManualConnectionOnTheSimulatorAndAMissingPort) {
     sim::SimRig rig;
     TSerialLink link(rig.port, rig.clock);
     text::TMessageTable messages;
@@ -36,6 +36,6 @@ TEST(ConnectionWithSimulator, ManualConnectionOnTheSimulatorAndABusyPort) {
     EXPECT_TRUE(ok.Connected);
     EXPECT_EQ(ok.Title, "ORVENTA ® - V 0.92  H.67 S.12");
     const auto none = ChoosePort(link, autoconnect, 1, messages, {}); // no COM2 device
-    EXPECT_EQ(none.StatusText, "Port zajęty");
+    EXPECT_EQ(none.StatusText, "COM2: nie ma takiego urządzenia (czy adapter jest podłączony?)");
     EXPECT_EQ(autoconnect.CheckedPort(), std::nullopt);
 }

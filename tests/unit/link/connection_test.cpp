@@ -115,6 +115,11 @@ TEST_F(ConnectRig, ManualConnectionFailures) {
     EXPECT_FALSE(link.State().ControllerAnswered);
     EXPECT_EQ(autoconnect.CheckedPort(), std::nullopt);
 
+    // Only a busy port is called busy: a missing one says so.
+    auto missing = ChoosePort(link, autoconnect, 5, messages, readParameters);
+    EXPECT_FALSE(missing.Connected);
+    EXPECT_EQ(missing.StatusText, "COM6: nie ma takiego urządzenia (czy adapter jest podłączony?)");
+
     port.setBusy("COM2", false);
     auto silent = ChoosePort(link, autoconnect, 1, messages, readParameters);
     EXPECT_FALSE(silent.Connected);
