@@ -1,9 +1,11 @@
 #include "locale/language_file.h"
 #include "locale/language_keys.h"
+#include "locale/screen_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orventa::locale {
@@ -150,6 +152,29 @@ TEST_F(ChoiceFiles, JezykTxtHoldsTheNumberAsAByte) {
     // The atomic write leaves no temporary file behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(ChoiceFiles, ChoiceFilesThatAreNoRegularFilesCountAsMissingAndStayAsTheyAre) {
+    // A folder, and a FIFO with no writer (reading it must not block).
+    for (const bool fifo : {false, true}) {
+        for (const char *name : {"jezyk.txt", "rozdz.txt"}) {
+            const auto file = dir / name;
+            std::filesystem::remove_all(file);
+            if (fifo) {
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_directory(file);
+            }
+        }
+        EXPECT_EQ(ReadLanguageChoice(dir), 1);
+        EXPECT_EQ(ReadLayoutChoice(dir), 0);
+        EXPECT_FALSE(WriteLanguageChoice(dir, 2));
+        EXPECT_FALSE(WriteLayoutChoice(dir, 1));
+        const auto status = std::filesystem::status(dir / "jezyk.txt");
+        EXPECT_EQ(status.type(),
+                  fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+        EXPECT_EQ(std::filesystem::status(dir / "rozdz.txt").type(), status.type());
+    }
 }
 
 TEST_F(ChoiceFiles, AnUnwritableFolderReportsFailureAndKeepsTheOldChoice) {
