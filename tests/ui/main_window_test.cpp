@@ -2,12 +2,14 @@
 // connection by menu and by autodetection over silent ports, leaving the adaptation page, closing.
 
 #include "link/ui/connect_window.h"
+#include "shell/ui/message_box.h"
 #include "text/message_table.h"
 #include "window_rig.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -33,6 +35,7 @@ private slots:
     void firstActivationAutodetectsAndConnects();
     void declinedAutodetectionLeavesPortClosed();
     void manualPortChoiceConnectsOrReports();
+    void informationBoxIsWideEnoughForItsTitle();
     void autodetectionMovesOverSilentPorts();
     void leavingAdaptationPageAsksAndNoStays();
     void closingAsksToSaveAndClosesPort();
@@ -171,8 +174,9 @@ void MainWindowTest::declinedAutodetectionLeavesPortClosed() {
 
 void MainWindowTest::manualPortChoiceConnectsOrReports() {
     WindowRig r;
-    r.window.MenuItem("COM2CTRL21")->trigger(); // no such device
-    QCOMPARE(r.messages, QStringList{QStringLiteral("Port zajęty")});
+    r.window.MenuItem("COM2CTRL21")->trigger(); // no such device: the reason, not "busy"
+    QCOMPARE(r.messages,
+             QStringList{QStringLiteral("COM2: nie ma takiego urządzenia (czy adapter jest podłączony?)")});
     QVERIFY(!r.window.MenuItem("COM2CTRL21")->isChecked());
     r.connectCom1();
     QVERIFY(r.window.Link().State().ControllerAnswered);
@@ -180,6 +184,17 @@ void MainWindowTest::manualPortChoiceConnectsOrReports() {
     QVERIFY(r.window.MenuItem("COM1CTRL11")->isChecked());
     QVERIFY(!r.window.MenuItem("COM2CTRL21")->isChecked());
     QCOMPARE(r.messages.size(), 1);
+}
+
+void MainWindowTest::informationBoxIsWideEnoughForItsTitle() {
+    for (const QString &title : {QStringLiteral("Nie można otworzyć portu szeregowego COM2"), QString()}) {
+        QMessageBox box(QMessageBox::Information, title, QStringLiteral("Port zajęty"), QMessageBox::Ok);
+        orventa::shell::ui::MakeRoomForTitle(box);
+        box.show();
+        const QString shown = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+        QVERIFY2(box.width() > box.fontMetrics().horizontalAdvance(shown) + 60,
+                 qPrintable(QStringLiteral("%1 px for '%2'").arg(box.width()).arg(shown)));
+    }
 }
 
 void MainWindowTest::autodetectionMovesOverSilentPorts() {

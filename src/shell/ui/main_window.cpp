@@ -26,6 +26,7 @@
 #include "shell/ui/help_file.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_shortcut_filter.h"
+#include "shell/ui/message_box.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -64,7 +65,7 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
                QMessageBox::Yes;
     };
     ShowInformation = [this](const QString &text, const QString &title) {
-        QMessageBox::information(this, title, text, QMessageBox::Ok);
+        ShowInformationBox(this, title, text);
     };
     OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     session_->SetLinkMessageHandler(
