@@ -23,6 +23,8 @@ bool ParseGlobalOptions(int argc, char **argv, GlobalOptions &options, std::vect
             options.simulate = true;
         } else if (word == "--help" || word == "-h") {
             options.help = true;
+        } else if (word == "--version") {
+            options.version = true;
         } else {
             rest.push_back(word);
         }

@@ -19,6 +19,7 @@ struct GlobalOptions {
     std::vector<std::string> ports;
     bool simulate = false;
     bool help = false;
+    bool version = false;
 };
 
 // Takes the global options out of argv (they may stand anywhere) and leaves the command and

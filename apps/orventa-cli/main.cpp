@@ -2,6 +2,7 @@
 // the command to its group (cli_*.cpp).
 
 #include "cli_commands.h"
+#include "platform/program_version.h"
 #include "text/decimal_separator.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ Global options (anywhere on the line):
                       choice the last assigned port is used
   --simulate          start the virtual controller inside this program and attach COM1 to it
   --help              this text
+  --version           print the version and exit
 
 Commands:
   frame LETTER P1 P2 P3    print the six bytes of a request frame in hex (no port needed);
@@ -100,6 +102,10 @@ int main(int argc, char **argv) {
     }
     if (global.help) {
         std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (global.version) {
+        std::printf("%s\n", orventa::platform::VersionLine("orventa-cli").c_str());
         return kExitOk;
     }
     if (rest.empty()) {

@@ -1,4 +1,5 @@
 // orventa-sim: a virtual gas-injection controller on a pseudo-terminal.
+#include "platform/program_version.h"
 #include "sim/pty_runner.h"
 
 #include <charconv>
@@ -44,6 +45,7 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --seed N             seed of the fault generator (default 1)
   --quiet              do not print protocol errors on stderr
   --help               show this text
+  --version            print the version and exit
 Numbers may be decimal or 0x hexadecimal. Ends on SIGINT or SIGTERM.
 )";
 
@@ -117,6 +119,9 @@ int main(int argc, char **argv) {
         auto &f = options.faults;
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << orventa::platform::VersionLine("orventa-sim") << '\n';
             return 0;
         } else if (arg == "--link") {
             if (!value(options.linkPath) || options.linkPath.empty())

@@ -2,6 +2,7 @@
 
 #include "platform/port_map.h"
 #include "platform/posix_serial_port.h"
+#include "platform/program_version.h"
 #include "platform/sleeper.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_options.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 namespace orventa::shell::ui {
 
@@ -42,12 +44,41 @@ void fail(const QString &text) {
     std::fprintf(stderr, "orventa: %s\n", qPrintable(text));
 }
 
+void nameTheProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("orventa"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(platform::ProgramVersion()));
+}
+
+// Whether the command line asks for the help text or the version, which are printed without any
+// window system (over ssh with no display, say).
+bool asksForTextOnly(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--")
+            break;
+        for (const std::string_view option : {"-h", "-?", "--help", "--help-all", "-v", "--version"})
+            if (word == option)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int RunDesktopProgram(int argc, char **argv) {
+    if (asksForTextOnly(argc, argv)) {
+        // The parser prints the text and ends the program; a wrong line is reported as below.
+        QCoreApplication textOnly(argc, argv);
+        nameTheProgram();
+        QString error;
+        if (!ParseProgramOptions(textOnly, &error)) {
+            fail(error);
+            return 2;
+        }
+        return 0;
+    }
     OrventaApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orventa"));
-    QApplication::setApplicationVersion(QStringLiteral("0.92"));
+    nameTheProgram();
     // The desktop entry's name: the desktop shows its icon and name for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.orventa.Service"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
