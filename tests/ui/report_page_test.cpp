@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace orventa;
 
 namespace {
@@ -231,6 +233,22 @@ void ReportPageTest::printsOnePageToPdf() {
         QVERIFY2(found >= 0, qPrintable(QStringLiteral("missing or out of order: ") + row));
         at = found + row.size();
     }
+
+    // Printing to a FIFO (or a device) is refused with a message; the FIFO stays, nothing blocks.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList messages;
+    page->ShowMessage = [&](const QString &text) { messages << text; };
+    page->ChoosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fifo);
+        return true;
+    };
+    QTest::mouseClick(page->ButtonDrukuj, Qt::LeftButton);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.front().contains(fifo), qPrintable(messages.front()));
+    QCOMPARE(QFileInfo(fifo).isFile(), false);
+    QVERIFY(QFileInfo::exists(fifo));
 }
 
 void ReportPageTest::buttonsAtTheDesignSize() {
