@@ -346,6 +346,13 @@ int runShow(CommandArgs &args) {
                                                             : "none");
     if (!event->Details.empty()) {
         std::printf("\n%s\n", event->Details.c_str());
+    } else if (event->Before && event->After) {
+        // Recorded by the desktop program with its images only: what changed, worked out here.
+        const auto before = snapshotOfImage(*event->Before);
+        const auto after = snapshotOfImage(*event->After);
+        if (before && after) {
+            std::printf("\n%s\n", joinLines(DiffLines(*before, *after, "before", "after")).c_str());
+        }
     }
     return kExitOk;
 }

@@ -334,7 +334,28 @@ const char *const kUpsertCar = R"(
 std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
     const std::int64_t time = event.TimeMs.value_or(NowMs());
     std::optional<std::int64_t> controller, car;
-    if (event.Controller) {
+    if (event.Controller && event.Controller->Hardware == 0 && event.Controller->Software == 0) {
+        // A connection made without identification records no versions: the controller of this serial
+        // number met last, when there is one.
+        auto *s = db_.Prepare("UPDATE controllers SET last_seen = max(last_seen, ?2), first_seen = "
+                              "min(first_seen, ?2) WHERE id = (SELECT id FROM controllers WHERE serial = ?1 "
+                              "ORDER BY last_seen DESC LIMIT 1) RETURNING id");
+        if (!s) {
+            return std::nullopt;
+        }
+        s->Bind(1, std::int64_t{event.Controller->Serial}).Bind(2, time);
+        const auto step = s->Next();
+        if (step == SqliteStatement::Step::Error) {
+            return std::nullopt;
+        }
+        if (step == SqliteStatement::Step::Row) {
+            controller = s->Int(0);
+        }
+        if (!s->Run()) {
+            return std::nullopt;
+        }
+    }
+    if (event.Controller && !controller) {
         auto *s = db_.Prepare(kUpsertController);
         if (!s || s->Bind(1, std::int64_t{event.Controller->Serial})
                           .Bind(2, std::int64_t{event.Controller->Hardware})

@@ -113,14 +113,19 @@ TEST_F(LibraryTest, RecordsControllersCarsAndTheirTimelines) {
     EXPECT_EQ(event->Details, write.Details);
     EXPECT_EQ(event->Controller, (ControllerFacts{300, 0x43, 18}));
 
+    // A connection that recorded no versions: the controller of that serial number met last.
+    NewEvent unidentified = readOf(300, "", 2500, 6);
+    unidentified.Controller = ControllerFacts{300, 0, 0};
+    ASSERT_TRUE(lib.Record(unidentified));
+
     const auto controllers = lib.FindControllers(300);
     ASSERT_EQ(controllers.size(), 1u);
     EXPECT_EQ(controllers[0].Facts.Software, 18); // updated on sight
     EXPECT_EQ(controllers[0].FirstSeenMs, 100);
-    EXPECT_EQ(controllers[0].LastSeenMs, 2000);
-    EXPECT_EQ(lib.Events(EventFilter::OfController(controllers[0].Id)).size(), 3u);
+    EXPECT_EQ(controllers[0].LastSeenMs, 2500);
+    EXPECT_EQ(lib.Events(EventFilter::OfController(controllers[0].Id)).size(), 4u);
     EXPECT_EQ(lib.FindControllers(std::nullopt).size(), 3u);
-    EXPECT_EQ(lib.Events({}).size(), 5u);
+    EXPECT_EQ(lib.Events({}).size(), 6u);
     EXPECT_TRUE(notices_.empty());
 }
 
