@@ -2,7 +2,8 @@
 # run_all.sh: builds the release preset's programs and benchmarks and prints the figures of the
 # desktop program with their targets and ratios: one live frame's display update (median and 99th
 # percentile), the frame rate and processor share against orventa-sim --baud-timing, start-up and
-# peak memory. BUILD_DIR=<dir> uses an already configured build directory instead of the preset's.
+# peak memory; the workshop library's search, timelines and recording at 10,000 cars with 20
+# snapshots each, and its size per snapshot. BUILD_DIR=<dir> uses an already configured build directory instead of the preset's.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -13,7 +14,7 @@ else
     build=$root/build/release
     (cd "$root" && cmake --preset release -DORVENTA_BUILD_UI=ON -DORVENTA_BUILD_BENCH=ON >/dev/null)
 fi
-cmake --build "$build" --target orventa orventa-sim bench_display_update -j"${JOBS:-2}" >/dev/null
+cmake --build "$build" --target orventa orventa-sim bench_display_update bench_library -j"${JOBS:-2}" >/dev/null
 export BUILD_DIR=$build
 
 echo "load: $(uptime | sed 's/.*load average/load average/')"
@@ -41,3 +42,22 @@ for page in TabSheet1 TabSheet2; do
     "$here/window_rate.sh" "$build/apps/orventa/orventa" "$build/apps/orventa-sim/orventa-sim" "${SECONDS_MEASURED:-10}" "$page"
 done
 "$here/startup.sh" "$build/apps/orventa/orventa" "${RUNS:-5}"
+
+# The workshop library: generated into a temporary database (it takes a while), then measured.
+lib_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-library.XXXXXX.json")
+trap 'rm -f "$out" "$lib_out"' EXIT
+"$build/bench/bench_library" --benchmark_min_time=1 --benchmark_out="$lib_out" --benchmark_out_format=json \
+    2>&1 >/dev/null | grep '^library:'
+python3 - "$lib_out" <<'PY'
+import json, sys
+labels = {
+    "BM_SearchCars/manual_time": "search by part of a registration",
+    "BM_SearchMake/manual_time": "search by make (first 100 of 1,250)",
+    "BM_CarTimeline/manual_time": "a car's timeline (history --car)",
+    "BM_ControllerTimeline/manual_time": "a controller's timeline (--serial)",
+    "BM_RecordSnapshot/manual_time": "a snapshot recorded",
+}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    print(f"library {labels.get(b['name'], b['name']):38s} mean {b['mean_ms']:.3f} ms"
+          f" (goal {b['goal_ms']:.0f} ms, ratio {b['ratio']:.3f})")
+PY

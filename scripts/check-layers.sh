@@ -30,6 +30,7 @@ maps 5
 service 5
 adapt 6
 report 6
+library 6
 session 7
 link/ui 8
 report/paper 8

@@ -6,6 +6,7 @@
 #include "cli_commands.h"
 #include "cli_confirm.h"
 #include "cli_connection.h"
+#include "cli_history.h"
 #include "cli_session_display.h"
 #include "cli_signal.h"
 #include "cli_snapshot.h"
@@ -203,6 +204,7 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     if (!ConfirmChange(kPlan, yes))
         return kExitFailure;
+    const Snapshot before = SnapshotOfSession(session);
 
     adapt::TAdaptation machine(session.Link(), session.MutableLive(), session.MutableImage(),
                                session.MutableMaps(), session.Messages(), session.Separators());
@@ -234,6 +236,16 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
     }
     display.flushResults();
     std::printf("\n");
+    // Written without a read-back: recorded as not confirmed, with the measured results.
+    std::vector<std::string> results;
+    for (int b = 0; b < adapt::kResultBoxCount; ++b)
+        if (const auto box = static_cast<adapt::TResultBox>(b); !machine.ResultText(box).empty())
+            results.push_back(std::string(boxLabel(box)) + ": " + machine.ResultText(box));
+    const Snapshot after = SnapshotOfSession(session);
+    RecordWrite(connection, library::EventKind::Calibration,
+                machine.LastEnd() == adapt::TAdaptationEnd::Finished ? "calibration finished"
+                                                                     : "calibration stopped",
+                before, &after, false, results);
 
     const auto &s = machine.State;
     const auto &image = session.Image();

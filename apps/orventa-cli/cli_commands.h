@@ -36,4 +36,6 @@ int RunInjectors(const GlobalOptions &global, CommandArgs args);
 int RunReport(const GlobalOptions &global, CommandArgs args); // cli_report.cpp
 int RunAdapt(const GlobalOptions &global, CommandArgs args);  // cli_adapt.cpp
 
+int RunHistory(const GlobalOptions &global, CommandArgs args); // cli_history.cpp
+
 } // namespace orventa::cli

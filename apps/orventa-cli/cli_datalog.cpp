@@ -1,6 +1,7 @@
 // `replay FILE` and `datalog-stats FILE`: a recorded datalog read back, no controller needed.
 
 #include "cli_commands.h"
+#include "cli_history.h"
 #include "cli_live_view.h"
 #include "datalog/datalog_reader.h"
 #include "datalog/datalog_stats.h"
@@ -48,6 +49,8 @@ int RunReplay(const GlobalOptions &, CommandArgs args) {
     std::fflush(stdout);
     if (log->LastLineCut)
         std::fprintf(stderr, "%s: %s\n", args.rest().front().c_str(), datalog::RowsSummary(*log).c_str());
+    RecordDatalog(library::EventKind::DatalogOpened, args.rest().front(),
+                  "replayed " + datalog::RowsSummary(*log));
     return kExitOk;
 }
 
@@ -56,6 +59,10 @@ int RunDatalogStats(const GlobalOptions &, CommandArgs args) {
     if (!log)
         return args.rest().size() == 1 ? kExitFailure : kExitUsage;
     const datalog::TDatalogStats stats = datalog::ComputeDatalogStats(*log);
+    RecordDatalog(library::EventKind::DatalogOpened, args.rest().front(),
+                  "statistics: " + std::to_string(stats.Polls) + " polls, " +
+                      std::to_string(stats.AcceptedFrames) + " accepted, " + fixed(stats.DurationSeconds, 1) +
+                      " s, " + fixed(stats.SecondsOnGas, 1) + " s on gas");
     const datalog::TDatalogHeader &h = log->Header;
     std::printf("controller %s hardware %d software %d started %s\n", h.Port.c_str(), h.HardwareVersion,
                 h.SoftwareVersion, h.StartedUtc.c_str());

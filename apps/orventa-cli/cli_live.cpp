@@ -2,6 +2,7 @@
 
 #include "cli_commands.h"
 #include "cli_connection.h"
+#include "cli_history.h"
 #include "cli_live_view.h"
 #include "cli_signal.h"
 #include "datalog/datalog_writer.h"
@@ -145,6 +146,12 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     if (csv.IsOpen() && !csv.Close()) {
         PrintError(csv.Error());
         return kExitFailure;
+    }
+    if (csvPath) {
+        RecordControllerEvent(connection, library::EventKind::DatalogRecorded,
+                              "recorded " + std::to_string(polls) + " polls, " + std::to_string(accepted) +
+                                  " accepted",
+                              {}, std::filesystem::absolute(*csvPath).string());
     }
     if (polls > 0 && silentRun >= std::min<std::uint64_t>(polls, kSilentPolls)) {
         PrintError("the controller fell silent: no reply to the last " + std::to_string(silentRun) +

@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "cli_confirm.h"
 #include "cli_connection.h"
+#include "cli_history.h"
 #include "cli_json.h"
 #include "cli_session_display.h"
 #include "cli_snapshot.h"
@@ -322,6 +323,7 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     if (reportBrokenWrite(connection, sentBefore, kFileLoadGroups)) {
+        RecordWrite(connection, library::EventKind::FileWrite, "file " + file, before, nullptr, false);
         return kExitFailure;
     }
     // LoadParameterFile ends with the full read; every item is confirmed before it is compared.
@@ -357,6 +359,8 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
         }
         failed.push_back(line);
     }
+    RecordWrite(connection, library::EventKind::FileWrite, "file " + file, before, &after,
+                confirmed && failed.empty(), failed);
     if (!failed.empty()) {
         // Confirmed values only: each differing item gave two agreeing replies.
         std::printf("%zu item(s) did not take (each confirmed by a second read):\n", failed.size());
@@ -405,16 +409,20 @@ int RunFactoryReset(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     if (reportBrokenWrite(connection, sentBefore, kFactoryResetGroups)) {
+        RecordWrite(connection, library::EventKind::FactoryReset, "factory reset", before, nullptr, false);
         return kExitFailure;
     }
     session::TReadCheck check;
-    if (!ConfirmRead(connection, &check)) {
+    const bool confirmed = ConfirmRead(connection, &check);
+    const Snapshot after = SnapshotOfSession(connection.session());
+    RecordWrite(connection, library::EventKind::FactoryReset, "factory reset", before, &after, confirmed);
+    if (!confirmed) {
         std::printf("factory settings sent, but %zu item(s) are unverified (no two agreeing replies on the "
                     "read-back): %s\n",
                     check.Unconfirmed.size(), session::ItemList(check.Unconfirmed, 100).c_str());
         return kExitFailure;
     }
-    const auto changes = DiffLines(before, SnapshotOfSession(connection.session()), "before", "now");
+    const auto changes = DiffLines(before, after, "before", "now");
     std::printf("factory settings written; %zu item(s) changed:\n", changes.size());
     for (const auto &line : changes) {
         std::printf("  %s\n", line.c_str());

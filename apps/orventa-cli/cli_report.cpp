@@ -4,6 +4,7 @@
 
 #include "cli_commands.h"
 #include "cli_connection.h"
+#include "cli_history.h"
 #include "cli_session_display.h"
 #include "cli_snapshot.h"
 #include "report/report_lines.h"
@@ -136,6 +137,10 @@ int RunReport(const GlobalOptions &global, CommandArgs args) {
 
     const auto lines = report::ReportLines(source);
     const std::string title = source.MsgReportHardware + " " + source.Stamp;
+    if (fromController) {
+        RecordControllerEvent(connection, library::EventKind::Report, "configuration report " + source.Stamp,
+                              report::ReportPlainText(lines));
+    }
     if (!pdf && !html) {
         std::printf("%s\n", report::ReportPlainText(lines).c_str());
         return kExitOk;

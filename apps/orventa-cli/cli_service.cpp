@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "cli_confirm.h"
 #include "cli_connection.h"
+#include "cli_history.h"
 #include "cli_json.h"
 #include "cli_live_view.h"
 #include "cli_snapshot.h"
@@ -73,6 +74,9 @@ int RunErrors(const GlobalOptions &global, CommandArgs args) {
     std::printf("%s", service::ErrorReportText(data, text::ProgramMessages()).c_str());
     std::printf("current %s stored %s\n", hex4(data.CurrentErrors()).c_str(),
                 hex4(data.StoredErrors()).c_str());
+    RecordControllerEvent(connection, library::EventKind::ErrorsRead,
+                          "current " + hex4(data.CurrentErrors()) + " stored " + hex4(data.StoredErrors()),
+                          service::ErrorReportText(data, text::ProgramMessages()));
     return kExitOk;
 }
 
@@ -92,10 +96,14 @@ int RunClearErrors(const GlobalOptions &global, CommandArgs args) {
     if (!ConfirmChange(plan, yes)) {
         return kExitFailure;
     }
+    const std::string storedBefore = hex4(data.StoredErrors());
     service::ClearErrorCodes(connection.link());
     if (!waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }
+    RecordControllerEvent(connection, library::EventKind::ErrorsCleared,
+                          "stored before " + storedBefore + ", after " + hex4(data.StoredErrors()), {}, {},
+                          data.StoredErrors() == 0);
     std::printf("stored errors now %s, present now %s\n", hex4(data.StoredErrors()).c_str(),
                 hex4(data.CurrentErrors()).c_str());
     return kExitOk;

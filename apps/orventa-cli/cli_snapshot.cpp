@@ -1,5 +1,6 @@
 #include "cli_snapshot.h"
 
+#include "cli_history.h"
 #include "cli_options.h"
 #include "cli_session_display.h"
 #include "link/exchanges.h"
@@ -81,7 +82,11 @@ bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const se
 bool ReadControllerChecked(CliConnection &connection, session::TReadCheck *check) {
     connection.session().ReadAllParameters();
     std::fprintf(stderr, "  checking every item once more\n");
-    return ConfirmRead(connection, check);
+    const bool confirmed = ConfirmRead(connection, check);
+    if (confirmed) {
+        RecordConfirmedRead(connection);
+    }
+    return confirmed;
 }
 
 std::string ParameterValueText(const params::TParameterImage &image, int index) {

@@ -79,6 +79,23 @@ Calibration:
                            results as they come and writes the correction, idle offset, pressure
                            thresholds and flat maps; Ctrl+C aborts (what was written stays)
 
+Workshop library (every confirmed read, write, calibration, report, error-code and datalog
+event is recorded by itself in $XDG_DATA_HOME/orventa/workshop.sqlite; ORVENTA_LIBRARY=FILE
+chooses another file; when it cannot be used the commands work on without it):
+  history [--car REG | --serial N | --search TEXT] [--limit N] [--json]
+                           the latest events (ID, time, kind, controller, car, summary); a
+                           car's or a controller's timeline; cars and controllers that match
+  history show ID [--json] one event: what changed (before and after), results, report text
+  history diff ID [ID | --controller]
+                           before and after of a write, two events' images, or an event's
+                           image and the connected controller (exit as diff)
+  history export ID FILE   the event's image as a parameter file
+  history restore ID [--yes]
+                           write the event's image back into the controller as write-params
+                           does, read back and report every item that did not take
+  history import DIR [--json]
+                           take the parameter files (*secp*) of a folder into the library
+
 Commands that change the controller print what they will change first and go ahead with --yes;
 without it they ask y/N on a terminal and refuse when stdin is no terminal.
 
@@ -133,6 +150,7 @@ int main(int argc, char **argv) {
         {"injectors", RunInjectors},
         {"report", RunReport},
         {"adapt", RunAdapt},
+        {"history", RunHistory},
     };
     const auto it = commands.find(rest.front());
     if (it == commands.end()) {

@@ -102,16 +102,32 @@ std::optional<bool> ControllerSession::ToggleInjector(int injector) {
 
 void ControllerSession::ClearErrorCodes() {
     service::ClearErrorCodes(link_);
+    if (const auto state = recordedState(); state && recorder_)
+        recorder_->ErrorsCleared(*state);
 }
 
 void ControllerSession::ApplyWordWrites(const params::TWordWrites &writes) {
+    const auto before = FileBytes();
     params::ApplyWordWrites(link_, image_, writes);
+    if (const auto state = recordedState(); state && recorder_)
+        recorder_->Wrote(library::EventKind::ParameterEdit, "parameter edit", before, *state, false);
 }
 
 void ControllerSession::ReadAllParameters() {
     auto context = TransferContext();
     unansweredItems_.clear();
     unansweredWords_ = params::ReadAllParameters(context);
+    if (const auto state = recordedState(); state && recorder_)
+        recorder_->FullRead(*state, unansweredItems_);
+}
+
+std::optional<library::ControllerState> ControllerSession::recordedState() const {
+    if (!link_.State().ControllerAnswered || factoryTexts_.EditSerialNumber.empty())
+        return std::nullopt;
+    return library::ControllerState{
+        {serialNumber_, link_.State().HardwareVersion, link_.State().SoftwareVersion},
+        &carData_,
+        FileBytes()};
 }
 
 TReadCheck ControllerSession::ConfirmRead(const TReadScope &scope) {
@@ -131,7 +147,12 @@ void ControllerSession::ApplyFactoryDefaults() {
 bool ControllerSession::FactoryReset() {
     auto context = TransferContext();
     unansweredItems_.clear();
-    return params::FactoryReset(context);
+    const auto before = FileBytes();
+    const bool ran = params::FactoryReset(context);
+    if (const auto state = recordedState(); ran && state && recorder_)
+        recorder_->Wrote(library::EventKind::FactoryReset, "factory reset", before, *state,
+                         unansweredItems_.empty());
+    return ran;
 }
 
 void ControllerSession::ReadFactoryData() {
@@ -158,7 +179,18 @@ void ControllerSession::CheckCarData() {
 
 params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::path &file) {
     auto context = TransferContext();
-    return params::LoadParameterFileIntoController(file, context);
+    const auto before = FileBytes();
+    const auto status = params::LoadParameterFileIntoController(file, context);
+    if (const auto state = recordedState(); status == params::FileStatus::Ok && state && recorder_) {
+        // Confirmed when the read-back that ends the load found the file's settings.
+        const auto sent = params::ReadFileBytes(file, params::kParameterFileSize);
+        library::SnapshotBytes wanted{};
+        if (sent && sent->size() == wanted.size())
+            std::copy(sent->begin(), sent->end(), wanted.begin());
+        recorder_->Wrote(library::EventKind::FileWrite, "file " + file.filename().string(), before, *state,
+                         unansweredItems_.empty() && library::SameSettings(wanted, state->Image));
+    }
+    return status;
 }
 
 params::FileStatus ControllerSession::ViewParameterFile(const std::filesystem::path &file) {

@@ -4,6 +4,7 @@
 // the operations that move them. The desktop program and the terminal tool both drive one of these;
 // screens follow it through SessionDisplay.
 
+#include "library/workshop_recorder.h"
 #include "link/connection.h"
 #include "link/serial_link.h"
 #include "live/fuel_mode.h"
@@ -61,6 +62,9 @@ public:
     ControllerSession &operator=(const ControllerSession &) = delete;
 
     void SetDisplay(SessionDisplay *display) { display_ = display ? display : &nullDisplay_; }
+    // The workshop library that keeps every full read, write and clearing of error codes (none: nothing
+    // is recorded).
+    void SetRecorder(library::WorkshopRecorder *recorder) { recorder_ = recorder; }
     text::TMessageTable &Messages() { return messages_; }
     const text::TDecimalSeparators &Separators() const { return separators_; }
     // Where the link's own notices go (a port that failed while exchanging).
@@ -174,6 +178,8 @@ private:
     void CheckCarData() override;
 
     ConnectStep connectStep(const link::ConnectResult &result);
+    // The controller for the recorder, once one answered and was read in full.
+    std::optional<library::ControllerState> recordedState() const;
 
     text::TMessageTable &messages_;
     const text::TDecimalSeparators &separators_;
@@ -192,6 +198,7 @@ private:
     std::vector<std::string> unansweredItems_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
+    library::WorkshopRecorder *recorder_ = nullptr;
     maps::TMapSetSteps mapSteps_;
 };
 

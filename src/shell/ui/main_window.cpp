@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace orventa::shell::ui {
 
@@ -56,9 +57,12 @@ QString qs(const std::string &text) {
 
 MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
                        const platform::PortMap *portMap, QWidget *parent)
-    : QMainWindow(parent), session_(std::make_unique<session::ControllerSession>(port, sleeper)),
-      portMap_(portMap) {
+    : QMainWindow(parent),
+      workshop_(
+          {{}, 3000, [](const std::string &text) { std::fprintf(stderr, "orventa: %s\n", text.c_str()); }}),
+      session_(std::make_unique<session::ControllerSession>(port, sleeper)), portMap_(portMap) {
     session_->SetDisplay(this);
+    session_->SetRecorder(&workshop_);
     setObjectName(QStringLiteral("TForm1"));
     AskYesNo = [this](const QString &text, const QString &title) {
         return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) ==

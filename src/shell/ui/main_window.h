@@ -5,6 +5,7 @@
 // for the life of the program and hands every rule to the core: the widgets only read controls,
 // call core functions and show the results.
 
+#include "library/workshop_recorder.h"
 #include "live/dashboard_model.h"
 #include "live/trace_set.h"
 #include "session/controller_session.h"
@@ -85,6 +86,7 @@ public:
     std::optional<bool> AutodetectAnswer;
 
     session::ControllerSession &Session() { return *session_; }
+    library::WorkshopRecorder &Workshop() { return workshop_; }
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
     // The pages by name (TabSheet1 ..): their tabs, visibility and the current page.
@@ -190,6 +192,8 @@ private:
     void SetInjectionBarScale() override;
     bool Ask(text::MessageKey question, text::MessageKey caption) override { return ask(question, caption); }
 
+    // The workshop library keeps what the session reads and writes; it outlives the session.
+    library::WorkshopRecorder workshop_;
     std::unique_ptr<session::ControllerSession> session_;
     live::DashboardView dashboard_;
     live::TTraceSet traces_;

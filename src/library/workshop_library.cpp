@@ -1,0 +1,617 @@
+#include "library/workshop_library.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orventa::library {
+
+namespace {
+
+// Each step takes the schema from the version before it to its own; step k makes version k + 1.
+const char *const kMigrations[] = {
+    // 1: controllers, cars and events.
+    R"(CREATE TABLE controllers(
+           id INTEGER PRIMARY KEY, serial INTEGER NOT NULL, hardware INTEGER NOT NULL,
+           software INTEGER NOT NULL, first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL,
+           UNIQUE(serial, hardware));
+       CREATE TABLE cars(
+           id INTEGER PRIMARY KEY, registration TEXT NOT NULL UNIQUE, make TEXT NOT NULL DEFAULT '',
+           model TEXT NOT NULL DEFAULT '', install_date TEXT NOT NULL DEFAULT '',
+           installer TEXT NOT NULL DEFAULT '', first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL);
+       CREATE TABLE events(
+           id INTEGER PRIMARY KEY, time INTEGER NOT NULL, kind TEXT NOT NULL,
+           controller_id INTEGER REFERENCES controllers(id), car_id INTEGER REFERENCES cars(id),
+           confirmed INTEGER NOT NULL DEFAULT 1, summary TEXT NOT NULL DEFAULT '',
+           details TEXT NOT NULL DEFAULT '', path TEXT NOT NULL DEFAULT '', before BLOB, after BLOB);
+       CREATE INDEX events_car ON events(car_id, time);
+       CREATE INDEX events_controller ON events(controller_id, time);)",
+    // 2: a car may have had several controllers (and a controller several cars): the pairs met, taken
+    // from the events recorded so far; the make searchable without regard to case.
+    R"(CREATE TABLE car_controllers(
+           car_id INTEGER NOT NULL REFERENCES cars(id),
+           controller_id INTEGER NOT NULL REFERENCES controllers(id),
+           first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL,
+           PRIMARY KEY(car_id, controller_id)) WITHOUT ROWID;
+       INSERT OR IGNORE INTO car_controllers
+           SELECT car_id, controller_id, MIN(time), MAX(time) FROM events
+           WHERE car_id IS NOT NULL AND controller_id IS NOT NULL GROUP BY car_id, controller_id;
+       CREATE INDEX controllers_serial ON controllers(serial);
+       CREATE INDEX cars_make ON cars(make COLLATE NOCASE);)",
+};
+static_assert(std::size(kMigrations) == kSchemaVersion);
+
+struct KindName {
+    EventKind Kind;
+    std::string_view Name;
+};
+constexpr KindName kKindNames[] = {
+    {EventKind::Read, "read"},
+    {EventKind::FileWrite, "file-write"},
+    {EventKind::ParameterEdit, "parameter-edit"},
+    {EventKind::MapEdit, "map-edit"},
+    {EventKind::FactoryReset, "factory-reset"},
+    {EventKind::Calibration, "calibration"},
+    {EventKind::Restore, "restore"},
+    {EventKind::Report, "report"},
+    {EventKind::ErrorsRead, "errors-read"},
+    {EventKind::ErrorsCleared, "errors-cleared"},
+    {EventKind::DatalogRecorded, "datalog-recorded"},
+    {EventKind::DatalogOpened, "datalog-opened"},
+    {EventKind::Import, "import"},
+};
+
+std::optional<SnapshotBytes> snapshotOf(const std::vector<std::uint8_t> &blob) {
+    if (blob.size() != std::tuple_size_v<SnapshotBytes>) {
+        return std::nullopt;
+    }
+    SnapshotBytes bytes{};
+    std::copy(blob.begin(), blob.end(), bytes.begin());
+    return bytes;
+}
+
+std::string likePattern(std::string_view text) {
+    std::string pattern = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+// A database file made here is the user's alone: it holds customers' cars.
+void createPrivateFile(const std::filesystem::path &file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        return;
+    }
+    if (!file.parent_path().empty() && !std::filesystem::exists(file.parent_path(), ec)) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        ::chmod(file.parent_path().c_str(), 0700);
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+const char *const kEventColumns =
+    "SELECT e.id, e.time, e.kind, e.confirmed, e.summary, e.details, e.path, c.serial, c.hardware, "
+    "c.software, coalesce(r.registration, ''), e.before IS NOT NULL, e.after IS NOT NULL";
+
+EventRow eventOf(const SqliteStatement &s) {
+    EventRow row;
+    row.Id = s.Int(0);
+    row.TimeMs = s.Int(1);
+    row.Kind = EventKindFromName(s.Text(2)).value_or(EventKind::Read);
+    row.Confirmed = s.Int(3) != 0;
+    row.Summary = s.Text(4);
+    row.Details = s.Text(5);
+    row.Path = s.Text(6);
+    if (!s.IsNull(7)) {
+        row.Controller = ControllerFacts{static_cast<std::uint16_t>(s.Int(7)), static_cast<int>(s.Int(8)),
+                                         static_cast<int>(s.Int(9))};
+    }
+    row.Registration = s.Text(10);
+    row.HasBefore = s.Int(11) != 0;
+    row.HasAfter = s.Int(12) != 0;
+    return row;
+}
+
+} // namespace
+
+std::string_view EventKindName(EventKind kind) {
+    for (const auto &k : kKindNames) {
+        if (k.Kind == kind) {
+            return k.Name;
+        }
+    }
+    return "read";
+}
+
+std::optional<EventKind> EventKindFromName(std::string_view name) {
+    for (const auto &k : kKindNames) {
+        if (k.Name == name) {
+            return k.Kind;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsWrite(EventKind kind) {
+    switch (kind) {
+    case EventKind::FileWrite:
+    case EventKind::ParameterEdit:
+    case EventKind::MapEdit:
+    case EventKind::FactoryReset:
+    case EventKind::Calibration:
+    case EventKind::Restore:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::filesystem::path DefaultLibraryPath() {
+    if (const char *explicitPath = std::getenv("ORVENTA_LIBRARY"); explicitPath && *explicitPath) {
+        return explicitPath;
+    }
+    std::filesystem::path data;
+    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+        data = xdg;
+    } else if (const char *home = std::getenv("HOME"); home && *home) {
+        data = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        return {};
+    }
+    return data / "orventa" / "workshop.sqlite";
+}
+
+std::string WorkshopLibrary::RegistrationKey(std::string_view registration) {
+    const auto first = registration.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = registration.find_last_not_of(" \t");
+    std::string key(registration.substr(first, last - first + 1));
+    for (char &c : key) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+WorkshopLibrary::WorkshopLibrary(Options options)
+    : options_(std::move(options)), path_(options_.Path.empty() ? DefaultLibraryPath() : options_.Path) {
+    open();
+}
+
+void WorkshopLibrary::fail(const std::string &what, bool keepReading) {
+    writable_ = false;
+    readable_ = readable_ && keepReading;
+    if (!readable_) {
+        db_.Close();
+    }
+    if (reported_) {
+        return;
+    }
+    reported_ = true;
+    problem_ = what;
+    if (options_.Report) {
+        options_.Report("workshop library " + path_.string() + ": " + what +
+                        (readable_ ? "; its history is shown, nothing new is recorded"
+                                   : "; working on without it, nothing is recorded"));
+    }
+}
+
+bool WorkshopLibrary::open() {
+    if (path_.empty()) {
+        fail("no data folder (neither XDG_DATA_HOME nor HOME is set)");
+        return false;
+    }
+    createPrivateFile(path_);
+    // A file whose owner may not write it was made read-only on purpose: opened for reading only,
+    // even by a user the permissions would let through.
+    struct stat st {};
+    bool readOnly = ::stat(path_.c_str(), &st) == 0 &&
+                    ((st.st_mode & S_IWUSR) == 0 || ::access(path_.c_str(), W_OK) != 0);
+    if (readOnly ? !db_.Open(path_, true, false) : false) {
+        fail("cannot be opened (" + db_.Error() + ")");
+        return false;
+    }
+    if (!readOnly && !db_.Open(path_, false, false)) {
+        // A database the user may not change is still worth showing.
+        if (!db_.Open(path_, true, false)) {
+            fail("cannot be opened (" + db_.Error() + ")");
+            return false;
+        }
+        readOnly = true;
+    }
+    db_.SetBusyTimeout(options_.BusyTimeoutMs);
+    readable_ = true;
+    // Reading the schema version is the first touch of the file: a file that is no database fails here.
+    auto *version = db_.Prepare("PRAGMA user_version");
+    if (!version || version->Next() != SqliteStatement::Step::Row) {
+        fail("cannot be read (" + db_.Error() + ")");
+        return false;
+    }
+    const int found = static_cast<int>(version->Int(0));
+    version->Reset();
+    if (found > kSchemaVersion) {
+        fail("was made by a newer version of this program (schema " + std::to_string(found) + ")", true);
+        return false;
+    }
+    if (readOnly) {
+        if (found < kSchemaVersion) {
+            fail("is read-only and of an older schema", false);
+            return false;
+        }
+        fail("is read-only", true);
+        return false;
+    }
+    writable_ = true;
+    if (!db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;")) {
+        fail("cannot be used (" + db_.Error() + ")");
+        return false;
+    }
+    return migrate();
+}
+
+bool WorkshopLibrary::migrate() {
+    auto *current = db_.Prepare("PRAGMA user_version");
+    const bool upToDate =
+        current && current->Next() == SqliteStatement::Step::Row && current->Int(0) == kSchemaVersion;
+    if (current) {
+        current->Reset();
+    }
+    if (upToDate) {
+        return true;
+    }
+    if (!db_.Execute("BEGIN IMMEDIATE")) {
+        fail("is locked by another program (" + db_.Error() + ")");
+        return false;
+    }
+    // Read again inside the transaction: the other program may have migrated meanwhile.
+    auto *version = db_.Prepare("PRAGMA user_version");
+    int found = -1;
+    if (version && version->Next() == SqliteStatement::Step::Row) {
+        found = static_cast<int>(version->Int(0));
+    }
+    if (version) {
+        version->Reset();
+    }
+    bool ok = found >= 0;
+    for (int v = std::max(found, 0); ok && v < kSchemaVersion; ++v) {
+        ok = db_.Execute(kMigrations[v]) && db_.Execute("PRAGMA user_version = " + std::to_string(v + 1));
+    }
+    if (!ok || !db_.Execute("COMMIT")) {
+        const std::string error = db_.Error();
+        db_.Execute("ROLLBACK");
+        fail("cannot be brought to schema " + std::to_string(kSchemaVersion) + " (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Controllers and cars are met again and again: first and last seen widen, and the facts of the
+// latest event win (an older one, such as an imported file, changes only first seen).
+const char *const kUpsertController = R"(
+    INSERT INTO controllers(serial, hardware, software, first_seen, last_seen) VALUES(?1, ?2, ?3, ?4, ?4)
+    ON CONFLICT(serial, hardware) DO UPDATE SET
+        software = iif(excluded.last_seen >= last_seen, excluded.software, software),
+        first_seen = min(first_seen, excluded.first_seen),
+        last_seen = max(last_seen, excluded.last_seen)
+    RETURNING id)";
+const char *const kUpsertCar = R"(
+    INSERT INTO cars(registration, make, model, install_date, installer, first_seen, last_seen)
+    VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?6)
+    ON CONFLICT(registration) DO UPDATE SET
+        make = iif(excluded.last_seen >= last_seen, excluded.make, make),
+        model = iif(excluded.last_seen >= last_seen, excluded.model, model),
+        install_date = iif(excluded.last_seen >= last_seen, excluded.install_date, install_date),
+        installer = iif(excluded.last_seen >= last_seen, excluded.installer, installer),
+        first_seen = min(first_seen, excluded.first_seen),
+        last_seen = max(last_seen, excluded.last_seen)
+    RETURNING id)";
+
+} // namespace
+
+std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
+    const std::int64_t time = event.TimeMs.value_or(NowMs());
+    std::optional<std::int64_t> controller, car;
+    if (event.Controller && event.Controller->Hardware == 0 && event.Controller->Software == 0) {
+        // A connection made without identification records no versions: the controller of this serial
+        // number met last, when there is one.
+        auto *s = db_.Prepare("UPDATE controllers SET last_seen = max(last_seen, ?2), first_seen = "
+                              "min(first_seen, ?2) WHERE id = (SELECT id FROM controllers WHERE serial = ?1 "
+                              "ORDER BY last_seen DESC LIMIT 1) RETURNING id");
+        if (!s) {
+            return std::nullopt;
+        }
+        s->Bind(1, std::int64_t{event.Controller->Serial}).Bind(2, time);
+        const auto step = s->Next();
+        if (step == SqliteStatement::Step::Error) {
+            return std::nullopt;
+        }
+        if (step == SqliteStatement::Step::Row) {
+            controller = s->Int(0);
+        }
+        if (!s->Run()) {
+            return std::nullopt;
+        }
+    }
+    if (event.Controller && !controller) {
+        auto *s = db_.Prepare(kUpsertController);
+        if (!s || s->Bind(1, std::int64_t{event.Controller->Serial})
+                          .Bind(2, std::int64_t{event.Controller->Hardware})
+                          .Bind(3, std::int64_t{event.Controller->Software})
+                          .Bind(4, time)
+                          .Next() != SqliteStatement::Step::Row) {
+            return std::nullopt;
+        }
+        controller = s->Int(0);
+        if (!s->Run()) {
+            return std::nullopt;
+        }
+    }
+    const std::string registration = event.Car ? RegistrationKey(event.Car->Registration) : std::string();
+    if (!registration.empty()) {
+        auto *s = db_.Prepare(kUpsertCar);
+        if (!s || s->Bind(1, registration)
+                          .Bind(2, event.Car->Make)
+                          .Bind(3, event.Car->Model)
+                          .Bind(4, event.Car->InstallDate)
+                          .Bind(5, event.Car->Installer)
+                          .Bind(6, time)
+                          .Next() != SqliteStatement::Step::Row) {
+            return std::nullopt;
+        }
+        car = s->Int(0);
+        if (!s->Run()) {
+            return std::nullopt;
+        }
+    }
+    if (controller && !car && !event.Car) {
+        // An event without car data (error codes, a datalog) belongs to the controller's last car.
+        auto *s = db_.Prepare("SELECT car_id FROM car_controllers WHERE controller_id = ?1 "
+                              "ORDER BY last_seen DESC LIMIT 1");
+        if (!s) {
+            return std::nullopt;
+        }
+        if (s->Bind(1, *controller).Next() == SqliteStatement::Step::Row) {
+            car = s->Int(0);
+        }
+        s->Reset();
+    } else if (controller && car) {
+        auto *s = db_.Prepare("INSERT INTO car_controllers(car_id, controller_id, first_seen, last_seen) "
+                              "VALUES(?1, ?2, ?3, ?3) ON CONFLICT DO UPDATE SET "
+                              "first_seen = min(first_seen, excluded.first_seen), "
+                              "last_seen = max(last_seen, excluded.last_seen)");
+        if (!s || !s->Bind(1, *car).Bind(2, *controller).Bind(3, time).Run()) {
+            return std::nullopt;
+        }
+    }
+    auto *s =
+        db_.Prepare("INSERT INTO events(time, kind, controller_id, car_id, confirmed, summary, details, "
+                    "path, before, after) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    if (!s) {
+        return std::nullopt;
+    }
+    s->Bind(1, time)
+        .Bind(2, EventKindName(event.Kind))
+        .Bind(3, controller)
+        .Bind(4, car)
+        .Bind(5, std::int64_t{event.Confirmed ? 1 : 0})
+        .Bind(6, event.Summary)
+        .Bind(7, event.Details)
+        .Bind(8, event.Path);
+    event.Before ? s->Bind(9, std::span<const std::uint8_t>(*event.Before)) : s->BindNull(9);
+    event.After ? s->Bind(10, std::span<const std::uint8_t>(*event.After)) : s->BindNull(10);
+    if (!s->Run()) {
+        return std::nullopt;
+    }
+    return db_.LastInsertId();
+}
+
+std::optional<std::int64_t> WorkshopLibrary::Record(const NewEvent &event) {
+    if (!writable_) {
+        return std::nullopt;
+    }
+    if (RecordAll({event}) != 1) {
+        return std::nullopt;
+    }
+    return db_.LastInsertId();
+}
+
+int WorkshopLibrary::RecordAll(const std::vector<NewEvent> &events) {
+    if (!writable_) {
+        return 0;
+    }
+    if (!db_.Execute("BEGIN IMMEDIATE")) {
+        fail("cannot be changed (" + db_.Error() + ")", db_.ErrorCode() == SQLITE_BUSY);
+        return 0;
+    }
+    for (const auto &event : events) {
+        if (!recordOne(event)) {
+            const std::string error = db_.Error();
+            db_.Execute("ROLLBACK");
+            fail("cannot record (" + error + ")");
+            return 0;
+        }
+    }
+    if (!db_.Execute("COMMIT")) {
+        const std::string error = db_.Error();
+        db_.Execute("ROLLBACK");
+        fail("cannot record (" + error + ")");
+        return 0;
+    }
+    return static_cast<int>(events.size());
+}
+
+bool WorkshopLibrary::HasEvent(EventKind kind, std::string_view path, const SnapshotBytes &after) {
+    if (!readable_) {
+        return false;
+    }
+    auto *s = db_.Prepare("SELECT 1 FROM events WHERE kind = ?1 AND path = ?2 AND after = ?3 LIMIT 1");
+    if (!s) {
+        return false;
+    }
+    const bool found =
+        s->Bind(1, EventKindName(kind)).Bind(2, path).Bind(3, std::span<const std::uint8_t>(after)).Next() ==
+        SqliteStatement::Step::Row;
+    s->Reset();
+    return found;
+}
+
+std::vector<std::int64_t> WorkshopLibrary::controllersOfCar(std::int64_t car) {
+    std::vector<std::int64_t> ids;
+    auto *s =
+        db_.Prepare("SELECT controller_id FROM car_controllers WHERE car_id = ?1 ORDER BY last_seen DESC");
+    if (!s) {
+        return ids;
+    }
+    s->Bind(1, car);
+    while (s->Next() == SqliteStatement::Step::Row) {
+        ids.push_back(s->Int(0));
+    }
+    return ids;
+}
+
+namespace {
+const char *const kCarColumns =
+    "SELECT id, registration, make, model, install_date, installer, first_seen, last_seen FROM cars ";
+
+CarRow carOf(const SqliteStatement &s) {
+    CarRow row;
+    row.Id = s.Int(0);
+    row.Facts = CarFacts{s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5)};
+    row.FirstSeenMs = s.Int(6);
+    row.LastSeenMs = s.Int(7);
+    return row;
+}
+} // namespace
+
+std::vector<CarRow> WorkshopLibrary::FindCars(std::string_view text, int limit) {
+    std::vector<CarRow> rows;
+    if (!readable_) {
+        return rows;
+    }
+    auto *s = db_.Prepare(std::string(kCarColumns) +
+                          "WHERE registration LIKE ?1 ESCAPE '\\' OR make LIKE ?1 ESCAPE '\\' "
+                          "OR model LIKE ?1 ESCAPE '\\' ORDER BY last_seen DESC LIMIT ?2");
+    if (!s) {
+        return rows;
+    }
+    s->Bind(1, likePattern(text)).Bind(2, std::int64_t{limit});
+    while (s->Next() == SqliteStatement::Step::Row) {
+        rows.push_back(carOf(*s));
+    }
+    for (auto &row : rows) {
+        row.ControllerIds = controllersOfCar(row.Id);
+    }
+    return rows;
+}
+
+std::optional<CarRow> WorkshopLibrary::CarByRegistration(std::string_view registration) {
+    if (!readable_) {
+        return std::nullopt;
+    }
+    auto *s = db_.Prepare(std::string(kCarColumns) + "WHERE registration = ?1");
+    if (!s || s->Bind(1, RegistrationKey(registration)).Next() != SqliteStatement::Step::Row) {
+        return std::nullopt;
+    }
+    CarRow row = carOf(*s);
+    s->Reset();
+    row.ControllerIds = controllersOfCar(row.Id);
+    return row;
+}
+
+std::vector<ControllerRow> WorkshopLibrary::FindControllers(std::optional<std::uint16_t> serial, int limit) {
+    std::vector<ControllerRow> rows;
+    if (!readable_) {
+        return rows;
+    }
+    auto *s = db_.Prepare("SELECT id, serial, hardware, software, first_seen, last_seen FROM controllers "
+                          "WHERE ?1 IS NULL OR serial = ?1 ORDER BY last_seen DESC LIMIT ?2");
+    if (!s) {
+        return rows;
+    }
+    s->Bind(1, serial ? std::optional<std::int64_t>(*serial) : std::nullopt).Bind(2, std::int64_t{limit});
+    while (s->Next() == SqliteStatement::Step::Row) {
+        rows.push_back(
+            ControllerRow{s->Int(0),
+                          ControllerFacts{static_cast<std::uint16_t>(s->Int(1)), static_cast<int>(s->Int(2)),
+                                          static_cast<int>(s->Int(3))},
+                          s->Int(4), s->Int(5)});
+    }
+    return rows;
+}
+
+std::vector<EventRow> WorkshopLibrary::Events(const EventFilter &filter) {
+    std::vector<EventRow> rows;
+    if (!readable_) {
+        return rows;
+    }
+    // One statement per filter, so each uses its index.
+    const std::string from = " FROM events e LEFT JOIN controllers c ON c.id = e.controller_id "
+                             "LEFT JOIN cars r ON r.id = e.car_id ";
+    SqliteStatement *s = nullptr;
+    if (filter.CarId) {
+        s = db_.Prepare(kEventColumns + from +
+                        "WHERE e.car_id = ?1 ORDER BY e.time DESC, e.id DESC LIMIT ?2");
+        if (s) {
+            s->Bind(1, *filter.CarId);
+        }
+    } else if (filter.ControllerId) {
+        s = db_.Prepare(kEventColumns + from +
+                        "WHERE e.controller_id = ?1 ORDER BY e.time DESC, e.id DESC LIMIT ?2");
+        if (s) {
+            s->Bind(1, *filter.ControllerId);
+        }
+    } else {
+        s = db_.Prepare(kEventColumns + from + "ORDER BY e.time DESC, e.id DESC LIMIT ?2");
+    }
+    if (!s) {
+        return rows;
+    }
+    s->Bind(2, std::int64_t{filter.Limit});
+    while (s->Next() == SqliteStatement::Step::Row) {
+        rows.push_back(eventOf(*s));
+    }
+    return rows;
+}
+
+std::optional<EventRow> WorkshopLibrary::EventById(std::int64_t id) {
+    if (!readable_) {
+        return std::nullopt;
+    }
+    auto *s =
+        db_.Prepare(std::string(kEventColumns) +
+                    ", e.before, e.after FROM events e LEFT JOIN controllers c ON c.id = e.controller_id "
+                    "LEFT JOIN cars r ON r.id = e.car_id WHERE e.id = ?1");
+    if (!s || s->Bind(1, id).Next() != SqliteStatement::Step::Row) {
+        return std::nullopt;
+    }
+    EventRow row = eventOf(*s);
+    row.Before = snapshotOf(s->Blob(13));
+    row.After = snapshotOf(s->Blob(14));
+    s->Reset();
+    return row;
+}
+
+} // namespace orventa::library

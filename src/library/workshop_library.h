@@ -1,0 +1,90 @@
+#pragma once
+// The workshop library: one SQLite database in the user's data folder that keeps every controller
+// met, the cars they are fitted to and every read, write, calibration, report, error-code and datalog
+// event with the parameter images before and after. It records by itself when the programs call it.
+//
+// It never stands in the way: a missing folder that cannot be made, a locked, read-only or corrupt
+// database is reported once (through the report function) and every later call does nothing (a
+// read-only database is still shown). Two programs may hold it at once: WAL mode and a busy timeout;
+// every change is one transaction.
+
+#include "library/library_records.h"
+#include "library/sqlite_db.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orventa::library {
+
+// The schema this build writes; older databases are migrated on opening.
+inline constexpr int kSchemaVersion = 2;
+
+class WorkshopLibrary {
+public:
+    struct Options {
+        std::filesystem::path Path;                      // empty: DefaultLibraryPath()
+        int BusyTimeoutMs = 3000;                        // how long a change waits for the other program
+        std::function<void(const std::string &)> Report; // the one notice when the library fails
+    };
+
+    explicit WorkshopLibrary(Options options);
+    WorkshopLibrary(const WorkshopLibrary &) = delete;
+    WorkshopLibrary &operator=(const WorkshopLibrary &) = delete;
+
+    // The database can be read (history shown) / changed (events recorded).
+    bool Readable() const { return readable_; }
+    bool Writable() const { return writable_; }
+    const std::filesystem::path &Path() const { return path_; }
+    // Why the library is not (fully) available; empty when it is.
+    const std::string &Problem() const { return problem_; }
+
+    // Records one event in one transaction: the controller and car (first/last seen, linked) and the
+    // event. The new event's id, or nullopt when nothing was recorded.
+    std::optional<std::int64_t> Record(const NewEvent &event);
+    // Several events in one transaction (an import); the number recorded.
+    int RecordAll(const std::vector<NewEvent> &events);
+    // True when an event of this kind, path and after image is recorded already.
+    bool HasEvent(EventKind kind, std::string_view path, const SnapshotBytes &after);
+
+    // Cars whose registration, make or model contains `text` (any case), last seen first.
+    std::vector<CarRow> FindCars(std::string_view text, int limit = 100);
+    // The car of exactly this registration (blanks and case ignored).
+    std::optional<CarRow> CarByRegistration(std::string_view registration);
+    // Controllers, last seen first; with a serial number only those.
+    std::vector<ControllerRow> FindControllers(std::optional<std::uint16_t> serial, int limit = 100);
+    // Events newest first, without their images.
+    std::vector<EventRow> Events(const EventFilter &filter);
+    // One event with its images.
+    std::optional<EventRow> EventById(std::int64_t id);
+
+    // The registration as the library keys it: blanks trimmed, letters upper case.
+    static std::string RegistrationKey(std::string_view registration);
+
+private:
+    bool open();
+    bool migrate();
+    // Reports once and turns the library off (`keepReading`: a read-only database is still shown).
+    void fail(const std::string &what, bool keepReading = false);
+    std::optional<std::int64_t> recordOne(const NewEvent &event);
+    std::vector<std::int64_t> controllersOfCar(std::int64_t car);
+
+    Options options_;
+    std::filesystem::path path_;
+    SqliteDatabase db_;
+    bool readable_ = false;
+    bool writable_ = false;
+    bool reported_ = false;
+    std::string problem_;
+};
+
+// $ORVENTA_LIBRARY when set, else $XDG_DATA_HOME/orventa/workshop.sqlite, else
+// ~/.local/share/orventa/workshop.sqlite.
+std::filesystem::path DefaultLibraryPath();
+
+// Unix time now in milliseconds.
+std::int64_t NowMs();
+
+} // namespace orventa::library

@@ -1,0 +1,47 @@
+#pragma once
+// What the controller session hands the workshop library after a full read, a write or a clearing
+// of the error codes. The library is opened at the first event, so a program that never reads a
+// controller never touches it; trouble with it is reported once and recording stops.
+
+#include "library/workshop_library.h"
+#include "service/car_data.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orventa::library {
+
+// The controller as the session holds it at one moment.
+struct ControllerState {
+    ControllerFacts Facts;
+    const service::TCarData *Car = nullptr; // the record of the last full read; nullptr: none yet
+    SnapshotBytes Image{};
+};
+
+// True when two images hold the same settings: word 0 (the programmed marker a write always sends)
+// and the working-time counters (words 35..38, which run on) are left out.
+bool SameSettings(const SnapshotBytes &a, const SnapshotBytes &b);
+
+class WorkshopRecorder {
+public:
+    explicit WorkshopRecorder(WorkshopLibrary::Options options) : options_(std::move(options)) {}
+
+    // The library, opened on first use.
+    WorkshopLibrary &Library();
+
+    // A full read; `unanswered` names the items that kept their earlier values.
+    void FullRead(const ControllerState &now, const std::vector<std::string> &unanswered);
+    // A write from `before` to `now`; `confirmed` when it was read back as sent.
+    void Wrote(EventKind kind, const std::string &what, const SnapshotBytes &before,
+               const ControllerState &now, bool confirmed);
+    void ErrorsCleared(const ControllerState &now);
+
+private:
+    void record(NewEvent event, const ControllerState &now);
+
+    WorkshopLibrary::Options options_;
+    std::unique_ptr<WorkshopLibrary> library_;
+};
+
+} // namespace orventa::library

@@ -1,0 +1,305 @@
+#include "library/car_facts.h"
+#include "library/workshop_library.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace orventa::library {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, and the notices the library gives.
+class LibraryTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("orventa-library-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = dir_ / "data" / "workshop.sqlite";
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    WorkshopLibrary::Options options(int busyMs = 3000) {
+        return {path_, busyMs, [this](const std::string &text) { notices_.push_back(text); }};
+    }
+    // Runs SQL on the file through a second connection, as another program would.
+    void sql(const std::string &text) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+
+    fs::path dir_;
+    fs::path path_;
+    std::vector<std::string> notices_;
+};
+
+SnapshotBytes image(std::uint8_t fill) {
+    SnapshotBytes bytes{};
+    bytes.fill(fill);
+    return bytes;
+}
+
+NewEvent readOf(std::uint16_t serial, const std::string &registration, std::int64_t time, std::uint8_t fill) {
+    NewEvent e;
+    e.Kind = EventKind::Read;
+    e.Controller = ControllerFacts{serial, 0x43, 17};
+    if (!registration.empty()) {
+        e.Car = CarFacts{registration, "Skoda", "Octavia", "2019-04-02", "Gaz-Serwis"};
+    }
+    e.TimeMs = time;
+    e.After = image(fill);
+    e.Summary = "read";
+    return e;
+}
+
+TEST_F(LibraryTest, RecordsControllersCarsAndTheirTimelines) {
+    WorkshopLibrary lib(options());
+    ASSERT_TRUE(lib.Writable()) << lib.Problem();
+    ASSERT_TRUE(lib.Record(readOf(300, " wa 1234x ", 1000, 1)));
+    NewEvent write;
+    write.Kind = EventKind::FileWrite;
+    write.Controller = ControllerFacts{300, 0x43, 18};
+    write.Car = CarFacts{"WA 1234X", "Skoda", "Octavia RS", "2019-04-02", "Gaz-Serwis"};
+    write.TimeMs = 2000;
+    write.Confirmed = false;
+    write.Before = image(1);
+    write.After = image(2);
+    write.Details = "word 1 GasEnrichment: before +0 %, after +20 %";
+    const auto writeId = lib.Record(write);
+    ASSERT_TRUE(writeId);
+    // The same car, later with another controller; and a controller without car data.
+    ASSERT_TRUE(lib.Record(readOf(301, "WA 1234X", 3000, 3)));
+    ASSERT_TRUE(lib.Record(readOf(302, "", 500, 4)));
+    // An older event (an import of an old file) does not replace the latest car data.
+    NewEvent old = readOf(300, "WA 1234X", 100, 5);
+    old.Car->Model = "Octavia I";
+    old.Controller->Software = 12;
+    ASSERT_TRUE(lib.Record(old));
+
+    const auto car = lib.CarByRegistration("wa 1234x");
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->Facts.Registration, "WA 1234X");
+    EXPECT_EQ(car->Facts.Model, "Octavia"); // the latest car data
+    EXPECT_EQ(car->FirstSeenMs, 100);
+    EXPECT_EQ(car->LastSeenMs, 3000);
+    EXPECT_EQ(car->ControllerIds.size(), 2u);
+
+    const auto timeline = lib.Events(EventFilter::OfCar(car->Id));
+    ASSERT_EQ(timeline.size(), 4u);
+    EXPECT_EQ(timeline[0].TimeMs, 3000); // newest first
+    EXPECT_EQ(timeline[1].Kind, EventKind::FileWrite);
+    EXPECT_FALSE(timeline[1].Confirmed);
+    EXPECT_TRUE(timeline[1].HasBefore && timeline[1].HasAfter);
+    EXPECT_FALSE(timeline[1].Before); // timelines leave the images out
+
+    const auto event = lib.EventById(*writeId);
+    ASSERT_TRUE(event && event->Before && event->After);
+    EXPECT_EQ(*event->Before, image(1));
+    EXPECT_EQ(*event->After, image(2));
+    EXPECT_EQ(event->Details, write.Details);
+    EXPECT_EQ(event->Controller, (ControllerFacts{300, 0x43, 18}));
+
+    // A connection that recorded no versions: the controller of that serial number met last.
+    NewEvent unidentified = readOf(300, "", 2500, 6);
+    unidentified.Controller = ControllerFacts{300, 0, 0};
+    ASSERT_TRUE(lib.Record(unidentified));
+
+    const auto controllers = lib.FindControllers(300);
+    ASSERT_EQ(controllers.size(), 1u);
+    EXPECT_EQ(controllers[0].Facts.Software, 18); // updated on sight
+    EXPECT_EQ(controllers[0].FirstSeenMs, 100);
+    EXPECT_EQ(controllers[0].LastSeenMs, 2500);
+    EXPECT_EQ(lib.Events(EventFilter::OfController(controllers[0].Id)).size(), 4u);
+    EXPECT_EQ(lib.FindControllers(std::nullopt).size(), 3u);
+    EXPECT_EQ(lib.Events({}).size(), 6u);
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(LibraryTest, SearchMatchesPartsOfRegistrationMakeAndModelInAnyCase) {
+    WorkshopLibrary lib(options());
+    NewEvent a = readOf(1, "KR 5555", 1, 1);
+    NewEvent b = readOf(2, "GD 100%", 2, 1);
+    b.Car->Make = "Opel";
+    b.Car->Model = "Astra";
+    ASSERT_TRUE(lib.RecordAll({a, b}) == 2);
+    const struct {
+        std::string text;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"kr 5", {"KR 5555"}},
+        {"skoda", {"KR 5555"}},
+        {"ASTR", {"GD 100%"}},
+        {"%", {"GD 100%"}},
+        {"_", {}},
+        {"", {"GD 100%", "KR 5555"}},
+        {"nothing", {}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> found;
+        for (const auto &car : lib.FindCars(c.text)) {
+            found.push_back(car.Facts.Registration);
+        }
+        EXPECT_EQ(found, c.found) << "search '" << c.text << "'";
+    }
+}
+
+TEST_F(LibraryTest, TheFileIsPrivateInWalModeAndKeptAcrossOpenings) {
+    {
+        WorkshopLibrary lib(options());
+        ASSERT_TRUE(lib.Record(readOf(7, "PO 1", 1, 9)));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    WorkshopLibrary again(options());
+    EXPECT_EQ(again.Events({}).size(), 1u);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "wal");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+TEST_F(LibraryTest, TwoProgramsRecordIntoOneLibrary) {
+    WorkshopLibrary desktop(options());
+    WorkshopLibrary terminal(options());
+    ASSERT_TRUE(desktop.Record(readOf(1, "A 1", 1, 1)));
+    ASSERT_TRUE(terminal.Record(readOf(1, "A 1", 2, 2)));
+    ASSERT_TRUE(desktop.Record(readOf(1, "A 1", 3, 3)));
+    EXPECT_EQ(terminal.Events({}).size(), 3u);
+    EXPECT_TRUE(notices_.empty());
+}
+
+// A library that cannot be used is reported once; every call then does nothing and fails nothing.
+TEST_F(LibraryTest, AnUnusableLibraryIsReportedOnceAndStaysOutOfTheWay) {
+    const struct {
+        const char *name;
+        std::function<void(LibraryTest &)> prepare;
+        bool historyShown;
+        const char *reason;
+    } cases[] = {
+        {"corrupt file",
+         [](LibraryTest &t) {
+             fs::create_directories(t.path_.parent_path());
+             std::ofstream(t.path_) << std::string(5000, 'x');
+         },
+         false, "cannot be read"},
+        {"folder cannot be made",
+         [](LibraryTest &t) { std::ofstream(t.dir_ / "data") << "a file where the folder should be"; }, false,
+         "cannot be opened"},
+        {"read-only file",
+         [](LibraryTest &t) {
+             { WorkshopLibrary(t.options()).Record(readOf(1, "RO 1", 1, 1)); }
+             fs::permissions(t.path_, fs::perms::owner_read);
+         },
+         true, "read-only"},
+        {"newer schema",
+         [](LibraryTest &t) {
+             { WorkshopLibrary(t.options()).Record(readOf(1, "NS 1", 1, 1)); }
+             t.sql("PRAGMA user_version = 99");
+         },
+         true, "newer version"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.prepare(*this);
+        notices_.clear();
+        WorkshopLibrary lib(options());
+        EXPECT_FALSE(lib.Writable());
+        EXPECT_FALSE(lib.Record(readOf(2, "X 2", 5, 5)));
+        EXPECT_EQ(lib.RecordAll({readOf(2, "X 2", 6, 6)}), 0);
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_NE(notices_[0].find(c.reason), std::string::npos) << notices_[0];
+        EXPECT_EQ(lib.Readable(), c.historyShown);
+        EXPECT_EQ(lib.Events({}).size(), c.historyShown ? 1u : 0u);
+        EXPECT_FALSE(lib.EventById(1).has_value() && !c.historyShown);
+    }
+}
+
+TEST_F(LibraryTest, ALockedLibraryIsReportedOnceAndTheHistoryStillShown) {
+    { WorkshopLibrary(options()).Record(readOf(1, "L 1", 1, 1)); }
+    WorkshopLibrary lib(options(50));
+    ASSERT_TRUE(lib.Writable());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(lib.Record(readOf(1, "L 1", 2, 2)));
+    EXPECT_FALSE(lib.Record(readOf(1, "L 1", 3, 3)));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_NE(notices_[0].find("locked"), std::string::npos) << notices_[0];
+    EXPECT_EQ(lib.Events({}).size(), 1u);
+}
+
+// A library written by the first release: controllers, cars and events, no pairs table.
+TEST_F(LibraryTest, AnOlderLibraryIsMigratedWithItsHistory) {
+    fs::create_directories(path_.parent_path());
+    sql(R"(CREATE TABLE controllers(id INTEGER PRIMARY KEY, serial INTEGER NOT NULL, hardware INTEGER NOT NULL,
+               software INTEGER NOT NULL, first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL,
+               UNIQUE(serial, hardware));
+           CREATE TABLE cars(id INTEGER PRIMARY KEY, registration TEXT NOT NULL UNIQUE, make TEXT NOT NULL DEFAULT '',
+               model TEXT NOT NULL DEFAULT '', install_date TEXT NOT NULL DEFAULT '',
+               installer TEXT NOT NULL DEFAULT '', first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL);
+           CREATE TABLE events(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, kind TEXT NOT NULL,
+               controller_id INTEGER, car_id INTEGER, confirmed INTEGER NOT NULL DEFAULT 1,
+               summary TEXT NOT NULL DEFAULT '', details TEXT NOT NULL DEFAULT '', path TEXT NOT NULL DEFAULT '',
+               before BLOB, after BLOB);
+           INSERT INTO controllers VALUES(1, 4242, 67, 17, 10, 20);
+           INSERT INTO cars VALUES(1, 'OLD 1', 'Fiat', 'Punto', '', '', 10, 20);
+           INSERT INTO events(time, kind, controller_id, car_id, summary) VALUES(10, 'read', 1, 1, 'first'),
+               (20, 'file-write', 1, 1, 'second');
+           PRAGMA user_version = 1;)");
+    WorkshopLibrary lib(options());
+    ASSERT_TRUE(lib.Writable()) << lib.Problem();
+    const auto car = lib.CarByRegistration("OLD 1");
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->ControllerIds, std::vector<std::int64_t>{1});
+    const auto events = lib.Events(EventFilter::OfCar(car->Id));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Summary, "second");
+    EXPECT_EQ(events[1].Controller, (ControllerFacts{4242, 67, 17}));
+    ASSERT_TRUE(lib.Record(readOf(4242, "OLD 1", 30, 1)));
+    EXPECT_EQ(lib.Events(EventFilter::OfCar(car->Id)).size(), 3u);
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST(CarFactsTest, TakesTheTrimmedRecordOfASavedCarOnly) {
+    service::TCarData data;
+    const std::string text =
+        "WX 12345    Skoda          Fabia          Jan Kowalski                  20230915";
+    std::copy(text.begin(), text.end(), data.CarTextArea.begin());
+    EXPECT_FALSE(CarFactsOf(data)); // marker 255: never saved
+    data.CapacityWord = 0x1900;
+    const auto car = CarFactsOf(data);
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->Registration, "WX 12345");
+    EXPECT_EQ(car->Make, "Skoda");
+    EXPECT_EQ(car->Model, "Fabia");
+    EXPECT_EQ(car->Installer, "Jan Kowalski");
+    EXPECT_EQ(car->InstallDate, "2023-09-15");
+    std::fill(data.CarTextArea.begin(), data.CarTextArea.begin() + 12, ' ');
+    EXPECT_FALSE(CarFactsOf(data)); // no registration
+}
+
+} // namespace
+} // namespace orventa::library
