@@ -111,7 +111,6 @@ void CarDataLanguagesTest::typedTextAndChoicesAcrossASwitch() {
     auto *dialog = c.dialog;
     // A pick from the list in Polish, then English: the pick is kept as its entry.
     dialog->ComboBox2->setCurrentIndex(2);
-    emit dialog->ComboBox2->activated(2);
     // Typed text that is no entry: no choice, and it stays as typed across the switch.
     QTest::keyClicks(dialog->ComboBox3->lineEdit(), QStringLiteral("12"));
     c.r.window.Languages()->SwitchLanguage(2); // English

@@ -210,8 +210,9 @@ void CarDataDialog::showChoice(Choice &c) {
 
 void CarDataDialog::watchChoice(std::size_t k) {
     Choice &c = choices_[k];
-    // A pick from the list, or typed text the list itself matched to an entry on Enter or on leaving.
-    connect(c.box, &QComboBox::activated, this, [this, k](int index) {
+    // A pick from the list, a choice made by the program, or typed text the list itself matched to an
+    // entry on Enter or on leaving. The dialog's own showing blocks this signal.
+    connect(c.box, &QComboBox::currentIndexChanged, this, [this, k](int index) {
         Choice &c = choices_[k];
         c.entry = index >= 0 ? std::optional<int>(index) : std::nullopt;
         c.typedSinceShown = false;
