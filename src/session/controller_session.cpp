@@ -117,8 +117,13 @@ void ControllerSession::ReadAllParameters() {
     auto context = TransferContext();
     unansweredItems_.clear();
     unansweredWords_ = params::ReadAllParameters(context);
-    if (const auto state = recordedState(); state && recorder_)
-        recorder_->FullRead(*state, unansweredItems_);
+    if (const auto state = recordedState(); state && recorder_) {
+        // After the check, what it could not confirm; without it, what did not answer.
+        recorder_->FullRead(*state,
+                            confirmFullReads_
+                                ? UnconfirmedItemNames(unconfirmed_, maps_, [](int) { return std::string(); })
+                                : unansweredItems_);
+    }
 }
 
 std::optional<library::ControllerState> ControllerSession::recordedState() const {
@@ -173,8 +178,42 @@ void ControllerSession::ReadCarData() {
 }
 
 void ControllerSession::CheckCarData() {
+    // The last step of every full read: the check runs before the question, which must see the
+    // confirmed saved mark.
+    if (confirmFullReads_ && link_.State().PortOpen)
+        confirmFullRead();
     if (service::CarDataNotSaved(carData_))
         display_->CarDataNotSaved();
+}
+
+void ControllerSession::confirmFullRead() {
+    // Four parts, one step of the bar each: the parameter table, the maps, the identity and engine
+    // record words, the car texts.
+    const TReadScope scopes[] = {
+        {.Parameters = true, .Maps = false, .RecordWords = false, .CarText = false, .OnlyWords = {}},
+        {.Parameters = false, .Maps = true, .RecordWords = false, .CarText = false, .OnlyWords = {}},
+        {.Parameters = false, .Maps = false, .RecordWords = true, .CarText = false, .OnlyWords = {}},
+        {.Parameters = false, .Maps = false, .RecordWords = false, .CarText = true, .OnlyWords = {}},
+    };
+    display_->ShowStatus("Kontrola");
+    display_->SetProgressPosition(0);
+    display_->SetProgressMaximum(static_cast<int>(std::size(scopes)));
+    TUnconfirmedItems unconfirmed;
+    for (const TReadScope &scope : scopes) {
+        unconfirmed.Add(ConfirmRead(scope));
+        display_->StepProgress();
+    }
+    // The pages again, from the confirmed values; the set is in place before they are shown.
+    const link::TConnectionState &state = link_.State();
+    factoryTexts_ =
+        service::ControllerDataTexts(state.HardwareVersion, state.SoftwareVersion, serialNumber_, image_);
+    unconfirmed_ = std::move(unconfirmed);
+    display_->ShowParametersFirst(image_);
+    display_->ShowFactoryData(factoryTexts_);
+    display_->ShowParametersSecond(image_);
+    display_->ShowCarData(carData_);
+    display_->ShowParametersThird(image_);
+    display_->MapsChanged();
 }
 
 params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::path &file) {

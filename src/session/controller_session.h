@@ -19,6 +19,7 @@
 #include "service/car_data.h"
 #include "service/identity.h"
 #include "session/read_check.h"
+#include "session/unconfirmed_items.h"
 #include "text/decimal_separator.h"
 #include "text/message_table.h"
 
@@ -141,6 +142,12 @@ public:
     const std::vector<std::string> &UnansweredItems() const { return unansweredItems_; }
     // Asks every item of the last read again until two clean replies agree (read_check.h).
     TReadCheck ConfirmRead(const TReadScope &scope = {});
+    // The desktop program: every full read (the read button, the factory reset, a file loaded into
+    // the controller), after its own command sequence, asks every item again until two clean replies
+    // agree, shows the confirmed values, and only then runs the car-data check. What stays
+    // unconfirmed is kept until the next full read or file view; screens show no number for it.
+    void SetConfirmFullReads(bool on) { confirmFullReads_ = on; }
+    const TUnconfirmedItems &Unconfirmed() const { return unconfirmed_; }
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.
@@ -164,6 +171,8 @@ private:
     void StepProgress() override { display_->StepProgress(); }
     void ItemUnanswered(std::string_view item) override { unansweredItems_.emplace_back(item); }
     void ShowParametersFirst(const params::TParameterImage &image) override {
+        // A new table is being shown (a read or a file): nothing of it is known to be unconfirmed yet.
+        unconfirmed_ = {};
         display_->ShowParametersFirst(image);
     }
     void ShowParametersSecond(const params::TParameterImage &image) override {
@@ -180,6 +189,8 @@ private:
     ConnectStep connectStep(const link::ConnectResult &result);
     // The controller for the recorder, once one answered and was read in full.
     std::optional<library::ControllerState> recordedState() const;
+    // The check after a full read's commands, and the pages shown again from its values.
+    void confirmFullRead();
 
     text::TMessageTable &messages_;
     const text::TDecimalSeparators &separators_;
@@ -196,6 +207,8 @@ private:
     bool mapPointMoved_ = false;
     std::vector<int> unansweredWords_;
     std::vector<std::string> unansweredItems_;
+    bool confirmFullReads_ = false;
+    TUnconfirmedItems unconfirmed_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
     library::WorkshopRecorder *recorder_ = nullptr;

@@ -95,7 +95,8 @@ struct Checker {
 
     template <typename Word> void recordWord(int index, Word &held, const std::string &name) {
         const auto value = link::ConfirmRecordWord(reader, t.Link, u8(index));
-        if (settle<std::uint16_t>(value, static_cast<std::uint16_t>(held), name))
+        if (settle<std::uint16_t>(value, static_cast<std::uint16_t>(held), name, &result.UnconfirmedRecords,
+                                  index))
             held = *value;
     }
 

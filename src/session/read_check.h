@@ -42,8 +42,10 @@ struct TReadScope {
 struct TReadCheck {
     // Items without two agreeing replies, by name ("parameter word 21", "map cell row 2 column 5").
     std::vector<std::string> Unconfirmed;
-    // The same items by place: parameter words, axis points, map cells (row x 7 + column), bands.
-    std::vector<int> UnconfirmedWords, UnconfirmedAxis, UnconfirmedCells, UnconfirmedBands;
+    // The same items by place: parameter words, axis points, map cells (row x 7 + column), bands,
+    // record words.
+    std::vector<int> UnconfirmedWords, UnconfirmedAxis, UnconfirmedCells, UnconfirmedBands,
+        UnconfirmedRecords;
     // Items whose value from the full read was not what the controller confirmed.
     std::vector<std::string> Corrected;
     // The controller stopped answering altogether during the check.

@@ -98,7 +98,8 @@ void CarDataDialogTest::unsavedRecordAsksAndTheFullEntrySavesEverything() {
             r.dialog.ComboBox2->setCurrentIndex(1);
             r.dialog.ComboBox3->setCurrentIndex(5);
             r.dialog.ComboBox1->setCurrentIndex(25);
-            r.dialog.ComboBox4->setEditText(QStringLiteral("typed"));
+            r.dialog.ComboBox4->lineEdit()->selectAll();
+            QTest::keyClicks(r.dialog.ComboBox4->lineEdit(), QStringLiteral("typed"));
             r.dialog.ButOK->click();
         },
         [&] {

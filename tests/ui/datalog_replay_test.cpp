@@ -90,6 +90,7 @@ class DatalogReplayTest : public QObject {
     Q_OBJECT
 private slots:
     void recordedDriveReplaysIntoIdenticalDisplays();
+    void closingPutsEveryMenuAndControlBack();
     void garbledFileIsRefusedWithItsLineNumber();
 };
 
@@ -191,6 +192,57 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     r.window.TimerVizualizacja.stop();
     QVERIFY(r.window.MenuItem("NagrywajDatalog1")->isEnabled());
     QVERIFY(r.named<QWidget>(QStringLiteral("ButtonLPG"))->isEnabled());
+    QDir::setCurrent(oldCurrent);
+}
+
+// Whether each menu (as its bar shows it), menu item and named control of the window is enabled.
+// The replay's own bar is left out: it shows the replay, not what the replay covers up.
+std::map<QString, bool> enabledStates(QWidget &window, const QWidget *replayBar) {
+    std::map<QString, bool> states;
+    for (QMenu *m : window.findChildren<QMenu *>()) {
+        states[m->objectName() + QStringLiteral(" (menu)")] = m->isEnabled();
+        states[m->objectName() + QStringLiteral(" (bar)")] = m->menuAction()->isEnabled();
+    }
+    for (QAction *a : window.findChildren<QAction *>())
+        if (!a->objectName().isEmpty())
+            states[a->objectName()] = a->isEnabled();
+    for (QWidget *w : window.findChildren<QWidget *>())
+        if (!w->objectName().isEmpty() && !qobject_cast<QMenu *>(w) && w != replayBar &&
+            !replayBar->isAncestorOf(w))
+            states[w->objectName()] = w->isEnabled();
+    return states;
+}
+
+void DatalogReplayTest::closingPutsEveryMenuAndControlBack() {
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    WindowRig r;
+    r.connectCom1();
+    QAction *record = r.window.MenuItem("NagrywajDatalog1");
+    record->trigger();
+    r.poll(10);
+    record->trigger();
+    const QString file = r.window.Recorder()->FilePath();
+    // One control that was off before the replay stays off after it.
+    r.window.MenuItem("OdczytajParametryCTRLO1")->setEnabled(false);
+    auto *replay = r.window.Replay();
+    const auto before = enabledStates(r.window, replay->Bar());
+    QMenu *port = r.window.findChild<QMenu *>(QStringLiteral("Port1"));
+    QVERIFY(port && port->menuAction()->isEnabled());
+    for (int round = 1; round <= 2; ++round) { // a fitter tries it twice
+        QVERIFY(replay->Open(file));
+        for (const char *menu : {"Port1", "Komenda1", "Dodatki1"})
+            QVERIFY2(!r.window.findChild<QMenu *>(QLatin1String(menu))->menuAction()->isEnabled(), menu);
+        button(replay->Bar(), QStringLiteral("Zamknij"))->click();
+        r.window.TimerVizualizacja.stop();
+        const auto after = enabledStates(r.window, replay->Bar());
+        for (const auto &[name, enabled] : before)
+            QVERIFY2(
+                after.at(name) == enabled,
+                qPrintable(QStringLiteral("round %1: %2 is %3").arg(round).arg(name).arg(after.at(name))));
+    }
     QDir::setCurrent(oldCurrent);
 }
 

@@ -152,11 +152,15 @@ void MainWindowTest::firstActivationAutodetectsAndConnects() {
     QVERIFY(!r.window.TimerAutoconnect.isActive());
     QVERIFY(!r.window.ConnectWindow()->isVisible());
     QVERIFY(r.window.MenuItem("COM1CTRL11")->isChecked());
-    // The full read ran: all 64 parameter words were asked for.
-    int reads = 0;
+    // The full read ran: all 64 parameter words were asked for in order (the check after the read
+    // asks them again).
+    std::vector<int> reads;
     for (const auto &f : r.rig.ctl.frameLog)
-        reads += f.letter == 'd';
-    QCOMPARE(reads, 64);
+        if (f.letter == 'd')
+            reads.push_back(f.p1);
+    QVERIFY(reads.size() >= 64);
+    for (int i = 0; i < 64; ++i)
+        QCOMPARE(reads[static_cast<std::size_t>(i)], i);
     // A second activation asks nothing more.
     r.window.FormActivate();
     QCOMPARE(r.questions.size(), 1);

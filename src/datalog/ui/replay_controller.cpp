@@ -285,37 +285,56 @@ void ReplayController::showState() {
     step_->setEnabled(!replay_->AtEnd());
 }
 
+namespace {
+
+// A control's own enabled state: a widget's is its own, not the one its parent lends it.
+bool ownEnabled(const QObject *object) {
+    if (const auto *w = qobject_cast<const QWidget *>(object))
+        return !w->testAttribute(Qt::WA_ForceDisabled);
+    if (const auto *a = qobject_cast<const QAction *>(object))
+        return a->isEnabled();
+    return true;
+}
+
+void setEnabledOf(QObject *object, bool enabled) {
+    if (auto *w = qobject_cast<QWidget *>(object))
+        w->setEnabled(enabled);
+    else if (auto *a = qobject_cast<QAction *>(object))
+        a->setEnabled(enabled);
+}
+
+} // namespace
+
 void ReplayController::setLinkControlsEnabled(bool enabled) {
     if (!enabled) {
-        disabled_.clear();
+        // Every state is noted before anything is disabled: disabling a menu also disables the
+        // action that opens it, which would otherwise be noted as disabled and stay so.
+        std::vector<QObject *> targets;
         for (const char *name : kLinkControls) {
             const QString n = QString::fromLatin1(name);
             QObject *o = window_->findChild<QWidget *>(n);
             if (!o)
                 o = window_->findChild<QAction *>(n);
-            if (auto *w = qobject_cast<QWidget *>(o)) {
-                disabled_.emplace_back(w, w->isEnabled());
-                w->setEnabled(false);
-            } else if (auto *a = qobject_cast<QAction *>(o)) {
-                disabled_.emplace_back(a, a->isEnabled());
-                a->setEnabled(false);
-            }
+            if (o)
+                targets.push_back(o);
         }
         // A menu is reached through its bar's action.
         for (QMenu *m : window_->findChildren<QMenu *>())
             for (const char *name : kLinkControls)
-                if (m->objectName() == QLatin1String(name)) {
-                    disabled_.emplace_back(m->menuAction(), m->menuAction()->isEnabled());
-                    m->menuAction()->setEnabled(false);
-                }
+                if (m->objectName() == QLatin1String(name))
+                    targets.push_back(m->menuAction());
+        disabled_.clear();
+        for (QObject *o : targets)
+            disabled_.emplace_back(o, ownEnabled(o));
+        for (QObject *o : targets)
+            setEnabledOf(o, false);
         return;
     }
-    for (auto &[object, wasEnabled] : disabled_) {
-        if (auto *w = qobject_cast<QWidget *>(object.data()))
-            w->setEnabled(wasEnabled);
-        else if (auto *a = qobject_cast<QAction *>(object.data()))
-            a->setEnabled(wasEnabled);
-    }
+    // Back in the same order: a menu enabled again enables its action as well, and the action's
+    // own noted state follows it.
+    for (auto &[object, wasEnabled] : disabled_)
+        if (object)
+            setEnabledOf(object.data(), wasEnabled);
     disabled_.clear();
 }
 

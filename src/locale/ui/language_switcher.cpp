@@ -349,6 +349,8 @@ void LanguageSwitcher::SwitchLanguage(int number) {
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(index);
     }
+    if (RefreshChoiceTexts)
+        RefreshChoiceTexts();
     // 8.-9. A failed write is not reported: the next start then uses the language stored before.
     if (RelayoutAdvancedPage)
         RelayoutAdvancedPage();
@@ -375,14 +377,14 @@ void LanguageSwitcher::RefreshLanguageDependents() {
     // 2. The description boxes that show no description.
     if (ResetDescriptions)
         ResetDescriptions(msg(MessageKey::MsgDescHint));
-    // 3. The injector buttons: red text means the injector is on.
+    // 3. The injector buttons, each by its injector's state.
     for (int i = 1; i <= 8; ++i) {
         auto *button = qobject_cast<QAbstractButton *>(
             widget(QStringLiteral("ButtonW%1").arg(i).toLatin1().constData()));
         if (!button)
             continue;
-        const bool red = button->palette().color(QPalette::ButtonText) == QColor(Qt::red);
-        button->setText(msg(red ? MessageKey::MsgInjectorOn : MessageKey::MsgInjectorOff));
+        const bool on = !InjectorOn || InjectorOn(i);
+        button->setText(msg(on ? MessageKey::MsgInjectorOn : MessageKey::MsgInjectorOff));
     }
     // 4. Widths after the new texts.
     auto *postep = qobject_cast<QLabel *>(widget("LabelPostepAd"));

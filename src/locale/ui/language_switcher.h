@@ -46,6 +46,12 @@ public:
     std::function<void(const QString &hint)> ResetDescriptions;
     // Lays the advanced parameter page out again for the current window size.
     std::function<void()> RelayoutAdvancedPage;
+    // Whether gas injector 1..8 is on (its button then reads MsgInjectorOn), from the diagnostics
+    // page's state; every injector counts as on when unset.
+    std::function<bool(int injector)> InjectorOn;
+    // Shows the chosen entries of the drop-downs that keep their choice outside the list's own
+    // index (the car data dialog) in the new language, once the entries have their new texts.
+    std::function<void()> RefreshChoiceTexts;
 
     // Connects the eight language items of the "Jezyk" menu.
     void ConnectMenu();

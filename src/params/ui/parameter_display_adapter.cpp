@@ -1,6 +1,10 @@
 #include "params/ui/parameter_display_adapter.h"
 
+#include "params/ui/factory_page.h"
+#include "params/ui/parameter_page_advanced.h"
+#include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
+#include "params/ui/unconfirmed_values.h"
 #include "service/ui/car_data_dialog.h"
 
 namespace orventa::params::ui {
@@ -19,14 +23,21 @@ void ParameterDisplayAdapter::ShowParametersSecond(const TParameterImage &image)
 
 void ParameterDisplayAdapter::ShowParametersThird(const TParameterImage &image) {
     pages_.ShowParametersThird(image);
+    showUnconfirmed();
     if (Next)
         Next->ShowParametersThird(image);
 }
 
 void ParameterDisplayAdapter::ShowFactoryData(const service::TControllerDataTexts &texts) {
     pages_.ShowFactoryData(texts);
+    showUnconfirmed();
     if (Next)
         Next->ShowFactoryData(texts);
+}
+
+void ParameterDisplayAdapter::showUnconfirmed() {
+    if (Unconfirmed)
+        ShowUnconfirmedValues({pages_.Basic, pages_.Advanced, pages_.Factory}, *Unconfirmed);
 }
 
 void ParameterDisplayAdapter::ShowCarData(const service::TCarData &data) {

@@ -22,6 +22,8 @@ public:
 
     session::SessionDisplay *Next = nullptr;
     service::ui::CarDataDialog *CarDialog = nullptr;
+    // What the last full read could not confirm: its controls show no value.
+    const session::TUnconfirmedItems *Unconfirmed = nullptr;
     // The last step of a full read when the car record was never saved (the question and what follows).
     std::function<void()> CarDataNotSavedPrompt;
 
@@ -41,6 +43,8 @@ public:
     bool Ask(text::MessageKey question, text::MessageKey caption) override;
 
 private:
+    void showUnconfirmed();
+
     ParameterPages &pages_;
 };
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace orventa::service::ui {
@@ -41,9 +42,10 @@ QComboBox *list(QWidget *parent, const char *name, CarCombo combo) {
     return c;
 }
 
-// The chosen entry of a drop-down: the entry its text names, none for typed text or "Brak Danej".
-std::optional<int> chosen(const QComboBox *c) {
-    const int i = c->findText(c->currentText(), Qt::MatchExactly);
+// The entry a fitter typed: typed text names an entry only when, at the moment it is typed, it is
+// exactly that entry's text on screen. A stored choice is never looked up by its text.
+std::optional<int> typedEntry(const QComboBox *c, const QString &typed) {
+    const int i = c->findText(typed, Qt::MatchExactly);
     return i >= 0 ? std::optional<int>(i) : std::nullopt;
 }
 
@@ -68,6 +70,10 @@ CarDataDialog::CarDataDialog(session::ControllerSession &session, QWidget *paren
     ComboBox3 = list(this, "ComboBox3", CarCombo::Cylinders);
     ComboBox1 = list(this, "ComboBox1", CarCombo::Capacity);
     ComboBox4 = list(this, "ComboBox4", CarCombo::Nozzle);
+    choices_[0].box = ComboBox2;
+    choices_[1].box = ComboBox3;
+    choices_[2].box = ComboBox1;
+    choices_[3].box = ComboBox4;
     ButOK = new QPushButton(QStringLiteral("&Zapisz"), this);
     ButOK->setObjectName(QStringLiteral("ButOK"));
     ButOK->setAutoDefault(false);
@@ -133,6 +139,8 @@ CarDataDialog::CarDataDialog(session::ControllerSession &session, QWidget *paren
 
     connect(ButOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButWyjdz, &QPushButton::clicked, this, &QDialog::reject);
+    for (std::size_t k = 0; k < choices_.size(); ++k)
+        watchChoice(k);
     SetFields(TCarDataFields{});
 }
 
@@ -145,14 +153,19 @@ TCarDataFields CarDataDialog::Fields() const {
     f.DataRokEdit = DataRokEdit->text().toStdString();
     f.DataMiesEdit = DataMiesEdit->text().toStdString();
     f.DataDzienEdit = DataDzienEdit->text().toStdString();
-    f.ComboBox2 = chosen(ComboBox2);
-    f.ComboBox3 = chosen(ComboBox3);
-    f.ComboBox1 = chosen(ComboBox1);
-    f.ComboBox4 = chosen(ComboBox4);
+    f.ComboBox2 = choices_[0].entry;
+    f.ComboBox3 = choices_[1].entry;
+    f.ComboBox1 = choices_[2].entry;
+    f.ComboBox4 = choices_[3].entry;
     return f;
 }
 
 void CarDataDialog::SetFields(const TCarDataFields &f) {
+    setTexts(f);
+    setChoices(f);
+}
+
+void CarDataDialog::setTexts(const TCarDataFields &f) {
     NrRejEdit->setText(qs(f.NrRejEdit));
     MarkaEdit->setText(qs(f.MarkaEdit));
     ModelEdit->setText(qs(f.ModelEdit));
@@ -160,17 +173,71 @@ void CarDataDialog::SetFields(const TCarDataFields &f) {
     DataRokEdit->setText(qs(f.DataRokEdit));
     DataMiesEdit->setText(qs(f.DataMiesEdit));
     DataDzienEdit->setText(qs(f.DataDzienEdit));
-    const std::pair<QComboBox *, std::pair<CarCombo, std::optional<int>>> combos[] = {
-        {ComboBox2, {CarCombo::Layout, f.ComboBox2}},
-        {ComboBox3, {CarCombo::Cylinders, f.ComboBox3}},
-        {ComboBox1, {CarCombo::Capacity, f.ComboBox1}},
-        {ComboBox4, {CarCombo::Nozzle, f.ComboBox4}},
-    };
-    for (const auto &[box, value] : combos) {
-        const auto &[combo, index] = value;
-        box->setCurrentIndex(index && *index < box->count() ? *index : -1);
-        box->setEditText(qs(CarComboText(combo, index, session_.Messages())));
+}
+
+void CarDataDialog::setChoices(const TCarDataFields &f) {
+    const std::optional<int> entries[] = {f.ComboBox2, f.ComboBox3, f.ComboBox1, f.ComboBox4};
+    for (std::size_t k = 0; k < choices_.size(); ++k) {
+        Choice &c = choices_[k];
+        const std::optional<int> index = entries[k];
+        c.entry = index && *index >= 0 && *index < c.box->count() ? index : std::nullopt;
+        c.without = Without::NoData;
+        c.typedSinceShown = false;
+        showChoice(c);
     }
+}
+
+void CarDataDialog::showChoice(Choice &c) {
+    const QSignalBlocker quiet(c.box);
+    if (c.entry) {
+        c.box->setCurrentIndex(*c.entry);
+        c.box->setEditText(c.box->itemText(*c.entry)); // the entry in the language on screen
+        return;
+    }
+    c.box->setCurrentIndex(-1);
+    switch (c.without) {
+    case Without::NoData:
+        c.box->setEditText(qs(session_.Messages().MessageText(text::MessageKey::MsgNoData)));
+        break;
+    case Without::Unconfirmed:
+        c.box->setEditText(QString::fromUtf8(session::kUnconfirmedText));
+        break;
+    case Without::Typed:
+        c.box->setEditText(c.typed);
+        break;
+    }
+}
+
+void CarDataDialog::watchChoice(std::size_t k) {
+    Choice &c = choices_[k];
+    // A pick from the list, a choice made by the program, or typed text the list itself matched to an
+    // entry on Enter or on leaving. The dialog's own showing blocks this signal.
+    connect(c.box, &QComboBox::currentIndexChanged, this, [this, k](int index) {
+        Choice &c = choices_[k];
+        c.entry = index >= 0 ? std::optional<int>(index) : std::nullopt;
+        c.typedSinceShown = false;
+    });
+    QLineEdit *edit = c.box->lineEdit();
+    connect(edit, &QLineEdit::textEdited, this, [this, k](const QString &text) {
+        Choice &c = choices_[k];
+        c.typedSinceShown = true;
+        c.entry = typedEntry(c.box, text);
+        c.without = Without::Typed;
+        c.typed = text;
+    });
+    // Completion may have finished the typed text: what stands in the field when it is left counts.
+    connect(edit, &QLineEdit::editingFinished, this, [this, k] {
+        Choice &c = choices_[k];
+        if (!c.typedSinceShown)
+            return;
+        c.typed = c.box->lineEdit()->text();
+        c.entry = typedEntry(c.box, c.typed);
+    });
+}
+
+void CarDataDialog::RetranslateChoices() {
+    for (Choice &c : choices_)
+        showChoice(c);
 }
 
 void CarDataDialog::ShowCarData(const TCarData &data) {
@@ -178,6 +245,36 @@ void CarDataDialog::ShowCarData(const TCarData &data) {
     ShowCarEngineData(data, f);
     ShowCarTexts(data, f);
     SetFields(f);
+    showUnconfirmed();
+}
+
+// What the last full read could not confirm shows no value: the drop-downs of an unconfirmed engine
+// word show "—" with no entry chosen, a text field with an unconfirmed byte is empty.
+void CarDataDialog::showUnconfirmed() {
+    const session::TUnconfirmedItems &items = session_.Unconfirmed();
+    const bool engine = items.RecordConfirmed(kEngineRecordWord);
+    const bool capacity = items.RecordConfirmed(kCapacityRecordWord);
+    const bool confirmed[] = {engine, engine, capacity, engine};
+    for (std::size_t k = 0; k < choices_.size(); ++k)
+        if (!confirmed[k]) {
+            choices_[k].entry.reset();
+            choices_[k].without = Without::Unconfirmed;
+            showChoice(choices_[k]);
+        }
+    const std::pair<QLineEdit *, CarTextField> texts[] = {
+        {NrRejEdit, CarTextField::RegistrationNumber},
+        {MarkaEdit, CarTextField::Make},
+        {ModelEdit, CarTextField::Model},
+        {OpisEdit, CarTextField::Description},
+        {DataRokEdit, CarTextField::InstallYear},
+        {DataMiesEdit, CarTextField::InstallMonth},
+        {DataDzienEdit, CarTextField::InstallDay},
+    };
+    for (const auto &[edit, which] : texts) {
+        const TCarTextFieldLayout layout = CarTextFieldLayout(which);
+        if (!items.CarTextConfirmed(layout.Offset, layout.Length))
+            edit->clear();
+    }
 }
 
 void CarDataDialog::setMode(CarDataDialogMode mode) {
@@ -195,7 +292,8 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
         // The view and the engine-data menus show the texts of the last full read.
         TCarDataFields f = Fields();
         ShowCarTexts(session_.CarData(), f);
-        SetFields(f);
+        setTexts(f);
+        showUnconfirmed();
     }
     setMode(mode);
     if (mode == CarDataDialogMode::Full)

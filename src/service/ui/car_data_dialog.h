@@ -6,8 +6,10 @@
 #include "service/car_data.h"
 
 #include <QDialog>
+#include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -40,9 +42,13 @@ public:
     void CarDataNotSavedPrompt(const std::function<bool(const QString &text, const QString &title)> &ask,
                                const std::function<void()> &closeProgram);
 
-    // What the dialog holds now, and the way back.
+    // What the dialog holds now, and the way back. A drop-down's choice is held as its entry index;
+    // its text is only what the entry shows in the language on screen.
     TCarDataFields Fields() const;
     void SetFields(const TCarDataFields &fields);
+    // After a language switch: each drop-down shows its chosen entry (or "Brak Danej", "—", the
+    // typed text) in the new language; no choice changes.
+    void RetranslateChoices();
 
     // The date messages ("Wpisz Rok (4 cyfry)", ...); a message box unless replaced.
     std::function<void(const QString &text)> ShowMessage;
@@ -65,12 +71,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Why a drop-down has no chosen entry: the record's index is beyond the entries ("Brak Danej"),
+    // the record word was not confirmed by the last read ("—"), or the fitter typed other text.
+    enum class Without { NoData, Unconfirmed, Typed };
+    struct Choice {
+        QComboBox *box = nullptr;
+        std::optional<int> entry;
+        Without without = Without::NoData;
+        QString typed;
+        bool typedSinceShown = false;
+    };
+
     QWidget *controlOf(CarDialogControl control) const;
+    void setTexts(const TCarDataFields &fields);
+    void setChoices(const TCarDataFields &fields);
+    void showChoice(Choice &choice);
+    void watchChoice(std::size_t k);
+    void showUnconfirmed();
     void setMode(CarDataDialogMode mode);
     void checkDate(QLineEdit *field, CarDateField which);
 
     session::ControllerSession &session_;
     CarDataDialogMode mode_ = CarDataDialogMode::ViewOnly;
+    // ComboBox2, ComboBox3, ComboBox1, ComboBox4.
+    std::array<Choice, 4> choices_;
 };
 
 } // namespace orventa::service::ui

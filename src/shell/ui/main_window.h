@@ -180,6 +180,7 @@ private:
     // The adaptation page's signals (main_window_adaptation.cpp).
     void connectAdaptationPage();
     void showUnansweredItems();
+    std::string parameterCaption(int word) const;
     void showOpenFailure(int index);
 
     // SessionDisplay: what the full read and the transfers show.

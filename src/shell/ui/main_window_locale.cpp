@@ -6,6 +6,8 @@
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "params/ui/parameter_pages.h"
+#include "service/ui/car_data_dialog.h"
+#include "service/ui/injector_diagnostics_page.h"
 
 namespace orventa::shell::ui {
 
@@ -16,6 +18,10 @@ void MainWindow::buildLocale() {
     };
     languages_->ResetDescriptions = [this](const QString &hint) { parameterPages_->ResetDescriptions(hint); };
     languages_->AdaptationRunning = [this] { return adaptation_ && adaptation_->Machine().Running(); };
+    languages_->InjectorOn = [this](int injector) {
+        return !diagnostics_ || !diagnostics_->showsOff(injector);
+    };
+    languages_->RefreshChoiceTexts = [this] { carDataDialog_->RetranslateChoices(); };
     languages_->ConnectMenu();
     layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
     layouts_->StartDirectory = languages_->StartDirectory;

@@ -2,6 +2,7 @@
 // working time and the factory reset into the frame.
 #include "shell/ui/main_window.h"
 
+#include "params/parameter_catalogue.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_display_adapter.h"
 #include "params/ui/parameter_file_commands.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QStringList>
 
 namespace orventa::shell::ui {
@@ -40,6 +42,9 @@ void MainWindow::buildParameterPages() {
     parameterDisplay_ = std::make_unique<params::ui::ParameterDisplayAdapter>(*parameterPages_);
     parameterDisplay_->Next = this;
     parameterDisplay_->CarDialog = carDataDialog_;
+    parameterDisplay_->Unconfirmed = &session_->Unconfirmed();
+    // Every full read of the window is checked before the fitter sees its values.
+    session_->SetConfirmFullReads(true);
     // The last step of a full read while the car record was never saved. Declining closes the
     // window after the read has returned, through the normal closing steps.
     parameterDisplay_->CarDataNotSavedPrompt = [this] {
@@ -66,20 +71,44 @@ void MainWindow::ResetSystemu2Click() {
     }
 }
 
-// Items of the last full read that did not answer keep their earlier values: the fitter is told.
+// Items the last full read could not confirm show no value: the fitter is told which, by the names
+// the screens give them.
 void MainWindow::showUnansweredItems() {
-    const auto &items = session_->UnansweredItems();
-    if (items.empty() || !ShowInformation)
+    const session::TUnconfirmedItems &unconfirmed = session_->Unconfirmed();
+    if (unconfirmed.Empty() || !ShowInformation)
         return;
+    const std::vector<std::string> items = session::UnconfirmedItemNames(
+        unconfirmed, session_->Maps(), [this](int word) { return parameterCaption(word); });
     QStringList names;
     for (std::size_t i = 0; i < items.size() && i < 20; ++i)
         names << QString::fromStdString(items[i]);
     if (items.size() > 20)
         names << QStringLiteral("... (%1 więcej)").arg(items.size() - 20);
-    ShowInformation(QStringLiteral("Sterownik nie odpowiedział przy odczycie:\n%1\n\nTe pozycje zachowały "
-                                   "poprzednie wartości; odczytaj parametry ponownie.")
+    ShowInformation(QStringLiteral("Sterownik nie podał pewnych wartości przy odczycie:\n%1\n\nTe pozycje "
+                                   "nie są pokazane; odczytaj parametry ponownie.")
                         .arg(names.join(QStringLiteral(", "))),
                     QStringLiteral("Odczyt niepełny"));
+}
+
+// The caption of the control that shows a parameter word, as the pages show it now.
+std::string MainWindow::parameterCaption(int word) const {
+    const auto &catalogue = params::ParameterCatalogue();
+    if (word < 0 || word >= static_cast<int>(catalogue.size()))
+        return {};
+    const QString editor =
+        QString::fromUtf8(catalogue[static_cast<std::size_t>(word)].Editor.data(),
+                          static_cast<qsizetype>(catalogue[static_cast<std::size_t>(word)].Editor.size()));
+    const QWidget *control = editor.isEmpty() ? nullptr : findChild<QWidget *>(editor);
+    if (!control)
+        return {};
+    for (const QLabel *label : findChildren<QLabel *>())
+        if (label->buddy() == control) {
+            QString caption = label->text().remove(QLatin1Char('&')).trimmed();
+            while (caption.endsWith(QLatin1Char(':')))
+                caption.chop(1);
+            return caption.trimmed().toStdString();
+        }
+    return {};
 }
 
 } // namespace orventa::shell::ui

@@ -137,3 +137,38 @@ TEST(ReadCheck, FullReadNamesUnansweredItemsAndCountsTheCarRecordOnTheBar) {
                              "record word 63 (car data)"})
         EXPECT_NE(std::find(items.begin(), items.end(), item), items.end()) << item;
 }
+
+TEST(UnconfirmedItems, NamedInTheScreensWordsAndTheirControlsShowNoValue) {
+    const auto maps = maps::InitialMapSet(maps::TAxisEncoding{}, text::ProgramDecimalSeparators());
+    session::TUnconfirmedItems items;
+    items.Words = {14, 21, 36, 37};
+    items.Cells = {2 * maps::kMapColumns + 0};
+    items.Bands = {0};
+    items.Records = {3, 12, 62, 61};
+    const auto names = session::UnconfirmedItemNames(items, maps, [](int word) {
+        return word == 14 ? std::string("Obroty przejscia na gaz") : std::string();
+    });
+    const std::vector<std::string> expected = {
+        "parametr: Obroty przejscia na gaz",
+        "parametr nr 21",
+        "czas pracy sterownika", // the four counter words are one item
+        "komórka mapy " + maps.Headers.Rpm[0] + " obr./min / " + maps.Headers.Time[2] + " ms",
+        "mapa wtrysku: pasmo " + maps.Headers.Time[0] + " ms",
+        "dane samochodu", // texts and engine words are one item
+        "numer seryjny sterownika",
+    };
+    EXPECT_EQ(names, expected);
+
+    // The ignition type turns every engine speed into no value; the serial number its two fields.
+    const auto controls = session::UnconfirmedControls(items);
+    for (const char *name : {"ComboBoxCewka", "EditRPMprzelNaLPG", "EditMaxRpm", "ComboBoxDeltaRpm",
+                             "EditSerialNumber", "EditMulti"})
+        EXPECT_NE(std::find(controls.begin(), controls.end(), name), controls.end()) << name;
+    EXPECT_EQ(std::find(controls.begin(), controls.end(), "EditMinTempPrzel"), controls.end());
+    EXPECT_TRUE(session::UnconfirmedControls({}).empty());
+
+    // A text field is unconfirmed when any word carrying its bytes is: word 3 holds bytes 6 and 7.
+    EXPECT_FALSE(items.CarTextConfirmed(0, 12));
+    EXPECT_TRUE(items.CarTextConfirmed(12, 12));
+    EXPECT_FALSE(items.CarTextConfirmed(12, 13));
+}
