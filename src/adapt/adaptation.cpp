@@ -290,8 +290,10 @@ void TAdaptation::advanceProgress() {
     display_->ShowOverallProgress(static_cast<int>(shown));
 }
 
-bool TAdaptation::sentSince(std::uint64_t failedBefore) const {
-    return link_.FailedSendCount() == failedBefore;
+bool TAdaptation::sentSince(std::uint64_t sentBefore) const {
+    // The link keeps the number of the first frame the port refused.
+    const std::uint64_t refused = link_.FirstFailedSend();
+    return refused == 0 || refused <= sentBefore;
 }
 
 bool TAdaptation::record(TWrittenItem item) {
@@ -305,10 +307,10 @@ bool TAdaptation::record(TWrittenItem item) {
 
 bool TAdaptation::writeParameter(const params::TWordWrites &writes) {
     for (const params::TWordWrite &w : writes) {
-        const std::uint64_t failed = link_.FailedSendCount();
+        const std::uint64_t sent = link_.SendCount();
         params::ApplyWordWrites(link_, image_, {w});
         TWrittenItem item{TWriteKind::ParameterWord, w.Index, image_.WireWord(w.Index)};
-        item.Sent = sentSince(failed);
+        item.Sent = sentSince(sent);
         item.Confirmed =
             item.Sent && link::ConfirmParameterWord(*reader_, link_, static_cast<std::uint8_t>(w.Index)) ==
                              std::optional<std::uint16_t>(item.Value);
@@ -320,10 +322,10 @@ bool TAdaptation::writeParameter(const params::TWordWrites &writes) {
 
 bool TAdaptation::writeCell(int row, int column, std::uint8_t byte) {
     maps_.Map.setCell(row, column, byte);
-    const std::uint64_t failed = link_.FailedSendCount();
+    const std::uint64_t sent = link_.SendCount();
     maps::WriteMapCell(link_, maps_.Map, row, column);
     TWrittenItem item{TWriteKind::MapCell, row * maps::kMapColumns + column, byte};
-    item.Sent = sentSince(failed);
+    item.Sent = sentSince(sent);
     item.Confirmed = item.Sent && link::ConfirmMapCell(*reader_, link_, static_cast<std::uint8_t>(row),
                                                        static_cast<std::uint8_t>(column)) ==
                                       std::optional<std::uint8_t>(byte);
@@ -332,22 +334,22 @@ bool TAdaptation::writeCell(int row, int column, std::uint8_t byte) {
 
 bool TAdaptation::writeBand(int band, std::uint8_t byte) {
     maps_.Bands.Bands[static_cast<std::size_t>(band)] = byte;
-    const std::uint64_t failed = link_.FailedSendCount();
+    const std::uint64_t sent = link_.SendCount();
     maps::WriteBand(link_, maps_.Bands, band);
     TWrittenItem item{TWriteKind::Band, band, byte};
-    item.Sent = sentSince(failed);
+    item.Sent = sentSince(sent);
     item.Confirmed = item.Sent && link::ConfirmBand(*reader_, link_, static_cast<std::uint8_t>(band)) ==
                                       std::optional<std::uint8_t>(byte);
     return record(item);
 }
 
 bool TAdaptation::sendFuel(bool gas) {
-    const std::uint64_t failed = link_.FailedSendCount();
+    const std::uint64_t sent = link_.SendCount();
     if (gas)
         link::cmd::SwitchToGas(link_);
     else
         link::cmd::SwitchToPetrol(link_);
-    if (sentSince(failed))
+    if (sentSince(sent))
         return true; // the next accepted frame shows whether the controller followed
     return record(TWrittenItem{TWriteKind::FuelSwitch, gas ? 1 : 0, 0, false, false});
 }

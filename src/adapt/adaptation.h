@@ -235,7 +235,7 @@ private:
     void finish();
     void endRun(TAdaptationEnd end, std::string_view memoText);
     std::optional<bool> readFuelState();
-    bool sentSince(std::uint64_t failedBefore) const;
+    bool sentSince(std::uint64_t sentBefore) const;
     bool record(TWrittenItem item);
     bool writeParameter(const params::TWordWrites &writes);
     bool writeCell(int row, int column, std::uint8_t byte);

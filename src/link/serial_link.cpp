@@ -51,7 +51,6 @@ bool TSerialLink::SendBytes(const std::uint8_t *bytes, std::size_t count) {
     ++sendCount_;
     port_.setRts(true);
     if (!port_.write(bytes, count)) {
-        ++failedSends_;
         if (firstFailedSend_ == 0)
             firstFailedSend_ = sendCount_;
         return false;

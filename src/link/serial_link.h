@@ -59,8 +59,6 @@ public:
     // a caller that must say how far a long write got (an unplugged adapter) reads them.
     std::uint64_t SendCount() const { return sendCount_; }
     std::uint64_t FirstFailedSend() const { return firstFailedSend_; }
-    // Frames the port refused so far: a caller compares it before and after a write.
-    std::uint64_t FailedSendCount() const { return failedSends_; }
 
     // ---- Commands on the state ----
     // Names the port the next OpenPort opens; an open port stays open.
@@ -117,7 +115,6 @@ private:
     bool replyComplete_ = false;
     std::uint64_t sendCount_ = 0;
     std::uint64_t firstFailedSend_ = 0;
-    std::uint64_t failedSends_ = 0;
     std::function<void(const std::string &)> showMessage_;
 };
 
