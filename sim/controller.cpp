@@ -46,7 +46,8 @@ std::vector<VirtualController::Exchange> VirtualController::receiveFrames(const 
     parser_.push(data, n);
     std::vector<Exchange> out;
     while (auto frame = parser_.next())
-        out.push_back({*frame, handle(*frame, nowUs)});
+        if (!admit || admit(*frame, nowUs))
+            out.push_back({*frame, handle(*frame, nowUs)});
     return out;
 }
 

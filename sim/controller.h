@@ -96,6 +96,9 @@ public:
     std::vector<FrameLogEntry> frameLog;
     // Called with every protocol log line as it is written (for example to print it).
     std::function<void(const std::string &)> onLog;
+    // Asked before each complete frame is handled: false drops the frame unseen (a controller that
+    // is deaf or switched off). Empty: every frame is taken.
+    std::function<bool(const Frame &, std::int64_t nowUs)> admit;
 
     std::size_t droppedBytes() const { return parser_.droppedBytes(); }
     std::size_t framesReceived() const { return framesReceived_; }

@@ -10,6 +10,44 @@ bool FaultInjector::chance(double p) {
     return x < p;
 }
 
+bool FaultInjector::admits(const Frame &request, std::int64_t nowUs) {
+    if (switchedOff_) {
+        ++counts_.ignored;
+        ++counts_.ignoredByLetter[request.letter];
+        return false;
+    }
+    if (deaf_) {
+        if (options_.silentForS < 0 || nowUs < deafUntilUs_) {
+            ++counts_.ignored;
+            ++counts_.ignoredByLetter[request.letter];
+            return false;
+        }
+        deaf_ = false;
+        notes_.push_back("answering again after " + std::to_string(counts_.ignored) + " ignored frames");
+    }
+    if (options_.exitAfterLetter != 0 && request.letter == options_.exitAfterLetter &&
+        ++exitLetterSeen_ >= options_.exitAfterCount) {
+        switchedOff_ = true;
+        notes_.push_back(std::string("switched off after frame '") + request.letter + "' #" +
+                         std::to_string(exitLetterSeen_));
+    }
+    if (options_.silentAfterLetter != 0 && !silenceUsed_ && request.letter == options_.silentAfterLetter &&
+        ++silentLetterSeen_ >= options_.silentAfterCount) {
+        silenceUsed_ = true;
+        deaf_ = true;
+        deafUntilUs_ = nowUs + std::int64_t(options_.silentForS * 1e6);
+        notes_.push_back(std::string("silent after frame '") + request.letter + "' #" +
+                         std::to_string(silentLetterSeen_));
+    }
+    return true;
+}
+
+std::vector<std::string> FaultInjector::takeNotes() {
+    std::vector<std::string> out;
+    out.swap(notes_);
+    return out;
+}
+
 FaultedReply FaultInjector::apply(const Frame &request, std::vector<std::uint8_t> reply, std::int64_t nowUs) {
     FaultedReply out;
     if (firstUs_ < 0)

@@ -7,7 +7,9 @@
 #include "sim/frame_parser.h"
 
 #include <cstdint>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace orventa::sim {
@@ -21,6 +23,16 @@ struct FaultOptions {
     int delayMs = 0;          // every reply starts this much later
     double silentAfterS = -1; // when >= 0: no reply at all once this many seconds have passed
                               // since the first frame the injector saw
+    // When set: once `silentAfterCount` frames with this command letter have come in, the controller
+    // takes no frame at all (no reply, no action) for `silentForS` seconds, or for good when that
+    // is below 0. The frame that reaches the count is still handled.
+    char silentAfterLetter = 0;
+    int silentAfterCount = 1;
+    double silentForS = -1;
+    // When set: the controller is switched off (the simulator closes its port) once
+    // `exitAfterCount` frames with this letter have been handled.
+    char exitAfterLetter = 0;
+    int exitAfterCount = 1;
     std::uint32_t seed = 1;
 };
 
@@ -31,6 +43,8 @@ struct FaultedReply {
 
 struct FaultCounts {
     int dropped = 0, corrupted = 0, badChecksums = 0, wrongEchoes = 0, unsolicited = 0, silenced = 0;
+    int ignored = 0; // frames a deaf controller did not take
+    std::map<char, int> ignoredByLetter;
 };
 
 class FaultInjector {
@@ -40,6 +54,15 @@ public:
     // Applies the faults to the controller's reply to `request` (which may be empty: a write
     // command is not answered, but stray bytes may still follow it).
     FaultedReply apply(const Frame &request, std::vector<std::uint8_t> reply, std::int64_t nowUs);
+
+    // Whether the controller takes `request` at all (asked before it is handled): false while the
+    // letter-counted silence lasts or after the switch-off.
+    bool admits(const Frame &request, std::int64_t nowUs);
+    // The switch-off fault has fired: the controller takes nothing more.
+    bool switchedOff() const { return switchedOff_; }
+    // Lines saying when a silence began or ended and when the controller was switched off; each
+    // line is handed out once.
+    std::vector<std::string> takeNotes();
 
     const FaultOptions &options() const { return options_; }
     const FaultCounts &counts() const { return counts_; }
@@ -51,6 +74,10 @@ private:
     std::mt19937 rng_;
     FaultCounts counts_;
     std::int64_t firstUs_ = -1;
+    int silentLetterSeen_ = 0, exitLetterSeen_ = 0;
+    bool silenceUsed_ = false, deaf_ = false, switchedOff_ = false;
+    std::int64_t deafUntilUs_ = 0;
+    std::vector<std::string> notes_;
 };
 
 } // namespace orventa::sim

@@ -45,6 +45,10 @@ bool PtySimulator::start() {
     if (options_.log)
         controller_->onLog = options_.log;
     faults_ = std::make_unique<FaultInjector>(options_.faults);
+    controller_->admit = [this](const Frame &frame, std::int64_t nowUs) {
+        return faults_->admits(frame, nowUs);
+    };
+    switchedOff_ = false;
     stopRequested_ = false;
     running_ = true;
     thread_ = std::thread([this] { loop(); });
@@ -58,6 +62,11 @@ void PtySimulator::stop() {
     running_ = false;
     if (pty_)
         pty_->close();
+}
+
+FaultCounts PtySimulator::faultCounts() {
+    std::lock_guard lock(mutex_);
+    return faults_ ? faults_->counts() : FaultCounts{};
 }
 
 void PtySimulator::withController(const std::function<void(VirtualController &)> &f) {
@@ -122,6 +131,11 @@ void PtySimulator::loop() {
                         at = std::max(at, queue.back().at);
                     queue.push_back({at, std::move(out.bytes)});
                 }
+                for (const std::string &note : faults_->takeNotes())
+                    if (options_.log)
+                        options_.log(note);
+                if (faults_->switchedOff())
+                    switchedOff_ = true;
             }
         }
         while (!queue.empty() && queue.front().at <= Clock::now() && !stopRequested_) {

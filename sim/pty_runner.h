@@ -51,10 +51,15 @@ public:
     // Stops the thread, removes the link and closes the pseudo-terminal. Safe to call twice.
     void stop();
     bool running() const { return running_; }
+    // The switch-off fault fired: the simulator takes nothing more and its owner should stop it.
+    bool switchedOff() const { return switchedOff_; }
 
     const std::string &slavePath() const { return slavePath_; }
     const std::string &linkPath() const { return options_.linkPath; }
     const std::string &lastError() const { return lastError_; }
+
+    // What the fault options did so far.
+    FaultCounts faultCounts();
 
     // Runs `f` on the controller while the simulator thread is held off.
     void withController(const std::function<void(VirtualController &)> &f);
@@ -71,6 +76,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> running_{false};
+    std::atomic<bool> switchedOff_{false};
     std::string slavePath_;
     std::string lastError_;
 };

@@ -11,7 +11,9 @@
 #include "cli_signal.h"
 #include "cli_snapshot.h"
 #include "live/live_poll.h"
+#include "maps/map_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -20,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace orventa::cli {
 
@@ -76,6 +79,27 @@ const char *stepName(adapt::TAdaptationStep step) {
     return "";
 }
 
+// What a parameter page box the procedure types into means to the fitter.
+std::string_view fieldCaption(std::string_view control) {
+    if (control == "EditWzbogacanieMieszanki")
+        return "correction";
+    if (control == "EditPrzesuniecie")
+        return "idle offset";
+    if (control == "EditCisnienieBeep")
+        return "beep pressure";
+    if (control == "EditCisnienieWylaczenia")
+        return "switch-off pressure";
+    if (control == "ComboBoxPodcisnienieReduktora")
+        return "reducer vacuum";
+    return "setting";
+}
+
+std::string fuelLine(std::optional<bool> onGas) {
+    if (!onGas)
+        return "the controller's fuel state is unknown: it gave no valid live frame when asked";
+    return *onGas ? "the controller is on gas" : "the controller is on petrol";
+}
+
 // The step whose measurement a result box shows.
 adapt::TAdaptationStep measuredIn(adapt::TResultBox box) {
     using adapt::TResultBox;
@@ -104,7 +128,11 @@ public:
 
     void ShowMemo(std::string_view text) override {
         clearStatus();
-        std::printf(">> %.*s\n", static_cast<int>(text.size()), text.data());
+        // Every line of the instruction marked, a second one (the fuel state) as well.
+        std::string marked(text);
+        for (std::size_t at = marked.find('\n'); at != std::string::npos; at = marked.find('\n', at + 4))
+            marked.replace(at, 1, "\n>> ");
+        std::printf(">> %s\n", marked.c_str());
         std::fflush(stdout);
     }
     void ShowResult(adapt::TResultBox box, std::string_view text) override {
@@ -116,22 +144,39 @@ public:
         barMaximum_ = maximum;
     }
     void ShowParameterText(std::string_view control, std::string_view text) override {
+        // The results the value comes from, before it.
+        flushResults();
+        const std::string_view caption = fieldCaption(control);
         clearStatus();
-        std::printf("   %.*s := %.*s (written)\n", static_cast<int>(control.size()), control.data(),
+        std::printf("   %.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                     static_cast<int>(text.size()), text.data());
     }
     void ShowParameterItem(std::string_view control, int item) override {
+        const std::string_view caption = fieldCaption(control);
         clearStatus();
-        std::printf("   %.*s := %s (written)\n", static_cast<int>(control.size()), control.data(),
+        std::printf("   %.*s: %s\n", static_cast<int>(caption.size()), caption.data(),
                     item == 1 ? "Podlaczone" : "Odlaczone");
     }
-    void ShowMapCells() override {
+    void ShowWriteResult(const adapt::TWrittenItem &item) override {
+        // Cells and bands are summed up after their fill; a word is reported as it is written.
+        if (item.Confirmed && item.Kind != adapt::TWriteKind::ParameterWord)
+            return;
         clearStatus();
-        std::printf("   RPM+load map: all 84 cells written\n");
+        const std::string name = adapt::WrittenItemName(item);
+        if (item.Kind == adapt::TWriteKind::FuelSwitch)
+            std::printf("   %s: not sent, the port refused it\n", name.c_str());
+        else
+            std::printf("   %s = %u: %s\n", name.c_str(), unsigned(item.Value),
+                        item.Confirmed ? "written and confirmed"
+                        : item.Sent    ? "NOT confirmed: no reply with the written value"
+                                       : "NOT written: the port refused it");
+        std::fflush(stdout);
+    }
+    void ShowMapCells() override {
+        showFill("RPM+load map", adapt::TWriteKind::MapCell, maps::kMapCellCount, "cells");
     }
     void ShowBands() override {
-        clearStatus();
-        std::printf("   injection map: all 12 bands written\n");
+        showFill("injection map", adapt::TWriteKind::Band, maps::kBandCount, "bands");
     }
     void ShowLive(int rpm) override {
         rpm_ = rpm;
@@ -161,6 +206,16 @@ public:
     }
 
 private:
+    void showFill(const char *what, adapt::TWriteKind kind, int total, const char *items) {
+        clearStatus();
+        const int confirmed = machine_.ConfirmedCount(kind);
+        if (confirmed == total)
+            std::printf("   %s: all %d %s written and confirmed\n", what, total, items);
+        else
+            std::printf("   %s: %d of %d %s written and confirmed\n", what, confirmed, total, items);
+        std::fflush(stdout);
+    }
+
     void clearStatus() {
         if (statusShown_) {
             std::printf("\r%78s\r", "");
@@ -176,6 +231,26 @@ private:
     std::array<std::string, adapt::kResultBoxCount> pending_{};
     std::array<std::string, adapt::kResultBoxCount> printed_{};
 };
+
+// What the run wrote and confirmed, for the message of a run that did not finish.
+std::string writtenSummary(const adapt::TAdaptation &machine) {
+    std::string words;
+    std::vector<int> named; // a word written twice (the idle offset) is named once
+    for (const adapt::TWrittenItem &w : machine.Writes())
+        if (w.Kind == adapt::TWriteKind::ParameterWord && w.Confirmed &&
+            std::find(named.begin(), named.end(), w.Index) == named.end()) {
+            named.push_back(w.Index);
+            words += (words.empty() ? "" : ", ") + adapt::WrittenItemName(w);
+        }
+    const int cells = machine.ConfirmedCount(adapt::TWriteKind::MapCell);
+    const int bands = machine.ConfirmedCount(adapt::TWriteKind::Band);
+    if (words.empty() && cells == 0 && bands == 0)
+        return "nothing was written";
+    std::string text = "written and confirmed: " + (words.empty() ? std::string("no parameter word") : words);
+    text += "; " + std::to_string(cells) + " of " + std::to_string(maps::kMapCellCount) + " map cells; " +
+            std::to_string(bands) + " of " + std::to_string(maps::kBandCount) + " bands";
+    return text;
+}
 
 constexpr const char *kPlan =
     "The guided calibration switches the controller between petrol and gas by itself and writes:\n"
@@ -218,14 +293,12 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
         PrintError(session.Messages().MessageText(text::MessageKey::MsgNoConnection));
         return kExitFailure;
     }
-    adapt::TAdaptationStep abortedIn = adapt::TAdaptationStep::Idle;
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     while (machine.Running()) {
         next += std::chrono::milliseconds(machine.TimerInterval());
         std::this_thread::sleep_until(next);
         if (StopOnSignal::Requested()) {
-            abortedIn = machine.Step();
             machine.Abort();
             break;
         }
@@ -249,9 +322,10 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
 
     const auto &s = machine.State;
     const auto &image = session.Image();
-    switch (machine.LastEnd()) {
-    case adapt::TAdaptationEnd::Finished:
-        std::printf("calibration finished\n");
+    using End = adapt::TAdaptationEnd;
+    const End end = machine.LastEnd();
+    if (end == End::Finished) {
+        std::printf("calibration finished: every value written was read back and confirmed\n");
         std::printf("correction %s (word 1 = %u)\n",
                     adapt::TAdaptation::CorrectionShown(s.NewCorrection).c_str(),
                     image.WireWord(params::word::GasEnrichment));
@@ -262,23 +336,52 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
                     image.WireWord(params::word::ConfigFlags));
         std::printf("beep pressure word 24 = %u, switch-off pressure word 18 = %u\n",
                     image.WireWord(params::word::PressureBeep), image.WireWord(params::word::PressureOff));
+        std::printf("%s\n", fuelLine(machine.EndFuel()).c_str());
         return kExitOk;
-    case adapt::TAdaptationEnd::NoPetrolLoad:
-        PrintError(
-            "calibration stopped: no petrol injection time was measured under load; nothing was written");
-        return kExitFailure;
-    default: {
-        using S = adapt::TAdaptationStep;
-        std::string kept;
-        if (abortedIn >= S::HoldRpmPetrol)
-            kept += "; the new correction (word 1) stays written";
-        if (abortedIn >= S::PetrolSteady)
-            kept += "; the idle offset (word 3) is 0 until it is set again";
-        PrintError("calibration aborted" + kept + "; the controller stays on " +
-                   (session.Live().OnGas() ? "gas" : "petrol"));
-        return kExitFailure;
     }
+    std::string why;
+    switch (end) {
+    case End::NoPetrolLoad:
+        why =
+            "calibration stopped: no petrol injection time was measured under load (0 ms), so no correction "
+            "can be computed; check the petrol injector signal wiring and run it again";
+        break;
+    case End::NoGasLoad:
+        why =
+            "calibration stopped: no gas injection time was measured under load (0 ms), so no correction can "
+            "be computed; check the injector signal wiring and run it again";
+        break;
+    case End::Unprogrammed:
+        PrintError("calibration not started: the controller is not programmed (correction word 1 = 0); write "
+                   "its parameters first (write-params), then run the calibration again; nothing was sent");
+        return kExitFailure;
+    case End::ControllerSilent:
+        why = std::string("calibration stopped: the controller gave no valid live frame for ") +
+              std::to_string(adapt::kSilenceMs / 1000) + " s while " + stepName(machine.EndStep()) +
+              "; nothing more was sent to it; check the connection";
+        break;
+    case End::WriteFailed: {
+        const adapt::TWrittenItem &failed = machine.Writes().back();
+        why = "calibration stopped: " + adapt::WrittenItemName(failed) +
+              (failed.Sent ? " was not confirmed: no reply with the written value"
+                           : " was not sent: the port refused it") +
+              "; nothing more was sent";
+        break;
     }
+    default:
+        why = "calibration aborted";
+        break;
+    }
+    std::string kept = "; " + writtenSummary(machine);
+    std::optional<std::uint16_t> offset; // word 3 as last confirmed
+    for (const adapt::TWrittenItem &w : machine.Writes())
+        if (w.Kind == adapt::TWriteKind::ParameterWord && w.Index == params::word::IdleCorrection &&
+            w.Confirmed)
+            offset = w.Value;
+    if (offset == std::optional<std::uint16_t>(0))
+        kept += " (the idle offset, word 3, is 0 until it is set again)";
+    PrintError(why + kept + "; " + fuelLine(machine.EndFuel()));
+    return kExitFailure;
 }
 
 } // namespace orventa::cli

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -42,6 +44,16 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --unsolicited P      probability that stray bytes follow an exchange
   --delay-ms N         answer every frame N ms late
   --silent-after S     stop answering S seconds after the first frame
+  --silent-after-frames L:N
+                       once N frames with the command letter L have come in (the Nth is still
+                       handled), take no frame at all: no reply, no action (for example G:1
+                       goes silent right after the first switch to gas)
+  --silent-for S       with --silent-after-frames: take frames again after S seconds
+                       (default: silent for good)
+  --exit-after-frames L:N
+                       switch the controller off once N frames with the letter L have been
+                       handled: the port is closed and the simulator exits (for example F:30
+                       during a map write)
   --seed N             seed of the fault generator (default 1)
   --quiet              do not print protocol errors on stderr
   --help               show this text
@@ -70,6 +82,16 @@ std::optional<double> parseNumber(const std::string &text) {
     if (end != text.c_str() + text.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// "L:N": a command letter and a count of 1 or more.
+std::optional<std::pair<char, int>> parseLetterCount(const std::string &text) {
+    if (text.size() < 3 || text[1] != ':')
+        return std::nullopt;
+    const auto n = parseInteger(std::string_view(text).substr(2));
+    if (!n || *n < 1 || *n > 1000000000)
+        return std::nullopt;
+    return std::make_pair(text[0], int(*n));
 }
 
 int fail(const std::string &message) {
@@ -166,6 +188,22 @@ int main(int argc, char **argv) {
                 error = "--silent-after needs a number of seconds, 0 or more";
             else
                 f.silentAfterS = *v;
+        } else if (arg == "--silent-after-frames" || arg == "--exit-after-frames") {
+            std::string text;
+            const auto v = value(text) ? parseLetterCount(text) : std::nullopt;
+            if (!v)
+                error = arg + " needs a command letter and a count, for example G:1";
+            else if (arg == "--silent-after-frames")
+                std::tie(f.silentAfterLetter, f.silentAfterCount) = *v;
+            else
+                std::tie(f.exitAfterLetter, f.exitAfterCount) = *v;
+        } else if (arg == "--silent-for") {
+            std::string text;
+            const auto v = value(text) ? parseNumber(text) : std::nullopt;
+            if (!v || *v < 0)
+                error = "--silent-for needs a number of seconds, 0 or more";
+            else
+                f.silentForS = *v;
         } else if (arg == "--seed") {
             if (!(error = integer(0, 0xFFFFFFFFLL, n)))
                 f.seed = std::uint32_t(n);
@@ -194,17 +232,28 @@ int main(int argc, char **argv) {
     }
     std::cout << "PTY " << simulator.slavePath() << std::endl;
 
-    while (!stopSignal)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!stopSignal && !simulator.switchedOff())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     simulator.stop();
     int errors = 0;
     std::size_t frames = 0;
+    bool onGas = false;
     simulator.withController([&](orventa::sim::VirtualController &ctl) {
         errors = ctl.protocolErrors;
         frames = ctl.framesReceived();
+        onGas = ctl.engine.onGas();
     });
-    if (!quiet)
-        std::cerr << "orventa-sim: stopped after " << frames << " frames, " << errors << " protocol errors\n";
+    if (!quiet) {
+        std::cerr << "orventa-sim: stopped after " << frames << " frames, " << errors
+                  << " protocol errors, on " << (onGas ? "gas" : "petrol") << "\n";
+        const auto counts = simulator.faultCounts();
+        if (counts.ignored > 0) {
+            std::cerr << "orventa-sim: frames not taken:";
+            for (const auto &[letter, n] : counts.ignoredByLetter)
+                std::cerr << " " << letter << " " << n;
+            std::cerr << "\n";
+        }
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "adapt/adaptation.h"
 
 #include "link/command_frame.h"
+#include "link/confirmed_read.h"
 #include "live/conversions.h"
 #include "live/live_poll.h"
 #include "maps/map_transfer.h"
@@ -41,6 +42,60 @@ const std::array<std::string_view, 11> kWizardTimers = {
 const std::string_view kNoPetrolLoadText =
     "Nie zmierzono czasu wtrysku benzyny pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
     "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy benzyny i uruchom autoadaptację ponownie.";
+
+const std::string_view kNoGasLoadText =
+    "Nie zmierzono czasu wtrysku gazu pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
+    "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy i uruchom autoadaptację ponownie.";
+
+const std::string_view kUnprogrammedText =
+    "Sterownik nie jest zaprogramowany (korekta gazu = 0): autoadaptacji nie rozpoczęto i nic nie "
+    "zapisano. Najpierw odczytaj lub zapisz parametry sterownika, potem uruchom autoadaptację.";
+
+const std::string_view kControllerSilentText =
+    "Sterownik przestał odpowiadać: autoadaptację przerwano i nic więcej do niego nie wysłano. "
+    "Sprawdź połączenie ze sterownikiem i uruchom autoadaptację ponownie.";
+
+const std::string_view kWriteFailedText =
+    "Zapisu do sterownika nie potwierdzono: autoadaptację przerwano i nie została zakończona. "
+    "Sprawdź połączenie ze sterownikiem i uruchom autoadaptację ponownie.";
+
+std::string_view FuelStateText(std::optional<bool> onGas) {
+    if (!onGas)
+        return "Nie udało się odczytać, na jakim paliwie pracuje sterownik.";
+    return *onGas ? "Sterownik pracuje na gazie." : "Sterownik pracuje na benzynie.";
+}
+
+std::string WrittenItemName(const TWrittenItem &item) {
+    switch (item.Kind) {
+    case TWriteKind::ParameterWord: {
+        std::string name = "word " + std::to_string(item.Index);
+        switch (item.Index) {
+        case params::word::GasEnrichment:
+            return name + " (correction)";
+        case params::word::IdleCorrection:
+            return name + " (idle offset)";
+        case params::word::PressureOff:
+            return name + " (switch-off pressure)";
+        case params::word::ConfigFlags:
+            return name + " (reducer vacuum)";
+        case params::word::PressureBeep:
+            return name + " (beep pressure)";
+        case params::word::PetrolInjectionKind:
+            return name + " (petrol injection time)";
+        default:
+            return name;
+        }
+    }
+    case TWriteKind::MapCell:
+        return "map cell row " + std::to_string(item.Index / maps::kMapColumns + 1) + " column " +
+               std::to_string(item.Index % maps::kMapColumns + 1);
+    case TWriteKind::Band:
+        return "band " + std::to_string(item.Index + 1);
+    case TWriteKind::FuelSwitch:
+        return item.Index ? "switch to gas" : "switch to petrol";
+    }
+    return {};
+}
 
 std::uint32_t NewCorrectionFor(std::int32_t word1, std::uint32_t gasLoadPeak, std::uint32_t petrolLoadPeak) {
     if (petrolLoadPeak == 0)
@@ -120,6 +175,17 @@ bool TAdaptation::StartClick() {
     }
     if (!link_.State().ControllerAnswered)
         return false;
+    writes_.clear();
+    endFuel_.reset();
+    if (image_[params::word::GasEnrichment] == 0) {
+        // No correction to scale: the controller was never programmed. Nothing is switched or written.
+        endRun(TAdaptationEnd::Unprogrammed, kUnprogrammedText);
+        return true;
+    }
+    reader_ = std::make_unique<link::TConfirmedReader>(link_);
+    // The words the owner holds count as current for the first decision.
+    fresh_ = true;
+    lastAcceptedUs_ = link_.sleeper().nowUs();
     const float accumulator = State.ProgressAccumulator;
     State = TAdaptationState{};
     State.ProgressAccumulator = accumulator;
@@ -137,13 +203,45 @@ bool TAdaptation::StartClick() {
 }
 
 void TAdaptation::Abort() {
+    endRun(TAdaptationEnd::Aborted, messages_.MessageText(MessageKey::MsgAdaptLoadHint));
+}
+
+void TAdaptation::endRun(TAdaptationEnd end, std::string_view shown) {
+    // A run that switched or wrote anything reads back which fuel the controller is on now.
+    const bool started = step_ != Step::Idle;
+    endStep_ = end == TAdaptationEnd::Finished ? Step::Idle : step_;
     StopAdaptation();
+    lastEnd_ = end;
+    endFuel_.reset();
+    if (started)
+        endFuel_ = readFuelState();
     display_->ShowCaption(messages_.MessageText(MessageKey::MsgAdaptStart));
     display_->ShowOverallProgress(0);
     stepProgress(0, stepBarMaximum_);
-    memo(MessageKey::MsgAdaptLoadHint);
+    std::string text(shown);
+    if (started && end != TAdaptationEnd::Aborted)
+        text += "\n" + std::string(FuelStateText(endFuel_));
+    memoText(text);
     display_->SetLivePoll(true);
-    lastEnd_ = TAdaptationEnd::Aborted;
+}
+
+std::optional<bool> TAdaptation::readFuelState() {
+    platform::Sleeper &clock = link_.sleeper();
+    const std::int64_t until = clock.nowUs() + std::int64_t(kSilenceMs) * 1000;
+    for (;;) {
+        link_.DiscardQueued();
+        if (live::PollLiveData(link_, live_) == live::LiveReplyResult::Accepted)
+            return live_.OnGas();
+        if (clock.nowUs() >= until)
+            return std::nullopt;
+        clock.sleepMs(50);
+    }
+}
+
+int TAdaptation::ConfirmedCount(TWriteKind kind) const {
+    return static_cast<int>(std::count_if(writes_.begin(), writes_.end(), [kind](const TWrittenItem &w) {
+        return w.Kind == kind && w.Confirmed;
+    }));
 }
 
 void TAdaptation::StopAdaptation() {
@@ -192,16 +290,68 @@ void TAdaptation::advanceProgress() {
     display_->ShowOverallProgress(static_cast<int>(shown));
 }
 
-void TAdaptation::writeParameter(const params::TWordWrites &writes) {
-    params::ApplyWordWrites(link_, image_, writes);
+bool TAdaptation::sentSince(std::uint64_t sentBefore) const {
+    // The link keeps the number of the first frame the port refused.
+    const std::uint64_t refused = link_.FirstFailedSend();
+    return refused == 0 || refused <= sentBefore;
 }
 
-void TAdaptation::sendPetrol() {
-    link::cmd::SwitchToPetrol(link_);
+bool TAdaptation::record(TWrittenItem item) {
+    writes_.push_back(item);
+    display_->ShowWriteResult(item);
+    if (item.Confirmed)
+        return true;
+    endRun(TAdaptationEnd::WriteFailed, kWriteFailedText);
+    return false;
 }
 
-void TAdaptation::sendGas() {
-    link::cmd::SwitchToGas(link_);
+bool TAdaptation::writeParameter(const params::TWordWrites &writes) {
+    for (const params::TWordWrite &w : writes) {
+        const std::uint64_t sent = link_.SendCount();
+        params::ApplyWordWrites(link_, image_, {w});
+        TWrittenItem item{TWriteKind::ParameterWord, w.Index, image_.WireWord(w.Index)};
+        item.Sent = sentSince(sent);
+        item.Confirmed =
+            item.Sent && link::ConfirmParameterWord(*reader_, link_, static_cast<std::uint8_t>(w.Index)) ==
+                             std::optional<std::uint16_t>(item.Value);
+        if (!record(item))
+            return false;
+    }
+    return true;
+}
+
+bool TAdaptation::writeCell(int row, int column, std::uint8_t byte) {
+    maps_.Map.setCell(row, column, byte);
+    const std::uint64_t sent = link_.SendCount();
+    maps::WriteMapCell(link_, maps_.Map, row, column);
+    TWrittenItem item{TWriteKind::MapCell, row * maps::kMapColumns + column, byte};
+    item.Sent = sentSince(sent);
+    item.Confirmed = item.Sent && link::ConfirmMapCell(*reader_, link_, static_cast<std::uint8_t>(row),
+                                                       static_cast<std::uint8_t>(column)) ==
+                                      std::optional<std::uint8_t>(byte);
+    return record(item);
+}
+
+bool TAdaptation::writeBand(int band, std::uint8_t byte) {
+    maps_.Bands.Bands[static_cast<std::size_t>(band)] = byte;
+    const std::uint64_t sent = link_.SendCount();
+    maps::WriteBand(link_, maps_.Bands, band);
+    TWrittenItem item{TWriteKind::Band, band, byte};
+    item.Sent = sentSince(sent);
+    item.Confirmed = item.Sent && link::ConfirmBand(*reader_, link_, static_cast<std::uint8_t>(band)) ==
+                                      std::optional<std::uint8_t>(byte);
+    return record(item);
+}
+
+bool TAdaptation::sendFuel(bool gas) {
+    const std::uint64_t sent = link_.SendCount();
+    if (gas)
+        link::cmd::SwitchToGas(link_);
+    else
+        link::cmd::SwitchToPetrol(link_);
+    if (sentSince(sent))
+        return true; // the next accepted frame shows whether the controller followed
+    return record(TWrittenItem{TWriteKind::FuelSwitch, gas ? 1 : 0, 0, false, false});
 }
 
 // ---- Steps ----
@@ -232,8 +382,9 @@ void TAdaptation::enter(TAdaptationStep step) {
         // The steady measurement runs with no idle offset in the controller.
         const std::string zero = text::FormatFixed(0.0, kBoxPrecision, 2, separators_.UiDecimalSeparator);
         display_->ShowParameterText("EditPrzesuniecie", zero);
-        writeParameter(
-            params::SetIdleCorrection(image_, text::ParseUserFloat(zero, separators_).value_or(0)));
+        if (!writeParameter(
+                params::SetIdleCorrection(image_, text::ParseUserFloat(zero, separators_).value_or(0))))
+            return;
         State.PetrolSteadyCount = 0;
         State.PetrolSteadySum = 0;
         State.PetrolSteadyAverage = 0;
@@ -246,9 +397,23 @@ void TAdaptation::enter(TAdaptationStep step) {
 }
 
 void TAdaptation::Tick() {
+    if (step_ == Step::Idle)
+        return; // a timer that fired after the procedure stopped
+    // A step decides on each accepted frame once: after a failed exchange it only polls again.
+    if (fresh_) {
+        fresh_ = false;
+        stepWork();
+    }
+    // A run that ended on a fault or a measurement sends nothing more.
+    if (!State.Running && lastEnd_ != TAdaptationEnd::Finished)
+        return;
+    adaptationTick();
+}
+
+void TAdaptation::stepWork() {
     switch (step_) {
     case Step::Idle:
-        return; // a timer that fired after the procedure stopped
+        return;
     case Step::WaitReducerTemp:
         tickWaitReducerTemp();
         break;
@@ -283,14 +448,20 @@ void TAdaptation::Tick() {
         tickGasSteady();
         break;
     }
-    adaptationTick();
 }
 
 void TAdaptation::adaptationTick() {
-    // A reply that fails its checks keeps the previous words; the steps decide on those.
-    live::PollLiveData(link_, live_);
+    // A reply that fails its checks keeps the previous words, but no step decides on them again.
+    const bool accepted = live::PollLiveData(link_, live_) == live::LiveReplyResult::Accepted;
+    const std::int64_t now = link_.sleeper().nowUs();
+    if (accepted) {
+        fresh_ = true;
+        lastAcceptedUs_ = now;
+    }
     shownRpm_ = rpm();
     display_->ShowLive(shownRpm_);
+    if (State.Running && !accepted && now - lastAcceptedUs_ >= std::int64_t(kSilenceMs) * 1000)
+        endRun(TAdaptationEnd::ControllerSilent, kControllerSilentText);
 }
 
 void TAdaptation::tickWaitReducerTemp() {
@@ -329,6 +500,12 @@ void TAdaptation::tickPetrolLoad() {
         return;
     }
     stepProgress(kLoadTicks, kLoadTicks);
+    if (State.PetrolLoadPeak == 0) {
+        // No petrol injection was seen under load: the ratio means nothing, so the run ends here,
+        // before the controller is switched to gas, and the fitter is told what to check.
+        endRun(TAdaptationEnd::NoPetrolLoad, kNoPetrolLoadText);
+        return;
+    }
     enter(Step::SwitchToGas1);
 }
 
@@ -376,16 +553,15 @@ void TAdaptation::tickSwitchToPetrol2() {
         sendPetrol();
         return;
     }
-    if (State.PetrolLoadPeak == 0) {
-        // No petrol injection was seen under load: the ratio means nothing, so nothing is computed
-        // or written, and the fitter is told what to check. The engine stays on petrol.
-        StopAdaptation();
-        display_->ShowCaption(messages_.MessageText(MessageKey::MsgAdaptStart));
-        display_->ShowOverallProgress(0);
-        stepProgress(0, stepBarMaximum_);
-        memoText(kNoPetrolLoadText);
-        display_->SetLivePoll(true);
-        lastEnd_ = TAdaptationEnd::NoPetrolLoad;
+    // Back on petrol. A gas peak of 0 (or no correction to scale) gives no meaningful ratio: nothing
+    // is computed or written, and the fitter is told what to check.
+    if (State.GasLoadPeak == 0) {
+        endRun(TAdaptationEnd::NoGasLoad, kNoGasLoadText);
+        return;
+    }
+    if (State.PetrolLoadPeak == 0 || image_[params::word::GasEnrichment] == 0) {
+        endRun(State.PetrolLoadPeak == 0 ? TAdaptationEnd::NoPetrolLoad : TAdaptationEnd::Unprogrammed,
+               State.PetrolLoadPeak == 0 ? kNoPetrolLoadText : kUnprogrammedText);
         return;
     }
     State.LoadRatio = static_cast<float>(State.GasLoadPeak) / static_cast<float>(State.PetrolLoadPeak);
@@ -396,7 +572,9 @@ void TAdaptation::tickSwitchToPetrol2() {
     // The correction box of the parameter page takes the text and its setter writes word 1.
     correctionText_ = shown;
     display_->ShowParameterText("EditWzbogacanieMieszanki", correctionText_);
-    writeParameter(params::SetGasEnrichment(text::ParseUserFloat(correctionText_, separators_).value_or(0)));
+    if (!writeParameter(
+            params::SetGasEnrichment(text::ParseUserFloat(correctionText_, separators_).value_or(0))))
+        return;
     enter(Step::HoldRpmPetrol);
 }
 
@@ -475,31 +653,29 @@ void TAdaptation::finish() {
     // 1. The idle offset into the offset box and word 3.
     const std::string offset = text::FormatFixed(State.IdleOffset, kBoxPrecision, 2, sep);
     display_->ShowParameterText("EditPrzesuniecie", offset);
-    writeParameter(params::SetIdleCorrection(image_, parse(offset)));
+    if (!writeParameter(params::SetIdleCorrection(image_, parse(offset))))
+        return;
 
     // 2. Vacuum and the two low-pressure thresholds from the pressure spread.
     const TPressureSettings pressure = PressureSettingsFor(State.PressureMax, State.PressureMin, sep);
-    const int vacuumItem = pressure.VacuumItem;
-    const std::string &beepText = pressure.BeepText;
-    const std::string &offText = pressure.OffText;
-    display_->ShowParameterItem(kVacuumBox, vacuumItem);
-    display_->ShowParameterText("EditCisnienieBeep", beepText);
-    display_->ShowParameterText("EditCisnienieWylaczenia", offText);
-    writeParameter(params::SetReducerVacuum(image_, vacuumItem));
-    writeParameter(params::SetPressureOff(parse(offText)));
-    writeParameter(params::SetPressureBeep(parse(beepText)));
+    display_->ShowParameterItem(kVacuumBox, pressure.VacuumItem);
+    display_->ShowParameterText("EditCisnienieBeep", pressure.BeepText);
+    display_->ShowParameterText("EditCisnienieWylaczenia", pressure.OffText);
+    if (!writeParameter(params::SetReducerVacuum(image_, pressure.VacuumItem)) ||
+        !writeParameter(params::SetPressureOff(parse(pressure.OffText))) ||
+        !writeParameter(params::SetPressureBeep(parse(pressure.BeepText))))
+        return;
     // Word 45 as its box shows it; a value the box has no item for is written back unchanged.
-    if (const auto item = params::PetrolInjectionItem(image_))
-        writeParameter(params::SetPetrolInjectionKind(image_, *item));
-    else
-        writeParameter({params::TWordWrite{params::word::PetrolInjectionKind,
-                                           image_[params::word::PetrolInjectionKind]}});
+    const params::TWordWrites word45 =
+        params::PetrolInjectionItem(image_)
+            ? params::SetPetrolInjectionKind(image_, *params::PetrolInjectionItem(image_))
+            : params::TWordWrites{params::TWordWrite{params::word::PetrolInjectionKind,
+                                                     image_[params::word::PetrolInjectionKind]}};
+    if (!writeParameter(word45))
+        return;
 
-    // 3., 4.
-    memo(MessageKey::MsgAdaptDone);
-    display_->SetLivePoll(true);
-
-    // 5. Every map cell takes the new correction, column 6 down to 0, row 11 down to 0.
+    // 5. Every map cell takes the new correction, column 6 down to 0, row 11 down to 0. Each cell is
+    // read back before the next one goes out; the first that fails ends the run.
     const std::optional<std::int32_t> read = text::ParseUserInt(correctionText_);
     const int v = std::min<int>(read.value_or(State.NewCorrection - 100), maps_.BandMax);
     const std::uint8_t byte = maps::CorrectionToByte(v);
@@ -508,8 +684,10 @@ void TAdaptation::finish() {
     State.ProgressStep = 1.0f / ((75.0f / 100.0f) * 5.0f);
     for (int c = maps::kMapColumns - 1; c >= 0; --c)
         for (int r = maps::kMapRows - 1; r >= 0; --r) {
-            maps_.Map.setCell(r, c, byte);
-            maps::WriteMapCell(link_, maps_.Map, r, c);
+            if (!writeCell(r, c, byte)) {
+                display_->ShowMapCells();
+                return;
+            }
             stepProgress(++position, maps::kMapCellCount);
             advanceProgress();
         }
@@ -519,18 +697,16 @@ void TAdaptation::finish() {
     position = 0;
     stepProgress(0, maps::kBandCount - 1);
     for (int b = 0; b < maps::kBandCount; ++b) {
-        maps_.Bands.Bands[static_cast<std::size_t>(b)] = byte;
+        if (!writeBand(b, byte)) {
+            display_->ShowBands();
+            return;
+        }
         stepProgress(++position, maps::kBandCount - 1);
-        maps::WriteBand(link_, maps_.Bands, b);
     }
     display_->ShowBands();
 
-    // 8.
-    StopAdaptation();
-    display_->ShowCaption(messages_.MessageText(MessageKey::MsgAdaptStart));
-    display_->ShowOverallProgress(0);
-    stepProgress(0, stepBarMaximum_);
-    lastEnd_ = TAdaptationEnd::Finished;
+    // 3., 4., 8. Only a run whose every write was confirmed says it is finished.
+    endRun(TAdaptationEnd::Finished, messages_.MessageText(MessageKey::MsgAdaptDone));
 }
 
 } // namespace orventa::adapt

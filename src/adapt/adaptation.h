@@ -9,6 +9,7 @@
 // TAdaptationDisplay. Every tick ends with its own live exchange (AdaptationTick), so a test drives a
 // whole calibration on the virtual clock.
 
+#include "link/confirmed_read.h"
 #include "link/serial_link.h"
 #include "live/live_data.h"
 #include "maps/map_set.h"
@@ -19,8 +20,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orventa::adapt {
 
@@ -56,6 +60,9 @@ inline constexpr int kHoldRpm = 2300;
 inline constexpr int kGasSwitchRpm = 1500;
 inline constexpr int kReducerWarmC = 50;
 inline constexpr float kVacuumSpread = 0.65f;
+// Time without an accepted live frame after which the controller counts as gone; the same bound
+// limits the read-back of the fuel state at the end.
+inline constexpr int kSilenceMs = 2000;
 
 struct TAdaptationState {
     bool Running = false;
@@ -91,7 +98,29 @@ enum class TResultBox {
 inline constexpr int kResultBoxCount = 8;
 
 // How a run ended (or that it is still going).
-enum class TAdaptationEnd { None, Finished, Aborted, NoPetrolLoad };
+enum class TAdaptationEnd {
+    None,
+    Finished,
+    Aborted,
+    NoPetrolLoad,     // petrol load peak 0: nothing written
+    NoGasLoad,        // gas load peak 0: nothing written
+    Unprogrammed,     // word 1 = 0 at START: nothing sent
+    ControllerSilent, // no accepted live frame for kSilenceMs
+    WriteFailed,      // a write was refused by the port or not confirmed by reading it back
+};
+
+// One value the calibration wrote, and what became of it.
+enum class TWriteKind { ParameterWord, MapCell, Band, FuelSwitch };
+struct TWrittenItem {
+    TWriteKind Kind = TWriteKind::ParameterWord;
+    // Parameter word index; map cell row x 7 + column; band 0..11; fuel switch: 1 gas, 0 petrol.
+    int Index = 0;
+    std::uint16_t Value = 0;
+    bool Sent = false;      // every frame of the write went out
+    bool Confirmed = false; // read back with the written value (a fuel switch: sent)
+};
+// "word 1 (correction)", "map cell row 12 column 7", "band 3", "switch to gas".
+std::string WrittenItemName(const TWrittenItem &item);
 
 // What the procedure shows and where it hands back control. Every member does nothing by default.
 class TAdaptationDisplay {
@@ -117,6 +146,8 @@ public:
     // The RPM+load map (after its fill) and the band map with its boxes and chart (after theirs).
     virtual void ShowMapCells() {}
     virtual void ShowBands() {}
+    // A parameter word was written and read back (or the attempt failed).
+    virtual void ShowWriteResult(const TWrittenItem & /*item*/) {}
 };
 
 // The arithmetic of the results, in single precision.
@@ -133,6 +164,14 @@ TPressureSettings PressureSettingsFor(float pressureMax, float pressureMin, char
 
 // The shown text of the memo when the petrol load peak stayed zero: there is no ratio to compute.
 extern const std::string_view kNoPetrolLoadText;
+// The same for a gas load peak of zero, for a controller whose correction word is 0, for a
+// controller that stopped answering and for a write that was not confirmed.
+extern const std::string_view kNoGasLoadText;
+extern const std::string_view kUnprogrammedText;
+extern const std::string_view kControllerSilentText;
+extern const std::string_view kWriteFailedText;
+// The line the memo ends with after a run: which fuel the controller is on.
+std::string_view FuelStateText(std::optional<bool> onGas);
 
 class TAdaptation {
 public:
@@ -157,6 +196,15 @@ public:
     bool Running() const { return State.Running; }
     int TimerInterval() const { return StepTimer(step_).IntervalMs; }
     TAdaptationEnd LastEnd() const { return lastEnd_; }
+    // The step the last run ended in (Idle after a finished run).
+    TAdaptationStep EndStep() const { return endStep_; }
+    // The writes of the last run, in order: each confirmed, or the one that failed last.
+    const std::vector<TWrittenItem> &Writes() const { return writes_; }
+    // Items of the last run that were written and confirmed, of `kind`.
+    int ConfirmedCount(TWriteKind kind) const;
+    // The fuel state read back from the controller when the last run ended: true on gas, false on
+    // petrol, nullopt when the controller gave no accepted frame within kSilenceMs.
+    std::optional<bool> EndFuel() const { return endFuel_; }
     // The RPM shown in EditObrotomierzAd at the last tick.
     int ShownRpm() const { return shownRpm_; }
     // The text of a result box.
@@ -182,12 +230,19 @@ private:
     void advanceProgress();
     void enter(TAdaptationStep step);
     void adaptationTick();
+    void stepWork();
     void finishStep();
     void finish();
-    void endRun(TAdaptationEnd end);
-    void writeParameter(const params::TWordWrites &writes);
-    void sendPetrol();
-    void sendGas();
+    void endRun(TAdaptationEnd end, std::string_view memoText);
+    std::optional<bool> readFuelState();
+    bool sentSince(std::uint64_t sentBefore) const;
+    bool record(TWrittenItem item);
+    bool writeParameter(const params::TWordWrites &writes);
+    bool writeCell(int row, int column, std::uint8_t byte);
+    bool writeBand(int band, std::uint8_t byte);
+    bool sendFuel(bool gas);
+    bool sendPetrol() { return sendFuel(false); }
+    bool sendGas() { return sendFuel(true); }
 
     void tickWaitReducerTemp();
     void tickSwitchToPetrol1();
@@ -211,6 +266,13 @@ private:
 
     TAdaptationStep step_ = TAdaptationStep::Idle;
     TAdaptationEnd lastEnd_ = TAdaptationEnd::None;
+    TAdaptationStep endStep_ = TAdaptationStep::Idle;
+    std::optional<bool> endFuel_;
+    std::vector<TWrittenItem> writes_;
+    std::unique_ptr<link::TConfirmedReader> reader_;
+    // The last live exchange was accepted: the words are new for the next tick's decision.
+    bool fresh_ = false;
+    std::int64_t lastAcceptedUs_ = 0;
     int shownRpm_ = 0;
     int stepBarMaximum_ = 100;
     std::string memo_;

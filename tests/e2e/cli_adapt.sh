@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # orventa-cli adapt against orventa-sim --scenario, where a simulated fitter warms the reducer,
 # blips the pedal and then holds 2600 rpm: a whole calibration runs (about two minutes of real
-# time), and the words, map cells and bands read back afterwards are the ones it reported. An
-# interrupted run stops at once and leaves the correction alone; without --yes nothing starts.
+# time), every value it writes is read back, and the words, map cells and bands read back afterwards
+# are the ones it reported. An interrupted run stops at once and leaves the correction alone;
+# without --yes nothing starts.
 source "$(dirname "$0")/lib/cli_common.bash"
 
 word() { od -An -tu2 --endian=big -j $((2 * $2)) -N 2 "$1" | tr -d ' '; }
@@ -24,6 +25,13 @@ for text in "Osiągnięto temperaturę" "Wciskaj gwałtownie" "Ustaw obroty siln
     "Autoadaptacja została zakończona" "calibration finished" "all 84 cells written"; do
     expect_contains "$text" "$WORK/adapt.out"
 done
+# Every write read back; the fuel the controller is left on read from it (the run ends on gas); the
+# fitter sees what each value means, not the names of the program's controls.
+expect_contains "every value written was read back and confirmed" "$WORK/adapt.out"
+expect_contains "all 12 bands written and confirmed" "$WORK/adapt.out"
+expect_contains "^the controller is on gas$" "$WORK/adapt.out"
+grep -E "Edit[A-Z]|ComboBox" "$WORK/adapt.out" && fail "control names shown to the fitter"
+expect_contains "^   correction: [+-][0-9]*$" "$WORK/adapt.out"
 line=$(grep '^correction ' "$WORK/adapt.out") || fail "no correction line"
 [[ $line =~ ^correction\ ([+-][0-9]+)\ \(word\ 1\ =\ ([0-9]+)\)$ ]] || fail "correction line: $line"
 percent=${BASH_REMATCH[1]}

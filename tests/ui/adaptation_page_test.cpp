@@ -79,6 +79,7 @@ private slots:
     void wholeCalibrationThroughThePage();
     void leavingThePageDuringARun();
     void closingTheWindowStopsTheRun();
+    void controllerLostDuringTheMapWriteIsNotShownAsFinished();
 };
 
 void AdaptationPageTest::startWithoutControllerSaysNoConnection() {
@@ -137,7 +138,10 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     QVERIFY(!page->WizardTimer.isActive());
     QVERIFY(r.window.TimerVizualizacja.isActive());
     r.window.TimerVizualizacja.stop();
-    QCOMPARE(page->MemoAutoadaptacja->toPlainText(), text(MessageKey::MsgAdaptDone));
+    // Finished only because every write was read back; the fuel the controller is left on follows.
+    QCOMPARE(page->MemoAutoadaptacja->toPlainText(),
+             text(MessageKey::MsgAdaptDone) + QLatin1Char('\n') +
+                 QString::fromUtf8(orventa::adapt::FuelStateText(true).data()));
     QCOMPARE(page->ProgressAd->value(), 0);
     QCOMPARE(r.window.Panel1()->ProgressBar1->value(), 0);
 
@@ -192,6 +196,35 @@ void AdaptationPageTest::closingTheWindowStopsTheRun() {
     c.r.window.close();
     QVERIFY(!c.page->WizardTimer.isActive());
     QVERIFY(!c.page->Machine().Running());
+}
+
+void AdaptationPageTest::controllerLostDuringTheMapWriteIsNotShownAsFinished() {
+    Connected c;
+    WindowRig &r = c.r;
+    AdaptationPage *page = c.page;
+    // The controller takes nothing more once the 30th map cell write has begun.
+    orventa::sim::FaultOptions options;
+    options.silentAfterLetter = 'F';
+    options.silentAfterCount = 30;
+    orventa::sim::FaultInjector faults(options);
+    r.rig.ctl.admit = [&faults](const orventa::sim::Frame &f, std::int64_t now) {
+        return faults.admits(f, now);
+    };
+    page->ButtonRozpocznijAuto->click();
+    runTicks(r, page, [] { return false; });
+    QVERIFY(!page->Machine().Running());
+    QVERIFY(!page->WizardTimer.isActive());
+    QCOMPARE(page->ButtonRozpocznijAuto->text(), QStringLiteral("START"));
+    const QString memo = page->MemoAutoadaptacja->toPlainText();
+    QVERIFY2(memo.startsWith(QString::fromUtf8(orventa::adapt::kWriteFailedText.data(),
+                                               qsizetype(orventa::adapt::kWriteFailedText.size()))),
+             qPrintable(memo));
+    QVERIFY(!memo.contains(text(MessageKey::MsgAdaptDone)));
+    QCOMPARE(page->Machine().ConfirmedCount(orventa::adapt::TWriteKind::MapCell), 29);
+    shot(r, "4-write-not-confirmed");
+    QVERIFY(r.window.TimerVizualizacja.isActive());
+    r.window.TimerVizualizacja.stop();
+    r.rig.ctl.admit = nullptr;
 }
 
 int main(int argc, char **argv) {

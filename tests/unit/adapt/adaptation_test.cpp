@@ -66,7 +66,8 @@ struct Display : adapt::TAdaptationDisplay {
 };
 
 // A controller that answers 'V' with the words the test sets, follows 'B' and 'G' in its fuel word
-// and records every frame, the parameter words written ('D') and the map cells and bands written.
+// and records every frame, the parameter words written ('D') and the map cells and bands written,
+// which it gives back when they are read ('d', 'L', '2').
 struct ScriptedRig {
     platform::VirtualClock clock;
     platform::MemoryPort port{clock};
@@ -80,6 +81,11 @@ struct ScriptedRig {
     std::array<std::uint16_t, 32> words{};
     bool answer = true;
     bool followFuel = true;
+    // The port refuses every frame once this many cell writes ('F') have gone out (an unplugged
+    // adapter); and the controller stores no cell from this one on (it takes the frames, not the value).
+    int unplugAfterCells = -1;
+    int ignoreCellsFrom = -1;
+    std::map<int, std::uint16_t> memory; // parameter words as the controller holds them
     std::string letters;
     std::map<int, std::vector<std::uint16_t>> written; // parameter word -> values in order
     std::vector<int> wordOrder;
@@ -118,12 +124,23 @@ struct ScriptedRig {
             setGas(true);
         else if (letter == 'D') {
             written[d[1]].push_back(static_cast<std::uint16_t>(d[2] << 8 | d[3]));
+            memory[d[1]] = written[d[1]].back();
             wordOrder.push_back(d[1]);
         } else if (letter == 'F') {
-            cells[d[1] * 7 + d[2]] = d[3];
+            if (ignoreCellsFrom < 0 || static_cast<int>(cellOrder.size()) < ignoreCellsFrom)
+                cells[d[1] * 7 + d[2]] = d[3];
             cellOrder.emplace_back(d[1], d[2]);
+            if (static_cast<int>(cellOrder.size()) == unplugAfterCells)
+                port.failWrites(true);
         } else if (letter == '!')
             bands[d[1]] = d[3];
+        else if (letter == 'd' && answer)
+            reply('d', d[1], static_cast<std::uint8_t>(memory[d[1]] >> 8),
+                  static_cast<std::uint8_t>(memory[d[1]] & 0xFF));
+        else if (letter == 'L' && answer)
+            reply('d', d[1], d[2], cells.count(d[1] * 7 + d[2]) ? cells[d[1] * 7 + d[2]] : 0);
+        else if (letter == '2' && answer)
+            reply('d', d[1], 0, bands.count(d[1]) ? bands[d[1]] : 0);
         else if (letter == 'V' && answer) {
             std::vector<std::uint8_t> r{'V'};
             for (int i = 31; i >= 0; --i) {
@@ -137,6 +154,12 @@ struct ScriptedRig {
             r.push_back(';');
             port.deliver(r, clock.nowUs() + 1000);
         }
+    }
+
+    void reply(char letter, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+        const auto l = static_cast<std::uint8_t>(letter);
+        port.deliver({l, b1, b2, b3, static_cast<std::uint8_t>((l + b1 + b2 + b3) & 0xFF), ';'},
+                     clock.nowUs() + 1000);
     }
 
     // One timer firing: the clock moves by the step's interval, then the tick runs.
@@ -172,6 +195,15 @@ struct ScriptedRig {
         return it == written.end() ? 0 : static_cast<int>(it->second.size());
     }
     std::uint16_t lastWritten(int word) const { return written.at(word).back(); }
+    // The letters of the frames that change something (write groups and fuel switches).
+    std::string writeLetters() const {
+        std::string out;
+        for (const char l : letters)
+            if (std::string_view("KEDF>_!47BG").find(l) != std::string_view::npos)
+                out += l;
+        return out;
+    }
+    bool memoStartsWith(std::string_view t) const { return display.memo().rfind(t, 0) == 0; }
 };
 
 // ---- The arithmetic of the worked examples ----
@@ -331,6 +363,7 @@ TEST(Adaptation, LoadStepCountsOnlyOnItsFuelAndKeepsThePeak) {
 TEST(Adaptation, SwitchToGasNeedsMoreThan1500Rpm) {
     ScriptedRig rig;
     rig.setRpm(1500);
+    rig.setInj(100);
     rig.runTo(TAdaptationStep::SwitchToGas1);
     rig.letters.clear();
     rig.tick();
@@ -437,7 +470,14 @@ TEST(Adaptation, WholeRunWritesTheWorkedExampleResults) {
 
     // The end: caption, progress, memo, live poll back.
     EXPECT_EQ(rig.display.caption, text(MessageKey::MsgAdaptStart));
-    EXPECT_EQ(rig.display.memo(), text(MessageKey::MsgAdaptDone));
+    // Every write confirmed; the controller's fuel state read back after the run.
+    EXPECT_EQ(rig.display.memo(),
+              text(MessageKey::MsgAdaptDone) + "\n" + std::string(adapt::FuelStateText(true)));
+    EXPECT_EQ(rig.machine.EndFuel(), std::optional<bool>(true));
+    EXPECT_EQ(rig.machine.ConfirmedCount(adapt::TWriteKind::MapCell), 84);
+    EXPECT_EQ(rig.machine.ConfirmedCount(adapt::TWriteKind::Band), 12);
+    // Words 1 and 3 (0 before the steady measurement), then 3, 22, 18, 24, 45.
+    EXPECT_EQ(rig.machine.ConfirmedCount(adapt::TWriteKind::ParameterWord), 7);
     EXPECT_TRUE(rig.display.livePoll);
     EXPECT_EQ(rig.display.overall, 0);
     EXPECT_EQ(rig.display.barPosition, 0);
@@ -459,15 +499,17 @@ TEST(Adaptation, FinishWriteOrder) {
     rig.wordOrder.clear();
     rig.tick(); // the 301st sample, then Finish
     ASSERT_FALSE(rig.machine.Running());
-    // Words 3, 22, 18, 24 and 45, then 84 cell groups and 12 band groups, then the tick's own live
-    // exchange.
+    // Words 3, 22, 18, 24 and 45, then 84 cell groups and 12 band groups, each read back before the
+    // next goes out, then the fuel state and the tick's own live exchange.
     EXPECT_EQ(rig.wordOrder, (std::vector<int>{3, 22, 18, 24, 45}));
     std::string expected = "KEDKEDKEDKEDKED";
     for (int i = 0; i < 84; ++i)
         expected += "F>_";
     for (int i = 0; i < 12; ++i)
         expected += "!47";
-    EXPECT_EQ(rig.letters, expected + "V");
+    EXPECT_EQ(rig.writeLetters(), expected);
+    EXPECT_EQ(rig.letters.substr(0, 5), "KEDdd");
+    EXPECT_EQ(rig.letters.substr(rig.letters.size() - 7), "!4722VV");
 }
 
 // ---- Aborts and the petrol peak of zero ----
@@ -520,39 +562,209 @@ TEST(Adaptation, AbortAtAnyStepStopsAtOnceAndHandsTheLinkBack) {
     }
 }
 
-TEST(Adaptation, PetrolLoadPeakOfZeroEndsTheRunWithoutWriting) {
-    ScriptedRig rig;
-    rig.setInj(0);
-    rig.runTo(TAdaptationStep::SwitchToGas1);
-    rig.setInj(300);
-    for (int n = 0; n < 2000 && rig.machine.Running(); ++n)
-        rig.tick();
-    ASSERT_FALSE(rig.machine.Running());
-    EXPECT_EQ(rig.machine.LastEnd(), adapt::TAdaptationEnd::NoPetrolLoad);
-    EXPECT_EQ(rig.machine.Step(), TAdaptationStep::Idle);
-    EXPECT_EQ(rig.display.memo(), adapt::kNoPetrolLoadText);
-    EXPECT_EQ(rig.display.caption, text(MessageKey::MsgAdaptStart));
-    EXPECT_TRUE(rig.display.livePoll);
-    EXPECT_TRUE(rig.written.empty());
-    EXPECT_TRUE(rig.cells.empty());
-    EXPECT_TRUE(rig.machine.ResultText(TResultBox::EditAutoadapKorekta).empty());
-    EXPECT_EQ(rig.image[params::word::GasEnrichment], 115);
-    EXPECT_FALSE(rig.live.OnGas()); // left on petrol
+// ---- Measurements that give no ratio ----
+
+TEST(Adaptation, ZeroPeaksAndAnUnprogrammedControllerEndTheRunWritingNothing) {
+    struct Case {
+        const char *what;
+        std::uint16_t petrolInj, gasInj;
+        std::int32_t word1;
+        adapt::TAdaptationEnd end;
+        std::string_view memo;
+        const char *sent; // the fuel switches that went out
+    };
+    const Case cases[] = {
+        // Noticed when the petrol measurement ends: the controller is never switched to gas.
+        {"petrol peak 0", 0, 300, 115, adapt::TAdaptationEnd::NoPetrolLoad, adapt::kNoPetrolLoadText, ""},
+        // Noticed back on petrol, before anything is computed.
+        {"gas peak 0", 300, 0, 115, adapt::TAdaptationEnd::NoGasLoad, adapt::kNoGasLoadText, "GB"},
+        // Noticed at START: nothing at all goes out.
+        {"word 1 = 0", 300, 300, 0, adapt::TAdaptationEnd::Unprogrammed, adapt::kUnprogrammedText, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedRig rig;
+        rig.image[params::word::GasEnrichment] = c.word1;
+        rig.setInj(c.petrolInj);
+        rig.start();
+        // The gas injection time from the switch to gas on (the step decides on the frame before).
+        for (int n = 0;
+             n < 5000 && rig.machine.Running() && rig.machine.Step() != TAdaptationStep::SwitchToGas1; ++n)
+            rig.tick();
+        rig.setInj(c.gasInj);
+        for (int n = 0; n < 5000 && rig.machine.Running(); ++n)
+            rig.tick();
+        ASSERT_FALSE(rig.machine.Running());
+        EXPECT_EQ(rig.machine.LastEnd(), c.end);
+        EXPECT_EQ(rig.machine.Step(), TAdaptationStep::Idle);
+        EXPECT_TRUE(rig.memoStartsWith(c.memo)) << rig.display.memo();
+        EXPECT_EQ(rig.display.caption, text(MessageKey::MsgAdaptStart));
+        EXPECT_TRUE(rig.display.livePoll);
+        EXPECT_EQ(rig.writeLetters(), c.sent);
+        EXPECT_TRUE(rig.machine.Writes().empty());
+        EXPECT_TRUE(rig.machine.ResultText(TResultBox::EditAutoadapKorekta).empty());
+        EXPECT_EQ(rig.image[params::word::GasEnrichment], c.word1);
+        EXPECT_FALSE(rig.live.OnGas()); // left on petrol
+    }
 }
 
-TEST(Adaptation, SilentControllerLeavesTheStepWaitingAndAbortable) {
-    ScriptedRig rig;
-    rig.setGas(true);
-    rig.followFuel = false;
-    rig.runTo(TAdaptationStep::SwitchToPetrol1);
-    rig.answer = false;
-    rig.letters.clear();
-    for (int i = 0; i < 20; ++i)
+// ---- A controller that falls silent, a port that refuses, a write that does not hold ----
+
+TEST(Adaptation, MeasuringStepsCountOnlyNewAcceptedFrames) {
+    const TAdaptationStep steps[] = {TAdaptationStep::PetrolLoad, TAdaptationStep::GasLoad,
+                                     TAdaptationStep::PetrolSteady, TAdaptationStep::GasSteady};
+    for (const TAdaptationStep step : steps) {
+        SCOPED_TRACE(int(step));
+        ScriptedRig rig;
+        rig.setInj(200);
+        rig.runTo(step);
+        auto count = [&] {
+            const auto &st = rig.machine.State;
+            return st.PetrolLoadCount + st.GasLoadCount + st.PetrolSteadyCount + st.GasSteadyCount;
+        };
+        for (int i = 0; i < 5; ++i)
+            rig.tick();
+        const std::uint32_t before = count();
+        rig.answer = false;
+        for (int i = 0; i < 10; ++i) // about 1 s without a reply
+            rig.tick();
+        // Only the frame polled before the silence counts, once.
+        EXPECT_EQ(count(), before + 1);
+        rig.answer = true;
+        for (int i = 0; i < 5; ++i)
+            rig.tick();
+        // The first tick after the silence has no new frame yet; the next four count one each.
+        EXPECT_EQ(count(), before + 5);
+        EXPECT_TRUE(rig.machine.Running());
+    }
+}
+
+TEST(Adaptation, SilentControllerEndsTheRunWithinTheBoundAndNothingIsSentIntoTheSilence) {
+    const TAdaptationStep steps[] = {
+        TAdaptationStep::WaitReducerTemp, TAdaptationStep::SwitchToPetrol1, TAdaptationStep::PetrolLoad,
+        TAdaptationStep::SwitchToGas1,    TAdaptationStep::GasLoad,         TAdaptationStep::SwitchToPetrol2,
+        TAdaptationStep::HoldRpmPetrol,   TAdaptationStep::PetrolSteady,    TAdaptationStep::SwitchToGas2,
+        TAdaptationStep::GasSteady,
+    };
+    for (const TAdaptationStep step : steps) {
+        SCOPED_TRACE(int(step));
+        ScriptedRig rig;
+        rig.setInj(200);
+        rig.setGas(true); // so that the first switching step has something to do
+        if (step == TAdaptationStep::WaitReducerTemp)
+            rig.setReducer(20);
+        rig.start();
+        for (int n = 0; n < 5000 && rig.machine.Step() != step; ++n)
+            rig.tick();
+        ASSERT_EQ(rig.machine.Step(), step);
+        // A switching step that the controller does not follow keeps asking until it falls silent.
+        rig.followFuel = false;
         rig.tick();
-    EXPECT_EQ(rig.machine.Step(), TAdaptationStep::SwitchToPetrol1);
-    EXPECT_EQ(rig.letters.substr(0, 4), "BVBV");
+        rig.answer = false;
+        rig.tick(); // still decides on the frame polled before
+        rig.letters.clear();
+        const std::int64_t silentFrom = rig.clock.nowUs();
+        int ticks = 0;
+        while (rig.machine.Running() && ticks < 1000) {
+            rig.tick();
+            ++ticks;
+        }
+        ASSERT_FALSE(rig.machine.Running());
+        EXPECT_EQ(rig.machine.LastEnd(), adapt::TAdaptationEnd::ControllerSilent);
+        EXPECT_EQ(rig.machine.EndStep(), step);
+        // About 2 s without a frame, then at most 2 s asking for the fuel state.
+        EXPECT_LE(rig.clock.nowUs() - silentFrom, 4'500'000);
+        // Only live requests went into the silence: no switch, no write.
+        EXPECT_EQ(rig.letters.find_first_not_of('V'), std::string::npos) << rig.letters;
+        EXPECT_EQ(rig.machine.EndFuel(), std::nullopt);
+        EXPECT_TRUE(rig.memoStartsWith(adapt::kControllerSilentText));
+        EXPECT_NE(rig.display.memo().find(adapt::FuelStateText(std::nullopt)), std::string::npos);
+        EXPECT_EQ(rig.display.caption, text(MessageKey::MsgAdaptStart));
+        EXPECT_TRUE(rig.display.livePoll);
+        EXPECT_TRUE(rig.cells.empty());
+        rig.letters.clear();
+        rig.machine.Tick();
+        EXPECT_TRUE(rig.letters.empty());
+    }
+}
+
+TEST(Adaptation, AWriteThatIsRefusedOrDoesNotHoldEndsTheRunAndSaysWhatWasConfirmed) {
+    enum class Fault { UnplugAtWord1, UnplugAfter30Cells, CellsIgnoredFrom30, SilentBeforeTheCells };
+    struct Case {
+        const char *what;
+        Fault fault;
+        adapt::TWriteKind failedKind;
+        bool sent;
+        int cellsConfirmed;
+    };
+    const Case cases[] = {
+        {"port refuses word 1", Fault::UnplugAtWord1, adapt::TWriteKind::ParameterWord, false, 0},
+        {"port refuses after 30 cells", Fault::UnplugAfter30Cells, adapt::TWriteKind::MapCell, false, 29},
+        {"controller keeps its cells from the 31st", Fault::CellsIgnoredFrom30, adapt::TWriteKind::MapCell,
+         true, 30},
+        {"controller silent once the maps start", Fault::SilentBeforeTheCells, adapt::TWriteKind::MapCell,
+         true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedRig rig;
+        rig.setInj(200);
+        if (c.fault == Fault::UnplugAfter30Cells)
+            rig.unplugAfterCells = 30;
+        if (c.fault == Fault::CellsIgnoredFrom30)
+            rig.ignoreCellsFrom = 30;
+        if (c.fault == Fault::SilentBeforeTheCells)
+            rig.port.onWrite = [&rig](const std::uint8_t *d, std::size_t n) {
+                if (n == 6 && d[0] == 'F')
+                    rig.answer = false;
+                rig.onFrame(d, n);
+            };
+        rig.start();
+        for (int n = 0; n < 10000 && rig.machine.Running(); ++n) {
+            // Back on petrol after the gas measurement: the next tick writes word 1.
+            if (c.fault == Fault::UnplugAtWord1 && rig.machine.Step() == TAdaptationStep::SwitchToPetrol2 &&
+                !rig.live.OnGas())
+                rig.port.failWrites(true);
+            rig.tick();
+        }
+        ASSERT_FALSE(rig.machine.Running());
+        EXPECT_EQ(rig.machine.LastEnd(), adapt::TAdaptationEnd::WriteFailed);
+        ASSERT_FALSE(rig.machine.Writes().empty());
+        const adapt::TWrittenItem &failed = rig.machine.Writes().back();
+        EXPECT_EQ(failed.Kind, c.failedKind);
+        EXPECT_EQ(failed.Sent, c.sent);
+        EXPECT_FALSE(failed.Confirmed);
+        EXPECT_EQ(rig.machine.ConfirmedCount(adapt::TWriteKind::MapCell), c.cellsConfirmed);
+        EXPECT_EQ(rig.machine.ConfirmedCount(adapt::TWriteKind::Band), 0);
+        // Never reported as finished.
+        EXPECT_TRUE(rig.memoStartsWith(adapt::kWriteFailedText)) << rig.display.memo();
+        EXPECT_EQ(rig.display.memo().find(text(MessageKey::MsgAdaptDone)), std::string::npos);
+        EXPECT_EQ(rig.display.caption, text(MessageKey::MsgAdaptStart));
+        // Nothing more went out after the failed write: no further cell, no band.
+        EXPECT_LE(static_cast<int>(rig.cellOrder.size()), c.cellsConfirmed + 1);
+        EXPECT_TRUE(rig.bands.empty());
+    }
+}
+
+TEST(Adaptation, FuelStateAtTheEndIsReadFromTheController) {
+    ScriptedRig rig;
+    rig.setInj(200);
+    rig.runTo(TAdaptationStep::SwitchToGas1);
+    // The switch to gas is taken but its live reply is lost: the last frame still says petrol.
+    rig.answer = false;
+    rig.tick();
+    ASSERT_NE(rig.letters.find('G'), std::string::npos);
+    ASSERT_FALSE(rig.live.OnGas());
+    rig.answer = true;
     rig.machine.Abort();
-    EXPECT_FALSE(rig.machine.Running());
+    EXPECT_EQ(rig.machine.LastEnd(), adapt::TAdaptationEnd::Aborted);
+    EXPECT_EQ(rig.machine.EndFuel(), std::optional<bool>(true));
+    // With no answer at all the state is unknown, not taken from the last frame.
+    ScriptedRig silent;
+    silent.runTo(TAdaptationStep::PetrolLoad);
+    silent.answer = false;
+    silent.machine.Abort();
+    EXPECT_EQ(silent.machine.EndFuel(), std::nullopt);
 }
 
 // ---- A whole run against the virtual controller, a fitter driving its engine ----
@@ -611,6 +823,7 @@ TEST(AdaptationSim, FitterScenarioCompletesAndTheControllerHoldsTheResults) {
     for (int b = 0; b < 12; ++b)
         EXPECT_EQ(mem.bands[static_cast<std::size_t>(b)] & 0xFF, s.NewCorrection) << b;
     EXPECT_TRUE(rig.ctl.engine.onGas()); // the run ends on gas
+    EXPECT_EQ(machine.EndFuel(), std::optional<bool>(true));
     // Image and memory copies agree with the controller.
     for (int i : {1, 3, 18, 22, 24, 45})
         EXPECT_EQ(image.WireWord(i), mem.params[static_cast<std::size_t>(i)]) << i;

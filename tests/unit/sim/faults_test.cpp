@@ -1,6 +1,7 @@
 // Fault injection: every kind of fault shows, and a seed repeats the same faults.
 #include "sim/controller.h"
 #include "sim/faults.h"
+#include "sim/frame_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,45 @@ TEST(SimFaults, SameSeedSameFaultsOtherSeedOtherFaults) {
     EXPECT_TRUE(differs);
     EXPECT_GT(valid, 80);
     EXPECT_LT(valid, 160);
+}
+
+// A controller that goes deaf after a counted frame takes neither replies nor writes, for a while or
+// for good; one that is switched off takes nothing more at all.
+TEST(SimFaults, LetterCountedSilenceAndSwitchOff) {
+    struct Case {
+        const char *what;
+        char silentLetter, exitLetter;
+        double silentForS;
+        // Frames sent 100 ms apart: 'G' then a parameter write group of word 5, then 'V'.
+        bool switchedToGas, wordWritten, liveAnswered;
+    };
+    const Case cases[] = {
+        {"silent for good after G", 'G', 0, -1, true, false, false},
+        {"silent for 0.25 s after G", 'G', 0, 0.25, true, false, true},
+        {"switched off after G", 0, 'G', -1, true, false, false},
+        {"silent after a letter never sent", 'F', 0, -1, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultOptions options;
+        options.silentAfterLetter = c.silentLetter;
+        options.silentForS = c.silentForS;
+        options.exitAfterLetter = c.exitLetter;
+        FaultInjector faults(options);
+        VirtualController ctl;
+        ctl.admit = [&faults](const Frame &f, std::int64_t now) { return faults.admits(f, now); };
+        const std::uint16_t before = ctl.memory.params[5];
+        std::int64_t t = 0;
+        const Frame frames[] = {{'G', 0, 0, 0}, {'K', 5, 0, 0}, {'E', 5, 0, 99}, {'D', 5, 0, 99}};
+        for (const Frame &f : frames) {
+            ctl.receive(encodeFrame(f.letter, f.p1, f.p2, f.p3), t);
+            t += 100'000;
+        }
+        const std::vector<std::uint8_t> live = ctl.receive(encodeFrame('V'), t);
+        EXPECT_EQ(ctl.engine.onGas(), c.switchedToGas);
+        EXPECT_EQ(ctl.memory.params[5] == 99 && before != 99, c.wordWritten);
+        EXPECT_EQ(liveValid(live), c.liveAnswered);
+        EXPECT_EQ(faults.switchedOff(), c.exitLetter != 0);
+        EXPECT_EQ(faults.counts().ignoredByLetter.count('V') == 1, !c.liveAnswered);
+    }
 }
