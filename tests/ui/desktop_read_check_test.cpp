@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
@@ -52,6 +53,17 @@ std::map<QString, QString> shownValues(WindowRig &r) {
     return shown;
 }
 
+// The texts of the map grid (headers in row and column 0) and of the band strip, by row and column.
+std::map<std::pair<int, int>, QString> gridTexts(WindowRig &r, const char *name) {
+    std::map<std::pair<int, int>, QString> texts;
+    auto *grid = r.named<QTableWidget>(QString::fromLatin1(name));
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (const QTableWidgetItem *item = grid->item(row, column))
+                texts[{row, column}] = item->text();
+    return texts;
+}
+
 QStringList reportLines(WindowRig &r) {
     auto *page = r.named<orventa::report::ui::ReportPage>(QStringLiteral("TabSheet9"));
     page->ButtonKonfiguracjaClick();
@@ -82,6 +94,8 @@ void DesktopReadCheckTest::faultyLineShowsOnlyConfirmedValues() {
     Reference ref;
     const auto expected = shownValues(ref.r);
     const QStringList expectedReport = reportLines(ref.r);
+    const auto expectedGrid = gridTexts(ref.r, "StringGridMapa");
+    const auto expectedBands = gridTexts(ref.r, "StringPasek");
     QVERIFY(ref.r.messages.isEmpty());
 
     struct Line {
@@ -135,6 +149,23 @@ void DesktopReadCheckTest::faultyLineShowsOnlyConfirmedValues() {
                          qPrintable(run + name + ": '" + text + "', the controller's '" + expected.at(name) +
                                     "'"));
             }
+            // The map grid and the band strip: the controller's numbers, or none for what is unconfirmed.
+            for (const auto &[at, text] : gridTexts(r, "StringGridMapa")) {
+                const auto [row, column] = at;
+                const bool header = row == 0 || column == 0;
+                const bool blankable = header ? !unconfirmed.Axis.empty()
+                                              : unconfirmed.Cells.contains((row - 1) * 7 + (column - 1));
+                QVERIFY2(text == expectedGrid.at(at) || (text == kBlank && blankable),
+                         qPrintable(run + QStringLiteral("map cell %1/%2: '%3', the controller's '%4'")
+                                              .arg(row)
+                                              .arg(column)
+                                              .arg(text, expectedGrid.at(at))));
+            }
+            for (const auto &[at, text] : gridTexts(r, "StringPasek"))
+                QVERIFY2(text == expectedBands.at(at) ||
+                             (text == kBlank && unconfirmed.Bands.contains(at.second)),
+                         qPrintable(run + QStringLiteral("band %1: '%2'").arg(at.second).arg(text)));
+
             const QStringList report = reportLines(r);
             QCOMPARE(report.size(), expectedReport.size());
             for (qsizetype i = 0; i < report.size(); ++i) {

@@ -215,9 +215,12 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
 }
 
 void BandChartPage::showBandTexts() {
+    // A band the check after a read could not confirm shows no number.
     const TInjectionBandMap &bands = session_.Maps().Bands;
+    const std::set<int> &unconfirmed = session_.Unconfirmed().Bands;
     for (int i = 0; i < kBandCount; ++i) {
-        const QString text = qs(BandText(bands.Bands[static_cast<std::size_t>(i)]));
+        const QString text = unconfirmed.contains(i) ? QString::fromUtf8(session::kUnconfirmedText)
+                                                     : qs(BandText(bands.Bands[static_cast<std::size_t>(i)]));
         BandEdits[static_cast<std::size_t>(i)]->setText(text);
         StringPasek->item(0, i)->setText(text);
     }

@@ -162,19 +162,29 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
 }
 
 void MapGridPage::ShowMaps() {
+    // A header or cell the check after a read could not confirm shows no number.
     const TMapSet &maps = session_.Maps();
+    const session::TUnconfirmedItems &unconfirmed = session_.Unconfirmed();
+    const QString blank = QString::fromUtf8(session::kUnconfirmedText);
+    const bool rpmKnown = unconfirmed.Axis.empty() || *unconfirmed.Axis.begin() >= kRpmPointCount;
+    const bool timeKnown = unconfirmed.Axis.empty() || *unconfirmed.Axis.rbegin() < kRpmPointCount;
     for (int c = 0; c < kMapColumns; ++c)
-        StringGridMapa->item(0, c + 1)->setText(qs(maps.Headers.Rpm[static_cast<std::size_t>(c)]));
+        StringGridMapa->item(0, c + 1)->setText(rpmKnown ? qs(maps.Headers.Rpm[static_cast<std::size_t>(c)])
+                                                         : blank);
     for (int r = 0; r < kMapRows; ++r)
-        StringGridMapa->item(r + 1, 0)->setText(qs(maps.Headers.Time[static_cast<std::size_t>(r)]));
+        StringGridMapa->item(r + 1, 0)->setText(timeKnown ? qs(maps.Headers.Time[static_cast<std::size_t>(r)])
+                                                          : blank);
     showCells();
 }
 
 void MapGridPage::showCells() {
     const TRpmLoadMap &map = session_.Maps().Map;
+    const std::set<int> &unconfirmed = session_.Unconfirmed().Cells;
+    const QString blank = QString::fromUtf8(session::kUnconfirmedText);
     for (int r = 0; r < kMapRows; ++r)
         for (int c = 0; c < kMapColumns; ++c)
-            StringGridMapa->item(r + 1, c + 1)->setText(qs(CellText(map.cell(r, c))));
+            StringGridMapa->item(r + 1, c + 1)
+                ->setText(unconfirmed.contains(r * kMapColumns + c) ? blank : qs(CellText(map.cell(r, c))));
     StringGridMapa->viewport()->update();
 }
 
