@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh relwithdebinfo
-ctest --preset relwithdebinfo -j "$(nproc)" "$@"
+# Two tests per core: the end-to-end tests spend most of their time waiting on a pseudo-terminal.
+ctest --preset relwithdebinfo -j "$((2 * $(nproc)))" "$@"

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# run_all.sh: builds the release preset's programs and benchmarks and prints the figures of the
-# desktop program with their targets and ratios: one live frame's display update (median and 99th
-# percentile), the frame rate and processor share against orventa-sim --baud-timing, start-up and
-# peak memory; the workshop library's search, timelines and recording at 10,000 cars with 20
-# snapshots each, and its size per snapshot. BUILD_DIR=<dir> uses an already configured build directory instead of the preset's.
+# run_all.sh: builds the release preset's programs and benchmarks, measures every figure that has a
+# goal and prints each with its goal and ratio (value / goal; for a rate, goal / value), then a
+# verdict: the exit status is 1 when any figure is over its goal by more than 20 % (the allowance
+# for a noisy machine; measure on a quiet one), 0 otherwise. Not run by ./test.sh.
+#
+# Figures: one live frame's display update with the readings and the oscilloscope page in front
+# (median and 99th percentile, in memory); the desktop program's frame rate and processor share
+# against orventa-sim --baud-timing on the readings, the oscilloscope and a page without live
+# displays, and on its built-in simulator (--simulate); the window shown after the splash wait;
+# the confirmed parameter read against its wire floor.
+#
+# BUILD_DIR=<dir> uses an already configured build directory instead of the preset's;
+# SECONDS_MEASURED (10) and RUNS (5) set the length of the window runs and the start-ups.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -14,50 +22,95 @@ else
     build=$root/build/release
     (cd "$root" && cmake --preset release -DORVENTA_BUILD_UI=ON -DORVENTA_BUILD_BENCH=ON >/dev/null)
 fi
-cmake --build "$build" --target orventa orventa-sim bench_display_update bench_library -j"${JOBS:-2}" >/dev/null
+cmake --build "$build" --target orventa orventa-cli orventa-sim bench_display_update bench_library -j"${JOBS:-2}" >/dev/null
 export BUILD_DIR=$build
+app=$build/apps/orventa/orventa
+cli=$build/apps/orventa-cli/orventa-cli
+sim=$build/apps/orventa-sim/orventa-sim
+seconds=${SECONDS_MEASURED:-10}
 
-echo "load: $(uptime | sed 's/.*load average/load average/')"
+source "$here/lib/figures.bash"
+FIGURES_FILE=$(mktemp "${TMPDIR:-/tmp}/orventa-figures.XXXXXX")
 out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench.XXXXXX.json")
-trap 'rm -f "$out"' EXIT
+cpu_file=$(mktemp "${TMPDIR:-/tmp}/orventa-cpu.XXXXXX")
+trap 'rm -f "$out" "$FIGURES_FILE" "$cpu_file"' EXIT
+export FIGURES_FILE
+
+echo "load before: $(uptime | sed 's/.*load average/load average/')"
+
+echo "== display of one accepted frame (in memory, offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_display_update" --benchmark_min_time=2 \
     --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
-python3 - "$out" <<'PY'
+python3 - "$out" >"$cpu_file" <<'PY'
 import json, sys
 rows = {
-    "BM_AcceptedFrame/readings:0/manual_time": ("frame, readings page in front", True),
-    "BM_AcceptedFrame/oscilloscope:1/manual_time": ("frame, oscilloscope page in front", True),
-    "BM_AcceptedFrameRenderAll/manual_time": ("frame, all three pages rendered", False),
-    "BM_ExchangeOnly/manual_time": ("of a frame the exchange (in memory)", False),
+    "BM_AcceptedFrame/readings:0/manual_time": "readings page",
+    "BM_AcceptedFrame/oscilloscope:1/manual_time": "oscilloscope page",
+    "BM_AcceptedFrameRenderAll/manual_time": "all three pages rendered",
+    "BM_ExchangeOnly/manual_time": "the exchange alone",
+    "BM_AcceptedFrameRecording/manual_time": "readings page, recording",
 }
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    label, target = rows.get(b["name"], (b["name"], False))
-    cpu = b["cpu_time"] / 1000.0  # the benchmark reports microseconds
-    against = f" (target 1 ms, ratio {b['median_ms']:.2f})" if target else " (no target)"
+    label = rows.get(b["name"], b["name"])
     paints = f", {b['paints']:.1f} paints" if "paints" in b else ""
-    print(f"display {label:36s} median {b['median_ms']:.3f} ms p99 {b['p99_ms']:.3f} ms{against};"
-          f" main thread cpu {cpu:.3f} ms{paints}")
+    print(f"# {label:28s} median {b['median_ms']:.3f} ms p99 {b['p99_ms']:.3f} ms;"
+          f" main thread cpu {b['cpu_time'] / 1000.0:.3f} ms{paints}")
+    if b["name"].startswith("BM_AcceptedFrame/"):
+        print(f"{label}\t{b['median_ms']}\t{b['p99_ms']}")
 PY
-for page in TabSheet1 TabSheet2; do
-    "$here/window_rate.sh" "$build/apps/orventa/orventa" "$build/apps/orventa-sim/orventa-sim" "${SECONDS_MEASURED:-10}" "$page"
+grep '^#' "$cpu_file" | sed 's/^# /  /'
+grep -v '^#' "$cpu_file" | while IFS=$'\t' read -r label median p99; do
+    figure "display frame, $label, median" "$median" 0.5 ms
+    figure "display frame, $label, p99" "$p99" 2 ms
 done
-"$here/startup.sh" "$build/apps/orventa/orventa" "${RUNS:-5}"
 
-# The workshop library: generated into a temporary database (it takes a while), then measured.
+echo "== the desktop program polling orventa-sim --baud-timing for $seconds s"
+LABEL="readings page" CPU_OUT="$cpu_file" "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet1
+external=$(cat "$cpu_file")
+LABEL="oscilloscope page" "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet2
+LABEL="page without live displays" CPU_GOAL=2 "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet3
+echo "== the desktop program on its built-in simulator, readings page"
+LABEL="built-in simulator" SIMULATE=1 CPU_GOAL=$(awk -v e="$external" 'BEGIN { print e + 2 }') \
+    CPU_OUT="$cpu_file" "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet1
+builtin=$(cat "$cpu_file")
+figure "built-in simulator's extra processor share" \
+    "$(awk -v b="$builtin" -v e="$external" 'BEGIN { d = b - e; print (d > 0 ? d : 0) }')" 2 "%"
+
+echo "== start-up"
+"$here/startup.sh" "$app" "${RUNS:-5}"
+
+echo "== confirmed parameter read"
+"$here/read_time.sh" "$cli" "$sim"
+
+echo "== the workshop library at 10,000 cars with 20 snapshots each (generated first, takes a while)"
 lib_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-library.XXXXXX.json")
-trap 'rm -f "$out" "$lib_out"' EXIT
+trap 'rm -f "$out" "$FIGURES_FILE" "$cpu_file" "$lib_out"' EXIT
 "$build/bench/bench_library" --benchmark_min_time=1 --benchmark_out="$lib_out" --benchmark_out_format=json \
-    2>&1 >/dev/null | grep '^library:'
-python3 - "$lib_out" <<'PY'
+    2>&1 >/dev/null | grep '^library:' || true
+python3 - "$lib_out" >"$cpu_file" <<'PY'
 import json, sys
 labels = {
-    "BM_SearchCars/manual_time": "search by part of a registration",
-    "BM_SearchMake/manual_time": "search by make (first 100 of 1,250)",
-    "BM_CarTimeline/manual_time": "a car's timeline (history --car)",
-    "BM_ControllerTimeline/manual_time": "a controller's timeline (--serial)",
-    "BM_RecordSnapshot/manual_time": "a snapshot recorded",
+    "BM_SearchCars/manual_time": "library: search by part of a registration",
+    "BM_SearchMake/manual_time": "library: search by make",
+    "BM_CarTimeline/manual_time": "library: a car's timeline",
+    "BM_ControllerTimeline/manual_time": "library: a controller's timeline",
+    "BM_RecordSnapshot/manual_time": "library: a snapshot recorded",
 }
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    print(f"library {labels.get(b['name'], b['name']):38s} mean {b['mean_ms']:.3f} ms"
-          f" (goal {b['goal_ms']:.0f} ms, ratio {b['ratio']:.3f})")
+    print(f"{labels.get(b['name'], b['name'])}\t{b['mean_ms']}\t{b['goal_ms']}")
 PY
+while IFS=$'\t' read -r label value goal; do
+    figure "$label" "$value" "$goal" ms
+done <"$cpu_file"
+
+echo "load after: $(uptime | sed 's/.*load average/load average/')"
+echo "== verdict (a figure more than 20 % over its goal fails)"
+awk -F'\t' '{
+    ratio = ($3 > 0 ? $2 / $3 : 0)
+    verdict = (ratio > 1.2 ? "OVER" : "ok")
+    if (ratio > 1.2) over++
+    printf "%-4s %-52s ratio %.2f\n", verdict, $1, ratio
+} END {
+    printf "%d of %d figures over their goal by more than 20 %%\n", over, NR
+    exit over > 0 ? 1 : 0
+}' "$FIGURES_FILE"

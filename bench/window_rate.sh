@@ -6,6 +6,9 @@
 # nominal 40 a second (one poll every 25 ms), its processor time as a share of one core, and its
 # peak memory, with the page PAGE in front (TabSheet1, the readings, by default). Offscreen unless
 # DISPLAY_MODE=xvfb (then under xvfb-run).
+# SIMULATE=1 runs the program on its built-in simulator (--simulate, the simulator's thread counted
+# in the program's processor time) instead of orventa-sim. CPU_GOAL (percent of one core, 4 by
+# default) is the processor share's goal; LABEL names the run in the figures.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD_DIR:-$here/../build/release}
@@ -13,14 +16,24 @@ APP=${1:-$build/apps/orventa/orventa}
 SIM=${2:-$build/apps/orventa-sim/orventa-sim}
 SECONDS_MEASURED=${3:-10}
 PAGE=${4:-TabSheet1}
+LABEL=${LABEL:-$PAGE in front}
 [ -x "$APP" ] || { echo "window_rate.sh: no orventa at $APP" >&2; exit 2; }
 [ -x "$SIM" ] || { echo "window_rate.sh: no orventa-sim at $SIM" >&2; exit 2; }
 APP=$(realpath "$APP")
 
+source "$here/lib/figures.bash"
 source "$here/lib/paced_sim.bash"
-start_paced_sim window_rate "$SIM"
+if [ "${SIMULATE:-0}" = 1 ]; then
+    work=$(mktemp -d "${TMPDIR:-/tmp}/orventa-window_rate.XXXXXX")
+    sim_pid=
+    trap 'paced_sim_cleanup' EXIT
+    source_of_frames=(--simulate)
+else
+    start_paced_sim window_rate "$SIM"
+    source_of_frames=(--port "COM1=$work/port")
+fi
 
-run=(timeout $((SECONDS_MEASURED + 120)) "$APP" --port "COM1=$work/port" --autodetect yes --page "$PAGE"
+run=(timeout $((SECONDS_MEASURED + 120)) "$APP" "${source_of_frames[@]}" --autodetect yes --page "$PAGE"
      --stats-after $((SECONDS_MEASURED * 1000)))
 if [ "${DISPLAY_MODE:-offscreen}" = xvfb ]; then
     run=(xvfb-run -a "${run[@]}")
@@ -33,14 +46,15 @@ fi
     cat "$work/app.out" "$work/app.err" >&2
     exit 1
 }
-shown=$(grep '^shown ' "$work/app.out" | tail -n 1)
 summary=$(grep '^accepted ' "$work/app.out" | tail -n 1)
 rate=$(sed -n 's/.* rate \([0-9.]*\)\/s.*/\1/p' <<<"$summary")
 cpu=$(sed -n 's/.* cpu \([0-9.]*\)%.*/\1/p' <<<"$summary")
 rss=$(sed -n 's/.* maxrss \([0-9]*\) kB.*/\1/p' <<<"$summary")
-awk -v rate="$rate" -v cpu="$cpu" -v rss="$rss" -v shown="$shown" -v summary="$summary" -v s="$SECONDS_MEASURED" -v page="$PAGE" 'BEGIN {
-    printf "%s\n%s\n", shown, summary
-    printf "window frames/s       %.1f of nominal 40.0 over %d s, %s in front (target 38, ratio %.2f)\n", rate, s, page, rate / 38
-    printf "window cpu            %.1f %% of one core (target 15 %%, ratio %.2f)\n", cpu, cpu / 15
-    printf "window peak memory    %.1f MB\n", rss / 1024
+echo "$summary"
+awk -v rate="$rate" -v rss="$rss" -v s="$SECONDS_MEASURED" -v label="$LABEL" 'BEGIN {
+    printf "window frames/s %.1f of nominal 40.0 over %d s, %s; peak memory %.1f MB\n", rate, s, label, rss / 1024
 }'
+figure_at_least "window frames/s, $LABEL" "$rate" 38 "/s"
+figure "window cpu, $LABEL" "$cpu" "${CPU_GOAL:-4}" "%"
+[ -n "${CPU_OUT:-}" ] && echo "$cpu" >"$CPU_OUT"
+exit 0

@@ -5,6 +5,7 @@ set_target_properties(orventa_ui PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(orventa_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(orventa_ui PRIVATE ${ORVENTA_WARNINGS})
 target_link_libraries(orventa_ui PUBLIC orventa_core orventa_sim Qt6::Widgets Qt6::PrintSupport)
+orventa_precompile_qt(orventa_ui)
 
 # The printed report page on any Qt paint device (printer or PDF): Qt GUI only, so the terminal
 # tool can write the same PDF page without linking widgets.

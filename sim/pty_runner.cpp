@@ -14,6 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kByteUs = 10.0 * 1e6 / 57600.0;
 constexpr std::size_t kLogLimit = 10000;
+constexpr auto kChunk = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -76,17 +77,24 @@ void PtySimulator::withController(const std::function<void(VirtualController &)>
 }
 
 void PtySimulator::sendPaced(const std::vector<std::uint8_t> &bytes) {
-    if (!options_.baudTiming) {
+    if (!options_.baudTiming || bytes.empty()) {
         pty_->writeAllMaster(bytes.data(), bytes.size());
         return;
     }
-    // Bytes leave when their time on the line is up: whatever is due is written in one chunk,
-    // then the thread sleeps until the next byte is due.
+    // Bytes leave when their time on the line is up. The thread wakes about once a millisecond and
+    // writes whatever is due by then in one chunk (a reader that polls the port cannot tell pieces
+    // that close apart), and wakes exactly when the last byte is due, so the reply is complete on
+    // time; a wake-up per byte would cost the processor dozens of them per reply.
     const auto start = Clock::now();
+    const auto byteDue = [&](std::size_t index) {
+        return start + std::chrono::microseconds(std::llround(double(index) * kByteUs));
+    };
+    const auto lastDue = byteDue(bytes.size() - 1);
     std::size_t sent = 0;
     while (sent < bytes.size() && !stopRequested_) {
+        const auto now = Clock::now();
         const double elapsedUs =
-            double(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+            double(std::chrono::duration_cast<std::chrono::microseconds>(now - start).count());
         const auto due = std::min(bytes.size(), std::size_t(elapsedUs / kByteUs) + 1);
         if (due > sent) {
             if (!pty_->writeAllMaster(bytes.data() + sent, due - sent))
@@ -94,8 +102,7 @@ void PtySimulator::sendPaced(const std::vector<std::uint8_t> &bytes) {
             sent = due;
             continue;
         }
-        std::this_thread::sleep_until(start +
-                                      std::chrono::microseconds(std::llround(double(sent) * kByteUs)));
+        std::this_thread::sleep_until(std::min(std::max(byteDue(sent), now + kChunk), lastDue));
     }
 }
 

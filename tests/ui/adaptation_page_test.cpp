@@ -227,12 +227,6 @@ void AdaptationPageTest::controllerLostDuringTheMapWriteIsNotShownAsFinished() {
     r.rig.ctl.admit = nullptr;
 }
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AdaptationPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(AdaptationPageTest)
 
 #include "adaptation_page_test.moc"

@@ -95,12 +95,6 @@ void InjectorDiagnosticsTest::leavingWithInjectorsOffAsks() {
     QCOMPARE(button(r, 1)->text(), QStringLiteral("Wyłączony"));
 }
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InjectorDiagnosticsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(InjectorDiagnosticsTest)
 
 #include "injector_diagnostics_test.moc"

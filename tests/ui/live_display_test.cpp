@@ -198,12 +198,6 @@ void LiveDisplayTest::errorLedReportAndClear() {
     QCOMPARE(led->text(), QStringLiteral("Sprawny"));
 }
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    LiveDisplayTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(LiveDisplayTest)
 
 #include "live_display_test.moc"

@@ -275,12 +275,6 @@ void MainWindowTest::closingAsksToSaveAndClosesPort() {
     QVERIFY(!r.window.Link().State().PortOpen);
 }
 
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(MainWindowTest)
 
 #include "main_window_test.moc"

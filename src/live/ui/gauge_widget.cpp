@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace orventa::live::ui {
 
@@ -18,6 +19,7 @@ void GaugeWidget::setRange(double minimum, double maximum) {
         return;
     minimum_ = minimum;
     maximum_ = maximum;
+    drawnFraction_ = fraction();
     invalidateStatic();
 }
 
@@ -31,11 +33,19 @@ double GaugeWidget::fraction() const {
 void GaugeWidget::setValue(double value) {
     if (value == value_)
         return;
-    const QRectF area(rect());
-    const QRectF before = dynamicBounds(fraction(), area);
     value_ = value;
-    const QRectF after = dynamicBounds(fraction(), area);
-    update(before.united(after).toAlignedRect().adjusted(-2, -2, 2, 2));
+    // A change too small to move the drawing by a visible step (a quarter pixel along the widget's
+    // longer side) is kept, and shows with the next paint, but asks for none.
+    const double now = fraction();
+    const double steps = 4.0 * std::max(width(), height());
+    if (std::lround(now * steps) == std::lround(drawnFraction_ * steps))
+        return;
+    const QRectF area(rect());
+    update(dynamicBounds(drawnFraction_, area)
+               .united(dynamicBounds(now, area))
+               .toAlignedRect()
+               .adjusted(-2, -2, 2, 2));
+    drawnFraction_ = now;
 }
 
 QRectF GaugeWidget::dynamicBounds(double, const QRectF &area) const {
@@ -68,6 +78,7 @@ void GaugeWidget::paintEvent(QPaintEvent *) {
         cacheValid_ = true;
         ++staticBuilds_;
     }
+    drawnFraction_ = fraction();
     QPainter painter(this);
     painter.drawPixmap(0, 0, cache_);
     painter.setRenderHint(QPainter::Antialiasing);

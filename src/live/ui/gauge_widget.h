@@ -1,7 +1,7 @@
 #pragma once
 // Base of the instrument widgets: a value on a range, a static layer (face, ticks, labels) kept in
 // a pixmap per size, and a dynamic layer (needle, column, bar) drawn over it on each paint. A paint
-// is requested only when the shown value really changes.
+// is requested only when the drawing would move by a visible step.
 
 #include <QPixmap>
 #include <QWidget>
@@ -40,6 +40,7 @@ private:
     double value_ = 0.0;
     double minimum_ = 0.0;
     double maximum_ = 1.0;
+    double drawnFraction_ = 0.0; // the position the last paint showed or the last update asked for
     QPixmap cache_;
     bool cacheValid_ = false;
     int staticBuilds_ = 0;

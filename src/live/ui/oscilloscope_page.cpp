@@ -1,7 +1,6 @@
 #include "live/ui/oscilloscope_page.h"
 
 #include "live/trace_set.h"
-#include "live/ui/trace_painter.h"
 #include "live/ui/trace_view.h"
 
 #include <QComboBox>
@@ -103,10 +102,7 @@ void OscilloscopePage::showTraces(const std::array<bool, kTraceCount> &changed) 
     for (int k = 0; k < kTraceCount; ++k) {
         if (!changed[static_cast<std::size_t>(k)])
             continue;
-        const TracePicture &picture = traces_->Pictures[static_cast<std::size_t>(k)];
-        QImage &image = view(k)->BackImage(picture.Width, picture.Height);
-        PaintTracePicture(picture, image);
-        view(k)->ShowBackImage();
+        view(k)->ShowPicture(traces_->Pictures[static_cast<std::size_t>(k)]);
     }
 }
 

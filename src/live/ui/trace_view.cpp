@@ -1,5 +1,8 @@
 #include "live/ui/trace_view.h"
 
+#include "live/trace_layout.h"
+#include "live/ui/trace_painter.h"
+
 #include <QPainter>
 
 namespace orventa::live::ui {
@@ -10,23 +13,34 @@ TraceView::TraceView(QWidget *parent) : QWidget(parent) {
     setFixedWidth(kDesignWidth);
 }
 
-QImage &TraceView::BackImage(int width, int height) {
-    if (back_.width() != width || back_.height() != height) {
-        back_ = QImage(width, height, QImage::Format_RGB32);
-        // Point sizes of the labels as on the screen (96 dots per inch).
-        back_.setDotsPerMeterX(3780);
-        back_.setDotsPerMeterY(3780);
-    }
-    return back_;
-}
-
-void TraceView::ShowBackImage() {
-    front_.swap(back_);
+void TraceView::ShowPicture(const TracePicture &picture) {
+    pending_ = &picture;
     ++shown_;
     update();
 }
 
+const QImage &TraceView::picture() const {
+    paintPending();
+    return front_;
+}
+
+void TraceView::paintPending() const {
+    if (!pending_)
+        return;
+    const TracePicture &picture = *pending_;
+    pending_ = nullptr;
+    if (back_.width() != picture.Width || back_.height() != picture.Height) {
+        back_ = QImage(picture.Width, picture.Height, QImage::Format_RGB32);
+        // Point sizes of the labels as on the screen (96 dots per inch).
+        back_.setDotsPerMeterX(3780);
+        back_.setDotsPerMeterY(3780);
+    }
+    PaintTracePicture(picture, back_);
+    front_.swap(back_);
+}
+
 void TraceView::paintEvent(QPaintEvent *) {
+    paintPending();
     QPainter p(this);
     if (front_.isNull()) {
         p.fillRect(rect(), Qt::white);

@@ -12,9 +12,11 @@
 #include "sim/pty_runner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -119,6 +121,9 @@ int RunDesktopProgram(int argc, char **argv) {
         splash->repaint();
         QApplication::processEvents(); // start-up only: no exchange is running yet
         const double splashShownMs = options->statsAfterMs > 0 ? MsSinceProcessStart() : -1;
+        // The splash's time runs from its appearance: the main window is built meanwhile.
+        QElapsedTimer splashClock;
+        splashClock.start();
 
         MainWindow mainWindow(port, platform::realSleeper(), &portMap);
         mainWindow.AutodetectAnswer = options->autodetect;
@@ -128,7 +133,8 @@ int RunDesktopProgram(int argc, char **argv) {
         if (options->statsAfterMs > 0)
             statistics = std::make_unique<RunStatistics>(mainWindow, options->statsAfterMs, splashShownMs);
 
-        QTimer::singleShot(SplashWindow::kShowMs, &mainWindow, [&] {
+        const int splashLeftMs = std::max(0, SplashWindow::kShowMs - int(splashClock.elapsed()));
+        QTimer::singleShot(splashLeftMs, Qt::PreciseTimer, &mainWindow, [&] {
             splash.reset();
             mainWindow.show();
             if (statistics)
