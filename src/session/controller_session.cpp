@@ -105,7 +105,10 @@ void ControllerSession::ClearErrorCodes() {
 }
 
 void ControllerSession::ApplyWordWrites(const params::TWordWrites &writes) {
+    const bool turbo = image_.TurboEngine();
     params::ApplyWordWrites(link_, image_, writes);
+    if (image_.TurboEngine() != turbo)
+        maps::FollowTurboEngine(maps_, image_);
 }
 
 void ControllerSession::ReadAllParameters() {

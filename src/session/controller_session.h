@@ -163,6 +163,7 @@ private:
         display_->ShowParametersFirst(image);
     }
     void ShowParametersSecond(const params::TParameterImage &image) override {
+        maps::FollowTurboEngine(maps_, image);
         display_->ShowParametersSecond(image);
     }
     void ShowParametersThird(const params::TParameterImage &image) override {
@@ -172,8 +173,6 @@ private:
     void SetInjectionBarScale() override { display_->SetInjectionBarScale(); }
     void ReadCarData() override;
     void CheckCarData() override;
-
-    ConnectStep connectStep(const link::ConnectResult &result);
 
     text::TMessageTable &messages_;
     const text::TDecimalSeparators &separators_;
