@@ -90,19 +90,6 @@ const std::vector<TLanguage> &languagesByNumber() {
 
 } // namespace
 
-std::string_view CodePageName(CharacterSet charset) {
-    switch (charset) {
-    case CharacterSet::Cyrillic:
-        return "CP1251";
-    case CharacterSet::Baltic:
-        return "CP1257";
-    case CharacterSet::Default:
-    case CharacterSet::EastEurope:
-        break;
-    }
-    return "CP1250";
-}
-
 std::string ToUtf8(std::string_view bytes, CharacterSet charset) {
     const ByteTable &table = tableFor(charset);
     std::string out;

@@ -20,9 +20,6 @@ enum class CharacterSet : int {
     EastEurope = 238, // code page 1250
 };
 
-// The iconv name of the code page of a character set ("CP1250").
-std::string_view CodePageName(CharacterSet charset);
-
 // Converts text in the code page of `charset` to UTF-8. A byte that the code page leaves undefined
 // becomes U+FFFD.
 std::string ToUtf8(std::string_view bytes, CharacterSet charset);

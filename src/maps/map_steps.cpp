@@ -33,7 +33,11 @@ void LoadPayload(TMapSet &maps, const params::TMapPayload &payload, const params
     maps.AxisDialog = maps.Headers;
     maps.Map.Cells = payload.Cells;
     maps.Bands.Bands = payload.Bands;
-    maps.BandMax = image.TurboEngine() ? kBandMaxTurbo : kBandMaxNormal;
+    FollowTurboEngine(maps, image);
+}
+
+void FollowTurboEngine(TMapSet &maps, const params::TParameterImage &image) {
+    maps.BandMax = BandMaxFor(image.TurboEngine());
 }
 
 TMapProgress ProgressTo(params::ProgressSink &sink) {

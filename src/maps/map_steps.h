@@ -21,6 +21,9 @@ params::TMapPayload PayloadOf(const TMapSet &maps);
 void LoadPayload(TMapSet &maps, const params::TMapPayload &payload, const params::TParameterImage &image,
                  const text::TDecimalSeparators &separators);
 
+// BandMax from the image's TurboEngine (bit 14 of word 47): run whenever that bit may have changed.
+void FollowTurboEngine(TMapSet &maps, const params::TParameterImage &image);
+
 // ProgressBar1 and EditStatus as the map transfers report to them.
 TMapProgress ProgressTo(params::ProgressSink &sink);
 

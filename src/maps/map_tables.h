@@ -25,6 +25,10 @@ inline constexpr int MapCellMax = 50;
 inline constexpr int BandMin = -25;
 inline constexpr int kBandMaxNormal = 50;
 inline constexpr int kBandMaxTurbo = 90;
+// The upper limit of an injection-map band: higher with a turbocharged engine.
+inline constexpr int BandMaxFor(bool turboEngine) {
+    return turboEngine ? kBandMaxTurbo : kBandMaxNormal;
+}
 
 // How the axis words are encoded: the ignition type (parameter word 21) for the RPM points and
 // FastTimeBase (bit 12 of parameter word 22) for the injection-time points.

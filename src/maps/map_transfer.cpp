@@ -149,7 +149,7 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
         else
             unanswered(progress, "band " + std::to_string(i + 1));
     }
-    maps.BandMax = turboEngine ? kBandMaxTurbo : kBandMaxNormal;
+    maps.BandMax = BandMaxFor(turboEngine);
     chartChanged(progress);
 }
 

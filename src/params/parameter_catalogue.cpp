@@ -1,9 +1,9 @@
 #include "params/parameter_catalogue.h"
 
 #include "params/parameter_display.h"
+#include "params/parameter_fields.h"
 
 #include <cstdio>
-#include <span>
 
 namespace orventa::params {
 
@@ -113,23 +113,15 @@ constexpr std::array<Entry, kParameterWordCount> kCatalogue = {{
     {{63, "Word63", "not used by the system", "", ""}, Kind::Number},
 }};
 
-constexpr std::string_view kIgnitionItems[] = {"Cewka / Cyl.", "DIS", "4 Cyl.", "5 Cyl.", "6 Cyl.", "8 Cyl.", "3 Cyl."};
-constexpr std::string_view kAlgorithmItems[] = {"Przewidywanie Sekwencji - Alternatywny", "Czas Rzeczywisty - Zalecany"};
-constexpr std::string_view kFilterItems[] = {"Szybkie", "Srednie", "Normalne", "Mocne"};
-constexpr std::string_view kLambdaItems[] = {"Odlaczona", "0 - 1V", "0,8 - 1,6V", "1,5 - 4V", "0 - 5V"};
-constexpr std::string_view kHeatingItems[] = {"Male Rozgrzewanie", "Srednie Rozgrzewanie", "Duze Rozgrzewanie", "B.Duze Rozgrzewanie"};
-constexpr std::string_view kControlItems[] = {"STANDARD", "WLASNE !!!"};
-constexpr std::string_view kPetrolItems[] = {"Sekwencyjny", "Pólsekwencyjny", "Full Group"};
-constexpr std::string_view kInjectorItems[] = {"Keihin", "Matrix", "Matrix - Fast", "Valtek zólty", "Valtek czerwony",
-                                               "Valtek czarna", "Slavgas", "Stella", "Wlasna definicja", "RAIL", "Orventa"};
-constexpr std::string_view kReserveItems[] = {"20kR", "90R", "Rezerwa", "Wlasna Definicja"};
 // clang-format on
 
-std::string itemText(std::span<const std::string_view> items, std::int64_t value) {
-    const int item = ListItem(value, static_cast<int>(items.size()));
+// The text of the list entry a value stands for, from the field's row.
+std::string itemText(FieldId id, std::int64_t value) {
+    const TParameterField &row = FieldRow(id);
+    const int item = ListItem(value, static_cast<int>(row.Entries.size()));
     if (item < 0)
         return std::to_string(value) + " (no item)";
-    return std::string(items[static_cast<std::size_t>(item)]);
+    return EntryText(row, item);
 }
 
 std::string hex16(std::int32_t value) {
@@ -145,8 +137,8 @@ std::string field(std::string_view name, std::uint32_t value) {
 std::string configBits(const TParameterImage &image) {
     using namespace ConfigFlags;
     std::string text = hex16(image[word::ConfigFlags]);
-    text += " InjectorType=" + itemText(kInjectorItems, image.Field(InjectorType));
-    text += " ReserveSensorType=" + itemText(kReserveItems, image.Field(ReserveSensorType));
+    text += " InjectorType=" + itemText(FieldId::InjectorType, image.Field(InjectorType));
+    text += " ReserveSensorType=" + itemText(FieldId::ReserveSensorType, image.Field(ReserveSensorType));
     text += field("ReserveRising", image.Field(ReserveRising));
     text += field("FastTimeBase", image.Field(FastTimeBase));
     text += field("InjectorHeating", image.Field(InjectorHeating));
@@ -173,7 +165,7 @@ std::string degrees(int value) {
 }
 
 std::string frostText(bool on, std::int32_t temp) {
-    return on ? degrees(temp) : "Brak (" + std::to_string(temp) + ")";
+    return on ? degrees(temp) : EntryText(FieldRow(FieldId::GasFrost), 0) + " (" + std::to_string(temp) + ")";
 }
 
 std::string injectorMask(const TParameterImage &image) {
@@ -186,11 +178,12 @@ std::string injectorMask(const TParameterImage &image) {
 }
 
 std::string fallingDelta(const TParameterImage &image) {
+    const TParameterField &mode = FieldRow(FieldId::SwitchMode);
     if (image[word::FallingSwitchDelta] == 0)
-        return "0 (Obroty rosnace)";
+        return "0 (" + EntryText(mode, 0) + ")";
     const int rpm = RpmOfWord(image, word::SwitchRpm);
     const int item = RpmDeltaItem(image, rpm);
-    return std::to_string(image[word::FallingSwitchDelta]) + " (Obroty malejace, " +
+    return std::to_string(image[word::FallingSwitchDelta]) + " (" + EntryText(mode, 1) + ", " +
            (item < 0 ? std::string("no item") : std::to_string(item * 100) + " obr./min") + ")";
 }
 
@@ -238,20 +231,21 @@ std::string UserValueText(const TParameterImage &image, int index, char separato
     case Kind::TurboBoost:
         return std::to_string(v - 100);
     case Kind::IgnitionList:
-        return itemText(kIgnitionItems, v);
+        return itemText(FieldId::IgnitionType, v);
     case Kind::AlgorithmList:
-        return itemText(kAlgorithmItems, v);
+        return itemText(FieldId::ControlAlgorithm, v);
     case Kind::FilterList:
-        return itemText(kFilterItems, v);
+        return itemText(FieldId::PressureFilter, v);
     case Kind::LambdaList:
-        return itemText(kLambdaItems, v);
+        return itemText(FieldId::Lambda1Type, v);
     case Kind::HeatingList:
-        return itemText(kHeatingItems, v);
+        return itemText(FieldId::HeatingStrength, v);
     case Kind::ControlList:
-        return itemText(kControlItems, v);
+        return itemText(FieldId::InjectorControl, v);
     case Kind::PetrolKind: {
         const auto item = PetrolInjectionItem(image);
-        return item ? itemText(kPetrolItems, *item) : MsText(image, index, 2, separator) + " ms (no item)";
+        return item ? itemText(FieldId::PetrolInjectionKind, *item)
+                    : MsText(image, index, 2, separator) + " ms (no item)";
     }
     case Kind::ReducerFrost:
         return frostText(image.Field(OptionFlags::ReducerFrostCutoff) != 0, v);

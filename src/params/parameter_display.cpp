@@ -83,10 +83,6 @@ bool SensorTypeListVisible(std::uint8_t hardwareVersion, std::uint8_t softwareVe
     return (hardwareVersion & 0x0F) > 1 && softwareVersion > 20;
 }
 
-int BandMaxFor(bool turboEngine) {
-    return turboEngine ? 90 : 50;
-}
-
 TGaugeRange LambdaGaugeRange(int item) {
     switch (item) {
     case 1:
@@ -154,7 +150,6 @@ TShownSecond ShowParametersSecond(const TParameterImage &image, std::uint8_t har
     s.SensorTypeVisible = SensorTypeListVisible(hardwareVersion, softwareVersion);
     s.TurboEngine = image.TurboEngine() ? 1 : 0;
     s.TurboButton = image.TurboEngine();
-    s.BandMax = BandMaxFor(image.TurboEngine());
     s.TurboScroll = image[word::TurboBoost] - 100;
     return s;
 }

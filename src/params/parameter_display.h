@@ -44,8 +44,6 @@ int RpmDeltaItem(const TParameterImage &image, int shownSwitchRpm);
 // ComboBoxRodzajCzTemp and its label show only for a hardware version (low four bits) above 1 and a
 // software version above 20.
 bool SensorTypeListVisible(std::uint8_t hardwareVersion, std::uint8_t softwareVersion);
-// The upper limit of an injection-map band: 90 with a turbo engine, 50 without.
-int BandMaxFor(bool turboEngine);
 // The range of the two bar gauges of a lambda probe type (V); item 0 ("Odlaczona") is 0..0 and
 // hides the probe's gauges.
 struct TGaugeRange {
@@ -103,8 +101,7 @@ struct TShownSecond {
     bool SensorTypeVisible = false; // ComboBoxRodzajCzTemp and LambaRodzajCzTemp
     int TurboEngine = 0;            // ComboBoxTURBO
     bool TurboButton = false;       // ButtonTURBO
-    int BandMax = 50;
-    int TurboScroll = 0; // the turbo dialog's scroll bar: word 12 - 100
+    int TurboScroll = 0;            // the turbo dialog's scroll bar: word 12 - 100
 };
 TShownSecond ShowParametersSecond(const TParameterImage &image, std::uint8_t hardwareVersion,
                                   std::uint8_t softwareVersion);

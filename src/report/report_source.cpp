@@ -1,12 +1,7 @@
 #include "report/report_source.h"
 
 #include "params/parameter_display.h"
-#include "text/format_fixed.h"
-
-#include <array>
-#include <charconv>
-#include <string_view>
-#include <vector>
+#include "params/parameter_fields.h"
 
 namespace orventa::report {
 
@@ -14,64 +9,54 @@ namespace {
 
 using text::MessageKey;
 
-// The entries of the page lists, as the pages fill them.
-const std::vector<std::string> kInjectorItems = {
-    "Keihin",  "Matrix", "Matrix - Fast",    "Valtek zólty", "Valtek czerwony", "Valtek czarna",
-    "Slavgas", "Stella", "Wlasna definicja", "RAIL",         "Orventa"};
-const std::vector<std::string> kIgnitionItems = {"Cewka / Cyl.", "DIS",    "4 Cyl.", "5 Cyl.",
-                                                 "6 Cyl.",       "8 Cyl.", "3 Cyl."};
-const std::vector<std::string> kPetrolItems = {"Sekwencyjny", "Pólsekwencyjny", "Full Group"};
-const std::vector<std::string> kMapItems = {"Bez Mapy", "Mapa Obciazenie + RPM", "Mapa Obciazeniowa"};
-const std::vector<std::string> kOffOnItems = {"Wylaczone", "Wlaczone"};
-const std::vector<std::string> kReserveItems = {"20kR", "90R", "Rezerwa", "Wlasna Definicja"};
-const std::vector<std::string> kLambdaItems = {"Odlaczona", "0 - 1V", "0,8 - 1,6V", "1,5 - 4V", "0 - 5V"};
-const std::vector<std::string> kSensorItems = {"S", "K"};
-const std::vector<std::string> kVacuumItems = {"Odlaczone", "Podlaczone"};
-const std::vector<std::string> kHeatingItems = {"Male Rozgrzewanie", "Srednie Rozgrzewanie",
-                                                "Duze Rozgrzewanie", "B.Duze Rozgrzewanie"};
-const std::vector<std::string> kFilterItems = {"Szybkie", "Srednie", "Normalne", "Mocne"};
-const std::vector<std::string> kBuzzerItems = {"Wlaczony", "Wylaczony"};
+using params::FieldId;
 
-std::vector<std::string> gasFrostItems() {
-    std::vector<std::string> items = {"Brak", "0 °C"};
-    for (int t = -1; t >= -20; --t)
-        items.push_back(std::to_string(t) + " °C");
-    return items;
-}
+// Where each field's caption and value go in the report. A field the report shows without its own
+// caption (the frost lists share one, the map kind, the max-speed switch, the heating strength and
+// the buzzer stand alone or beside another value) has no caption slot; a field the report does not
+// show has no row here.
+struct Slot {
+    FieldId id;
+    TLabelled TReportSource::*labelled = nullptr;
+    std::string TReportSource::*value = nullptr;
+    std::string TReportSource::*caption = nullptr;
+};
 
-std::vector<std::string> reducerFrostItems() {
-    std::vector<std::string> items = {"Brak"};
-    for (int t = 10; t >= 1; --t)
-        items.push_back("+" + std::to_string(t) + " °C");
-    items.push_back("0 °C");
-    for (int t = -1; t >= -10; --t)
-        items.push_back(std::to_string(t) + " °C");
-    return items;
-}
-
-std::vector<std::string> deltaItems() {
-    std::vector<std::string> items = {"Brak obr. Malejacych"};
-    for (int d = 100; d <= 900; d += 100)
-        items.push_back(std::to_string(d) + " obr./min");
-    return items;
-}
-
-// The text a list shows for an item: its entry, or nothing without a selection.
-std::string entry(const std::vector<std::string> &items, int item) {
-    if (item < 0 || static_cast<std::size_t>(item) >= items.size())
-        return std::string();
-    return items[static_cast<std::size_t>(item)];
-}
-
-std::string fixed(double value, int decimals, char separator) {
-    return text::FormatFixed(value, 1, decimals, separator);
-}
-
-int integerOf(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
+constexpr Slot kSlots[] = {
+    {FieldId::InjectorType, &TReportSource::InjectorType},
+    {FieldId::IgnitionType, &TReportSource::Ignition},
+    {FieldId::MaxGasInjection, &TReportSource::MaxGasInjection},
+    {FieldId::MinInjectorOpening, &TReportSource::MinInjectorOpening},
+    {FieldId::MinReducerTemp, &TReportSource::SwitchTemperature},
+    {FieldId::SwitchRpm, &TReportSource::SwitchRpm},
+    {FieldId::CommonCycles, &TReportSource::CommonCycles},
+    {FieldId::GasEnrichment, &TReportSource::Enrichment},
+    {FieldId::MapKind, nullptr, &TReportSource::MapKind},
+    {FieldId::IdleCorrection, &TReportSource::IdleCorrection},
+    {FieldId::MaxRpm, &TReportSource::MaxRpm},
+    {FieldId::MaxRpmEnabled, nullptr, &TReportSource::MaxRpmEnabled},
+    {FieldId::ReserveSensorType, &TReportSource::ReserveSensor},
+    {FieldId::LevelRefresh, &TReportSource::LevelRefresh},
+    {FieldId::Lambda1Type, &TReportSource::Lambda1},
+    {FieldId::Lambda2Type, &TReportSource::Lambda2},
+    {FieldId::SensorTypeK, &TReportSource::TemperatureSensor},
+    {FieldId::ReducerVacuum, &TReportSource::ReducerVacuum},
+    {FieldId::PetrolInjectionKind, &TReportSource::PetrolInjection},
+    {FieldId::PressureOff, &TReportSource::PressureOff},
+    {FieldId::PetrolReturnDelay, &TReportSource::PetrolReturnDelay},
+    {FieldId::PressureBeep, &TReportSource::PressureBeep},
+    {FieldId::InjectorHeating, &TReportSource::InjectorHeating},
+    {FieldId::HeatingStrength, nullptr, &TReportSource::HeatingStrength},
+    {FieldId::GasFrost, nullptr, &TReportSource::GasFrost, &TReportSource::FrostCaption},
+    {FieldId::ReducerFrost, nullptr, &TReportSource::ReducerFrost},
+    {FieldId::GasOnDelay, &TReportSource::GasOnDelay},
+    {FieldId::FullOpening, &TReportSource::FullOpening},
+    {FieldId::HoldCurrent, &TReportSource::HoldCurrent},
+    {FieldId::InjectorDelay, &TReportSource::InjectorDelay},
+    {FieldId::PressureFilter, &TReportSource::PressureFilter},
+    {FieldId::BuzzerOff, nullptr, &TReportSource::Buzzer},
+    {FieldId::RpmDelta, &TReportSource::RpmDelta},
+};
 
 } // namespace
 
@@ -100,43 +85,17 @@ TReportSource DefaultReportSource(const text::TMessageTable &messages, char sepa
     FillReportCarData(s, service::TCarDataFields{}, messages);
 
     s.ParametersCaption = "Parametry";
-    s.InjectorType = {"Rodzaj wtryskiwacza", entry(kInjectorItems, 4)};
-    s.Ignition = {"Rodzaj ukladu zaplonowego", entry(kIgnitionItems, 0)};
-    s.MaxGasInjection = {"Maksymalny czas wtrysku gazu", "35"};
-    s.MinInjectorOpening = {"Minimalne otwarcie wtrysku gazu", fixed(1.3, 2, separator)};
-    s.SwitchTemperature = {"Temperatura przejscia na gaz", "30"};
-    s.SwitchRpm = {"Obroty przejscia na gaz", "1500"};
-    s.CommonCycles = {"Nakl. paliw - liczba wspólnych cykli", "0"};
-    s.Enrichment = {"Wzbogacanie mieszanki gaz", "+15"};
-    s.MapKind = entry(kMapItems, 0);
-    s.IdleCorrection = {"Korekta czasu wtrysku biegu jalowego", fixed(0.05, 2, separator)};
-    s.MaxRpm = {"Maksymalne obroty silnika", "6500"};
-    s.MaxRpmEnabled = entry(kOffOnItems, 0);
-    s.ReserveSensor = {"Rodz. szkielka rezerwy", entry(kReserveItems, 3)};
-    s.LevelRefresh = {"Odswiezanie oczka", fixed(10, 1, separator)};
-    s.Lambda1 = {"Sonda Lambda 1", entry(kLambdaItems, 0)};
-    s.Lambda2 = {"Sonda Lambda 2", entry(kLambdaItems, 0)};
-    s.TemperatureSensor = {"Czujnik temp. reduktora", entry(kSensorItems, 0)};
+    for (const Slot &slot : kSlots) {
+        const params::TParameterField &field = params::FieldRow(slot.id);
+        const TReportSlot place = ReportSlot(s, slot.id);
+        *place.Value = field.Kind == params::FieldKind::Number ? params::InitialText(field, separator)
+                                                               : params::EntryText(field, field.InitialItem);
+        if (place.Caption)
+            *place.Caption = std::string(field.Label);
+    }
     s.TemperatureSensorShown = false;
-    s.ReducerVacuum = {"Podcisnienie reduktora", entry(kVacuumItems, 0)};
-    s.PetrolInjection = {"Rodzaj wtrysku benzyny", entry(kPetrolItems, 0)};
-    s.PressureOff = {"Cisnienie powrotu na benzyne", fixed(1.45, 2, separator)};
-    s.PetrolReturnDelay = {"Opóznienie powrotu na benzyne", fixed(0.25, 2, separator)};
-    s.PressureBeep = {"Syg. dzwiekowy ponizej cisn", fixed(1.5, 1, separator)};
-    s.InjectorHeating = {"Rozgrzewanie wtryskiwacza", entry(kOffOnItems, 0)};
-    s.HeatingStrength = entry(kHeatingItems, 1);
-    s.FrostCaption = "Wyl. od niskiej temp. gazu";
-    s.GasFrost = "Brak";
-    s.ReducerFrost = "Brak";
-    s.GasOnDelay = {"Opóznienie przejscia na gaz", fixed(2.5, 1, separator)};
-    s.FullOpening = {"Pelne otwarcie wtrysku:", fixed(4, 2, separator)};
-    s.HoldCurrent = {"Procentowe podtrzymanie:", "35"};
-    s.InjectorDelay = {"Opóz. Zal. Wtrysku LPG do Ben:", fixed(2, 2, separator)};
-    s.PressureFilter = {"Filtrowanie cisnienia", entry(kFilterItems, 2)};
-    s.Buzzer = entry(kBuzzerItems, 0);
     s.ExtraCorrection = {"Przesuniecie Dodatkowe:", "0"};
     s.ExtraCorrectionUnit = "[ms]";
-    s.RpmDelta = {"Delta obr./min", deltaItems().front()};
     return s;
 }
 
@@ -163,49 +122,25 @@ void FillReportCarData(TReportSource &source, const service::TCarDataFields &fie
     source.Description.Value = fields.OpisEdit;
 }
 
+TReportSlot ReportSlot(TReportSource &source, params::FieldId id) {
+    for (const Slot &slot : kSlots) {
+        if (slot.id != id)
+            continue;
+        if (slot.labelled)
+            return {&(source.*slot.labelled).Caption, &(source.*slot.labelled).Value};
+        return {slot.caption ? &(source.*slot.caption) : nullptr, &(source.*slot.value)};
+    }
+    return {};
+}
+
 void FillReportParameters(TReportSource &s, const params::TParameterImage &image,
                           std::uint8_t hardwareVersion, std::uint8_t softwareVersion, char separator) {
-    const params::TShownFirst first = params::ShowParametersFirst(image, separator);
-    const params::TShownSecond second = params::ShowParametersSecond(image, hardwareVersion, softwareVersion);
-    const params::TShownThird third =
-        params::ShowParametersThird(image, integerOf(first.SwitchRpm), first.InjectorHeating);
-
-    s.InjectorType.Value = entry(kInjectorItems, first.InjectorType);
-    s.Ignition.Value = entry(kIgnitionItems, first.IgnitionType);
-    s.MaxGasInjection.Value = first.MaxGasInjection;
-    s.MinInjectorOpening.Value = first.MinInjectorOpening;
-    s.SwitchTemperature.Value = first.MinReducerTemp;
-    s.SwitchRpm.Value = first.SwitchRpm;
-    s.CommonCycles.Value = first.CommonCycles;
-    s.Enrichment.Value = first.Enrichment;
-    s.MapKind = entry(kMapItems, first.MapKind);
-    s.IdleCorrection.Value = first.IdleCorrection;
-    s.MaxRpm.Value = first.MaxRpm;
-    s.MaxRpmEnabled = entry(kOffOnItems, first.MaxRpmEnabled);
-    s.ReserveSensor.Value = entry(kReserveItems, first.ReserveSensorType);
-    s.LevelRefresh.Value = first.LevelRefresh;
-    s.Lambda1.Value = entry(kLambdaItems, first.Lambda1);
-    s.Lambda2.Value = entry(kLambdaItems, first.Lambda2);
-    s.TemperatureSensor.Value = entry(kSensorItems, second.SensorTypeK);
-    s.TemperatureSensorShown = second.SensorTypeVisible;
-    s.ReducerVacuum.Value = entry(kVacuumItems, first.ReducerVacuum);
-    if (first.PetrolInjection)
-        s.PetrolInjection.Value = entry(kPetrolItems, *first.PetrolInjection);
-    s.PressureOff.Value = first.PressureOff;
-    s.PetrolReturnDelay.Value = first.PetrolReturnDelay;
-    s.PressureBeep.Value = first.PressureBeep;
-    s.InjectorHeating.Value = entry(kOffOnItems, first.InjectorHeating);
-    s.HeatingStrength = entry(kHeatingItems, first.HeatingStrength);
-    s.GasFrost = entry(gasFrostItems(), first.GasFrost);
-    s.ReducerFrost = entry(reducerFrostItems(), first.ReducerFrost);
-    s.GasOnDelay.Value = first.GasOnDelay;
-    s.FullOpening.Value = first.FullOpening;
-    s.HoldCurrent.Value = first.HoldCurrent;
-    s.InjectorDelay.Value = first.InjectorDelay;
-    s.PressureFilter.Value = entry(kFilterItems, first.PressureFilter);
-    s.Buzzer = entry(kBuzzerItems, first.BuzzerOff);
-    s.ExtraCorrection.Value = first.ExtraCorrection;
-    s.RpmDelta.Value = entry(deltaItems(), third.RpmDelta);
+    for (const Slot &slot : kSlots)
+        if (const std::optional<std::string> shown =
+                params::ShownText(params::FieldRow(slot.id), image, separator))
+            *ReportSlot(s, slot.id).Value = *shown;
+    s.TemperatureSensorShown = params::SensorTypeListVisible(hardwareVersion, softwareVersion);
+    s.ExtraCorrection.Value = params::SignedMsText(image, params::word::ExtraCorrection, separator);
 }
 
 } // namespace orventa::report

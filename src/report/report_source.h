@@ -5,6 +5,7 @@
 // this from its controls, so the labels follow the language loaded; the terminal tool fills it from
 // a parameter image and a car record with the Polish defaults the pages start with.
 
+#include "params/parameter_fields.h"
 #include "params/parameter_image.h"
 #include "service/car_data.h"
 #include "service/identity.h"
@@ -102,6 +103,14 @@ struct TReportSource {
 // initial items), with the message-table texts of `messages`. `separator` is the decimal separator
 // of the pages' numbers. The stamp is left empty.
 TReportSource DefaultReportSource(const text::TMessageTable &messages, char separator);
+
+// Where a parameter field's caption and value stand in the report: Caption is null where the report
+// writes the value without the field's own caption, both are null for a field the report leaves out.
+struct TReportSlot {
+    std::string *Caption = nullptr;
+    std::string *Value = nullptr;
+};
+TReportSlot ReportSlot(TReportSource &source, params::FieldId id);
 
 // The identity fields as a full read fills them.
 void FillReportIdentity(TReportSource &source, const service::TControllerDataTexts &texts);

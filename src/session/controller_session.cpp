@@ -108,7 +108,10 @@ void ControllerSession::ClearErrorCodes() {
 
 void ControllerSession::ApplyWordWrites(const params::TWordWrites &writes) {
     const auto before = FileBytes();
+    const bool turbo = image_.TurboEngine();
     params::ApplyWordWrites(link_, image_, writes);
+    if (image_.TurboEngine() != turbo)
+        maps::FollowTurboEngine(maps_, image_);
     if (const auto state = recordedState(); state && recorder_)
         recorder_->Wrote(library::EventKind::ParameterEdit, "parameter edit", before, *state, false);
 }

@@ -176,6 +176,7 @@ private:
         display_->ShowParametersFirst(image);
     }
     void ShowParametersSecond(const params::TParameterImage &image) override {
+        maps::FollowTurboEngine(maps_, image);
         display_->ShowParametersSecond(image);
     }
     void ShowParametersThird(const params::TParameterImage &image) override {
@@ -186,7 +187,6 @@ private:
     void ReadCarData() override;
     void CheckCarData() override;
 
-    ConnectStep connectStep(const link::ConnectResult &result);
     // The controller for the recorder, once one answered and was read in full.
     std::optional<library::ControllerState> recordedState() const;
     // The check after a full read's commands, and the pages shown again from its values.

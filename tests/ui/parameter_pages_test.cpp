@@ -366,21 +366,23 @@ void ParameterPagesTest::installationDialogs() {
     PagesRig::pick(r.list("ComboBoxRodzajWtrysku"), 8);
     const std::uint16_t word8 = r.word(8);
     QTimer::singleShot(0, [&] {
-        QApplication::setActiveWindow(p.Form10); // the offscreen platform does not activate it by itself
-        QLineEdit *maxInj = p.Form10->findChild<QLineEdit *>(QStringLiteral("EditParametryMaxInj"));
+        QApplication::setActiveWindow(
+            p.CustomInjector); // the offscreen platform does not activate it by itself
+        QLineEdit *maxInj = p.CustomInjector->findChild<QLineEdit *>(QStringLiteral("EditParametryMaxInj"));
         maxInj->setFocus(Qt::TabFocusReason);
         maxInj->setText(QStringLiteral("5"));
-        p.Form10->findChild<QLineEdit *>(QStringLiteral("EditPelneOtwarcie"))->setFocus(Qt::TabFocusReason);
-        p.Form10->BitBtn2->click();
+        p.CustomInjector->findChild<QLineEdit *>(QStringLiteral("EditPelneOtwarcie"))
+            ->setFocus(Qt::TabFocusReason);
+        p.CustomInjector->BitBtn2->click();
     });
     p.Basic->ButtonRodzajWtryskiwaczy->click();
     QCOMPARE(r.word(8), word8);
     QCOMPARE(r.field("EditParametryMaxInj")->text(), QStringLiteral("5"));
     QString shownAgain;
     QTimer::singleShot(0, [&] {
-        shownAgain = p.Form10->Fields[0]->text();
-        p.Form10->Fields[4]->setText(QStringLiteral("1,5"));
-        p.Form10->BitBtn1->click();
+        shownAgain = p.CustomInjector->Fields[0]->text();
+        p.CustomInjector->Fields[4]->setText(QStringLiteral("1,5"));
+        p.CustomInjector->BitBtn1->click();
     });
     p.Basic->ButtonRodzajWtryskiwaczy->click();
     QCOMPARE(shownAgain, QStringLiteral("5"));
@@ -392,15 +394,15 @@ void ParameterPagesTest::installationDialogs() {
     QVERIFY(p.Basic->ButtonTURBO->isVisible());
     QCOMPARE(r.session.Maps().BandMax, 90);
     QTimer::singleShot(0, [&] {
-        p.Form15->ScrollBarTurbo->setValue(65);
-        p.Form15->ButAnuluj->click();
+        p.TurboBoost->ScrollBarTurbo->setValue(65);
+        p.TurboBoost->ButAnuluj->click();
     });
     p.Basic->ButtonTURBO->click();
     QVERIFY(r.word(12) != 165);
     int keptPosition = -1;
     QTimer::singleShot(0, [&] {
-        keptPosition = p.Form15->ScrollBarTurbo->value();
-        p.Form15->ButtonTURBO->click();
+        keptPosition = p.TurboBoost->ScrollBarTurbo->value();
+        p.TurboBoost->ButtonTURBO->click();
     });
     p.Basic->ButtonTURBO->click();
     QCOMPARE(keptPosition, 65); // kept from the cancelled opening
@@ -409,12 +411,12 @@ void ParameterPagesTest::installationDialogs() {
     // Reserve levels: saved to the controller and kept by the factory page.
     PagesRig::pick(r.list("ComboBoxSzkielkoRezerwy"), 3);
     QTimer::singleShot(0, [&] {
-        p.Form12->EditSzkloR->setText(QStringLiteral("3750"));
-        p.Form12->EditRez14->setText(QStringLiteral("3400"));
-        p.Form12->EditRez12->setText(QStringLiteral("3100"));
-        p.Form12->EditRez34->setText(QStringLiteral("2200"));
-        p.Form12->ComboBoxSzkloRosMal->setCurrentIndex(1);
-        p.Form12->Button10->click();
+        p.ReserveLevels->EditSzkloR->setText(QStringLiteral("3750"));
+        p.ReserveLevels->EditRez14->setText(QStringLiteral("3400"));
+        p.ReserveLevels->EditRez12->setText(QStringLiteral("3100"));
+        p.ReserveLevels->EditRez34->setText(QStringLiteral("2200"));
+        p.ReserveLevels->ComboBoxSzkloRosMal->setCurrentIndex(1);
+        p.ReserveLevels->Button10->click();
     });
     p.Basic->ButtonSzkielkoDefiniuj->click();
     QCOMPARE(r.word(30), 3750);
@@ -427,11 +429,11 @@ void ParameterPagesTest::installationDialogs() {
     // A level that is no number changes nothing at all, and the dialog stays open.
     bool stayedOpen = false;
     QTimer::singleShot(0, [&] {
-        p.Form12->EditRez12->setText(QStringLiteral("x"));
-        p.Form12->EditSzkloR->setText(QStringLiteral("100"));
-        p.Form12->Button10->click();
-        stayedOpen = p.Form12->isVisible();
-        p.Form12->BitBtn1->click();
+        p.ReserveLevels->EditRez12->setText(QStringLiteral("x"));
+        p.ReserveLevels->EditSzkloR->setText(QStringLiteral("100"));
+        p.ReserveLevels->Button10->click();
+        stayedOpen = p.ReserveLevels->isVisible();
+        p.ReserveLevels->BitBtn1->click();
     });
     p.Basic->ButtonSzkielkoDefiniuj->click();
     QVERIFY(stayedOpen);
@@ -442,10 +444,10 @@ void ParameterPagesTest::installationDialogs() {
     // Extra idle correction on injectors 1 and 5; 7 ms is limited to 4 ms.
     const std::size_t framesBefore = r.rig.ctl.frameLog.size();
     QTimer::singleShot(0, [&] {
-        p.Form11->EditPrzesuniecie2->setText(QStringLiteral("0,5"));
-        p.Form11->CheckBoxes[0]->setChecked(true);
-        p.Form11->CheckBoxes[4]->setChecked(true);
-        p.Form11->ButtonPrzesuniecie2->click();
+        p.ExtraIdleCorrection->EditPrzesuniecie2->setText(QStringLiteral("0,5"));
+        p.ExtraIdleCorrection->CheckBoxes[0]->setChecked(true);
+        p.ExtraIdleCorrection->CheckBoxes[4]->setChecked(true);
+        p.ExtraIdleCorrection->ButtonPrzesuniecie2->click();
     });
     p.Advanced->PoprawkiButton->click();
     QCOMPARE(r.word(51), 0x11);

@@ -90,8 +90,8 @@ private slots:
 
         service::ui::CarDataDialog carData(r.session, &r.window);
         carData.ShowCarData(r.session.CarData());
-        const QList<QDialog *> dialogs = {r.pages.Form10, r.pages.Form15, r.pages.Form12, r.pages.Form11,
-                                          &carData};
+        const QList<QDialog *> dialogs = {r.pages.CustomInjector, r.pages.TurboBoost, r.pages.ReserveLevels,
+                                          r.pages.ExtraIdleCorrection, &carData};
         for (QDialog *d : dialogs) {
             d->show();
             QTest::qWait(20);

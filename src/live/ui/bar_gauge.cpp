@@ -24,11 +24,6 @@ void BarGauge::setBarColour(const QColor &colour) {
     update();
 }
 
-void BarGauge::setShowScale(bool show) {
-    showScale_ = show;
-    invalidateStatic();
-}
-
 QSize BarGauge::sizeHint() const {
     return orientation_ == Qt::Vertical ? QSize(70, 200) : QSize(120, 16);
 }

@@ -14,8 +14,6 @@ public:
 
     void setBarColour(const QColor &colour);
     QColor barColour() const { return colour_; }
-    // Scale labels beside a vertical bar (horizontal bars are too small for them).
-    void setShowScale(bool show);
     Qt::Orientation orientation() const { return orientation_; }
 
     QSize sizeHint() const override;

@@ -37,11 +37,6 @@ void LedIndicator::setFlashing(bool flashing) {
     update();
 }
 
-void LedIndicator::setOnColour(const QColor &colour) {
-    onColour_ = colour;
-    update();
-}
-
 QSize LedIndicator::sizeHint() const {
     const QFontMetrics fm(font());
     const int lamp = fm.height() + 6;

@@ -20,7 +20,6 @@ public:
     bool flashing() const { return flashTimer_.isActive(); }
     // Whether the lamp is lit in this instant (an on lamp is dark in the off half of its flash).
     bool litNow() const { return on_ && (!flashTimer_.isActive() || phase_); }
-    void setOnColour(const QColor &colour);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

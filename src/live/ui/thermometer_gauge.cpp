@@ -13,16 +13,6 @@ ThermometerGauge::ThermometerGauge(QWidget *parent) : GaugeWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
 
-void ThermometerGauge::setColumnColour(const QColor &colour) {
-    colour_ = colour;
-    invalidateStatic();
-}
-
-void ThermometerGauge::setScaleStep(double step) {
-    step_ = step > 0 ? step : 10.0;
-    invalidateStatic();
-}
-
 ThermometerGauge::Geometry ThermometerGauge::geometry(const QRectF &area) const {
     Geometry g;
     const double h = area.height();

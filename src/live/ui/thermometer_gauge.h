@@ -12,9 +12,7 @@ class ThermometerGauge : public GaugeWidget {
 public:
     explicit ThermometerGauge(QWidget *parent = nullptr);
 
-    void setColumnColour(const QColor &colour);
     QColor columnColour() const { return colour_; }
-    void setScaleStep(double step);
 
     QSize sizeHint() const override { return {70, 200}; }
     QSize minimumSizeHint() const override { return {44, 100}; }

@@ -1,6 +1,7 @@
 #include "locale/ui/language_switcher.h"
 
 #include "live/ui/dial_gauge.h"
+#include "params/parameter_fields.h"
 #include "text/message_table.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace orventa::locale::ui {
 
@@ -155,29 +157,14 @@ std::vector<std::filesystem::path> DefaultLanguageFolders() {
 const std::vector<LanguageTarget> &LanguageSwitcher::KeptChoices() {
     static const std::vector<LanguageTarget> kept = [] {
         std::vector<LanguageTarget> k;
-        for (const char *name : {"ComboBoxOscyloskopWtryskBenzynowy",
-                                 "ComboBoxOscyloskopWtryskGazowy",
-                                 "ComboBoxOscyloskopParametry",
-                                 "ComboBoxMapa",
-                                 "ComboBoxSzkielkoRezerwy",
-                                 "ComboBoxSondaLambda1",
-                                 "ComboBoxSondaLambda2",
-                                 "ComboBoxRodzajWtrysku",
-                                 "ComboBoxCewka",
-                                 "EditCzasWtryskuPrzyObciazeniu",
-                                 "ComboBoxDeltaObrotow",
-                                 "ComboBoxMaxRpm",
-                                 "ComboBoxRodzajCzTemp",
-                                 "ComboBoxTURBO",
-                                 "ComboBoxPodcisnienieReduktora",
-                                 "ComboBoxRozgrzewanieWtryskiwacza",
-                                 "ComboBoxSilaRozgrzewaniaWtrysku",
-                                 "ComboBoxMrozGaz",
-                                 "ComboBoxMrozRed",
-                                 "ComboBoxFiltrowanieCisnienia",
-                                 "ComboBoxBuzzer",
-                                 "ComboBoxDeltaRpm"})
+        for (const char *name : {"ComboBoxOscyloskopWtryskBenzynowy", "ComboBoxOscyloskopWtryskGazowy",
+                                 "ComboBoxOscyloskopParametry"})
             k.push_back({0, TargetKind::Entry, kMainForm, name, 0});
+        // Every parameter list whose entries the language files replace.
+        for (const params::TParameterField &field : params::ParameterFields())
+            if (std::any_of(field.Entries.begin(), field.Entries.end(),
+                            [](const params::TFieldEntry &e) { return e.LanguageKey != 0; }))
+                k.push_back({0, TargetKind::Entry, kMainForm, field.SystemName, 0});
         k.push_back({0, TargetKind::Entry, "TForm5", "ComboBox2", 0});
         k.push_back({0, TargetKind::Entry, "TForm12", "ComboBoxSzkloRosMal", 0});
         return k;

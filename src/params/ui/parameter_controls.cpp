@@ -87,4 +87,36 @@ QLabel *AddHidden(QWidget *page, const char *labelName, const QString &caption, 
     return label;
 }
 
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QComboBox *MakeFieldList(QWidget *parent, params::FieldId id) {
+    const params::TParameterField &field = params::FieldRow(id);
+    QStringList entries;
+    for (const params::TFieldEntry &entry : field.Entries)
+        entries << qs(entry.Text);
+    return MakeList(parent, std::string(field.SystemName).c_str(), entries, field.InitialItem);
+}
+
+QLineEdit *MakeFieldEdit(QWidget *parent, params::FieldId id, char separator) {
+    const params::TParameterField &field = params::FieldRow(id);
+    return MakeField(parent, std::string(field.SystemName).c_str(),
+                     QString::fromStdString(params::InitialText(field, separator)), field.MaxLength);
+}
+
+QLabel *AddFieldRow(QGridLayout *grid, int row, params::FieldId id, QWidget *control, QWidget *extra) {
+    const params::TParameterField &field = params::FieldRow(id);
+    return AddRow(grid, row, std::string(field.LabelName).c_str(), qs(field.Label), control, extra);
+}
+
+QLabel *AddHiddenField(QWidget *page, params::FieldId id, QWidget *control) {
+    const params::TParameterField &field = params::FieldRow(id);
+    return AddHidden(page, std::string(field.LabelName).c_str(), qs(field.Label), control);
+}
+
 } // namespace orventa::params::ui

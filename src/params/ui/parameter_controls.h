@@ -2,6 +2,8 @@
 // Small builders for the named controls of the parameter pages and dialogs: every control gets its
 // component name as object name, and every label its field as buddy.
 
+#include "params/parameter_fields.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,5 +39,15 @@ void ArrangeGroups(QBoxLayout *groups, int availableWidth);
 
 // A control that is never shown but keeps its text (and its label) as storage.
 QLabel *AddHidden(QWidget *page, const char *labelName, const QString &caption, QWidget *control);
+
+// The control of a parameter field as its row describes it: a list with the row's entries and
+// initial item, or a number field with the initial text (`separator` for ',') and maximum length.
+QComboBox *MakeFieldList(QWidget *parent, params::FieldId id);
+QLineEdit *MakeFieldEdit(QWidget *parent, params::FieldId id, char separator);
+// The row of a form grid for a field: its label (name and caption from the row) and the control.
+QLabel *AddFieldRow(QGridLayout *grid, int row, params::FieldId id, QWidget *control,
+                    QWidget *extra = nullptr);
+// A field that is never shown, with its label from the row.
+QLabel *AddHiddenField(QWidget *page, params::FieldId id, QWidget *control);
 
 } // namespace orventa::params::ui

@@ -2,7 +2,6 @@
 
 #include "params/ui/parameter_controls.h"
 #include "text/decimal_separator.h"
-#include "text/format_fixed.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,43 +10,12 @@
 
 namespace orventa::params::ui {
 
-namespace {
-
-QString fixed(double value, int decimals, char separator) {
-    return QString::fromStdString(text::FormatFixed(value, 1, decimals, separator));
-}
-
-QStringList gasFrostItems() {
-    QStringList items{QStringLiteral("Brak"), QStringLiteral("0 °C")};
-    for (int t = -1; t >= -20; --t)
-        items << QStringLiteral("%1 °C").arg(t);
-    return items;
-}
-
-QStringList reducerFrostItems() {
-    QStringList items{QStringLiteral("Brak")};
-    for (int t = 10; t >= 1; --t)
-        items << QStringLiteral("+%1 °C").arg(t);
-    items << QStringLiteral("0 °C");
-    for (int t = -1; t >= -10; --t)
-        items << QStringLiteral("%1 °C").arg(t);
-    return items;
-}
-
-QStringList deltaItems() {
-    QStringList items{QStringLiteral("Brak obr. Malejacych")};
-    for (int d = 100; d <= 900; d += 100)
-        items << QStringLiteral("%1 obr./min").arg(d);
-    return items;
-}
-
-} // namespace
+using params::FieldId;
 
 ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet4"));
     const char sep = separators.UiDecimalSeparator;
-    const QStringList offOn = {QStringLiteral("Wylaczone"), QStringLiteral("Wlaczone")};
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 4);
@@ -56,93 +24,72 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
     GroupBoxZPar1 = new QGroupBox(QStringLiteral("Parametry zaawansowane"), content);
     GroupBoxZPar1->setObjectName(QStringLiteral("GroupBoxZPar1"));
     QWidget *g1 = GroupBoxZPar1;
-    ComboBoxPodcisnienieReduktora = MakeList(g1, "ComboBoxPodcisnienieReduktora",
-                                             {QStringLiteral("Odlaczone"), QStringLiteral("Podlaczone")}, 0);
-    EditCisnienieWylaczenia = MakeField(g1, "EditCisnienieWylaczenia", fixed(1.45, 2, sep), 6);
-    EditCzasPowrotuNaBenz = MakeField(g1, "EditCzasPowrotuNaBenz", fixed(0.25, 2, sep), 6);
-    EditCisnienieBeep = MakeField(g1, "EditCisnienieBeep", fixed(1.5, 1, sep), 6);
-    ComboBoxRozgrzewanieWtryskiwacza = MakeList(g1, "ComboBoxRozgrzewanieWtryskiwacza", offOn, 0);
-    ComboBoxSilaRozgrzewaniaWtrysku =
-        MakeList(g1, "ComboBoxSilaRozgrzewaniaWtrysku",
-                 {QStringLiteral("Male Rozgrzewanie"), QStringLiteral("Srednie Rozgrzewanie"),
-                  QStringLiteral("Duze Rozgrzewanie"), QStringLiteral("B.Duze Rozgrzewanie")},
-                 1);
-    ComboBoxMrozGaz = MakeList(g1, "ComboBoxMrozGaz", gasFrostItems(), 0);
-    ComboBoxMrozRed = MakeList(g1, "ComboBoxMrozRed", reducerFrostItems(), 0);
-    EditParametryMaxInj = MakeField(g1, "EditParametryMaxInj", QStringLiteral("35"));
-    EditMinimalnyCzasWtrysku = MakeField(g1, "EditMinimalnyCzasWtrysku", fixed(1.3, 2, sep));
-    EditOnTimeToInjTime = MakeField(g1, "EditOnTimeToInjTime", fixed(2.5, 1, sep), 6);
-    ComboBoxFiltrowanieCisnienia = MakeList(g1, "ComboBoxFiltrowanieCisnienia",
-                                            {QStringLiteral("Szybkie"), QStringLiteral("Srednie"),
-                                             QStringLiteral("Normalne"), QStringLiteral("Mocne")},
-                                            2);
-    ComboBoxBuzzer =
-        MakeList(g1, "ComboBoxBuzzer", {QStringLiteral("Wlaczony"), QStringLiteral("Wylaczony")}, 0);
+    ComboBoxPodcisnienieReduktora = MakeFieldList(g1, FieldId::ReducerVacuum);
+    EditCisnienieWylaczenia = MakeFieldEdit(g1, FieldId::PressureOff, sep);
+    EditCzasPowrotuNaBenz = MakeFieldEdit(g1, FieldId::PetrolReturnDelay, sep);
+    EditCisnienieBeep = MakeFieldEdit(g1, FieldId::PressureBeep, sep);
+    ComboBoxRozgrzewanieWtryskiwacza = MakeFieldList(g1, FieldId::InjectorHeating);
+    ComboBoxSilaRozgrzewaniaWtrysku = MakeFieldList(g1, FieldId::HeatingStrength);
+    ComboBoxMrozGaz = MakeFieldList(g1, FieldId::GasFrost);
+    ComboBoxMrozRed = MakeFieldList(g1, FieldId::ReducerFrost);
+    EditParametryMaxInj = MakeFieldEdit(g1, FieldId::MaxGasInjection, sep);
+    EditMinimalnyCzasWtrysku = MakeFieldEdit(g1, FieldId::MinInjectorOpening, sep);
+    EditOnTimeToInjTime = MakeFieldEdit(g1, FieldId::GasOnDelay, sep);
+    ComboBoxFiltrowanieCisnienia = MakeFieldList(g1, FieldId::PressureFilter);
+    ComboBoxBuzzer = MakeFieldList(g1, FieldId::BuzzerOff);
 
     auto *grid1 = new QGridLayout(GroupBoxZPar1);
     int row = 0;
-    AddRow(grid1, row++, "LabelPodcisnienieReduktora", QStringLiteral("Podcisnienie reduktora"),
-           ComboBoxPodcisnienieReduktora);
-    AddRow(grid1, row++, "LabelCisnienieWylaczenia", QStringLiteral("Cisnienie powrotu na benzyne"),
-           EditCisnienieWylaczenia);
-    AddRow(grid1, row++, "LabelCzasPowrotuNaBenz", QStringLiteral("Opóznienie powrotu na benzyne"),
-           EditCzasPowrotuNaBenz);
+    AddFieldRow(grid1, row++, FieldId::ReducerVacuum, ComboBoxPodcisnienieReduktora);
+    AddFieldRow(grid1, row++, FieldId::PressureOff, EditCisnienieWylaczenia);
+    AddFieldRow(grid1, row++, FieldId::PetrolReturnDelay, EditCzasPowrotuNaBenz);
     LabelRozgrzewanieWtryskiwacza =
-        AddRow(grid1, row++, "LabelRozgrzewanieWtryskiwacza", QStringLiteral("Rozgrzewanie wtryskiwacza"),
-               ComboBoxRozgrzewanieWtryskiwacza);
+        AddFieldRow(grid1, row++, FieldId::InjectorHeating, ComboBoxRozgrzewanieWtryskiwacza);
     LabelSilaRozgrzewaniaWtrysku =
-        AddRow(grid1, row++, "LabelSilaRozgrzewaniaWtrysku", QStringLiteral("Rodzaj rozgrzewania"),
-               ComboBoxSilaRozgrzewaniaWtrysku);
-    LabelWylOdTemp =
-        AddRow(grid1, row++, "LabelWylOdTemp", QStringLiteral("Wyl. od niskiej temp. gazu"), ComboBoxMrozGaz);
-    LabelWylOdTemp2 =
-        AddRow(grid1, row++, "LabelWylOdTemp2", QStringLiteral("Wyl. od niskiej temp. red"), ComboBoxMrozRed);
-    AddRow(grid1, row++, "LabelOnTimeToInjTime", QStringLiteral("Opóznienie przejscia na gaz"),
-           EditOnTimeToInjTime);
-    LabelFiltrowanieCisnienia = AddRow(grid1, row++, "LabelFiltrowanieCisnienia",
-                                       QStringLiteral("Filtrowanie cisnienia"), ComboBoxFiltrowanieCisnienia);
-    AddRow(grid1, row++, "LabelBoxBuzzer", QStringLiteral("Sygnal dzwiekowy przelaczenia"), ComboBoxBuzzer);
+        AddFieldRow(grid1, row++, FieldId::HeatingStrength, ComboBoxSilaRozgrzewaniaWtrysku);
+    LabelWylOdTemp = AddFieldRow(grid1, row++, FieldId::GasFrost, ComboBoxMrozGaz);
+    LabelWylOdTemp2 = AddFieldRow(grid1, row++, FieldId::ReducerFrost, ComboBoxMrozRed);
+    AddFieldRow(grid1, row++, FieldId::GasOnDelay, EditOnTimeToInjTime);
+    LabelFiltrowanieCisnienia =
+        AddFieldRow(grid1, row++, FieldId::PressureFilter, ComboBoxFiltrowanieCisnienia);
+    AddFieldRow(grid1, row++, FieldId::BuzzerOff, ComboBoxBuzzer);
     grid1->setRowStretch(row, 1);
     grid1->setColumnStretch(3, 1);
-    AddHidden(g1, "LabelCisnienieBeep", QStringLiteral("Syg. dzwiekowy ponizej cisn"), EditCisnienieBeep);
-    AddHidden(g1, nullptr, QStringLiteral("Maksymalny czas wtrysku gazu"), EditParametryMaxInj);
-    AddHidden(g1, nullptr, QStringLiteral("Minimalne otwarcie wtrysku gazu"), EditMinimalnyCzasWtrysku);
+    AddHiddenField(g1, FieldId::PressureBeep, EditCisnienieBeep);
+    AddHiddenField(g1, FieldId::MaxGasInjection, EditParametryMaxInj);
+    AddHiddenField(g1, FieldId::MinInjectorOpening, EditMinimalnyCzasWtrysku);
     ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(false);
     LabelSilaRozgrzewaniaWtrysku->setEnabled(false);
 
     GroupBoxZPar2 = new QGroupBox(QStringLiteral("Sygnaly i korekty"), content);
     GroupBoxZPar2->setObjectName(QStringLiteral("GroupBoxZPar2"));
     QWidget *g2 = GroupBoxZPar2;
-    ComboBoxDeltaRpm = MakeList(g2, "ComboBoxDeltaRpm", deltaItems(), 0);
-    EditMultiRpmPower = MakeField(g2, "EditMultiRpmPower", QStringLiteral("2"), 3);
-    EditSignalInj = MakeField(g2, "EditSignalInj", QStringLiteral("2"), 3);
-    ComboBoxMocnoZaawansowane = MakeList(g2, "ComboBoxMocnoZaawansowane",
-                                         {QStringLiteral("STANDARD"), QStringLiteral("WLASNE !!!")}, 0);
-    EditPelneOtwarcie = MakeField(g2, "EditPelneOtwarcie", fixed(4, 2, sep), 6);
-    EditProcentowePodtrzymanie = MakeField(g2, "EditProcentowePodtrzymanie", QStringLiteral("35"), 6);
-    EditOpoznienieWtryskiwaczy = MakeField(g2, "EditOpoznienieWtryskiwaczy", fixed(2, 2, sep), 6);
-    ComboBoxAlgorytm = MakeList(g2, "ComboBoxAlgorytm",
-                                {QStringLiteral("Przewidywanie Sekwencji - Alternatywny"),
-                                 QStringLiteral("Czas Rzeczywisty - Zalecany")},
-                                0);
+    ComboBoxDeltaRpm = MakeFieldList(g2, FieldId::RpmDelta);
+    EditMultiRpmPower = MakeFieldEdit(g2, FieldId::RpmSignalPower, sep);
+    EditSignalInj = MakeFieldEdit(g2, FieldId::InjSignalPower, sep);
+    ComboBoxMocnoZaawansowane = MakeFieldList(g2, FieldId::InjectorControl);
+    EditPelneOtwarcie = MakeFieldEdit(g2, FieldId::FullOpening, sep);
+    EditProcentowePodtrzymanie = MakeFieldEdit(g2, FieldId::HoldCurrent, sep);
+    EditOpoznienieWtryskiwaczy = MakeFieldEdit(g2, FieldId::InjectorDelay, sep);
+    ComboBoxAlgorytm = MakeFieldList(g2, FieldId::ControlAlgorithm);
     MapyButton = MakeButton(g2, "MapyButton", QStringLiteral("Korekty zaawansowane"));
     PoprawkiButton = MakeButton(g2, "PoprawkiButton", QStringLiteral("Korekta na wtryskiwacz"));
 
     auto *grid2 = new QGridLayout(GroupBoxZPar2);
     row = 0;
-    LabelDeltaRpm = AddRow(grid2, row++, "LabelDeltaRpm", QStringLiteral("Delta obr./min"), ComboBoxDeltaRpm);
-    AddRow(grid2, row++, "LabelMultiRpmPower", QStringLiteral("Moc sygnalu obrotów"), EditMultiRpmPower);
-    AddRow(grid2, row++, "LabelSignalInj", QStringLiteral("Moc sygnalu INJ"), EditSignalInj);
+    LabelDeltaRpm = AddFieldRow(grid2, row++, FieldId::RpmDelta, ComboBoxDeltaRpm);
+    AddFieldRow(grid2, row++, FieldId::RpmSignalPower, EditMultiRpmPower);
+    AddFieldRow(grid2, row++, FieldId::InjSignalPower, EditSignalInj);
     grid2->setRowMinimumHeight(row++, 12);
     grid2->addWidget(MapyButton, row++, 0, 1, 2);
     grid2->addWidget(PoprawkiButton, row++, 0, 1, 2);
     grid2->setRowStretch(row, 1);
     grid2->setColumnStretch(3, 1);
-    AddHidden(g2, nullptr, QStringLiteral("Ustawienie sterowania"), ComboBoxMocnoZaawansowane);
-    AddHidden(g2, nullptr, QStringLiteral("Pelne otwarcie wtrysku:"), EditPelneOtwarcie);
-    AddHidden(g2, nullptr, QStringLiteral("Procentowe podtrzymanie:"), EditProcentowePodtrzymanie);
-    AddHidden(g2, nullptr, QStringLiteral("Opóz. Zal. Wtrysku LPG do Ben:"), EditOpoznienieWtryskiwaczy);
-    AddHidden(g2, nullptr, QStringLiteral("Algorytm Sterowania"), ComboBoxAlgorytm);
+    AddHiddenField(g2, FieldId::InjectorControl, ComboBoxMocnoZaawansowane);
+    AddHiddenField(g2, FieldId::FullOpening, EditPelneOtwarcie);
+    AddHiddenField(g2, FieldId::HoldCurrent, EditProcentowePodtrzymanie);
+    AddHiddenField(g2, FieldId::InjectorDelay, EditOpoznienieWtryskiwaczy);
+    AddHiddenField(g2, FieldId::ControlAlgorithm, ComboBoxAlgorytm);
 
     MemoOpisZaawansowanych = new QPlainTextEdit(this);
     MemoOpisZaawansowanych->setObjectName(QStringLiteral("MemoOpisZaawansowanych"));

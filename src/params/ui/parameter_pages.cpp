@@ -10,6 +10,7 @@
 #include "params/ui/installation_dialogs.h"
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
+#include "report/report_source.h"
 #include "session/controller_session.h"
 #include "text/decimal_separator.h"
 
@@ -56,16 +57,18 @@ ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *win
     ownedPages_[0] = Basic;
     ownedPages_[1] = Advanced;
     ownedPages_[2] = Factory;
-    Form10 = new CustomInjectorDialog({Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku,
-                                       Advanced->EditPelneOtwarcie, Advanced->EditProcentowePodtrzymanie,
-                                       Advanced->EditOpoznienieWtryskiwaczy},
-                                      window);
-    Form15 = new TurboBoostDialog(window);
-    Form12 = new ReserveLevelsDialog(
+    CustomInjector = new CustomInjectorDialog(
+        {Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku, Advanced->EditPelneOtwarcie,
+         Advanced->EditProcentowePodtrzymanie, Advanced->EditOpoznienieWtryskiwaczy},
+        window);
+    TurboBoost = new TurboBoostDialog(window);
+    ReserveLevels = new ReserveLevelsDialog(
         *Factory, [this] { return ReserveSave(); }, window);
-    Form11 = new ExtraIdleCorrectionDialog(
+    ExtraIdleCorrection = new ExtraIdleCorrectionDialog(
         *Factory, [this] { return ExtraCorrectionSave(); }, window);
-    buildControls();
+    fields_.Bind(Basic, Advanced);
+    fields_.SetDescriptions(session_.Messages());
+    bindControls();
     wireButtons();
 }
 
@@ -77,17 +80,13 @@ ParameterPages::~ParameterPages() {
 }
 
 void ParameterPages::ShowWrittenText(const QString &control, const QString &text) {
-    for (QWidget *page : {static_cast<QWidget *>(Basic), static_cast<QWidget *>(Advanced)})
-        if (auto *field = page->findChild<QLineEdit *>(control))
-            field->setText(text);
+    if (const TParameterField *row = FieldNamed(control.toStdString()))
+        fields_.ShowText(row->Id, text);
 }
 
 void ParameterPages::ShowWrittenItem(const QString &control, int item) {
-    for (QWidget *page : {static_cast<QWidget *>(Basic), static_cast<QWidget *>(Advanced)})
-        if (auto *list = page->findChild<QComboBox *>(control)) {
-            const QSignalBlocker quiet(list);
-            list->setCurrentIndex(item);
-        }
+    if (const TParameterField *row = FieldNamed(control.toStdString()))
+        fields_.ShowItem(row->Id, item);
 }
 
 void ParameterPages::Detach() {
@@ -155,39 +154,6 @@ std::function<bool()> ParameterPages::leaveSetter(QLineEdit *field, LeaveRule ru
     };
 }
 
-ParameterPages::Control &ParameterPages::add(QWidget *widget, Page page,
-                                             std::optional<MessageKey> description) {
-    Control &c = controls_[widget];
-    c.page = page;
-    c.description = description;
-    widget->installEventFilter(this);
-    return c;
-}
-
-void ParameterPages::addField(const FieldControl &row) {
-    Control &c = add(row.field, row.page, row.description);
-    c.filter = row.filter;
-    c.enter = row.enter;
-    c.pageKeys = row.pageKeys;
-    const std::function<bool()> run = numberSetter(row.field, row.setter);
-    c.onLeave = row.leave ? leaveSetter(row.field, row.leave, row.leaveShowsIn) : run;
-    if (row.writeOn == WriteOn::LeaveAndEnterRelease)
-        c.onRelease = run;
-}
-
-void ParameterPages::addList(const ListControl &row) {
-    Control &c = add(row.list, row.page, row.description);
-    c.enter = row.enter;
-    if (row.writeOn != WriteOn::PickOnly)
-        c.onLeave = [list = row.list, setter = row.setter] {
-            setter(list->currentIndex());
-            return true;
-        };
-    if (row.writeOn == WriteOn::LeaveAndEnterRelease)
-        c.onRelease = c.onLeave;
-    connect(row.list, &QComboBox::activated, this, [setter = row.setter](int item) { setter(item); });
-}
-
 bool ParameterPages::RunLeaveSetter(QWidget *control) {
     const auto it = controls_.find(control);
     if (it == controls_.end() || !it->second.onLeave)
@@ -216,6 +182,7 @@ void ParameterPages::goToPage(const char *pageName, QWidget *focus) {
 }
 
 void ParameterPages::ResetDescriptions(const QString &prompt) {
+    fields_.SetDescriptions(session_.Messages());
     if (!descriptionShown_[0])
         Basic->MemoOpisParametru->setPlainText(prompt);
     if (!descriptionShown_[1])
@@ -251,16 +218,16 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
                 list->hidePopup();
             enterPressedOn_ = watched;
             switch (c.enter) {
-            case EnterPress::Next:
+            case FieldEnter::Next:
                 moveFocus(widget, true);
                 return true;
-            case EnterPress::ToAdvanced:
-                goToPage("TabSheet4", Advanced->ComboBoxPodcisnienieReduktora);
+            case FieldEnter::ToAdvanced:
+                goToPage("TabSheet4", fields_.Control(FieldId::ReducerVacuum));
                 return true;
-            case EnterPress::ToBasic:
-                goToPage("TabSheet3", Basic->ComboBoxRodzajWtrysku);
+            case FieldEnter::ToBasic:
+                goToPage("TabSheet3", fields_.Control(FieldId::InjectorType));
                 return true;
-            case EnterPress::None:
+            case FieldEnter::None:
                 return qobject_cast<QLineEdit *>(widget) != nullptr; // a field does nothing else with it
             }
         }
@@ -306,239 +273,99 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
 
 // ---- Controls ----
 
-void ParameterPages::buildControls() {
-    ParameterPageBasic &b = *Basic;
-    ParameterPageAdvanced &a = *Advanced;
-    const TParameterImage &image = session_.Image();
-    using enum MessageKey;
+void ParameterPages::bindControls() {
+    for (const TParameterField &row : ParameterFields()) {
+        QWidget *widget = fields_.Control(row.Id);
+        if (!widget)
+            continue;
+        Control &c = controls_[widget];
+        c.page = row.Page == FieldPage::Basic ? Page::Basic : Page::Advanced;
+        c.description = row.Description;
+        c.enter = row.Enter;
+        widget->installEventFilter(this);
+        if (QLineEdit *field = fields_.Edit(row.Id))
+            bindField(row, field, c);
+        else if (QComboBox *list = fields_.List(row.Id))
+            bindList(row, list, c);
+    }
+}
 
-    const FieldControl fields[] = {
-        // Number fields of TabSheet3.
-        {.field = b.EditMinTempPrzel,
-         .page = Page::Basic,
-         .description = MsgDescMinReducerTemp,
-         .filter = KeyFilter::Digits,
-         .setter = SetMinReducerTemp},
-        {.field = b.EditRPMprzelNaLPG,
-         .page = Page::Basic,
-         .description = MsgDescSwitchRpm,
-         .filter = KeyFilter::Digits,
-         .setter = [&image](float x) { return SetSwitchRpm(image, x); }},
-        {.field = b.EditWspolneCykle,
-         .page = Page::Basic,
-         .description = MsgDescCommonCycles,
-         .filter = KeyFilter::Digits,
-         .setter = SetCommonCycles},
-        {.field = b.EditWzbogacanieMieszanki,
-         .page = Page::Basic,
-         .description = MsgDescCorrection,
-         .filter = KeyFilter::SignedInteger,
-         .setter = SetGasEnrichment},
-        {.field = b.EditPrzesuniecie,
-         .page = Page::Basic,
-         .description = MsgDescIdleCorrection,
-         .filter = KeyFilter::SignedDecimal,
-         .setter = [&image](float x) { return SetIdleCorrection(image, x); }},
-        {.field = b.EditMaxRpm,
-         .page = Page::Basic,
-         .description = MsgDescMaxRpmThreshold,
-         .filter = KeyFilter::Digits,
-         .setter = [&image](float x) { return SetMaxRpm(image, x); }},
-        {.field = b.EditOdswiezanieOczka,
-         .page = Page::Basic,
-         .description = MsgDescLevelRefresh,
-         .filter = KeyFilter::Decimal,
-         .setter = SetLevelRefresh},
+void ParameterPages::bindField(const TParameterField &row, QLineEdit *field, Control &c) {
+    c.filter = row.Filter;
+    c.pageKeys = row.PageKeys;
+    const std::function<bool()> run =
+        numberSetter(field, [this, &row](float x) { return row.SetNumber(session_.Image(), x); });
+    // Where leaving does more than Enter: the rule run on leaving in place of the setter, and the
+    // field whose text the change shows in.
+    switch (row.Rule) {
+    case FieldRule::PressurePairOff:
+        c.onLeave = leaveSetter(field, LeavePressureOff, edit(FieldId::PressureBeep));
+        break;
+    case FieldRule::PressurePairBeep:
+        c.onLeave = leaveSetter(field, LeavePressureBeep, edit(FieldId::PressureOff));
+        break;
+    case FieldRule::ReturnDelayFloor:
+        c.onLeave = leaveSetter(field, LeavePetrolReturnDelay, field);
+        break;
+    default:
+        c.onLeave = run;
+        break;
+    }
+    if (row.WriteOn == FieldWrite::LeaveAndEnterRelease)
+        c.onRelease = run;
+}
 
-        // Number fields of TabSheet4.
-        {.field = a.EditParametryMaxInj,
-         .page = Page::Advanced,
-         .description = MsgDescMaxGasInjection,
-         .filter = KeyFilter::Digits,
-         .setter = [&image](float x) { return SetMaxGasInjection(image, x); }},
-        {.field = a.EditMinimalnyCzasWtrysku,
-         .page = Page::Advanced,
-         .description = MsgDescMinInjectorOpening,
-         .filter = KeyFilter::Decimal,
-         .setter = [&image](float x) { return SetMinInjectorOpening(image, x); }},
-        {.field = a.EditOnTimeToInjTime,
-         .page = Page::Advanced,
-         .description = MsgDescGasOnDelay,
-         .filter = KeyFilter::Decimal,
-         .enter = EnterPress::None,
-         .pageKeys = false,
-         .writeOn = WriteOn::Leave,
-         .setter = SetGasOnDelay},
-        {.field = a.EditPelneOtwarcie,
-         .page = Page::Advanced,
-         .description = MsgDescFullOpening,
-         .filter = KeyFilter::Decimal,
-         .enter = EnterPress::None,
-         .pageKeys = false,
-         .setter = [&image](float x) { return SetFullOpening(image, x); }},
-        {.field = a.EditOpoznienieWtryskiwaczy,
-         .page = Page::Advanced,
-         .description = MsgDescInjectorDelay,
-         .filter = KeyFilter::Decimal,
-         .enter = EnterPress::None,
-         .pageKeys = false,
-         .setter = [&image](float x) { return SetInjectorDelay(image, x); }},
-        {.field = a.EditProcentowePodtrzymanie,
-         .page = Page::Advanced,
-         .description = MsgDescHoldCurrent,
-         .filter = KeyFilter::Digits,
-         .enter = EnterPress::None,
-         .pageKeys = false,
-         .setter = SetHoldCurrent},
-        {.field = a.EditMultiRpmPower,
-         .page = Page::Advanced,
-         .description = MsgDescRpmSignalFilter,
-         .filter = KeyFilter::Digits,
-         .writeOn = WriteOn::Leave,
-         .setter = SetRpmSignalPower},
-        {.field = a.EditSignalInj,
-         .page = Page::Advanced,
-         .description = MsgDescPetrolSignalFilter,
-         .filter = KeyFilter::Digits,
-         .enter = EnterPress::ToBasic,
-         .pageKeys = false,
-         .writeOn = WriteOn::Leave,
-         .setter = SetInjSignalPower},
+void ParameterPages::bindList(const TParameterField &row, QComboBox *list, Control &c) {
+    const std::function<void(int)> setter = [this, &row](int item) { listPicked(row, item); };
+    if (row.WriteOn != FieldWrite::PickOnly)
+        c.onLeave = [list, setter] {
+            setter(list->currentIndex());
+            return true;
+        };
+    if (row.WriteOn == FieldWrite::LeaveAndEnterRelease)
+        c.onRelease = c.onLeave;
+    connect(list, &QComboBox::activated, this, setter);
+}
 
-        // The pressure pair and the return delay: leaving does more than Enter.
-        {.field = a.EditCisnienieWylaczenia,
-         .page = Page::Advanced,
-         .description = MsgDescPressureOff,
-         .filter = KeyFilter::Decimal,
-         .setter = SetPressureOff,
-         .leave = LeavePressureOff,
-         .leaveShowsIn = a.EditCisnienieBeep},
-        {.field = a.EditCisnienieBeep,
-         .page = Page::Advanced,
-         .description = MsgDescPressureBeep,
-         .filter = KeyFilter::Decimal,
-         .setter = SetPressureBeep,
-         .leave = LeavePressureBeep,
-         .leaveShowsIn = a.EditCisnienieWylaczenia},
-        {.field = a.EditCzasPowrotuNaBenz,
-         .page = Page::Advanced,
-         .description = MsgDescPetrolReturnDelay,
-         .filter = KeyFilter::Decimal,
-         .setter = SetPetrolReturnDelay,
-         .leave = LeavePetrolReturnDelay,
-         .leaveShowsIn = a.EditCzasPowrotuNaBenz},
-    };
-    for (const FieldControl &row : fields)
-        addField(row);
-
-    const ListControl lists[] = {
-        // Lists of TabSheet3.
-        {.list = b.ComboBoxRodzajWtrysku,
-         .page = Page::Basic,
-         .description = MsgDescInjectorType,
-         .writeOn = WriteOn::PickOnly,
-         .setter = [this](int i) { injectorPicked(i); }},
-        {.list = b.ComboBoxCewka,
-         .page = Page::Basic,
-         .description = MsgDescIgnition,
-         .setter = [this](int i) { ignitionChanged(i); }},
-        {.list = b.EditCzasWtryskuPrzyObciazeniu,
-         .page = Page::Basic,
-         .description = MsgDescPetrolInjection,
-         .writeOn = WriteOn::LeaveAndEnterRelease,
-         .setter = [this, &image](int i) { apply(SetPetrolInjectionKind(image, i)); }},
-        {.list = b.ComboBoxDeltaObrotow,
-         .page = Page::Basic,
-         .description = MsgDescSwitchMode,
-         .writeOn = WriteOn::PickOnly,
-         .setter = [this](int i) { switchModePicked(i); }},
-        {.list = b.ComboBoxMaxRpm,
-         .page = Page::Basic,
-         .description = MsgDescMaxRpmSwitch,
-         .setter = [this, &image](int i) { apply(SetMaxRpmEnabled(image, i)); }},
-        {.list = b.ComboBoxTURBO,
-         .page = Page::Basic,
-         .description = MsgDescTurbo,
-         .enter = EnterPress::None,
-         .setter = [this](int i) { turboChanged(i); }},
-        {.list = b.ComboBoxMapa,
-         .page = Page::Basic,
-         .description = MsgDescInjectionMap,
-         .setter = [this](int i) { showMapPageFor(i); }},
-        {.list = b.ComboBoxSzkielkoRezerwy,
-         .page = Page::Basic,
-         .description = MsgDescReserveSensor,
-         .setter = [this](int i) { reserveTypeChanged(i); }},
-        {.list = b.ComboBoxSondaLambda1,
-         .page = Page::Basic,
-         .description = MsgDescLambda1,
-         .setter = [this](int i) { lambdaChanged(1, i); }},
-        {.list = b.ComboBoxSondaLambda2,
-         .page = Page::Basic,
-         .description = MsgDescLambda2,
-         .enter = EnterPress::ToAdvanced,
-         .setter = [this](int i) { lambdaChanged(2, i); }},
-        {.list = b.ComboBoxRodzajCzTemp,
-         .page = Page::Basic,
-         .enter = EnterPress::None,
-         .writeOn = WriteOn::PickOnly,
-         .setter = [this, &image](int i) { apply(SetSensorTypeK(image, i)); }},
-        {.list = b.ComboBoxCNGLPG,
-         .page = Page::Basic,
-         .enter = EnterPress::None,
-         .writeOn = WriteOn::PickOnly,
-         .setter = [this, &image](int i) { apply(SetCngFuel(image, i)); }},
-
-        // Lists of TabSheet4.
-        {.list = a.ComboBoxPodcisnienieReduktora,
-         .page = Page::Advanced,
-         .description = MsgDescVacuum,
-         .setter = [this, &image](int i) { apply(SetReducerVacuum(image, i)); }},
-        {.list = a.ComboBoxRozgrzewanieWtryskiwacza,
-         .page = Page::Advanced,
-         .description = MsgDescInjectorWarmUp,
-         .setter = [this](int i) { heatingChanged(i); }},
-        {.list = a.ComboBoxSilaRozgrzewaniaWtrysku,
-         .page = Page::Advanced,
-         .description = MsgDescWarmUpStrength,
-         .setter = [this](int i) { apply(SetHeatingStrength(i)); }},
-        {.list = a.ComboBoxMrozGaz,
-         .page = Page::Advanced,
-         .description = MsgDescGasTempCutoff,
-         .setter = [this, &image](int i) { apply(SetGasFrostCutoff(image, i)); }},
-        {.list = a.ComboBoxMrozRed,
-         .page = Page::Advanced,
-         .description = MsgDescReducerTempCutoff,
-         .setter = [this, &image](int i) { apply(SetReducerFrostCutoff(image, i)); }},
-        {.list = a.ComboBoxFiltrowanieCisnienia,
-         .page = Page::Advanced,
-         .description = MsgDescPressureFilter,
-         .setter = [this](int i) { apply(SetPressureFilter(i)); }},
-        {.list = a.ComboBoxBuzzer,
-         .page = Page::Advanced,
-         .description = MsgDescBuzzer,
-         .setter = [this, &image](int i) { apply(SetBuzzerOff(image, i)); }},
-        {.list = a.ComboBoxDeltaRpm,
-         .page = Page::Advanced,
-         .description = MsgDescRpmDelta,
-         .writeOn = WriteOn::PickOnly,
-         .setter = [this](int i) { rpmDeltaPicked(i); }},
-        {.list = a.ComboBoxMocnoZaawansowane,
-         .page = Page::Advanced,
-         .description = MsgDescGasInjectorControl,
-         .setter = [this](int i) { apply(SetInjectorControl(i)); }},
-        {.list = a.ComboBoxAlgorytm,
-         .page = Page::Advanced,
-         .description = MsgDescAlgorithm,
-         .setter = [this](int i) { apply(SetControlAlgorithm(i)); }},
-    };
-    for (const ListControl &row : lists)
-        addList(row);
+void ParameterPages::listPicked(const TParameterField &row, int item) {
+    switch (row.Rule) {
+    case FieldRule::InjectorPresets:
+        injectorPicked(item);
+        return;
+    case FieldRule::IgnitionReencode:
+        ignitionChanged(item);
+        return;
+    case FieldRule::SwitchMode:
+        switchModePicked(item);
+        return;
+    case FieldRule::RpmDelta:
+        rpmDeltaPicked(item);
+        return;
+    case FieldRule::ReservePresets:
+        reserveTypeChanged(item);
+        return;
+    case FieldRule::TurboButton:
+        turboChanged(item);
+        return;
+    case FieldRule::HeatingEnables:
+        heatingChanged(item);
+        return;
+    case FieldRule::LambdaGauges:
+        lambdaChanged(row.Id == FieldId::Lambda1Type ? 1 : 2, item);
+        return;
+    case FieldRule::MapPage:
+        showMapPageFor(item);
+        return;
+    default:
+        if (row.SetItem)
+            apply(row.SetItem(session_.Image(), item));
+        return;
+    }
 }
 
 void ParameterPages::wireButtons() {
     connect(Basic->ButtonRodzajWtryskiwaczy, &QPushButton::clicked, this,
-            &ParameterPages::CustomInjectorClick);
+            &ParameterPages::openCustomInjector);
     connect(Basic->ButtonDyszki, &QPushButton::clicked, this, [this] {
         const QString text = qs(RecommendedNozzlesText(session_.Messages()));
         if (Hooks.ShowInformation)
@@ -546,10 +373,10 @@ void ParameterPages::wireButtons() {
         else
             QMessageBox::information(window_, QString(), text, QMessageBox::Ok);
     });
-    connect(Basic->ButtonTURBO, &QPushButton::clicked, this, &ParameterPages::TurboClick);
-    connect(Basic->ButtonSzkielkoDefiniuj, &QPushButton::clicked, this, [this] { Form12->Open(); });
-    connect(Advanced->PoprawkiButton, &QPushButton::clicked, this, [this] { Form11->Open(); });
-    connect(Advanced->MapyButton, &QPushButton::clicked, this, &ParameterPages::MapyButtonClick);
+    connect(Basic->ButtonTURBO, &QPushButton::clicked, this, &ParameterPages::openTurboBoost);
+    connect(Basic->ButtonSzkielkoDefiniuj, &QPushButton::clicked, this, [this] { ReserveLevels->Open(); });
+    connect(Advanced->PoprawkiButton, &QPushButton::clicked, this, [this] { ExtraIdleCorrection->Open(); });
+    connect(Advanced->MapyButton, &QPushButton::clicked, this, &ParameterPages::chooseMapKind);
     connect(Factory->ButtonSzkielko, &QPushButton::clicked, this, [this] { ReserveSave(); });
     connect(Factory->ButtonPrzesuniecie2, &QPushButton::clicked, this, [this] { ExtraCorrectionSave(); });
 }
@@ -617,7 +444,6 @@ void ParameterPages::reserveTypeChanged(int item) {
 
 void ParameterPages::turboChanged(int item) {
     apply(SetTurboEngine(session_.Image(), item));
-    session_.MutableMaps().BandMax = BandMaxFor(item == 1);
     Basic->ButtonTURBO->setVisible(item == 1);
 }
 
@@ -650,7 +476,7 @@ void ParameterPages::SetMapKind(int kind) {
     apply(params::SetMapKind(session_.Image(), kind));
 }
 
-void ParameterPages::MapyButtonClick() {
+void ParameterPages::chooseMapKind() {
     std::optional<int> kind;
     if (Hooks.ChooseMapKind) {
         kind = Hooks.ChooseMapKind();
@@ -664,8 +490,8 @@ void ParameterPages::MapyButtonClick() {
     showMapPageFor(*kind);
 }
 
-void ParameterPages::CustomInjectorClick() {
-    if (!Form10->Open())
+void ParameterPages::openCustomInjector() {
+    if (!CustomInjector->Open())
         return;
     ParameterPageAdvanced &a = *Advanced;
     for (QWidget *f :
@@ -676,9 +502,9 @@ void ParameterPages::CustomInjectorClick() {
             return;
 }
 
-void ParameterPages::TurboClick() {
-    if (Form15->Open())
-        apply(SetTurboBoost(Form15->ScrollBarTurbo->value()));
+void ParameterPages::openTurboBoost() {
+    if (TurboBoost->Open())
+        apply(SetTurboBoost(TurboBoost->ScrollBarTurbo->value()));
 }
 
 bool ParameterPages::ReserveSave() {
@@ -710,67 +536,32 @@ bool ParameterPages::ExtraCorrectionSave() {
 // ---- ShowParameters ----
 
 void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
-    const TShownFirst s = params::ShowParametersFirst(image, session_.Separators().UiDecimalSeparator);
-    ParameterPageBasic &b = *Basic;
-    ParameterPageAdvanced &a = *Advanced;
-    a.ComboBoxAlgorytm->setCurrentIndex(s.Algorithm);
-    b.ComboBoxRodzajWtrysku->setCurrentIndex(s.InjectorType);
-    b.ButtonRodzajWtryskiwaczy->setVisible(s.CustomInjectorButton);
-    b.ComboBoxCewka->setCurrentIndex(s.IgnitionType);
-    a.ComboBoxFiltrowanieCisnienia->setCurrentIndex(s.PressureFilter);
-    b.ComboBoxMaxRpm->setCurrentIndex(s.MaxRpmEnabled);
-    a.ComboBoxPodcisnienieReduktora->setCurrentIndex(s.ReducerVacuum);
-    a.ComboBoxRozgrzewanieWtryskiwacza->setCurrentIndex(s.InjectorHeating);
-    a.ComboBoxSilaRozgrzewaniaWtrysku->setCurrentIndex(s.HeatingStrength);
-    a.EditParametryMaxInj->setText(qs(s.MaxGasInjection));
-    a.EditMinimalnyCzasWtrysku->setText(qs(s.MinInjectorOpening));
-    b.EditMinTempPrzel->setText(qs(s.MinReducerTemp));
-    b.EditRPMprzelNaLPG->setText(qs(s.SwitchRpm));
-    b.EditWspolneCykle->setText(qs(s.CommonCycles));
-    a.EditCisnienieWylaczenia->setText(qs(s.PressureOff));
-    a.EditCisnienieBeep->setText(qs(s.PressureBeep));
-    b.EditWzbogacanieMieszanki->setText(qs(s.Enrichment));
-    b.EditPrzesuniecie->setText(qs(s.IdleCorrection));
+    const char separator = session_.Separators().UiDecimalSeparator;
+    fields_.ShowPortion(1, image, separator);
+    // The page state that follows the words shown.
+    const TShownFirst s = params::ShowParametersFirst(image, separator);
+    Basic->ButtonRodzajWtryskiwaczy->setVisible(s.CustomInjectorButton);
     Factory->EditPrzesuniecie2->setText(qs(s.ExtraCorrection));
     for (std::size_t k = 0; k < 8; ++k)
         Factory->CheckBoxes[k]->setChecked(s.ExtraCorrectionInjectors[k]);
-    b.EditMaxRpm->setText(qs(s.MaxRpm));
-    if (s.PetrolInjection)
-        b.EditCzasWtryskuPrzyObciazeniu->setCurrentIndex(*s.PetrolInjection);
-    b.EditOdswiezanieOczka->setText(qs(s.LevelRefresh));
-    b.ComboBoxSzkielkoRezerwy->setCurrentIndex(s.ReserveSensorType);
-    b.ButtonSzkielkoDefiniuj->setVisible(s.ReserveDefineButton);
-    a.EditOpoznienieWtryskiwaczy->setText(qs(s.InjectorDelay));
-    a.EditOnTimeToInjTime->setText(qs(s.GasOnDelay));
-    a.EditCzasPowrotuNaBenz->setText(qs(s.PetrolReturnDelay));
-    b.ComboBoxSondaLambda1->setCurrentIndex(s.Lambda1);
-    b.ComboBoxSondaLambda2->setCurrentIndex(s.Lambda2);
+    Basic->ButtonSzkielkoDefiniuj->setVisible(s.ReserveDefineButton);
     if (Hooks.LambdaTypeChanged) {
         Hooks.LambdaTypeChanged(1, s.Lambda1, false);
         Hooks.LambdaTypeChanged(2, s.Lambda2, false);
     }
-    a.EditPelneOtwarcie->setText(qs(s.FullOpening));
-    a.EditProcentowePodtrzymanie->setText(qs(s.HoldCurrent));
-    a.ComboBoxMrozGaz->setCurrentIndex(s.GasFrost);
-    a.ComboBoxMrozRed->setCurrentIndex(s.ReducerFrost);
-    b.ComboBoxMapa->setCurrentIndex(s.MapKind);
-    b.EditWzbogacanieMieszanki->setEnabled(s.MapKindPages.EnrichmentEnabled);
+    Basic->EditWzbogacanieMieszanki->setEnabled(s.MapKindPages.EnrichmentEnabled);
     if (Hooks.MapKindChanged)
         Hooks.MapKindChanged(s.MapKindPages);
-    a.ComboBoxBuzzer->setCurrentIndex(s.BuzzerOff);
 }
 
 void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
+    fields_.ShowPortion(2, image, session_.Separators().UiDecimalSeparator);
     const link::TConnectionState &state = session_.Connection();
     const TShownSecond s = params::ShowParametersSecond(image, state.HardwareVersion, state.SoftwareVersion);
-    Advanced->EditSignalInj->setText(qs(s.InjSignalPower));
-    Basic->ComboBoxRodzajCzTemp->setCurrentIndex(s.SensorTypeK);
     Basic->ComboBoxRodzajCzTemp->setVisible(s.SensorTypeVisible);
     Basic->LambaRodzajCzTemp->setVisible(s.SensorTypeVisible);
-    Basic->ComboBoxTURBO->setCurrentIndex(s.TurboEngine);
     Basic->ButtonTURBO->setVisible(s.TurboButton);
-    session_.MutableMaps().BandMax = s.BandMax;
-    Form15->ScrollBarTurbo->setValue(TurboScrollPosition(image));
+    TurboBoost->ScrollBarTurbo->setValue(TurboScrollPosition(image));
 }
 
 void ParameterPages::ShowParametersThird(const TParameterImage &image) {
@@ -783,6 +574,21 @@ void ParameterPages::ShowParametersThird(const TParameterImage &image) {
     Advanced->ComboBoxDeltaRpm->setCurrentIndex(s.RpmDelta);
     Advanced->ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(s.HeatingStrengthEnabled);
     Advanced->LabelSilaRozgrzewaniaWtrysku->setEnabled(s.HeatingStrengthEnabled);
+}
+
+void ParameterPages::FillReport(report::TReportSource &source) const {
+    for (const TParameterField &row : ParameterFields()) {
+        const report::TReportSlot slot = report::ReportSlot(source, row.Id);
+        if (!slot.Value || !fields_.Control(row.Id))
+            continue;
+        *slot.Value = fields_.Text(row.Id).toStdString();
+        const QLabel *label = fields_.Label(row.Id);
+        if (slot.Caption && label)
+            *slot.Caption = label->text().toStdString();
+        // The temperature-sensor line follows its label's own visibility, not the page's.
+        if (row.Id == FieldId::SensorTypeK)
+            source.TemperatureSensorShown = label && !label->isHidden();
+    }
 }
 
 void ParameterPages::ShowFactoryData(const service::TControllerDataTexts &texts) {

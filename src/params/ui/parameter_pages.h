@@ -6,7 +6,9 @@
 // function; this class reads controls, calls the rule, writes the words and shows the result.
 
 #include "params/key_filter.h"
+#include "params/parameter_fields.h"
 #include "params/setters.h"
+#include "params/ui/field_binder.h"
 #include "service/identity.h"
 #include "text/message_table.h"
 
@@ -23,6 +25,9 @@ class QWidget;
 
 namespace orventa::session {
 class ControllerSession;
+}
+namespace orventa::report {
+struct TReportSource;
 }
 
 namespace orventa::params::ui {
@@ -62,13 +67,13 @@ public:
     ParameterPages(session::ControllerSession &session, QWidget *window);
     ~ParameterPages() override;
 
-    ParameterPageBasic *Basic = nullptr;         // TabSheet3
-    ParameterPageAdvanced *Advanced = nullptr;   // TabSheet4
-    FactoryPage *Factory = nullptr;              // TabSheet8
-    CustomInjectorDialog *Form10 = nullptr;      // custom injector
-    TurboBoostDialog *Form15 = nullptr;          // turbo boost
-    ReserveLevelsDialog *Form12 = nullptr;       // reserve levels
-    ExtraIdleCorrectionDialog *Form11 = nullptr; // extra idle correction
+    ParameterPageBasic *Basic = nullptr;                      // TabSheet3
+    ParameterPageAdvanced *Advanced = nullptr;                // TabSheet4
+    FactoryPage *Factory = nullptr;                           // TabSheet8
+    CustomInjectorDialog *CustomInjector = nullptr;           // TForm10
+    TurboBoostDialog *TurboBoost = nullptr;                   // TForm15
+    ReserveLevelsDialog *ReserveLevels = nullptr;             // TForm12
+    ExtraIdleCorrectionDialog *ExtraIdleCorrection = nullptr; // TForm11
     ParameterPageHooks Hooks;
 
     // ShowParameters in its three portions, and the controller data of the factory page.
@@ -93,6 +98,14 @@ public:
     void ShowWrittenText(const QString &control, const QString &text);
     void ShowWrittenItem(const QString &control, int item);
 
+    // The parameter lines of the report: each field's label caption and what its control holds now
+    // (typed but not yet written included), and whether the temperature-sensor line shows.
+    void FillReport(report::TReportSource &source) const;
+
+    // The fields of the two pages bound to their rows.
+    FieldBinder &Fields() { return fields_; }
+    const FieldBinder &Fields() const { return fields_; }
+
     // Stops every handler (the session may be gone while the widgets are being destroyed).
     void Detach();
 
@@ -108,14 +121,6 @@ protected:
 private:
     // The page a control sits on; its description shows in that page's box.
     enum class Page { Basic, Advanced }; // TabSheet3, TabSheet4
-    // What Enter does on a control.
-    enum class EnterPress { None, Next, ToAdvanced, ToBasic };
-    // When a control's setter runs. A list's setter also runs whenever an item is picked.
-    enum class WriteOn {
-        PickOnly,             // a list: only when an item is picked
-        Leave,                // when the control is left
-        LeaveAndEnterRelease, // when the control is left and when Enter is released on it
-    };
 
     // A field's rule for leaving it: the words to write and the new text of a field.
     using LeaveRule = TFieldChange (*)(float x, const text::TDecimalSeparators &separators);
@@ -124,43 +129,19 @@ private:
         Page page = Page::Basic;
         std::optional<text::MessageKey> description;
         KeyFilter filter = KeyFilter::None;
-        EnterPress enter = EnterPress::None;
+        FieldEnter enter = FieldEnter::None;
         bool pageKeys = false;           // Page Down / Page Up move to the next / previous control
         std::function<bool()> onLeave;   // runs when the control loses the focus
         std::function<bool()> onRelease; // runs when Enter is released on it
     };
 
-    // A number field: its setter gets the number the field holds.
-    struct FieldControl {
-        QLineEdit *field = nullptr;
-        Page page = Page::Basic;
-        text::MessageKey description{};
-        KeyFilter filter = KeyFilter::None;
-        EnterPress enter = EnterPress::Next;
-        bool pageKeys = true;
-        WriteOn writeOn = WriteOn::LeaveAndEnterRelease;
-        std::function<TWordWrites(float)> setter;
-        // Where leaving does more than Enter: the rule run on leaving in place of the setter, and
-        // the field whose text the change shows in (the field itself or its partner).
-        LeaveRule leave = nullptr;
-        QLineEdit *leaveShowsIn = nullptr;
-    };
-
-    // A list: its setter gets the item picked (or shown, when the list is left).
-    struct ListControl {
-        QComboBox *list = nullptr;
-        Page page = Page::Basic;
-        std::optional<text::MessageKey> description = std::nullopt; // none: the list has no description
-        EnterPress enter = EnterPress::Next;
-        WriteOn writeOn = WriteOn::Leave;
-        std::function<void(int item)> setter;
-    };
-
-    void buildControls();
+    // Every field's control as its row says: description, keys, and when its setter runs.
+    void bindControls();
     void wireButtons();
-    Control &add(QWidget *widget, Page page, std::optional<text::MessageKey> description);
-    void addField(const FieldControl &row);
-    void addList(const ListControl &row);
+    void bindField(const TParameterField &row, QLineEdit *field, Control &c);
+    void bindList(const TParameterField &row, QComboBox *list, Control &c);
+    // The setter of a list's item: the row's own, or the named rule it points to.
+    void listPicked(const TParameterField &row, int item);
 
     std::optional<float> number(QLineEdit *field);
     std::optional<int> integer(QLineEdit *field);
@@ -168,6 +149,7 @@ private:
     std::function<bool()> leaveSetter(QLineEdit *field, LeaveRule rule, QLineEdit *showsIn);
     void apply(const TWordWrites &writes);
     void showError(const std::string &message);
+    QLineEdit *edit(FieldId id) const { return fields_.Edit(id); }
     void moveFocus(QWidget *from, bool forward);
     void goToPage(const char *pageName, QWidget *focus);
 
@@ -181,12 +163,13 @@ private:
     void lambdaChanged(int probe, int item);
     void showMapPageFor(int kind);
     void showReserveFromImage();
-    void CustomInjectorClick();
-    void TurboClick();
-    void MapyButtonClick();
+    void openCustomInjector();
+    void openTurboBoost();
+    void chooseMapKind();
 
     session::ControllerSession &session_;
     QWidget *window_;
+    FieldBinder fields_;
     std::map<QObject *, Control> controls_;
     QPointer<QWidget> ownedPages_[3];
     QObject *enterPressedOn_ = nullptr;

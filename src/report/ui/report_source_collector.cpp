@@ -97,56 +97,13 @@ TReportSource CollectReportSource(const QWidget &window, const text::TMessageTab
     screens.labelled(car, "Label9", "ModelEdit", s.Model);
     screens.labelled(car, "Label2", "OpisEdit", s.Description);
 
-    // Parameter pages.
+    // The menu item that heads the parameter lines; the parameter pages fill those lines themselves.
     if (const QAction *item = window.findChild<QAction *>(QStringLiteral("ParametryF41")))
         s.ParametersCaption = text(item->text());
-    const char *basic = "TabSheet3";
-    const char *advanced = "TabSheet4";
-    screens.labelled(basic, "LabelRodzajWtrysku", "ComboBoxRodzajWtrysku", s.InjectorType);
-    screens.labelled(basic, "LabelCewka", "ComboBoxCewka", s.Ignition);
-    screens.labelled(advanced, "LabelMaxInjTime", "EditParametryMaxInj", s.MaxGasInjection);
-    screens.labelled(advanced, "LabelMinimalnyCzasWtrysku", "EditMinimalnyCzasWtrysku", s.MinInjectorOpening);
-    screens.labelled(basic, "LabelMinTempPrzel", "EditMinTempPrzel", s.SwitchTemperature);
-    screens.labelled(basic, "LabelRPMprzelNaLPG", "EditRPMprzelNaLPG", s.SwitchRpm);
-    screens.labelled(basic, "LabelWspolneCykle", "EditWspolneCykle", s.CommonCycles);
-    screens.labelled(basic, "LabelWzbogacanie", "EditWzbogacanieMieszanki", s.Enrichment);
-    screens.value(basic, "ComboBoxMapa", s.MapKind);
-    screens.labelled(basic, "LabelPrzesuniecieChar", "EditPrzesuniecie", s.IdleCorrection);
-    screens.labelled(basic, "LabelMaxRPM", "EditMaxRpm", s.MaxRpm);
-    screens.value(basic, "ComboBoxMaxRpm", s.MaxRpmEnabled);
-    screens.labelled(basic, "LabelSzkielkoRezerwy", "ComboBoxSzkielkoRezerwy", s.ReserveSensor);
-    screens.labelled(basic, "LabelOdswiezanieOczka", "EditOdswiezanieOczka", s.LevelRefresh);
-    screens.labelled(basic, "LabelSondaLambda1", "ComboBoxSondaLambda1", s.Lambda1);
-    screens.labelled(basic, "LabelSondaLambda2", "ComboBoxSondaLambda2", s.Lambda2);
-    // The temperature-sensor line follows its label's own visibility, not the page's.
-    if (const QLabel *sensor =
-            screens.caption(basic, "LambaRodzajCzTemp", "ComboBoxRodzajCzTemp", s.TemperatureSensor.Caption))
-        s.TemperatureSensorShown = !sensor->isHidden();
-    screens.value(basic, "ComboBoxRodzajCzTemp", s.TemperatureSensor.Value);
-    screens.labelled(advanced, "LabelPodcisnienieReduktora", "ComboBoxPodcisnienieReduktora",
-                     s.ReducerVacuum);
-    screens.labelled(basic, "LabelCzasWtryskuPrzyObciazeniu", "EditCzasWtryskuPrzyObciazeniu",
-                     s.PetrolInjection);
-    screens.labelled(advanced, "LabelCisnienieWylaczenia", "EditCisnienieWylaczenia", s.PressureOff);
-    screens.labelled(advanced, "LabelCzasPowrotuNaBenz", "EditCzasPowrotuNaBenz", s.PetrolReturnDelay);
-    screens.labelled(advanced, "LabelCisnienieBeep", "EditCisnienieBeep", s.PressureBeep);
-    screens.labelled(advanced, "LabelRozgrzewanieWtryskiwacza", "ComboBoxRozgrzewanieWtryskiwacza",
-                     s.InjectorHeating);
-    screens.value(advanced, "ComboBoxSilaRozgrzewaniaWtrysku", s.HeatingStrength);
-    screens.caption(advanced, "LabelWylOdTemp", "ComboBoxMrozGaz", s.FrostCaption);
-    screens.value(advanced, "ComboBoxMrozGaz", s.GasFrost);
-    screens.value(advanced, "ComboBoxMrozRed", s.ReducerFrost);
-    screens.labelled(advanced, "LabelOnTimeToInjTime", "EditOnTimeToInjTime", s.GasOnDelay);
-    screens.labelled(advanced, "LabelPelneOtwarcie", "EditPelneOtwarcie", s.FullOpening);
-    screens.labelled(advanced, "LabelProcentowePodtrzymanie", "EditProcentowePodtrzymanie", s.HoldCurrent);
-    screens.labelled(advanced, "LabelOpoznienieWtryskiwaczy", "EditOpoznienieWtryskiwaczy", s.InjectorDelay);
-    screens.labelled(advanced, "LabelFiltrowanieCisnienia", "ComboBoxFiltrowanieCisnienia", s.PressureFilter);
-    screens.value(advanced, "ComboBoxBuzzer", s.Buzzer);
     // The extra idle correction lives on the factory page between openings of its dialog.
     screens.caption(factory, "LabelDodPrzesuniecie", "EditPrzesuniecie2", s.ExtraCorrection.Caption);
     screens.value(factory, "EditPrzesuniecie2", s.ExtraCorrection.Value);
     screens.caption(factory, "LabelPrzesuniecie2", nullptr, s.ExtraCorrectionUnit);
-    screens.labelled(advanced, "LabelDeltaRpm", "ComboBoxDeltaRpm", s.RpmDelta);
     return s;
 }
 

@@ -20,6 +20,7 @@
 #include "params/ui/parameter_pages.h"
 #include "platform/port_map.h"
 #include "report/ui/report_page.h"
+#include "report/ui/report_source_collector.h"
 #include "service/error_report.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
@@ -150,7 +151,16 @@ void MainWindow::buildPages() {
     pages_->add(mapScreens_->Chart, "TabSheet7", QStringLiteral("Mapa Inj [F8]"), false);
     pages_->add(parameterPages_->Factory, "TabSheet8", QStringLiteral("Fabr.[F12]"), false);
     pages_->add(diagnostics_, "TabSheet10", QStringLiteral("Diagnostyka wtryskiwaczy (F9)"));
-    pages_->add(new report::ui::ReportPage, "TabSheet9", QStringLiteral("Odczyt konfiguracji (F10)"));
+    auto *report = new report::ui::ReportPage;
+    // The identity, the car data and the menu caption off the screens; the parameter lines from the
+    // fields the parameter pages bind.
+    report->CollectSource = [this] {
+        report::TReportSource source = report::ui::CollectReportSource(
+            *this, text::ProgramMessages(), text::ProgramDecimalSeparators().UiDecimalSeparator);
+        parameterPages_->FillReport(source);
+        return source;
+    };
+    pages_->add(report, "TabSheet9", QStringLiteral("Odczyt konfiguracji (F10)"));
     connect(mainPage_, &QTabWidget::currentChanged, this, &MainWindow::MainPageChanged);
     connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
         pages_->setPageVisible(QStringLiteral("TabSheet6"), false);

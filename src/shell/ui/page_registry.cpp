@@ -12,10 +12,6 @@ QWidget *PageRegistry::add(QWidget *page, const char *name, const QString &capti
     return page;
 }
 
-QWidget *PageRegistry::addEmpty(const char *name, const QString &caption, bool visible) {
-    return add(new QWidget, name, caption, visible);
-}
-
 int PageRegistry::pageIndex(const QString &name) const {
     for (int i = 0; i < tabs_.count(); ++i)
         if (tabs_.widget(i)->objectName() == name)
@@ -37,11 +33,6 @@ void PageRegistry::setPageVisible(const QString &name, bool visible) {
     const int index = pageIndex(name);
     if (index >= 0)
         tabs_.setTabVisible(index, visible);
-}
-
-bool PageRegistry::isPageVisible(const QString &name) const {
-    const int index = pageIndex(name);
-    return index >= 0 && tabs_.isTabVisible(index);
 }
 
 void PageRegistry::show(const QString &name) {

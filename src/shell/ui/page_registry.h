@@ -15,8 +15,6 @@ public:
 
     // Appends `page` as the tab `caption`; `name` becomes its object name.
     QWidget *add(QWidget *page, const char *name, const QString &caption, bool visible = true);
-    // An empty page under `name`, for a page that has no content yet.
-    QWidget *addEmpty(const char *name, const QString &caption, bool visible = true);
 
     // The tab of the named page; -1 when there is none.
     int pageIndex(const QString &name) const;
@@ -25,7 +23,6 @@ public:
     QString nameAt(int index) const;
 
     void setPageVisible(const QString &name, bool visible);
-    bool isPageVisible(const QString &name) const;
     // Makes the named page current when its tab is shown.
     void show(const QString &name);
     bool isCurrent(const QWidget *page) const;

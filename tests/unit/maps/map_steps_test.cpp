@@ -55,6 +55,14 @@ TEST(MapSteps, FilePayloadRoundTrip) {
     EXPECT_EQ(loaded.BandMax, 50);
 }
 
+TEST(MapSteps, BandLimitFollowsTheTurboEngine) {
+    TMapSet maps = InitialMapSet({2, false}, kComma);
+    FollowTurboEngine(maps, imageWith(2, true));
+    EXPECT_EQ(maps.BandMax, 90);
+    FollowTurboEngine(maps, imageWith(2, false));
+    EXPECT_EQ(maps.BandMax, 50);
+}
+
 TEST(MapSteps, StepsReportToTheStatusPanel) {
     MapRig rig;
     rig.answer = [](const orventa::maps::test::Frame &) { return std::optional<std::uint16_t>(0x0173); };

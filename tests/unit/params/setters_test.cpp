@@ -339,7 +339,6 @@ TEST(ShowParameters, FactoryImage) {
     const auto second = ShowParametersSecond(im, 0x12, 21);
     EXPECT_EQ(second.InjSignalPower, "50");
     EXPECT_TRUE(second.SensorTypeVisible);
-    EXPECT_EQ(second.BandMax, 50);
     EXPECT_EQ(second.TurboScroll, 0);
     const auto third = ShowParametersThird(im, 1500, 1);
     EXPECT_EQ(third.SwitchMode, 0);
@@ -394,5 +393,4 @@ TEST(ShowParameters, SensorListVisibilityAndGauges) {
     EXPECT_EQ(LambdaGaugeRange(2).Min, 0.5f);
     EXPECT_EQ(LambdaGaugeRange(2).Max, 2.0f);
     EXPECT_EQ(LambdaGaugeRange(0).Max, 0.0f);
-    EXPECT_EQ(BandMaxFor(true), 90);
 }

@@ -1,0 +1,177 @@
+#pragma once
+// One row per field of the two parameter pages: which word or bit field it holds, the names of its
+// control and label, the language keys of its caption and list entries, its description, unit,
+// kind, how a word becomes the text or item shown and how a number or item becomes words (the
+// setter), its range, decimals, list entries, initial and factory value, page and group, key filter,
+// and when it writes. The pages, the report, the terminal tool and the language key checks read
+// these rows; rules that change several words or page state are named functions a row points to.
+
+#include "params/key_filter.h"
+#include "params/parameter_image.h"
+#include "params/word_write.h"
+#include "text/message_table.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orventa::params {
+
+enum class FieldId {
+    // TabSheet3
+    InjectorType,
+    IgnitionType,
+    PetrolInjectionKind,
+    MinReducerTemp,
+    SwitchMode,
+    SwitchRpm,
+    CommonCycles,
+    GasEnrichment,
+    IdleCorrection,
+    MaxRpmEnabled,
+    TurboEngine,
+    MapKind,
+    MaxRpm,
+    LevelRefresh,
+    ReserveSensorType,
+    Lambda1Type,
+    Lambda2Type,
+    SensorTypeK,
+    CngFuel,
+    // TabSheet4
+    ReducerVacuum,
+    PressureOff,
+    PetrolReturnDelay,
+    PressureBeep,
+    InjectorHeating,
+    HeatingStrength,
+    GasFrost,
+    ReducerFrost,
+    MaxGasInjection,
+    MinInjectorOpening,
+    GasOnDelay,
+    PressureFilter,
+    BuzzerOff,
+    RpmDelta,
+    RpmSignalPower,
+    InjSignalPower,
+    InjectorControl,
+    FullOpening,
+    HoldCurrent,
+    InjectorDelay,
+    ControlAlgorithm,
+};
+inline constexpr int kParameterFieldCount = static_cast<int>(FieldId::ControlAlgorithm) + 1;
+
+enum class FieldKind {
+    Number, // a number field
+    List,   // a list whose item is (or stands for) a whole word
+    Flag,   // a list whose item is a bit field of a flag word
+};
+
+enum class FieldPage { Basic, Advanced }; // TabSheet3, TabSheet4
+
+// When the field's setter runs. A list's setter also runs whenever an item is picked.
+enum class FieldWrite {
+    PickOnly,             // a list: only when an item is picked
+    Leave,                // when the control is left
+    LeaveAndEnterRelease, // when the control is left and when Enter is released on it
+};
+
+// What Enter does on the control.
+enum class FieldEnter { None, Next, ToAdvanced, ToBasic };
+
+// A rule beyond storing one value, carried out by the named function of setters.h and the page
+// state the pages keep.
+enum class FieldRule {
+    None,
+    InjectorPresets,  // ChangeInjectorType: the four injector words and the "USTAW" button
+    IgnitionReencode, // ChangeIgnitionType: the RPM axis, then words 14 and 44 anew
+    SwitchMode,       // ChangeSwitchMode: word 53 and the delta list's state
+    RpmDelta,         // SetRpmDelta: word 53 from the switch-over speed shown
+    ReservePresets,   // SetReserveSensorType: words 30..33 and the "USTAW" button
+    TurboButton,      // SetTurboEngine, the maps' band limit and the "USTAW" button
+    HeatingEnables,   // SetInjectorHeating enables the strength list
+    HeatingPulse,     // SetHeatingStrength: words 42 and 43
+    LambdaGauges,     // SetLambdaType, then the probe's gauges
+    MapPage,          // shows the map page of the kind; stores nothing
+    PressurePairOff,  // leaving: LeavePressureOff (the beep pressure follows)
+    PressurePairBeep, // leaving: LeavePressureBeep (the return pressure follows)
+    ReturnDelayFloor, // leaving: LeavePetrolReturnDelay (below 0.1 the field shows 0.1)
+    FilledByIdentity, // shown from the controller data read, not from the image
+};
+
+// An entry of a list: its default text, the language key that replaces it (0: none) and the value
+// it stands for (the item itself for most lists, a temperature, a speed fall or a time in ms).
+struct TFieldEntry {
+    std::string_view Text{};
+    int LanguageKey = 0;
+    int Value = 0;
+};
+
+struct TParameterField {
+    FieldId Id{};
+    FieldKind Kind = FieldKind::Number;
+    int Word = 0;                     // the word the field changes first
+    std::optional<TFlagField> Bits{}; // the bit field of a Flag
+    std::string_view SystemName{};    // the control's object name
+    std::string_view LabelName{};     // its label's object name ("" without a label)
+    std::string_view Label{};         // the label's default caption
+    int LabelKey = 0;                 // the language key of the caption (0: none)
+    std::optional<text::MessageKey> Description{};
+    std::string_view Unit{}; // as the report writes it: "[ms]", "" for none
+
+    // Number fields: the text shown for the image (null: filled from elsewhere), the setter of the
+    // number typed, the range the setter limits to, the decimals shown.
+    std::string (*Shown)(const TParameterImage &image, char separator) = nullptr;
+    TWordWrites (*SetNumber)(const TParameterImage &image, float x) = nullptr;
+    double Min = 0;
+    double Max = 0;
+    int Decimals = 0;
+    int MaxLength = 0; // at most this many characters (0: no limit)
+
+    // Lists: the entries, the item shown for the image (nullopt: the selection stays as it is; -1:
+    // none), and the setter of an item picked (null where the rule does it).
+    std::span<const TFieldEntry> Entries{};
+    std::optional<int> (*ShownItem)(const TParameterImage &image) = nullptr;
+    TWordWrites (*SetItem)(const TParameterImage &image, int item) = nullptr;
+
+    // The text or item the control shows before any read; in a text, ',' stands for the user's
+    // decimal separator.
+    std::string_view InitialText{};
+    int InitialItem = 0;
+
+    FieldPage Page = FieldPage::Basic;
+    std::string_view Group{}; // the group box's object name
+    KeyFilter Filter = KeyFilter::None;
+    FieldWrite WriteOn = FieldWrite::Leave;
+    FieldEnter Enter = FieldEnter::Next;
+    bool PageKeys = false; // Page Down / Page Up move to the next / previous control
+    bool Hidden = false;   // never visible: storage for the dialogs and presets
+    FieldRule Rule = FieldRule::None;
+    // The portion of ShowParameters (1..3) that shows the field; a later portion may read what an
+    // earlier one showed.
+    int Portion = 1;
+};
+
+// Every row in the pages' tab order, TabSheet3 first.
+std::span<const TParameterField> ParameterFields();
+const TParameterField &FieldRow(FieldId id);
+// The row of a control by its object name; null for a control that is no field.
+const TParameterField *FieldNamed(std::string_view systemName);
+
+// The default text of entry `item` of a list ("" for no selection or an item it does not have).
+std::string EntryText(const TParameterField &field, int item);
+// The text a field shows before any read, with `separator` for ','.
+std::string InitialText(const TParameterField &field, char separator);
+// What a field shows for the image: a number field's text, a list's item text. nullopt where the
+// control keeps what it showed (a list with no item for the value, a field filled from elsewhere).
+std::optional<std::string> ShownText(const TParameterField &field, const TParameterImage &image,
+                                     char separator);
+// The item a list shows for the image (-1: no selection; nullopt: unchanged).
+std::optional<int> ShownItem(const TParameterField &field, const TParameterImage &image);
+// The factory value of the field's word, or nullopt for a word the factory defaults leave alone.
+std::optional<std::int32_t> FieldFactoryValue(const TParameterField &field);
+
+} // namespace orventa::params

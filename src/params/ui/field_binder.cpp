@@ -1,0 +1,103 @@
+#include "params/ui/field_binder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QWidget>
+
+namespace orventa::params::ui {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+void FieldBinder::Bind(QWidget *basicPage, QWidget *advancedPage) {
+    for (const TParameterField &row : ParameterFields()) {
+        QWidget *page = row.Page == FieldPage::Basic ? basicPage : advancedPage;
+        QWidget *control = page ? page->findChild<QWidget *>(qs(row.SystemName)) : nullptr;
+        controls_[index(row.Id)] = control;
+        QLabel *label = page ? page->findChild<QLabel *>(qs(row.LabelName)) : nullptr;
+        if (!label && control)
+            for (QLabel *l : page->findChildren<QLabel *>())
+                if (l->buddy() == control) {
+                    label = l;
+                    break;
+                }
+        labels_[index(row.Id)] = label;
+    }
+}
+
+QLineEdit *FieldBinder::Edit(FieldId id) const {
+    return qobject_cast<QLineEdit *>(Control(id));
+}
+
+QComboBox *FieldBinder::List(FieldId id) const {
+    return qobject_cast<QComboBox *>(Control(id));
+}
+
+const TParameterField *FieldBinder::RowOf(const QObject *control) const {
+    if (!control)
+        return nullptr;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i] == control)
+            return &ParameterFields()[i];
+    return nullptr;
+}
+
+void FieldBinder::ShowPortion(int portion, const TParameterImage &image, char separator) {
+    for (const TParameterField &row : ParameterFields()) {
+        if (row.Portion != portion || !Control(row.Id))
+            continue;
+        const bool empty = Unconfirmed && Unconfirmed(row.Id);
+        if (QLineEdit *edit = Edit(row.Id)) {
+            if (empty)
+                edit->clear();
+            else if (row.Shown)
+                edit->setText(QString::fromStdString(row.Shown(image, separator)));
+        } else if (QComboBox *list = List(row.Id)) {
+            if (empty)
+                list->setCurrentIndex(-1);
+            else if (const std::optional<int> item = params::ShownItem(row, image))
+                list->setCurrentIndex(*item);
+        }
+    }
+}
+
+void FieldBinder::ShowText(FieldId id, const QString &text) {
+    if (QLineEdit *edit = Edit(id))
+        edit->setText(text);
+}
+
+void FieldBinder::ShowItem(FieldId id, int item) {
+    if (QComboBox *list = List(id)) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(item);
+    }
+}
+
+QString FieldBinder::Text(FieldId id) const {
+    if (const QLineEdit *edit = Edit(id))
+        return edit->text();
+    if (const QComboBox *list = List(id))
+        return list->currentText();
+    return QString();
+}
+
+int FieldBinder::Item(FieldId id) const {
+    const QComboBox *list = List(id);
+    return list ? list->currentIndex() : -1;
+}
+
+void FieldBinder::SetDescriptions(const text::TMessageTable &messages) {
+    for (const TParameterField &row : ParameterFields())
+        if (QWidget *control = Control(row.Id))
+            control->setToolTip(
+                row.Description ? QString::fromStdString(messages.MessageText(*row.Description)) : QString());
+}
+
+} // namespace orventa::params::ui
