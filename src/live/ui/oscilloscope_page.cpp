@@ -32,6 +32,7 @@ QGroupBox *makeTrace(const QString &groupName, const QString &viewName, const QS
     combo->setFont(plain);
     combo->setMinimumWidth(170);
     auto *label = new QLabel(QStringLiteral("Kanał:"), group);
+    label->setObjectName(QStringLiteral("LabelKanal"));
     label->setFont(plain);
     label->setBuddy(combo);
     auto *side = new QVBoxLayout;
