@@ -168,6 +168,7 @@ void ScreenFitTest::everyPageFitsInEveryLanguageAndSize() {
         QApplication::setPalette(darkPalette());
     QTemporaryDir dir;
     WindowRig rig;
+    rig.answer = true; // leaving the calibration page asks first
     auto *switcher = rig.window.Languages();
     switcher->StartDirectory = dir.path().toStdString();
     switcher->SwitchLanguage(number);
@@ -192,6 +193,8 @@ void ScreenFitTest::everyPageFitsInEveryLanguageAndSize() {
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
             settle(&rig.window);
+            if (pages->currentIndex() != i)
+                continue; // a page that is left at once (the map pages hand over to each other)
             // The pages' least sizes never push the window past the size chosen.
             if (!replaying && rig.window.size() != size)
                 all << QStringLiteral("%1x%2 %3: the window grew to %4x%5")
@@ -243,7 +246,10 @@ void ScreenFitTest::darkPaletteKeepsTheTextsReadable() {
         // Every text of the report view on the view's background.
         auto *report = rig.window.findChild<QTextEdit *>(QStringLiteral("Konsola"));
         QVERIFY(report);
-        QMetaObject::invokeMethod(report->parentWidget(), "ButtonKonfiguracjaClick");
+        auto *reportPage = rig.window.findChild<QWidget *>(QStringLiteral("TabSheet9"));
+        QVERIFY(reportPage);
+        QVERIFY(QMetaObject::invokeMethod(reportPage, "ButtonKonfiguracjaClick"));
+        QVERIFY(!report->toPlainText().isEmpty());
         const QColor base = report->palette().color(QPalette::Base);
         for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it) {
