@@ -138,7 +138,7 @@ const std::vector<TLanguage> &MenuLanguages() {
     return menu;
 }
 
-TLanguageFileContent ParseLanguageFile(std::string_view bytes, CharacterSet charset) {
+TLanguageFileContent ParseLanguageFile(std::string_view bytes, CharacterSet charset, EmptyLines emptyLines) {
     TLanguageFileContent content;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -149,7 +149,7 @@ TLanguageFileContent ParseLanguageFile(std::string_view bytes, CharacterSet char
         pos = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
+        if ((line.empty() && emptyLines == EmptyLines::Skip) || (!line.empty() && line.front() == '#'))
             continue;
         const std::string_view key = line.substr(0, 5);
         if (key.size() < 5 || !std::all_of(key.begin(), key.end(), isDigit)) {

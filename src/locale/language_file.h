@@ -56,8 +56,11 @@ struct TLanguageFileContent {
 // Reads the bytes of a language file: a line that starts with '#' is a comment; any other line
 // holds the key in its first five characters, skips the sixth whatever it is, and takes the rest up
 // to the line feed as the text, unchanged. A CR before the line feed is not part of the line. The
-// last line counts even without a line feed; an empty line is passed over.
-TLanguageFileContent ParseLanguageFile(std::string_view bytes, CharacterSet charset);
+// last line counts even without a line feed. An empty line is passed over, or, under
+// EmptyLines::AreBadKeys (the strict rule files must also read under), stops the reading as a bad key.
+enum class EmptyLines { Skip, AreBadKeys };
+TLanguageFileContent ParseLanguageFile(std::string_view bytes, CharacterSet charset,
+                                       EmptyLines emptyLines = EmptyLines::Skip);
 
 // Largest language or settings file read; anything beyond is not read.
 inline constexpr std::size_t kMaxLanguageFileBytes = 16 * 1024 * 1024;

@@ -36,6 +36,9 @@ constexpr Row E(int first, int last, std::string_view form, std::string_view nam
 constexpr Row Msg(int key, std::string_view name) {
     return {key, key, Message, M, name};
 }
+constexpr Row Own(int key, std::string_view name) {
+    return {key, key, TargetKind::Product, M, name};
+}
 constexpr Row Title(int key, std::string_view form) {
     return {key, key, FormCaption, form, form};
 }
@@ -387,6 +390,55 @@ constexpr Row kRows[] = {
     C(13011, "ButtonDyszki"),
     Msg(13012, "MsgRecommendedNozzles"),
     Msg(13013, "MsgLeaveAdaptQuestion"),
+
+    // The program's own captions: the datalog menu, tool bars and replay bar.
+    C(14000, "Datalog1"),
+    C(14001, "NagrywajDatalog1"),
+    C(14002, "NagrywajDatalogDoPliku1"),
+    C(14003, "OdtworzDatalog1"),
+    C(14004, "ZamknijDatalog1"),
+    C(14005, "ToolBarDatalog"),
+    C(14006, "ReplayBar"),
+    C(14007, "ButtonReplayPlay"),
+    C(14008, "ButtonReplayPause"),
+    C(14009, "ButtonReplayStep"),
+    C(14010, "LabelReplayPosition"),
+    C(14011, "LabelReplaySpeed"),
+    C(14012, "ButtonReplayClose"),
+    // Menus, page groups and labels.
+    C(14020, "Dodatki1"),
+    C(14021, "Odczytajparametrybezwlstero1"),
+    C(14030, "GroupBoxPar1"),
+    C(14031, "GroupBoxPar2"),
+    C(14032, "GroupBoxZPar1"),
+    C(14033, "GroupBoxZPar2"),
+    C(14040, "GroupBoxAd"),
+    C(14041, "GroupObrotomierzAd"),
+    C(14042, "LabelObrotomierzAd"),
+    C(14050, "LabelKanal"),
+    C(14060, "LabelMapAxes"),
+    Title(14070, "TForm13"),
+    C(14071, "TForm13", "ZamknijBtn"),
+    C(14080, "GroupBoxWylaczenie"),
+    // The program's own messages.
+    Own(14100, "MsgDatalogTitle"),
+    Own(14101, "MsgDatalogRecordShort"),
+    Own(14102, "MsgDatalogRecordTip"),
+    Own(14103, "MsgDatalogSaveTitle"),
+    Own(14104, "MsgDatalogReplayBlocks"),
+    Own(14105, "MsgDatalogIdle"),
+    Own(14106, "MsgDatalogSaved"),
+    Own(14107, "MsgDatalogRecording"),
+    Own(14108, "MsgDatalogCannotCreate"),
+    Own(14109, "MsgDatalogRecordingFailed"),
+    Own(14110, "MsgDatalogOpenTitle"),
+    Own(14111, "MsgDatalogAllFiles"),
+    Own(14112, "MsgDatalogCannotReplay"),
+    Own(14120, "MsgIncompleteReadTitle"),
+    Own(14121, "MsgIncompleteReadText"),
+    Own(14122, "MsgIncompleteReadMore"),
+    Own(14123, "MsgIncompleteReadAdvice"),
+    Own(14130, "MsgPrintCannotStart"),
 };
 
 std::vector<LanguageTarget> expand() {

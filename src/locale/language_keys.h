@@ -11,6 +11,7 @@ namespace orventa::locale {
 
 inline constexpr int kFirstLanguageKey = 10000;
 inline constexpr int kLastLanguageKey = 13013;
+// The program's own texts take the keys 14000 to 14999 (product_texts.h).
 
 enum class TargetKind {
     Caption,     // a control's caption or text, a menu's or menu item's caption, a page's tab text
@@ -20,6 +21,7 @@ enum class TargetKind {
     ButtonText,  // the caption of a colour button
     FormCaption, // the title of a window (`form`)
     Message,     // an entry of the message table, named by `name`
+    Product,     // one of the program's own messages (product_texts.h), named by `name`
 };
 
 struct LanguageTarget {

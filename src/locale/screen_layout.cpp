@@ -49,6 +49,23 @@ bool WindowSizeEnabled(const TWindowSize &size, int screenWidth) {
     return size.code == 0 || screenWidth >= size.width;
 }
 
+TClampedSize FitIntoArea(int width, int height, int areaWidth, int areaHeight) {
+    TClampedSize c{width, height, false};
+    if (areaWidth > 0 && c.width > areaWidth) {
+        c.width = areaWidth;
+        c.changed = true;
+    }
+    if (areaHeight > 0 && c.height > areaHeight) {
+        c.height = areaHeight;
+        c.changed = true;
+    }
+    return c;
+}
+
+TClampedSize MinimumWithin(int areaWidth, int areaHeight) {
+    return FitIntoArea(kMinimumWindowWidth, kMinimumWindowHeight, areaWidth, areaHeight);
+}
+
 TClampedSize ClampToMinimum(int width, int height) {
     TClampedSize c{width, height, false};
     if (c.width < kMinimumWindowWidth) {

@@ -48,6 +48,13 @@ struct TClampedSize {
 };
 TClampedSize ClampToMinimum(int width, int height);
 
+// The window's size within an area (the screen's available area less the window's frame): a side
+// that fits keeps its size, a longer one takes the area's. On a screen smaller than the minimum
+// (a high scale factor) the area wins over the minimum: the whole window stays reachable.
+TClampedSize FitIntoArea(int width, int height, int areaWidth, int areaHeight);
+// The least window size on an area: 800 x 600, or the area where it is smaller.
+TClampedSize MinimumWithin(int areaWidth, int areaHeight);
+
 // The reference sizes of the scaling: R1 for the readings, parameter and report pages; R2 (the
 // oscilloscope page's size as measured at start-up) for the others.
 struct TReferenceSize {

@@ -124,11 +124,11 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
         QVERIFY(live.size() >= 100);
         QVERIFY(!(live.front() == live.back())); // the engine moves: equal frames would prove little
         auto *state = r.window.statusBar()->findChild<QLabel *>(QStringLiteral("LabelDatalog"));
-        QVERIFY2(state->text().contains(QStringLiteral("Nagrywanie")), qPrintable(state->text()));
+        QVERIFY2(state->text().startsWith(QStringLiteral("Nagrywanie")), qPrintable(state->text()));
         QCOMPARE(recorder->Rows(), std::uint64_t(frames)); // one row per poll; the label follows each second
         record->trigger();                                 // stop
         QVERIFY(!recorder->Recording());
-        QVERIFY(!state->text().contains(QStringLiteral("Nagrywanie")));
+        QVERIFY(!state->text().startsWith(QStringLiteral("Nagrywanie")));
     }
 
     WindowRig r;

@@ -4,6 +4,7 @@
 
 #include "locale/language_file.h"
 #include "locale/language_keys.h"
+#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "service/ui/car_data_dialog.h"
@@ -89,7 +90,10 @@ struct LanguageRig {
 class LanguageSwitchTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { orventa::text::ProgramMessages().RestoreDefaults(); }
+    void cleanup() {
+        orventa::text::ProgramMessages().RestoreDefaults();
+        loc::RestoreProductMessages();
+    }
 
     void everyKeyReachesItsTarget();
     void switchAppliesTheFileKeepsChoicesAndRemembers();
@@ -100,6 +104,7 @@ private slots:
     void startUpLanguageFromJezykTxt();
     void shippedFilesReachTheScreens_data();
     void shippedFilesReachTheScreens();
+    void polishFileRepeatsTheBuiltInTexts();
     void sizeMenuSizesCentresAndRemembers();
     void startSizeFromRozdzTxt();
     void windowSnapsBackToTheMinimumAndFontsDoNotDrift();
@@ -111,7 +116,7 @@ void LanguageSwitchTest::everyKeyReachesItsTarget() {
     QStringList missing;
     QStringList stalePending;
     for (const loc::LanguageTarget &t : loc::LanguageTargets()) {
-        if (t.kind == loc::TargetKind::Message)
+        if (t.kind == loc::TargetKind::Message || t.kind == loc::TargetKind::Product)
             continue;
         const QString name = targetName(t);
         const bool found =
@@ -255,6 +260,30 @@ void LanguageSwitchTest::shippedFilesReachTheScreens() {
         }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// Loading polski.txt over the built-in texts changes none of them: a normal start prints the
+// report and shows every window exactly as built.
+void LanguageSwitchTest::polishFileRepeatsTheBuiltInTexts() {
+    LanguageRig l;
+    const loc::TLanguage *polish = loc::LanguageByNumber(1);
+    const auto bytes = loc::ReadWholeFile(loc::SourceTreeLanguageFolder() / polish->file);
+    QVERIFY(bytes);
+    QStringList differ;
+    for (const auto &line : loc::ParseLanguageFile(*bytes, polish->charset).lines) {
+        // A key whose targets are built with different texts (10114: "Status:" on the panel, "Status"
+        // heading the error report) can repeat only one of them.
+        QStringList built;
+        for (const loc::LanguageTarget &t : loc::TargetsOfKey(line.key))
+            if (const QString text = l.switcher->TargetText(t); !text.isNull())
+                built << text;
+        built.removeDuplicates();
+        const QString text = QString::fromStdString(line.text);
+        if (!built.isEmpty() && !built.contains(text))
+            differ
+                << QStringLiteral("%1: file '%2', built in '%3'").arg(line.key).arg(text, built.join(" | "));
+    }
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1Char('\n'))));
 }
 
 void LanguageSwitchTest::sizeMenuSizesCentresAndRemembers() {

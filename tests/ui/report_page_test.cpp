@@ -206,7 +206,8 @@ void ReportPageTest::printsOnePageToPdf() {
     QVERIFY(
         run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    text.replace(QChar(0xFB01), QStringLiteral("fi"));
+    // Typed text reads back as typed: no ligature glyph stands for "fi" ("Konfiguracja" is found).
+    QVERIFY2(!text.contains(QChar(0xFB01)) && !text.contains(QChar(0xFB02)), qPrintable(text.left(200)));
     // The rows in order, make and model included (the screen report has neither).
     const QStringList rows = {QStringLiteral("Konfiguracja sprzętowa:"),
                               QStringLiteral("Wersja programu PC:ORVENTA ® - V 0.92"),

@@ -98,7 +98,8 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
     EditObrotomierzAd->setText(QStringLiteral("0"));
     auto *rpmColumn = new QVBoxLayout(rpmGroup);
     rpmColumn->addWidget(ObrotomierzAd, 1);
-    QLabel *rpmLabel = live::ui::makeFieldLabel(QStringLiteral("obr/min"), EditObrotomierzAd, rpmGroup);
+    QLabel *rpmLabel = live::ui::makeFieldLabel(QStringLiteral("obr/min"), EditObrotomierzAd, rpmGroup,
+                                                QStringLiteral("LabelObrotomierzAd"));
     auto *rpmRow = new QHBoxLayout;
     rpmRow->addStretch(1);
     rpmRow->addWidget(EditObrotomierzAd);

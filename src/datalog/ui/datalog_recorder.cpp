@@ -1,11 +1,13 @@
 #include "datalog/ui/datalog_recorder.h"
 
+#include "locale/product_texts.h"
 #include "params/parameter_image.h"
 #include "session/controller_session.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,6 +29,10 @@ QString clockText(long long seconds) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString text(locale::ProductMessage message) {
+    return QString::fromStdString(locale::ProductMessageText(message));
+}
+
 } // namespace
 
 DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindow *window, QMenu *menu,
@@ -34,19 +40,17 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
     : QObject(window), session_(session), window_(window), workingFolder_(std::move(workingFolder)) {
     setObjectName(QStringLiteral("DatalogRecorder"));
     ChooseSaveFile = [this](const QString &folder) {
-        return QFileDialog::getSaveFileName(window_, QStringLiteral("Nagrywaj datalog"), folder,
+        return QFileDialog::getSaveFileName(window_, text(locale::ProductMessage::DatalogSaveTitle), folder,
                                             QStringLiteral("Datalog (*.csv)"));
     };
-    ShowError = [this](const QString &text) {
-        QMessageBox::warning(window_, QStringLiteral("Datalog"), text, QMessageBox::Ok);
+    ShowError = [this](const QString &message) {
+        QMessageBox::warning(window_, text(locale::ProductMessage::DatalogTitle), message, QMessageBox::Ok);
     };
 
     record_ = new QAction(QStringLiteral("Nagrywaj datalog"), window);
     record_->setObjectName(QStringLiteral("NagrywajDatalog1"));
     record_->setCheckable(true);
     record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    record_->setIconText(QStringLiteral("Nagrywaj"));
-    record_->setToolTip(QStringLiteral("Nagrywaj datalog do folderu \"logi\" (Ctrl+R)"));
     connect(record_, &QAction::triggered, this, [this](bool on) {
         if (on)
             Start();
@@ -72,6 +76,7 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
     state_->setObjectName(QStringLiteral("LabelDatalog"));
     window->statusBar()->addPermanentWidget(state_);
 
+    retranslate();
     flushTimer_.setInterval(250);
     connect(&flushTimer_, &QTimer::timeout, this, [this] {
         if (!writer_.FlushIfDue(TDatalogWriter::Clock::now()))
@@ -79,6 +84,19 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
         showState();
     });
     showState();
+}
+
+bool DatalogRecorder::event(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        showState();
+    }
+    return QObject::event(event);
+}
+
+void DatalogRecorder::retranslate() {
+    record_->setIconText(text(locale::ProductMessage::DatalogRecordShort));
+    record_->setToolTip(text(locale::ProductMessage::DatalogRecordTip));
 }
 
 DatalogRecorder::~DatalogRecorder() {
@@ -99,7 +117,7 @@ bool DatalogRecorder::Start(const QString &path) {
     QString file = path;
     if (file.isEmpty()) {
         if (!QDir().mkpath(LogFolder())) {
-            ShowError(QStringLiteral("Nie można utworzyć folderu %1").arg(LogFolder()));
+            ShowError(text(locale::ProductMessage::DatalogCannotCreate).arg(LogFolder()));
             record_->setChecked(false);
             return false;
         }
@@ -171,22 +189,23 @@ void DatalogRecorder::fail() {
     const QString error = QString::fromStdString(writer_.Error());
     record_->setChecked(false);
     showState();
-    ShowError(QStringLiteral("Nagrywanie datalogu przerwane: %1").arg(error));
+    ShowError(text(locale::ProductMessage::DatalogRecordingFailed).arg(error));
 }
 
 void DatalogRecorder::showState() {
     if (blocked_) {
-        state_->setText(QStringLiteral("Datalog: odtwarzanie pliku, nagrywanie wyłączone"));
+        state_->setText(text(locale::ProductMessage::DatalogReplayBlocks));
         return;
     }
     if (!writer_.IsOpen()) {
-        state_->setText(lastFile_.isEmpty()
-                            ? QStringLiteral("Datalog: nie nagrywa")
-                            : QStringLiteral("Datalog: zapisano %1").arg(QFileInfo(lastFile_).fileName()));
+        state_->setText(
+            lastFile_.isEmpty()
+                ? text(locale::ProductMessage::DatalogIdle)
+                : text(locale::ProductMessage::DatalogSaved).arg(QFileInfo(lastFile_).fileName()));
         return;
     }
     shownSeconds_ = static_cast<long long>(writer_.Seconds(TDatalogWriter::Clock::now()));
-    state_->setText(QStringLiteral("● Nagrywanie %1, %2 ramek: %3")
+    state_->setText(text(locale::ProductMessage::DatalogRecording)
                         .arg(clockText(shownSeconds_))
                         .arg(writer_.Rows())
                         .arg(QFileInfo(lastFile_).fileName()));

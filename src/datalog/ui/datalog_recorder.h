@@ -57,7 +57,12 @@ public:
     // One tick of the live poll, whatever its outcome.
     void Record(const live::LiveTickResult &result);
 
+protected:
+    // A language switch: the tool bar's text, the tool tip and the status line in the new language.
+    bool event(QEvent *event) override;
+
 private:
+    void retranslate();
     void showState();
     void fail();
 

@@ -1,5 +1,6 @@
 #include "datalog/ui/replay_controller.h"
 
+#include "locale/product_texts.h"
 #include "session/controller_session.h"
 
 #include <QAction>
@@ -38,6 +39,10 @@ QString seconds(double s) {
     return QString::number(s, 'f', 1);
 }
 
+QString text(locale::ProductMessage message) {
+    return QString::fromStdString(locale::ProductMessageText(message));
+}
+
 } // namespace
 
 ReplayController::ReplayController(session::ControllerSession &session, QMainWindow *window, QMenu *menu,
@@ -47,16 +52,16 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
       workingFolder_(std::move(workingFolder)) {
     setObjectName(QStringLiteral("ReplayController"));
     ChooseOpenFile = [this](const QString &folder) {
-        return QFileDialog::getOpenFileName(window_, QStringLiteral("Odtwórz datalog"), folder,
-                                            QStringLiteral("Datalog (*.csv);;Wszystkie pliki (*)"));
+        return QFileDialog::getOpenFileName(
+            window_, text(locale::ProductMessage::DatalogOpenTitle), folder,
+            QStringLiteral("Datalog (*.csv);;%1 (*)").arg(text(locale::ProductMessage::DatalogAllFiles)));
     };
-    ShowError = [this](const QString &text) {
-        QMessageBox::warning(window_, QStringLiteral("Datalog"), text, QMessageBox::Ok);
+    ShowError = [this](const QString &message) {
+        QMessageBox::warning(window_, text(locale::ProductMessage::DatalogTitle), message, QMessageBox::Ok);
     };
 
     open_ = new QAction(QStringLiteral("Odtwórz datalog..."), window);
     open_->setObjectName(QStringLiteral("OdtworzDatalog1"));
-    open_->setIconText(QStringLiteral("Odtwórz datalog"));
     connect(open_, &QAction::triggered, this, [this] {
         const QString folder = QDir(workingFolder_).filePath(QStringLiteral("logi"));
         const QString path =
@@ -90,9 +95,10 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     pause_ = button("ButtonReplayPause", QStringLiteral("Pauza"));
     step_ = button("ButtonReplayStep", QStringLiteral("Krok"));
     auto *positionLabel = new QLabel(QStringLiteral("Pozycja:"), row);
+    positionLabel->setObjectName(QStringLiteral("LabelReplayPosition"));
     position_ = new QSlider(Qt::Horizontal, row);
     position_->setObjectName(QStringLiteral("SliderReplayPosition"));
-    position_->setMinimumWidth(300);
+    position_->setMinimumWidth(120); // the bar fits an 800-pixel window with its labels
     positionLabel->setBuddy(position_);
     layout->addWidget(positionLabel);
     layout->addWidget(position_, 1);
@@ -100,6 +106,7 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     time_->setObjectName(QStringLiteral("LabelReplayTime"));
     layout->addWidget(time_);
     auto *speedLabel = new QLabel(QStringLiteral("Prędkość:"), row);
+    speedLabel->setObjectName(QStringLiteral("LabelReplaySpeed"));
     speed_ = new QComboBox(row);
     speed_->setObjectName(QStringLiteral("ComboBoxReplaySpeed"));
     for (const double s : kReplaySpeeds)
@@ -134,7 +141,7 @@ ReplayController::~ReplayController() = default;
 bool ReplayController::Open(const QString &path) {
     TDatalogReadResult read = ReadDatalogFile(path.toStdString());
     if (!read.Ok()) {
-        ShowError(QStringLiteral("Nie można odtworzyć %1:\n%2")
+        ShowError(text(locale::ProductMessage::DatalogCannotReplay)
                       .arg(QFileInfo(path).fileName(), QString::fromStdString(read.Error.Text())));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "link/ui/connect_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,12 +42,23 @@ ConnectWindow::ConnectWindow(std::function<bool()> controllerAnswered, std::func
     row->addWidget(label_);
     row->addWidget(editStatus2_, 1);
     row->addWidget(zamknijBtn_);
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedHeight(kClientHeight);
+    fitWidth();
 
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setInterval(kTimerIntervalMs);
     connect(&timer1_, &QTimer::timeout, this, &ConnectWindow::Timer1Timer);
     timer1_.start();
+}
+
+void ConnectWindow::fitWidth() {
+    setFixedWidth(std::max(kClientWidth, layout()->minimumSize().width()));
+}
+
+void ConnectWindow::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        fitWidth();
 }
 
 void ConnectWindow::setStatusText(const QString &text) {

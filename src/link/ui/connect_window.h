@@ -38,7 +38,13 @@ public slots:
     // Every way of closing the window (close button, Escape, close()) ends here.
     void done(int result) override;
 
+protected:
+    // A language switch: the window widens where the new caption needs it.
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The design width, or more where the caption and the buttons need it.
+    void fitWidth();
     void whenClosed();
 
     std::function<bool()> controllerAnswered_;

@@ -13,6 +13,10 @@ namespace orventa::live::ui {
 
 namespace {
 
+// The channel list's width beside its trace. The list asks for no more than a few characters, so
+// the page can shrink to the trace's width and the list then moves above the trace.
+constexpr int kListWidth = 170;
+
 QGroupBox *makeTrace(const QString &groupName, const QString &viewName, const QString &comboName,
                      const QStringList &items, TraceView *&view, QComboBox *&combo, QWidget *parent) {
     auto *group = new QGroupBox(items.front(), parent);
@@ -29,8 +33,10 @@ QGroupBox *makeTrace(const QString &groupName, const QString &viewName, const QS
     QFont plain = combo->font();
     plain.setBold(false);
     combo->setFont(plain);
-    combo->setMinimumWidth(170);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
     auto *label = new QLabel(QStringLiteral("Kanał:"), group);
+    label->setObjectName(QStringLiteral("LabelKanal"));
     label->setFont(plain);
     label->setBuddy(combo);
     auto *side = new QVBoxLayout;
@@ -38,7 +44,7 @@ QGroupBox *makeTrace(const QString &groupName, const QString &viewName, const QS
     side->addWidget(combo);
     side->addStretch(1);
     auto *row = new QHBoxLayout(group);
-    row->setContentsMargins(6, 4, 6, 6);
+    row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
     row->addWidget(view);
     row->addLayout(side, 1);
@@ -70,11 +76,42 @@ OscilloscopePage::OscilloscopePage(QWidget *parent) : QWidget(parent) {
                            QStringLiteral("Obroty/min."), QStringLiteral("Korekta")},
                           PaintBoxOscylKombo, ComboBoxOscyloskopParametry, this);
     auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 8, 8, 8);
+    page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(6);
     page->addWidget(GroupBoxOscyloskopInjBenz, 1);
     page->addWidget(GroupBoxOscyloskopInjLPG, 1);
     page->addWidget(GroupBox3, 1);
+    arrangeTraces();
+}
+
+void OscilloscopePage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    arrangeTraces();
+}
+
+void OscilloscopePage::arrangeTraces() {
+    for (QGroupBox *group : {GroupBoxOscyloskopInjBenz, GroupBoxOscyloskopInjLPG, GroupBox3}) {
+        auto *row = qobject_cast<QBoxLayout *>(group->layout());
+        auto *side = row ? qobject_cast<QBoxLayout *>(row->itemAt(1)->layout()) : nullptr;
+        if (!side)
+            continue;
+        const QMargins m = row->contentsMargins();
+        // The list beside the trace needs its own width next to the trace's, in the group's frame.
+        const int besideWidth = TraceView::kDesignWidth + row->spacing() + kListWidth + m.left() + m.right() +
+                                (group->width() - group->contentsRect().width()) +
+                                layout()->contentsMargins().left() + layout()->contentsMargins().right();
+        const bool beside = width() >= besideWidth;
+        row->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop);
+        side->setDirection(beside ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        // Beside the trace the list claims no width of its own, so the page can narrow to the
+        // trace's width, where the list moves above it.
+        for (int k = 0; k < side->count(); ++k)
+            if (QWidget *w = side->itemAt(k)->widget())
+                w->setSizePolicy(beside ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // The trace takes the height the list above it leaves.
+        row->setStretch(0, beside ? 0 : 1);
+        row->setStretch(1, beside ? 1 : 0);
+    }
 }
 
 void OscilloscopePage::attach(TTraceSet &traces) {

@@ -40,7 +40,13 @@ public:
     QComboBox *ComboBoxOscyloskopWtryskGazowy = nullptr;
     QComboBox *ComboBoxOscyloskopParametry = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The channel list beside its trace where the page is wide enough, above it where not (the
+    // trace keeps its full width in an 800-pixel window).
+    void arrangeTraces();
     TraceView *view(int trace) const;
     void chooseChannel(int trace, int item);
 

@@ -1,5 +1,7 @@
 #include "live/ui/readout_field.h"
 
+#include "live/ui/palette_contrast.h"
+
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QPainter>
@@ -13,7 +15,8 @@ void fillLikeParent(QWidget *widget, const QWidget *parent) {
     // The interior shade the Fusion style gives a group box on the default palette.
     static const QColor groupInterior(248, 248, 248);
     QPalette pal = widget->palette();
-    if (qobject_cast<const QGroupBox *>(parent))
+    // On a dark palette the group's interior is the window colour itself.
+    if (qobject_cast<const QGroupBox *>(parent) && !isDark(pal.color(QPalette::Window)))
         pal.setColor(QPalette::Window, groupInterior);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
@@ -26,7 +29,20 @@ namespace {
 // edit paints. A field with a selection or the focus paints the ordinary way.
 class ReadoutEdit final : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    ReadoutEdit(QString widest, QWidget *parent) : QLineEdit(parent), widest_(std::move(widest)) {}
+
+    // Room for the widest value in the font the field has now: a page scaled to a small window
+    // gives its fields a smaller font, and their least width follows.
+    QSize minimumSizeHint() const override {
+        QSize hint = QLineEdit::minimumSizeHint();
+        hint.setWidth(QFontMetrics(font()).horizontalAdvance(widest_) + 12);
+        return hint;
+    }
+    QSize sizeHint() const override {
+        QSize hint = QLineEdit::sizeHint();
+        hint.setWidth(std::max(hint.width(), minimumSizeHint().width()));
+        return hint;
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override {
@@ -54,6 +70,7 @@ protected:
     }
 
 private:
+    QString widest_;
     QPixmap frame_;
     qint64 frameKey_ = 0;
 };
@@ -61,7 +78,7 @@ private:
 } // namespace
 
 QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget *parent) {
-    auto *field = new ReadoutEdit(parent);
+    auto *field = new ReadoutEdit(widest, parent);
     field->setObjectName(objectName);
     field->setReadOnly(true);
     field->setAlignment(Qt::AlignCenter);
@@ -69,11 +86,11 @@ QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget
     QFont f = field->font();
     f.setBold(true);
     field->setFont(f);
-    const QFontMetrics fm(f);
-    field->setMinimumWidth(fm.horizontalAdvance(widest) + 12);
     field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A light palette's fields get a cooler white; a dark palette keeps its own base under its text.
     QPalette pal = field->palette();
-    pal.setColor(QPalette::Base, QColor(0xfb, 0xfc, 0xfd));
+    if (!isDark(pal.color(QPalette::Base)))
+        pal.setColor(QPalette::Base, QColor(0xfb, 0xfc, 0xfd));
     field->setPalette(pal);
     fillLikeParent(field, parent);
     return field;

@@ -96,7 +96,8 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedHeight(14);
-    ProgressBar1->setFixedWidth(118);
+    ProgressBar1->setMinimumWidth(60); // up to the LED's width, less in a small window
+    ProgressBar1->setMaximumWidth(118);
     auto *ledColumn = new QVBoxLayout;
     ledColumn->setSpacing(6);
     ledColumn->addWidget(AbLEDError, 0, Qt::AlignLeft);

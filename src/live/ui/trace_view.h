@@ -29,7 +29,7 @@ public:
     int picturesShown() const { return shown_; }
 
     QSize sizeHint() const override { return {kDesignWidth, kDesignHeight}; }
-    QSize minimumSizeHint() const override { return {kDesignWidth, 100}; }
+    QSize minimumSizeHint() const override { return {kDesignWidth, 60}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 #include "locale/ui/language_switcher.h"
 
 #include "live/ui/dial_gauge.h"
+#include "locale/product_texts.h"
 #include "params/parameter_fields.h"
 #include "text/message_table.h"
 
@@ -10,8 +11,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QTranslator>
 #include <algorithm>
 
 namespace orventa::locale::ui {
@@ -77,7 +82,7 @@ QString captionOf(QObject *object) {
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(widget))
         return combo->currentText();
-    if (widget->isWindow())
+    if (widget->isWindow() || qobject_cast<QToolBar *>(widget))
         return widget->windowTitle();
     return {};
 }
@@ -118,7 +123,7 @@ bool setCaption(QObject *object, const QString &text) {
         combo->setEditText(text);
         return true;
     }
-    if (widget->isWindow()) {
+    if (widget->isWindow() || qobject_cast<QToolBar *>(widget)) {
         widget->setWindowTitle(text);
         return true;
     }
@@ -186,7 +191,7 @@ QWidget *LanguageSwitcher::findForm(std::string_view form) const {
 
 QList<QObject *> LanguageSwitcher::FindTargets(const LanguageTarget &target) const {
     QList<QObject *> found;
-    if (target.kind == TargetKind::Message)
+    if (target.kind == TargetKind::Message || target.kind == TargetKind::Product)
         return found;
     QWidget *form = findForm(target.form);
     if (form && target.kind == TargetKind::FormCaption)
@@ -205,6 +210,10 @@ QString LanguageSwitcher::TargetText(const LanguageTarget &target) const {
     if (target.kind == TargetKind::Message) {
         const auto key = text::MessageKeyFromName(target.name);
         return key ? QString::fromStdString(messages_.MessageText(*key)) : QString();
+    }
+    if (target.kind == TargetKind::Product) {
+        const auto message = ProductMessageFromName(target.name);
+        return message ? QString::fromStdString(ProductMessageText(*message)) : QString();
     }
     QObject *object = nullptr;
     for (QObject *candidate : FindTargets(target)) {
@@ -236,6 +245,7 @@ QString LanguageSwitcher::TargetText(const LanguageTarget &target) const {
     case TargetKind::Caption:
     case TargetKind::ButtonText:
     case TargetKind::Message:
+    case TargetKind::Product:
         break;
     }
     return captionOf(object);
@@ -248,6 +258,12 @@ bool LanguageSwitcher::ApplyTarget(const LanguageTarget &target, const QString &
             return false;
         messages_.ReplaceMessage(*key, text.toStdString());
         return true;
+    }
+    if (target.kind == TargetKind::Product) {
+        const auto message = ProductMessageFromName(target.name);
+        if (message)
+            ReplaceProductMessage(*message, text.toStdString());
+        return message.has_value();
     }
     bool applied = false;
     for (QObject *object : FindTargets(target))
@@ -280,6 +296,7 @@ bool LanguageSwitcher::applyTo(QObject *object, const LanguageTarget &target, co
     case TargetKind::Caption:
     case TargetKind::ButtonText:
     case TargetKind::Message:
+    case TargetKind::Product:
         break;
     }
     return setCaption(object, text);
@@ -330,7 +347,8 @@ void LanguageSwitcher::SwitchLanguage(int number) {
     const auto path = FindLanguageFile(language->file, StartDirectory, DataDirectories);
     if (!ReadLanguageFile(path.value_or(std::filesystem::path{}), language->charset))
         return;
-    // 6.-7.
+    // 6.-7. Qt's own texts follow, then every window retranslates what it composes itself.
+    LoadQtTranslation(number);
     RefreshLanguageDependents();
     for (const auto &[combo, index] : chosen) {
         const QSignalBlocker quiet(combo);
@@ -342,6 +360,26 @@ void LanguageSwitcher::SwitchLanguage(int number) {
     if (RelayoutAdvancedPage)
         RelayoutAdvancedPage();
     WriteLanguageChoice(StartDirectory, number);
+}
+
+QString QtTranslationName(int number) {
+    // Debian ships no Lithuanian or Serbian Qt texts: Serbian reads the Croatian ones, Lithuanian the
+    // English defaults.
+    static const char *const kCodes[] = {"pl", "en", "ru", "de", "", "it", "hr", "hr"};
+    if (number < 1 || number > 8 || !*kCodes[number - 1])
+        return {};
+    return QStringLiteral("qtbase_") + QLatin1String(kCodes[number - 1]);
+}
+
+void LanguageSwitcher::LoadQtTranslation(int number) {
+    if (!qtTranslator_) {
+        qtTranslator_ = new QTranslator(this);
+    } else {
+        QCoreApplication::removeTranslator(qtTranslator_);
+    }
+    const QString name = QtTranslationName(number);
+    if (!name.isEmpty() && qtTranslator_->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator_);
 }
 
 void LanguageSwitcher::RefreshLanguageDependents() {
@@ -382,11 +420,17 @@ void LanguageSwitcher::RefreshLanguageDependents() {
                             "Label5AD", "Label6AD", "Label7AD", "Label8AD"};
     const char *fields[] = {"EditObciazBenz",    "EditObciazLPG", "EditPsysMax",   "EditAutoadapKorekta",
                             "EditSredniBenzyna", "EditPsysMin",   "EditSredniLPG", "EditRoznicaWolne"};
+    // The result labels stand beside their fields in a grid that sizes the columns after the page
+    // is laid out: a label takes at least its field's width once that is known, wraps a long text
+    // and is never held to a width its text does not fit.
     for (int i = 0; i < 8; ++i) {
-        QWidget *label = widget(labels[i]);
+        auto *label = qobject_cast<QLabel *>(widget(labels[i]));
         QWidget *field = widget(fields[i]);
-        if (label && field && field->width() > 0)
-            label->setFixedWidth(field->width());
+        if (!label || !field)
+            continue;
+        label->setWordWrap(true);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        label->setMinimumWidth(field->isVisible() ? std::min(field->width(), label->sizeHint().width()) : 0);
     }
     if (auto *shift = qobject_cast<QWidget *>(
             FindTarget({0, TargetKind::Caption, "TForm11", "LabelDodPrzesuniecie", 0}))) {
@@ -394,6 +438,10 @@ void LanguageSwitcher::RefreshLanguageDependents() {
             label->setWordWrap(true);
         shift->setFixedWidth(230);
     }
+    // 5. The texts the windows compose themselves (status lines, tool tips) follow the new table now.
+    QEvent change(QEvent::LanguageChange);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QCoreApplication::sendEvent(window, &change);
 }
 
 void LanguageSwitcher::ConnectMenu() {

@@ -15,6 +15,7 @@
 
 #include <QList>
 
+class QTranslator;
 class QWidget;
 
 namespace orventa::text {
@@ -63,7 +64,11 @@ public:
     // been shown); a file that cannot be opened shows MsgErrorShort and counts as read.
     bool ReadLanguageFile(const std::filesystem::path &path, CharacterSet charset);
     void ApplyLanguageKey(int key, const QString &text);
+    // After the texts of the file: the state-dependent ones, then a LanguageChange event to every
+    // window so that what a window composes itself (status lines, tool tips) is made again.
     void RefreshLanguageDependents();
+    // Qt's own texts (standard buttons, file and print dialogs) in the language, where installed.
+    void LoadQtTranslation(int number);
     // Qt's fonts are Unicode: a character set needs no font change, the code page only matters
     // when the file is read.
     void SetLanguageCharset(CharacterSet) {}
@@ -87,7 +92,11 @@ private:
 
     QWidget *main_;
     text::TMessageTable &messages_;
+    QTranslator *qtTranslator_ = nullptr;
 };
+
+// The name of Qt's own translation for a language number ("qtbase_ru"); empty when none fits.
+QString QtTranslationName(int number);
 
 // The folders beside the installed program and in the source tree that hold the language files.
 std::vector<std::filesystem::path> DefaultLanguageFolders();

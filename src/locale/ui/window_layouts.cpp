@@ -34,7 +34,9 @@ WindowLayouts::WindowLayouts(QMainWindow *window, QTabWidget *mainPage)
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().width() : 1024;
     };
-    window_->setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
+    const QSize area = availableArea();
+    const TClampedSize least = MinimumWithin(area.width(), area.height());
+    window_->setMinimumSize(least.width, least.height);
     window_->installEventFilter(this);
     mainPage_->installEventFilter(this);
 }
@@ -79,10 +81,11 @@ void WindowLayouts::StartUpSize() {
     const TWindowSize *start =
         StartWindowSize(ReadLayoutChoice(StartDirectory), WindowSizeEnabled(sizes[1], screenWidth),
                         WindowSizeEnabled(sizes[2], screenWidth));
-    if (start) {
-        window_->resize(start->width, start->height);
-        centre();
-    }
+    if (start)
+        resizeWithin(start->width, start->height);
+    else
+        resizeWithin(window_->width(), window_->height());
+    centre();
     if (screenWidth == kMinimumWindowWidth)
         window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
 }
@@ -92,7 +95,7 @@ void WindowLayouts::ChooseSize(int code) {
     if (!size)
         return;
     window_->setWindowState(window_->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    window_->resize(size->width, size->height);
+    resizeWithin(size->width, size->height);
     for (const char *name : {"N640x4801", "N800x6001", "N1024x7681", "N1280x10241"})
         if (QAction *a = item(window_, name))
             a->setChecked(QLatin1String(name) == QLatin1String(size->item.data(), size->item.size()));
@@ -102,13 +105,36 @@ void WindowLayouts::ChooseSize(int code) {
     WriteLayoutChoice(StartDirectory, code);
 }
 
+QSize WindowLayouts::availableArea() const {
+    // The offscreen platform (headless rendering, the widget tests) paints into memory: its nominal
+    // 800 x 600 screen limits nothing.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return {};
+    const QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // The frame (title bar, borders) is known once the window is shown; before that none is counted.
+    const QSize frame = window_->frameGeometry().size() - window_->size();
+    return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+}
+
+void WindowLayouts::resizeWithin(int width, int height) {
+    const QSize area = availableArea();
+    const TClampedSize least = MinimumWithin(area.width(), area.height());
+    window_->setMinimumSize(least.width, least.height);
+    const TClampedSize fit = FitIntoArea(width, height, area.width(), area.height());
+    window_->resize(fit.width, fit.height);
+}
+
 void WindowLayouts::centre() {
     const QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Centred, but never with the title bar above or left of the available area.
     const QRect desk = screen->availableGeometry();
-    window_->move(desk.x() + (desk.width() - window_->width()) / 2,
-                  desk.y() + (desk.height() - window_->height()) / 2);
+    const QSize outer = window_->frameGeometry().size().expandedTo(window_->size());
+    window_->move(std::max(desk.x(), desk.x() + (desk.width() - outer.width()) / 2),
+                  std::max(desk.y(), desk.y() + (desk.height() - outer.height()) / 2));
 }
 
 TScale WindowLayouts::PageScale(const QWidget *page) const {
@@ -141,8 +167,12 @@ void WindowLayouts::LayOutPages() {
 
 bool WindowLayouts::eventFilter(QObject *watched, QEvent *event) {
     if (watched == window_ && event->type() == QEvent::Resize) {
-        const TClampedSize c = ClampToMinimum(window_->width(), window_->height());
-        if (c.changed) {
+        const QSize area = availableArea();
+        const TClampedSize least = MinimumWithin(area.width(), area.height());
+        const TClampedSize c =
+            FitIntoArea(std::max(window_->width(), least.width), std::max(window_->height(), least.height),
+                        area.width(), area.height());
+        if (c.width != window_->width() || c.height != window_->height()) {
             window_->resize(c.width, c.height);
             centre();
         }

@@ -49,6 +49,10 @@ protected:
 
 private:
     void centre();
+    // The screen's available area less the window's frame: the most the window's client may take.
+    QSize availableArea() const;
+    // Resizes to a size, kept within the available area.
+    void resizeWithin(int width, int height);
 
     QMainWindow *window_;
     QTabWidget *mainPage_;

@@ -130,7 +130,7 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
     connect(Button3, &QPushButton::clicked, this, [this] { step(-5); });
     connect(StringGridMapa, &MapGrid::enterPressed, this, &MapGridPage::enterValue);
 
-    auto *axisCaption = new QLabel(QStringLiteral("obr./min. →   ↓ T [ms]"), this);
+    auto *axisCaption = new QLabel(QStringLiteral("Kolumny: obr./min.   Wiersze: T [ms]"), this);
     axisCaption->setObjectName(QStringLiteral("LabelMapAxes"));
     QPalette muted = axisCaption->palette();
     muted.setColor(QPalette::WindowText, muted.color(QPalette::WindowText).lighter(160));

@@ -183,10 +183,13 @@ void ParameterPages::goToPage(const char *pageName, QWidget *focus) {
 
 void ParameterPages::ResetDescriptions(const QString &prompt) {
     fields_.SetDescriptions(session_.Messages());
-    if (!descriptionShown_[0])
-        Basic->MemoOpisParametru->setPlainText(prompt);
-    if (!descriptionShown_[1])
-        Advanced->MemoOpisZaawansowanych->setPlainText(prompt);
+    // A box that shows a description shows it again in the table's current language.
+    auto text = [&](int page) {
+        return descriptionShown_[page] ? qs(session_.Messages().MessageText(shownDescription_[page]))
+                                       : prompt;
+    };
+    Basic->MemoOpisParametru->setPlainText(text(0));
+    Advanced->MemoOpisZaawansowanych->setPlainText(text(1));
 }
 
 bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
@@ -205,6 +208,7 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
             QPlainTextEdit *memo = basic ? Basic->MemoOpisParametru : Advanced->MemoOpisZaawansowanych;
             memo->setPlainText(qs(session_.Messages().MessageText(*c.description)));
             descriptionShown_[basic ? 0 : 1] = true;
+            shownDescription_[basic ? 0 : 1] = *c.description;
         }
         break;
     case QEvent::FocusOut:

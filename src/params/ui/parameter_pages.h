@@ -110,7 +110,7 @@ public:
     void Detach();
 
     // The description boxes: whether a control of each page has shown its description yet, and the
-    // language loader's reset of the boxes that have not.
+    // language loader's refresh: the prompt where none has, the shown description in the new language.
     bool BasicDescriptionShown() const { return descriptionShown_[0]; }
     bool AdvancedDescriptionShown() const { return descriptionShown_[1]; }
     void ResetDescriptions(const QString &prompt);
@@ -175,6 +175,7 @@ private:
     QObject *enterPressedOn_ = nullptr;
     bool detached_ = false;
     bool descriptionShown_[2] = {false, false};
+    text::MessageKey shownDescription_[2] = {}; // the description on show, once one is
 };
 
 } // namespace orventa::params::ui

@@ -16,6 +16,8 @@ namespace orventa::report::paper {
 void SetReportFont(QPainter &painter) {
     QFont font(QStringLiteral("Arial"), 10);
     font.setStyleHint(QFont::SansSerif);
+    // No shaping: "fi" stays two glyphs, so the PDF's text reads back (and is found) as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
 }
 

@@ -1,5 +1,7 @@
 #include "report/ui/report_page.h"
 
+#include "live/ui/palette_contrast.h"
+#include "locale/product_texts.h"
 #include "platform/regular_file.h"
 #include "report/paper/report_paper.h"
 #include "report/ui/report_source_collector.h"
@@ -114,9 +116,12 @@ void ReportPage::writeLine(const TReportLine &line) {
     if (!shown_.empty())
         cursor.insertBlock();
     QTextCharFormat format;
-    format.setForeground(colourOf(line.Colour));
+    // The line's colour; on a dark background lightened until it reads.
+    const QColor base = Konsola->palette().color(QPalette::Base);
+    const QColor colour = colourOf(line.Colour);
+    format.setForeground(live::ui::isDark(base) ? live::ui::readableOn(colour, base) : colour);
     cursor.insertText(QString::fromStdString(line.Text), format);
-    Konsola->setTextColor(Qt::black);
+    Konsola->setTextColor(Konsola->palette().color(QPalette::Text));
     shown_.push_back(line);
 }
 
@@ -126,7 +131,7 @@ void ReportPage::ButtonKonfiguracjaClick() {
     shown_.clear();
     for (const TReportLine &line : lines)
         writeLine(line);
-    Konsola->setTextColor(Qt::black);
+    Konsola->setTextColor(Konsola->palette().color(QPalette::Text));
 }
 
 void ReportPage::ButtonKopiujDoSchowkaClick() {
@@ -160,13 +165,21 @@ void ReportPage::ButtonDrukujClick() {
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (ShowMessage)
-            ShowMessage(QStringLiteral("Nie można rozpocząć drukowania."));
+            ShowMessage(
+                QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::PrintCannotStart)));
         return;
     }
     paper::SetReportFont(painter);
     paper::PaintReportRows(painter, rows, printer.resolution(), printer.resolution(),
                            painter.device()->height());
     painter.end();
+}
+
+void ReportPage::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    // New captions (a language switch) or a new font: the buttons' fonts are fitted again.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange)
+        layoutPage();
 }
 
 void ReportPage::resizeEvent(QResizeEvent *event) {

@@ -6,6 +6,7 @@
 #include "service/injector_mask.h"
 #include "text/message_table.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ InjectorDiagnosticsPage::InjectorDiagnosticsPage(ToggleFunction toggle, QWidget 
         auto *button = new QPushButton(QStringLiteral("Wlaczony"), switches);
         button->setObjectName(QStringLiteral("ButtonW%1").arg(i + 1));
         button->setFont(buttonFont);
-        button->setMinimumSize(100, 40);
+        button->setMinimumHeight(40); // as wide as its caption: eight fit an 800-pixel window
         QPalette pal = button->palette();
         pal.setColor(QPalette::ButtonText, Qt::red);
         button->setPalette(pal);
@@ -101,7 +102,9 @@ void InjectorDiagnosticsPage::showState(int injector, bool off) {
     QPushButton *button = ButtonW[injector - 1];
     button->setText(QString::fromStdString(state.Caption));
     QPalette pal = button->palette();
-    pal.setColor(QPalette::ButtonText, state.Red ? QColor(Qt::red) : QColor(Qt::black));
+    // Red while the injector works; off in the palette's own button text (readable on a dark one).
+    pal.setColor(QPalette::ButtonText,
+                 state.Red ? QColor(Qt::red) : QApplication::palette(button).color(QPalette::ButtonText));
     button->setPalette(pal);
 }
 

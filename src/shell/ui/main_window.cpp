@@ -31,9 +31,11 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSpacerItem>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -54,6 +56,15 @@ QString qs(const std::string &text) {
     return QString::fromStdString(text);
 }
 
+// A message box wide enough for its whole title: the window manager cuts a title that is longer
+// than the box ("St... s:").
+int runMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                  QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    MakeRoomForTitle(box);
+    return box.exec();
+}
+
 } // namespace
 
 MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
@@ -66,11 +77,11 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
     session_->SetRecorder(&workshop_);
     setObjectName(QStringLiteral("TForm1"));
     AskYesNo = [this](const QString &text, const QString &title) {
-        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No) ==
+        return runMessageBox(this, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     };
     ShowInformation = [this](const QString &text, const QString &title) {
-        ShowInformationBox(this, title, text);
+        runMessageBox(this, QMessageBox::Information, title, text, QMessageBox::Ok);
     };
     OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     session_->SetLinkMessageHandler(

@@ -2,6 +2,7 @@
 // working time and the factory reset into the frame.
 #include "shell/ui/main_window.h"
 
+#include "locale/product_texts.h"
 #include "params/parameter_catalogue.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_display_adapter.h"
@@ -19,6 +20,14 @@
 #include <QStringList>
 
 namespace orventa::shell::ui {
+
+namespace {
+
+QString productText(locale::ProductMessage message) {
+    return QString::fromStdString(locale::ProductMessageText(message));
+}
+
+} // namespace
 
 void MainWindow::buildParameterPages() {
     parameterPages_ = new params::ui::ParameterPages(*session_, this);
@@ -83,11 +92,12 @@ void MainWindow::showUnansweredItems() {
     for (std::size_t i = 0; i < items.size() && i < 20; ++i)
         names << QString::fromStdString(items[i]);
     if (items.size() > 20)
-        names << QStringLiteral("... (%1 więcej)").arg(items.size() - 20);
-    ShowInformation(QStringLiteral("Sterownik nie podał pewnych wartości przy odczycie:\n%1\n\nTe pozycje "
-                                   "nie są pokazane; odczytaj parametry ponownie.")
-                        .arg(names.join(QStringLiteral(", "))),
-                    QStringLiteral("Odczyt niepełny"));
+        names << productText(locale::ProductMessage::IncompleteReadMore).arg(items.size() - 20);
+    ShowInformation(QStringLiteral("%1\n%2\n\n%3")
+                        .arg(productText(locale::ProductMessage::IncompleteReadText),
+                             names.join(QStringLiteral(", ")),
+                             productText(locale::ProductMessage::IncompleteReadAdvice)),
+                    productText(locale::ProductMessage::IncompleteReadTitle));
 }
 
 // The caption of the control that shows a parameter word, as the pages show it now.

@@ -30,10 +30,4 @@ void MakeRoomForTitle(QMessageBox &box) {
                   0, 1, grid->columnCount());
 }
 
-void ShowInformationBox(QWidget *parent, const QString &title, const QString &text) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    MakeRoomForTitle(box);
-    box.exec();
-}
-
 } // namespace orventa::shell::ui

@@ -44,6 +44,14 @@ TEST(ParseLanguageFile, CommentsEmptyLinesAndTheLastLineWithoutLineFeed) {
     EXPECT_EQ(c.lines[0].text, "last");
     EXPECT_TRUE(parse("# only comments\n#\n").lines.empty());
     EXPECT_TRUE(parse("").lines.empty());
+    // Under the strict rule the same empty line is a bad key that ends the reading there.
+    const auto strict =
+        ParseLanguageFile("10000 File\n\r\n10001 never\n", CharacterSet::Default, EmptyLines::AreBadKeys);
+    ASSERT_EQ(strict.lines.size(), 1u);
+    ASSERT_TRUE(strict.badLine);
+    EXPECT_EQ(*strict.badLine, "");
+    EXPECT_EQ(ParseLanguageFile("# c\n10000 a\n", CharacterSet::Default, EmptyLines::AreBadKeys).lines.size(),
+              1u);
 }
 
 TEST(ParseLanguageFile, ABadKeyStopsTheReadingAndKeepsWhatCameBefore) {

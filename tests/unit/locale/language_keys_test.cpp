@@ -1,5 +1,6 @@
 #include "locale/language_file.h"
 #include "locale/language_keys.h"
+#include "locale/product_texts.h"
 #include "text/message_table.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,17 @@ namespace {
 
 TEST(LanguageKeys, TheTableAgreesWithTheMessageTable) {
     std::set<std::string_view> messagesInTable;
+    std::set<std::string_view> productInTable;
     for (const LanguageTarget &t : LanguageTargets()) {
-        EXPECT_GE(t.key, kFirstLanguageKey);
-        EXPECT_LE(t.key, kLastLanguageKey);
+        // The program's own texts keep to their range; the rest to the controller windows' keys.
+        const bool own = t.key >= kFirstProductKey && t.key <= kLastProductKey;
+        EXPECT_TRUE(own || (t.key >= kFirstLanguageKey && t.key <= kLastLanguageKey)) << t.key;
+        if (t.kind == TargetKind::Product) {
+            const auto message = ProductMessageFromName(t.name);
+            ASSERT_TRUE(message) << t.name;
+            EXPECT_EQ(ProductMessageDefault(*message).languageKey, t.key) << t.name;
+            productInTable.insert(t.name);
+        }
         if (t.kind != TargetKind::Message)
             continue;
         const auto key = text::MessageKeyFromName(t.name);
@@ -27,6 +36,8 @@ TEST(LanguageKeys, TheTableAgreesWithTheMessageTable) {
         const auto &d = text::MessageDefault(static_cast<text::MessageKey>(i));
         EXPECT_EQ(messagesInTable.count(d.name) == 1, d.languageKey != 0) << d.name;
     }
+    for (int i = 0; i < ProductMessageCount; ++i)
+        EXPECT_EQ(productInTable.count(ProductMessageDefault(static_cast<ProductMessage>(i)).name), 1u);
 }
 
 TEST(LanguageKeys, RunsAndSharedKeysExpand) {
@@ -60,7 +71,8 @@ TEST_P(ShippedLanguageFile, CoversEveryKeyOnceWithinCapacity) {
     ASSERT_TRUE(language);
     const auto bytes = ReadWholeFile(langFolder() / language->file);
     ASSERT_TRUE(bytes) << language->file;
-    const TLanguageFileContent content = ParseLanguageFile(*bytes, language->charset);
+    // Read under the strict rule: an empty line would stop a reader that knows no other.
+    const TLanguageFileContent content = ParseLanguageFile(*bytes, language->charset, EmptyLines::AreBadKeys);
     ASSERT_FALSE(content.badLine) << language->file << ": " << *content.badLine;
     std::map<int, std::string> texts;
     for (const TLanguageLine &line : content.lines) {

@@ -26,6 +26,27 @@ TEST(StartWindowSize, StoredCodeAgainstTheEnabledItems) {
     EXPECT_EQ(StartWindowSize(2, true, WindowSizeEnabled(w1280, 1024))->height, 768);
 }
 
+TEST(FitIntoArea, ASideLongerThanTheAreaTakesTheArea) {
+    struct Case {
+        int w, h, areaW, areaH, fitW, fitH;
+        bool changed;
+    };
+    const Case cases[] = {
+        {1024, 768, 1280, 994, 1024, 768, false}, // fits: the design size stays
+        {1280, 1024, 1280, 994, 1280, 994, true}, // the task bar takes 30 pixels
+        {800, 600, 640, 482, 640, 482, true},     // 1280 x 1024 at a scale factor of 2, framed
+        {1600, 1200, 0, 0, 1600, 1200, false},    // no screen known: unchanged
+    };
+    for (const Case &k : cases) {
+        const TClampedSize c = FitIntoArea(k.w, k.h, k.areaW, k.areaH);
+        EXPECT_EQ(c.width, k.fitW) << k.w << "x" << k.h;
+        EXPECT_EQ(c.height, k.fitH) << k.w << "x" << k.h;
+        EXPECT_EQ(c.changed, k.changed) << k.w << "x" << k.h;
+    }
+    EXPECT_EQ(MinimumWithin(1920, 1050).width, 800);
+    EXPECT_EQ(MinimumWithin(640, 482).height, 482);
+}
+
 TEST(ClampToMinimum, SnapsBackTo800x600) {
     EXPECT_EQ(ClampToMinimum(640, 480).width, 800);
     EXPECT_EQ(ClampToMinimum(640, 480).height, 600);

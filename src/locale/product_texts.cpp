@@ -1,0 +1,67 @@
+#include "locale/product_texts.h"
+
+#include <array>
+
+namespace orventa::locale {
+
+namespace {
+
+constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
+    {"MsgDatalogTitle", 14100, "Datalog"},
+    {"MsgDatalogRecordShort", 14101, "Nagrywaj"},
+    {"MsgDatalogRecordTip", 14102, "Nagrywaj datalog do folderu \"logi\" (Ctrl+R)"},
+    {"MsgDatalogSaveTitle", 14103, "Nagrywaj datalog"},
+    {"MsgDatalogReplayBlocks", 14104, "Datalog: odtwarzanie pliku, nagrywanie wyłączone"},
+    {"MsgDatalogIdle", 14105, "Datalog: nie nagrywa"},
+    {"MsgDatalogSaved", 14106, "Datalog: zapisano %1"},
+    {"MsgDatalogRecording", 14107, "Nagrywanie %1, %2 ramek: %3"},
+    {"MsgDatalogCannotCreate", 14108, "Nie można utworzyć folderu %1"},
+    {"MsgDatalogRecordingFailed", 14109, "Nagrywanie datalogu przerwane: %1"},
+    {"MsgDatalogOpenTitle", 14110, "Odtwórz datalog"},
+    {"MsgDatalogAllFiles", 14111, "Wszystkie pliki"},
+    {"MsgDatalogCannotReplay", 14112, "Nie można odtworzyć %1: %2"},
+    {"MsgIncompleteReadTitle", 14120, "Odczyt niepełny"},
+    {"MsgIncompleteReadText", 14121, "Sterownik nie odpowiedział przy odczycie:"},
+    {"MsgIncompleteReadMore", 14122, "... (%1 więcej)"},
+    {"MsgIncompleteReadAdvice", 14123,
+     "Te pozycje zachowały poprzednie wartości; odczytaj parametry ponownie."},
+    {"MsgPrintCannotStart", 14130, "Nie można rozpocząć drukowania."},
+}};
+
+std::array<std::string, ProductMessageCount> &current() {
+    static std::array<std::string, ProductMessageCount> texts = [] {
+        std::array<std::string, ProductMessageCount> t;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = std::string(kDefaults[i].polish);
+        return t;
+    }();
+    return texts;
+}
+
+} // namespace
+
+const TProductMessageDefault &ProductMessageDefault(ProductMessage message) {
+    return kDefaults[static_cast<std::size_t>(message)];
+}
+
+std::optional<ProductMessage> ProductMessageFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kDefaults.size(); ++i)
+        if (kDefaults[i].name == name)
+            return static_cast<ProductMessage>(i);
+    return std::nullopt;
+}
+
+const std::string &ProductMessageText(ProductMessage message) {
+    return current()[static_cast<std::size_t>(message)];
+}
+
+void ReplaceProductMessage(ProductMessage message, std::string_view text) {
+    current()[static_cast<std::size_t>(message)] = std::string(text);
+}
+
+void RestoreProductMessages() {
+    for (std::size_t i = 0; i < kDefaults.size(); ++i)
+        current()[i] = std::string(kDefaults[i].polish);
+}
+
+} // namespace orventa::locale

@@ -1,0 +1,58 @@
+#pragma once
+// The program's own texts beyond the controller's windows: the datalog recorder and replay, the
+// connect window, the incomplete-read box, the "Dodatki" menu and the like. Their language-file keys
+// lie in their own range, 14000 to 14999, above every key of the controller's windows, so a file
+// that carries them still reads in a program that knows none of them (a key that names no target
+// is passed over).
+//
+// Captions of named controls are rows of the key table (language_keys.cpp) like any other caption;
+// the texts composed while the program runs (status lines, message boxes) are the messages below,
+// read at the moment of use. A text is one line of a language file: it holds no line feed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orventa::locale {
+
+inline constexpr int kFirstProductKey = 14000;
+inline constexpr int kLastProductKey = 14999;
+
+enum class ProductMessage {
+    DatalogTitle,           // the datalog message boxes' title
+    DatalogRecordShort,     // the record button's text on the tool bar
+    DatalogRecordTip,       // its tool tip
+    DatalogSaveTitle,       // the save dialog's title
+    DatalogReplayBlocks,    // status: a file is replayed, recording is off
+    DatalogIdle,            // status: nothing is recorded
+    DatalogSaved,           // status: %1 the file just written
+    DatalogRecording,       // status: %1 the time, %2 the frames, %3 the file
+    DatalogCannotCreate,    // %1 the folder
+    DatalogRecordingFailed, // %1 the reason
+    DatalogOpenTitle,       // the open dialog's title
+    DatalogAllFiles,        // the file filter for any file
+    DatalogCannotReplay,    // %1 the file, %2 the reason
+    IncompleteReadTitle,
+    IncompleteReadText,   // heads the items that kept their values
+    IncompleteReadMore,   // %1 how many more items
+    IncompleteReadAdvice, // after the items
+    PrintCannotStart,
+};
+
+inline constexpr int ProductMessageCount = 18;
+
+struct TProductMessageDefault {
+    std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"
+    int languageKey;         // its key in the language files
+    std::string_view polish; // the built-in text, UTF-8
+};
+
+const TProductMessageDefault &ProductMessageDefault(ProductMessage message);
+std::optional<ProductMessage> ProductMessageFromName(std::string_view name);
+
+// The current text of a message, as the last language file set it (the Polish text until then).
+const std::string &ProductMessageText(ProductMessage message);
+void ReplaceProductMessage(ProductMessage message, std::string_view text);
+void RestoreProductMessages();
+
+} // namespace orventa::locale

@@ -1,0 +1,266 @@
+// Every page in every language at each window size: no label, button or group title whose text is
+// cut by its widget, no two neighbouring controls on top of each other; and with a dark palette the
+// readouts, the report and the status texts keep their text readable.
+
+#include "live/ui/palette_contrast.h"
+#include "locale/language_file.h"
+#include "locale/product_texts.h"
+#include "locale/ui/language_switcher.h"
+#include "text/message_table.h"
+#include "window_rig.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QtTest>
+
+using orventa::uitest::WindowRig;
+namespace loc = orventa::locale;
+
+namespace {
+
+bool isControl(const QWidget *w) {
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+           qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QProgressBar *>(w) || qobject_cast<const QSlider *>(w) ||
+           qobject_cast<const QGroupBox *>(w);
+}
+
+QString nameOf(const QWidget *w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// What of a control's text the control cannot show; empty when it all fits.
+QString cutText(const QWidget *w) {
+    if (auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+            return {};
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                          -label->margin());
+        const QFontMetrics fm(label->font());
+        QString plain = label->text();
+        plain.remove(QLatin1Char('&'));
+        if (label->wordWrap()) {
+            // Each word within the width, and the wrapped lines within the height.
+            for (const QString &word :
+                 plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (fm.horizontalAdvance(word) > room.width())
+                    return word;
+            const QRect need = fm.boundingRect(room, Qt::TextWordWrap | label->alignment(), plain);
+            return need.height() > room.height() + 1 ? plain : QString();
+        }
+        return fm.horizontalAdvance(plain) > room.width() ? plain : QString();
+    }
+    if (auto *button = qobject_cast<const QPushButton *>(w)) {
+        if (button->text().isEmpty())
+            return {};
+        QString plain = button->text();
+        plain.remove(QLatin1Char('&'));
+        // The style's padding around a push button's label is about 4 pixels a side.
+        const int need = QFontMetrics(button->font()).horizontalAdvance(plain) + 8;
+        return need > button->width() ? plain : QString();
+    }
+    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w)) {
+        auto *b = static_cast<const QAbstractButton *>(w);
+        return !b->text().isEmpty() && b->sizeHint().width() > b->width() ? b->text() : QString();
+    }
+    if (auto *box = qobject_cast<const QGroupBox *>(w)) {
+        const int need = QFontMetrics(box->font()).horizontalAdvance(box->title()) + 12;
+        return !box->title().isEmpty() && need > box->width() ? box->title() : QString();
+    }
+    return {};
+}
+
+// The faults of one window as it stands: cut texts and overlapping sibling controls.
+QStringList faults(QWidget *window) {
+    QStringList found;
+    QList<QWidget *> parents{window};
+    parents += window->findChildren<QWidget *>();
+    for (QWidget *parent : parents) {
+        if (!parent->isVisibleTo(window) && parent != window)
+            continue;
+        // Qt's own parts (the tab bar's scroll arrows) are laid out by Qt.
+        if (parent->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QTabBar *>(parent))
+            continue;
+        QList<QWidget *> controls;
+        for (QObject *child : parent->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && !w->isWindow() && w->isVisibleTo(window) && isControl(w) && w->width() > 0)
+                controls << w;
+        }
+        for (QWidget *w : controls)
+            if (const QString cut = cutText(w); !cut.isEmpty())
+                found << QStringLiteral("cut: %1 '%2' in %3x%4")
+                             .arg(nameOf(w), cut)
+                             .arg(w->width())
+                             .arg(w->height());
+        for (int i = 0; i < controls.size(); ++i)
+            for (int j = i + 1; j < controls.size(); ++j)
+                if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                    found << QStringLiteral("overlap: %1 and %2 in %3")
+                                 .arg(nameOf(controls[i]), nameOf(controls[j]), nameOf(parent));
+    }
+    return found;
+}
+
+QPalette darkPalette() {
+    QPalette dark = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    return dark;
+}
+
+void settle(QWidget *window) {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    if (window->layout())
+        window->layout()->activate();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class ScreenFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        orventa::text::ProgramMessages().RestoreDefaults();
+        loc::RestoreProductMessages();
+    }
+    void everyPageFitsInEveryLanguageAndSize_data();
+    void everyPageFitsInEveryLanguageAndSize();
+    void darkPaletteKeepsTheTextsReadable();
+};
+
+void ScreenFitTest::everyPageFitsInEveryLanguageAndSize_data() {
+    QTest::addColumn<int>("number");
+    for (int n = 1; n <= 8; ++n)
+        QTest::newRow(loc::LanguageByNumber(n)->file.data()) << n;
+}
+
+void ScreenFitTest::everyPageFitsInEveryLanguageAndSize() {
+    QFETCH(int, number);
+    // ORVENTA_SCREENSHOTS names a folder that receives a picture of every page looked at (with
+    // ORVENTA_SCREENSHOTS_DARK set, on the dark palette).
+    const QString shots = qEnvironmentVariable("ORVENTA_SCREENSHOTS");
+    const QPalette light = QApplication::palette();
+    if (qEnvironmentVariableIsSet("ORVENTA_SCREENSHOTS_DARK"))
+        QApplication::setPalette(darkPalette());
+    QTemporaryDir dir;
+    WindowRig rig;
+    rig.answer = true; // leaving the calibration page asks first
+    auto *switcher = rig.window.Languages();
+    switcher->StartDirectory = dir.path().toStdString();
+    switcher->SwitchLanguage(number);
+    QVERIFY2(rig.messages.isEmpty(), qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    QTabWidget *pages = rig.window.MainPage();
+    for (int i = 0; i < pages->count(); ++i)
+        pages->setTabVisible(i, true);
+    auto *replayBar = rig.window.findChild<QToolBar *>(QStringLiteral("ReplayBar"));
+    QVERIFY(replayBar);
+    // The offscreen screen is 800 pixels wide, where the window starts maximised: sized by hand here.
+    rig.window.setWindowState(Qt::WindowNoState);
+    rig.window.show();
+    QStringList all;
+    // Each size as the window opens, then the smallest once more with the replay bar a datalog
+    // brings (the window may then grow by the bar's height).
+    const QSize sizes[] = {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(800, 600)};
+    for (int s = 0; s < 4; ++s) {
+        const QSize size = sizes[s];
+        const bool replaying = s == 3;
+        replayBar->setVisible(replaying);
+        rig.window.resize(size);
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            settle(&rig.window);
+            if (pages->currentIndex() != i)
+                continue; // a page that is left at once (the map pages hand over to each other)
+            // The pages' least sizes never push the window past the size chosen.
+            if (!replaying && rig.window.size() != size)
+                all << QStringLiteral("%1x%2 %3: the window grew to %4x%5")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(pages->widget(i)->objectName())
+                           .arg(rig.window.width())
+                           .arg(rig.window.height());
+            if (!shots.isEmpty())
+                rig.window.grab().save(
+                    QStringLiteral("%1/%2_%3x%4%5_%6.png")
+                        .arg(shots, QString::fromLatin1(loc::LanguageByNumber(number)->file))
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(replaying ? QStringLiteral("_replay") : QString(),
+                             pages->widget(i)->objectName()));
+            for (const QString &f : faults(&rig.window))
+                all << QStringLiteral("%1x%2%3 %4: %5")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(replaying ? QStringLiteral(" replaying") : QString(),
+                                pages->widget(i)->objectName(), f);
+        }
+    }
+    QApplication::setPalette(light);
+    all.removeDuplicates();
+    for (const QString &f : all)
+        qInfo("%s", qPrintable(f));
+    QVERIFY2(all.isEmpty(),
+             qPrintable(QStringLiteral("%1 cut or overlapping, listed above").arg(all.size())));
+}
+
+void ScreenFitTest::darkPaletteKeepsTheTextsReadable() {
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    {
+        WindowRig rig;
+        rig.connectCom1();
+        rig.poll(5);
+        QStringList unreadable;
+        // Every readout and field of the main window: its text on its base.
+        for (QLineEdit *field : rig.window.findChildren<QLineEdit *>()) {
+            const QPalette p = field->palette();
+            const double ratio =
+                orventa::live::ui::contrastRatio(p.color(QPalette::Text), p.color(QPalette::Base));
+            if (ratio < 4.5)
+                unreadable << QStringLiteral("%1 %2").arg(field->objectName()).arg(ratio, 0, 'f', 1);
+        }
+        // Every text of the report view on the view's background.
+        auto *report = rig.window.findChild<QTextEdit *>(QStringLiteral("Konsola"));
+        QVERIFY(report);
+        auto *reportPage = rig.window.findChild<QWidget *>(QStringLiteral("TabSheet9"));
+        QVERIFY(reportPage);
+        QVERIFY(QMetaObject::invokeMethod(reportPage, "ButtonKonfiguracjaClick"));
+        QVERIFY(!report->toPlainText().isEmpty());
+        const QColor base = report->palette().color(QPalette::Base);
+        for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QColor ink = it.fragment().charFormat().foreground().color();
+                if (orventa::live::ui::contrastRatio(ink, base) < 4.5)
+                    unreadable << QStringLiteral("report '%1'").arg(it.fragment().text().left(20));
+            }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+    }
+    QApplication::setPalette(light);
+}
+
+QTEST_MAIN(ScreenFitTest)
+#include "screen_fit_test.moc"
