@@ -48,9 +48,12 @@ MapValueDialog::MapValueDialog(QWidget *parent) : QDialog(parent) {
     column->addLayout(buttons);
 }
 
-bool MapValueDialog::Ask(const QString &text) {
+bool MapValueDialog::Ask(const QString &text, bool selectText) {
     Edit1->setText(text);
-    Edit1->selectAll();
+    if (selectText)
+        Edit1->selectAll();
+    else
+        Edit1->setCursorPosition(text.size());
     Edit1->setFocus();
     if (parentWidget()) {
         adjustSize();
