@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orventa::maps::ui {
@@ -52,8 +53,11 @@ bool MapValueDialog::Ask(const QString &text, bool selectText) {
     Edit1->setText(text);
     if (selectText)
         Edit1->selectAll();
-    else
-        Edit1->setCursorPosition(text.size());
+    else // the window's activation may still select the text: the cursor goes to the end after it
+        QTimer::singleShot(0, Edit1, [this] {
+            Edit1->deselect();
+            Edit1->end(false);
+        });
     Edit1->setFocus();
     if (parentWidget()) {
         adjustSize();
