@@ -5,8 +5,10 @@
 #   share/applications/           the desktop entry;  share/metainfo/: its AppStream description
 #   share/icons/hicolor/          the icon, as SVG and PNG
 #   share/man/man1/               orventa(1), orventa-cli(1), orventa-sim(1)
-#   share/bash-completion/        completion for orventa-cli
-#   share/doc/orventa/            README.Debian: serial port permissions, where files go
+#   share/bash-completion/        completion for orventa, orventa-cli and orventa-sim
+#   share/mime/packages/          the parameter file type (*.secp) the desktop entry opens
+#   share/doc/orventa/            README.Debian: serial port permissions, where files go; copyright,
+#                                 changelog.Debian.gz
 
 set(orventa_app_id pl.orventa.Service)
 set(orventa_data_dir ${CMAKE_INSTALL_DATADIR}/orventa)
@@ -40,10 +42,24 @@ endforeach()
 add_custom_target(orventa_man_pages ALL DEPENDS ${orventa_man_outputs})
 install(FILES ${orventa_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The notes a Debian user looks for: serial port permissions (group dialout), where files go.
-install(FILES ${CMAKE_SOURCE_DIR}/data/README.Debian DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The notes a Debian user looks for: serial port permissions (group dialout), where files go; the
+# copyright file and the changelog, compressed as Debian wants it.
+install(FILES ${CMAKE_SOURCE_DIR}/data/README.Debian ${CMAKE_SOURCE_DIR}/data/debian/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(orventa_changelog_source ${CMAKE_SOURCE_DIR}/data/debian/changelog.Debian)
+if(ORVENTA_GZIP)
+    set(orventa_changelog ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+    add_custom_command(OUTPUT ${orventa_changelog}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debian
+        COMMAND ${ORVENTA_GZIP} -9 -n -c ${orventa_changelog_source} > ${orventa_changelog}
+        DEPENDS ${orventa_changelog_source} VERBATIM)
+    add_custom_target(orventa_changelog ALL DEPENDS ${orventa_changelog})
+    install(FILES ${orventa_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+    install(FILES ${orventa_changelog_source} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/completions/orventa-cli
+install(FILES ${CMAKE_SOURCE_DIR}/data/completions/orventa-cli ${CMAKE_SOURCE_DIR}/data/completions/orventa-sim
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 if(TARGET orventa)
@@ -52,6 +68,10 @@ if(TARGET orventa)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${CMAKE_SOURCE_DIR}/data/${orventa_app_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/${orventa_app_id}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${orventa_app_id}.xml)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/completions/orventa
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
     install(FILES ${CMAKE_SOURCE_DIR}/data/icons/${orventa_app_id}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     foreach(size 16 24 32 48 64 128 256)

@@ -23,6 +23,16 @@ struct TConnectionState {
     std::uint8_t SoftwareVersion = 0;
 };
 
+// A value a write group has just sent for the controller to store: a parameter word, a map word
+// (axis point), a correction-map cell or an injection-map band. An edit history follows these.
+struct TStoredWrite {
+    enum class Target { ParameterWord, MapWord, MapCell, Band };
+    Target Kind = Target::ParameterWord;
+    int Index = 0;  // the word, map word, band or the cell's row
+    int Column = 0; // the cell's column
+    std::uint32_t Value = 0;
+};
+
 inline constexpr std::size_t kReceiveBufferSize = 128;
 inline constexpr std::size_t kScratchBufferSize = 768;
 inline constexpr std::uint32_t kMaxPolls = 21;
@@ -65,6 +75,14 @@ public:
     void SetPortName(std::string name) { portName_ = std::move(name); }
     // Where "Port już otwarty !!" goes; the desktop program puts it in a message box.
     void SetShowMessage(std::function<void(const std::string &)> show) { showMessage_ = std::move(show); }
+    // Who hears of every value sent for storing (one observer; empty for none).
+    void SetWriteObserver(std::function<void(const TStoredWrite &)> observer) {
+        writeObserver_ = std::move(observer);
+    }
+    void NotifyStored(const TStoredWrite &write) const {
+        if (writeObserver_)
+            writeObserver_(write);
+    }
     // The controller identified itself: its versions are kept and it counts as answering.
     void RecordIdentity(Identity identity) {
         state_.HardwareVersion = identity.hardware;
@@ -116,6 +134,7 @@ private:
     std::uint64_t sendCount_ = 0;
     std::uint64_t firstFailedSend_ = 0;
     std::function<void(const std::string &)> showMessage_;
+    std::function<void(const TStoredWrite &)> writeObserver_;
 };
 
 } // namespace orventa::link

@@ -19,6 +19,7 @@ void WriteParameterWordGroup(TSerialLink &link, std::uint8_t index, std::uint32_
     cmd::ParamWriteValue(link, index, value);
     pause(link, 20);
     cmd::ParamWriteCommit(link, index, value);
+    link.NotifyStored({.Kind = TStoredWrite::Target::ParameterWord, .Index = index, .Value = value});
     pause(link, pauseAfter);
 }
 
@@ -32,6 +33,7 @@ void WriteAllParameterWordsGroup(TSerialLink &link, const std::array<std::int32_
         cmd::ParamWriteValue(link, static_cast<std::uint8_t>(i), v);
         pause(link, 20);
         cmd::ParamWriteCommit(link, static_cast<std::uint8_t>(i), v);
+        link.NotifyStored({.Kind = TStoredWrite::Target::ParameterWord, .Index = i, .Value = v});
         pause(link, 20);
         if (progress)
             progress(++done);
@@ -41,6 +43,7 @@ void WriteAllParameterWordsGroup(TSerialLink &link, const std::array<std::int32_
     cmd::ParamWriteValue(link, 0, kProgrammedMarker);
     pause(link, 30);
     cmd::ParamWriteCommit(link, 0, kProgrammedMarker);
+    link.NotifyStored({.Kind = TStoredWrite::Target::ParameterWord, .Index = 0, .Value = kProgrammedMarker});
     pause(link, 10);
     if (progress)
         progress(++done);
@@ -52,6 +55,7 @@ void WriteMapWordGroup(TSerialLink &link, std::uint8_t index, std::uint32_t valu
     cmd::MapStoreArm(link, index);
     pause(link, 20);
     cmd::MapStoreValue(link, index, value);
+    link.NotifyStored({.Kind = TStoredWrite::Target::MapWord, .Index = index, .Value = value});
     pause(link, 30);
 }
 
@@ -62,6 +66,7 @@ void WriteMapCellGroup(TSerialLink &link, std::uint8_t a, std::uint8_t b, std::u
     cmd::MapStoreArm(link, k);
     pause(link, 20);
     cmd::MapStoreValue(link, k, pairWord);
+    link.NotifyStored({.Kind = TStoredWrite::Target::MapCell, .Index = a, .Column = b, .Value = value});
     pause(link, 20);
 }
 
@@ -71,6 +76,7 @@ void WriteBandGroup(TSerialLink &link, std::uint8_t index, std::uint8_t value) {
     cmd::BandStoreArm(link, index);
     pause(link, 30);
     cmd::BandStoreValue(link, index, value);
+    link.NotifyStored({.Kind = TStoredWrite::Target::Band, .Index = index, .Value = value});
     pause(link, 10);
 }
 

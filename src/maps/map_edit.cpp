@@ -119,9 +119,27 @@ TRgb CorrectionColour(int percent) {
     return {255, 255, 255};
 }
 
-TCellStyle CellStyle(int percent, bool selected, bool current) {
+TRgb HeatMapColour(int percent) {
+    // Four equal steps over the range: blue, cyan, green, yellow, red.
+    const int span = MapCellMax - MapCellMin;
+    const int v = std::clamp(percent, MapCellMin, MapCellMax) - MapCellMin; // 0 .. span
+    const int step = v * 4 * 255 / span;                                    // 0 .. 1020
+    const auto c = [](int x) { return static_cast<std::uint8_t>(std::clamp(x, 0, 255)); };
+    if (step <= 255)
+        return {0, c(step), 255};
+    if (step <= 510)
+        return {0, 255, c(510 - step)};
+    if (step <= 765)
+        return {c(step - 510), 255, 0};
+    return {255, c(1020 - step), 0};
+}
+
+TCellStyle CellStyle(int percent, bool selected, bool current, TColourRule rule) {
     if (current)
         return {TCellBackground::Current, kCurrentCellColour};
+    if (rule == TColourRule::HeatMap)
+        return selected ? TCellStyle{TCellBackground::Selection, {}}
+                        : TCellStyle{TCellBackground::Tinted, HeatMapColour(percent)};
     if (percent == 0)
         return {TCellBackground::Default, {}};
     if (selected)

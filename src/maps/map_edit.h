@@ -88,8 +88,16 @@ struct TCellStyle {
 };
 inline constexpr TRgb kCurrentCellColour{255, 0, 0};
 
+// The colour of a percent on a heat map over the cells' range: blue at MapCellMin through cyan,
+// green and yellow to red at MapCellMax; values beyond the range take the colour of its end.
+TRgb HeatMapColour(int percent);
+
+// How cells are coloured: by the correction rule (zero white, red above, blue below) or as a heat map
+// over the whole range (every value, zero included, has its colour).
+enum class TColourRule { Correction, HeatMap };
+
 // How a grid or strip cell with the value `percent` is filled.
-TCellStyle CellStyle(int percent, bool selected, bool current);
+TCellStyle CellStyle(int percent, bool selected, bool current, TColourRule rule = TColourRule::Correction);
 
 // The column 1..7 whose RPM band holds `rpm`, with h1..h6 the RPM headers read as numbers: the last
 // true test of (rpm <= h1), (h1 < rpm <= h2), ..., (rpm > h6) wins; none true keeps `previous`. A

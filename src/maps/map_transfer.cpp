@@ -75,6 +75,7 @@ void WriteRpmAxisPointAfterIgnitionChange(link::TSerialLink &link, const TMapAxi
     link::cmd::MapStoreArm(link, u8(k));
     link.sleeper().sleepMs(20);
     link::cmd::MapStoreValue(link, u8(k), word);
+    link.NotifyStored({.Kind = link::TStoredWrite::Target::MapWord, .Index = k, .Value = word});
     link.sleeper().sleepMs(20);
 }
 

@@ -1,8 +1,13 @@
 #include "session/controller_session.h"
 
+#include "link/confirmed_read.h"
+#include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
+#include "maps/map_transfer.h"
 #include "service/error_report.h"
 #include "service/injector_mask.h"
+
+#include <algorithm>
 
 namespace orventa::session {
 
@@ -17,6 +22,8 @@ ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleep
         display_->MapsChanged();
         display_->SetInjectionBarScale();
     };
+    journal_.Reset(StoredValuesOf(image_, maps_));
+    link_.SetWriteObserver([this](const link::TStoredWrite &write) { observeStored(write); });
 }
 
 live::LiveSettings ControllerSession::LiveSettings() const {
@@ -116,10 +123,28 @@ void ControllerSession::ApplyWordWrites(const params::TWordWrites &writes) {
         recorder_->Wrote(library::EventKind::ParameterEdit, "parameter edit", before, *state, false);
 }
 
+namespace {
+// Writes of a transfer are no edits of the fitter: the journal follows them without recording.
+class TransferScope {
+public:
+    explicit TransferScope(TEditJournal &journal) : journal_(journal) { journal_.Suspend(); }
+    ~TransferScope() { journal_.Resume(); }
+    TransferScope(const TransferScope &) = delete;
+    TransferScope &operator=(const TransferScope &) = delete;
+
+private:
+    TEditJournal &journal_;
+};
+} // namespace
+
 void ControllerSession::ReadAllParameters() {
-    auto context = TransferContext();
-    unansweredItems_.clear();
-    unansweredWords_ = params::ReadAllParameters(context);
+    {
+        TransferScope transfer(journal_);
+        auto context = TransferContext();
+        unansweredItems_.clear();
+        unansweredWords_ = params::ReadAllParameters(context);
+    }
+    resetEditHistory();
     if (const auto state = recordedState(); state && recorder_) {
         // After the check, what it could not confirm; without it, what did not answer.
         recorder_->FullRead(*state,
@@ -139,28 +164,183 @@ std::optional<library::ControllerState> ControllerSession::recordedState() const
 }
 
 TReadCheck ControllerSession::ConfirmRead(const TReadScope &scope) {
-    return ConfirmControllerRead(TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_},
-                                 scope);
+    TReadCheck check;
+    {
+        TransferScope transfer(journal_);
+        check = ConfirmControllerRead(
+            TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_}, scope);
+    }
+    resetEditHistory();
+    return check;
 }
 
 void ControllerSession::WriteAllParameters() {
+    TransferScope transfer(journal_);
     params::WriteAllParameters(link_, image_, *this);
 }
 
 void ControllerSession::ApplyFactoryDefaults() {
-    auto context = TransferContext();
-    params::ApplyFactoryDefaults(context);
+    {
+        TransferScope transfer(journal_);
+        auto context = TransferContext();
+        params::ApplyFactoryDefaults(context);
+    }
+    resetEditHistory();
 }
 
 bool ControllerSession::FactoryReset() {
-    auto context = TransferContext();
-    unansweredItems_.clear();
     const auto before = FileBytes();
-    const bool ran = params::FactoryReset(context);
-    if (const auto state = recordedState(); ran && state && recorder_)
+    bool reset = false;
+    {
+        TransferScope transfer(journal_);
+        auto context = TransferContext();
+        unansweredItems_.clear();
+        reset = params::FactoryReset(context);
+    }
+    if (reset)
+        resetEditHistory();
+    if (const auto state = recordedState(); reset && state && recorder_)
         recorder_->Wrote(library::EventKind::FactoryReset, "factory reset", before, *state,
                          unansweredItems_.empty());
-    return ran;
+    return reset;
+}
+
+// ---- The edit history ----
+
+void ControllerSession::observeStored(const link::TStoredWrite &write) {
+    using Target = link::TStoredWrite::Target;
+    EditTarget target = EditTarget::ParameterWord;
+    int index = write.Index;
+    std::int32_t value = static_cast<std::int32_t>(write.Value);
+    switch (write.Kind) {
+    case Target::ParameterWord: {
+        if (index < 0 || index >= params::kParameterWordCount)
+            return;
+        const auto wire = static_cast<std::uint16_t>(write.Value);
+        value = static_cast<std::uint16_t>(image_[index]) == wire ? image_[index]
+                                                                  : params::WidenWord(index, wire);
+        break;
+    }
+    case Target::MapWord:
+        if (index < 0 || index >= maps::kAxisPointCount)
+            return; // the pair words of the cells are followed cell by cell
+        target = EditTarget::AxisPoint;
+        break;
+    case Target::MapCell:
+        if (index < 0 || index >= maps::kMapRows || write.Column < 0 || write.Column >= maps::kMapColumns)
+            return;
+        target = EditTarget::MapCell;
+        index = write.Index * maps::kMapColumns + write.Column;
+        break;
+    case Target::Band:
+        if (index < 0 || index >= maps::kBandCount)
+            return;
+        target = EditTarget::Band;
+        break;
+    }
+    const bool hadPending = journal_.HasPending();
+    journal_.Observe(target, index, value);
+    if (!hadPending && journal_.HasPending() && editRecorded_)
+        editRecorded_();
+}
+
+void ControllerSession::resetEditHistory() {
+    journal_.Reset(StoredValuesOf(image_, maps_));
+    if (editHistoryReset_)
+        editHistoryReset_();
+}
+
+void ControllerSession::storeOnly(EditTarget target, int index, std::int32_t value) {
+    switch (target) {
+    case EditTarget::ParameterWord:
+        image_[index] = value;
+        break;
+    case EditTarget::AxisPoint: {
+        maps_.Axis.Points[static_cast<std::size_t>(index)] = static_cast<std::uint32_t>(value);
+        const std::string text =
+            maps::AxisHeaderText(index, static_cast<std::uint32_t>(value), maps::AxisEncodingOf(image_),
+                                 separators_.UiDecimalSeparator);
+        if (index < maps::kFirstTimePoint)
+            maps_.Headers.Rpm[static_cast<std::size_t>(index)] = text;
+        else
+            maps_.Headers.Time[static_cast<std::size_t>(index - maps::kFirstTimePoint)] = text;
+        maps::CompleteOpenBands(maps_.Headers);
+        break;
+    }
+    case EditTarget::MapCell:
+        maps_.Map.Cells[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);
+        break;
+    case EditTarget::Band:
+        maps_.Bands.Bands[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);
+        break;
+    }
+}
+
+void ControllerSession::storeAndWrite(EditTarget target, int index, std::int32_t value) {
+    storeOnly(target, index, value);
+    switch (target) {
+    case EditTarget::ParameterWord:
+        params::WriteParameterWord(link_, index, value);
+        break;
+    case EditTarget::AxisPoint:
+        maps::WriteAxisPoint(link_, maps_.Axis, index);
+        break;
+    case EditTarget::MapCell:
+        maps::WriteMapCell(link_, maps_.Map, index / maps::kMapColumns, index % maps::kMapColumns);
+        break;
+    case EditTarget::Band:
+        maps::WriteBand(link_, maps_.Bands, index);
+        break;
+    }
+}
+
+namespace {
+bool confirmStored(link::TConfirmedReader &reader, link::TSerialLink &link, const TEditChange &change,
+                   std::int32_t value) {
+    const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    switch (change.Target) {
+    case EditTarget::ParameterWord:
+        return link::ConfirmParameterWord(reader, link, u8(change.Index)) ==
+               static_cast<std::uint16_t>(value);
+    case EditTarget::AxisPoint:
+        return link::ConfirmMapWord(reader, link, u8(change.Index)) == static_cast<std::uint16_t>(value);
+    case EditTarget::MapCell:
+        return link::ConfirmMapCell(reader, link, u8(change.Index / maps::kMapColumns),
+                                    u8(change.Index % maps::kMapColumns)) == u8(value);
+    case EditTarget::Band:
+        return link::ConfirmBand(reader, link, u8(change.Index)) == u8(value);
+    }
+    return false;
+}
+} // namespace
+
+TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward) {
+    TEditOutcome outcome;
+    {
+        TransferScope transfer(journal_);
+        TEditGroup order = group;
+        if (!forward)
+            std::reverse(order.begin(), order.end());
+        for (const TEditChange &c : order)
+            storeAndWrite(c.Target, c.Index, forward ? c.After : c.Before);
+        if (link_.State().PortOpen && link_.State().ControllerAnswered) {
+            link::TConfirmedReader reader(link_);
+            for (const TEditChange &c : order)
+                if (!confirmStored(reader, link_, c, forward ? c.After : c.Before))
+                    outcome.Unconfirmed.push_back(EditTargetName(c));
+        }
+        if (!outcome.Ok())
+            for (const TEditChange &c : order) {
+                const std::int32_t previous = forward ? c.Before : c.After;
+                storeOnly(c.Target, c.Index, previous);
+                journal_.Observe(c.Target, c.Index, previous);
+            }
+    }
+    display_->ShowParametersFirst(image_);
+    display_->ShowParametersSecond(image_);
+    display_->ShowParametersThird(image_);
+    display_->MapsChanged();
+    return outcome;
 }
 
 void ControllerSession::ReadFactoryData() {
@@ -220,9 +400,15 @@ void ControllerSession::confirmFullRead() {
 }
 
 params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::path &file) {
-    auto context = TransferContext();
     const auto before = FileBytes();
-    const auto status = params::LoadParameterFileIntoController(file, context);
+    params::FileStatus status;
+    {
+        TransferScope transfer(journal_);
+        auto context = TransferContext();
+        status = params::LoadParameterFileIntoController(file, context);
+    }
+    if (status == params::FileStatus::Ok)
+        resetEditHistory();
     if (const auto state = recordedState(); status == params::FileStatus::Ok && state && recorder_) {
         // Confirmed when the read-back that ends the load found the file's settings.
         const auto sent = params::ReadFileBytes(file, params::kParameterFileSize);
@@ -236,7 +422,10 @@ params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::p
 }
 
 params::FileStatus ControllerSession::ViewParameterFile(const std::filesystem::path &file) {
-    return params::ViewParameterFile(file, image_, *this, mapSteps_);
+    const params::FileStatus status = params::ViewParameterFile(file, image_, *this, mapSteps_);
+    if (status == params::FileStatus::Ok)
+        resetEditHistory();
+    return status;
 }
 
 params::TParameterFileBytes ControllerSession::FileBytes() const {

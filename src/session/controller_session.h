@@ -18,6 +18,7 @@
 #include "params/word_write.h"
 #include "service/car_data.h"
 #include "service/identity.h"
+#include "session/edit_journal.h"
 #include "session/read_check.h"
 #include "session/unconfirmed_items.h"
 #include "text/decimal_separator.h"
@@ -45,6 +46,13 @@ public:
     virtual void MapsChanged() {}
     // A Yes/No question from the message table; No unless overridden.
     virtual bool Ask(text::MessageKey /*question*/, text::MessageKey /*caption*/) { return false; }
+};
+
+// How taking back or making again a group of changes ended: the targets the controller did not
+// confirm by reading them back (empty when every value was confirmed or no controller answers).
+struct TEditOutcome {
+    std::vector<std::string> Unconfirmed;
+    bool Ok() const { return Unconfirmed.empty(); }
 };
 
 // What the caller of a connection step does next.
@@ -163,6 +171,22 @@ public:
 
     params::TTransferContext TransferContext();
 
+    // ---- The edit history ----
+    // `recorded`: a change made by the fitter has started a new pending group (take it with
+    // TakeEdits once the user's step is over); `reset`: a read or a file load starts the history anew.
+    void SetEditHooks(std::function<void()> recorded, std::function<void()> reset) {
+        editRecorded_ = std::move(recorded);
+        editHistoryReset_ = std::move(reset);
+    }
+    TEditGroup TakeEdits() { return journal_.TakePending(); }
+    // Writes each change's Before (undo, last change first) or After (redo) with the write commands of
+    // its target, then, while a controller answers, reads each back until confirmed. When one is not
+    // confirmed, memory and pages return to the values the group had before this call.
+    TEditOutcome UndoEdits(const TEditGroup &group) { return applyEdits(group, false); }
+    TEditOutcome RedoEdits(const TEditGroup &group) { return applyEdits(group, true); }
+    // The changes that bring every stored value back to the last read or load.
+    TEditGroup ChangesSinceRead() const { return Differences(journal_.Known(), journal_.LastRead()); }
+
 private:
     // RefreshSteps: the reading steps are done here, the display steps go to the display.
     void ShowStatus(std::string_view text) override { display_->ShowStatus(text); }
@@ -191,6 +215,11 @@ private:
     std::optional<library::ControllerState> recordedState() const;
     // The check after a full read's commands, and the pages shown again from its values.
     void confirmFullRead();
+    void observeStored(const link::TStoredWrite &write);
+    void resetEditHistory();
+    void storeAndWrite(EditTarget target, int index, std::int32_t value);
+    void storeOnly(EditTarget target, int index, std::int32_t value);
+    TEditOutcome applyEdits(const TEditGroup &group, bool forward);
 
     text::TMessageTable &messages_;
     const text::TDecimalSeparators &separators_;
@@ -213,6 +242,9 @@ private:
     SessionDisplay *display_ = &nullDisplay_;
     library::WorkshopRecorder *recorder_ = nullptr;
     maps::TMapSetSteps mapSteps_;
+    TEditJournal journal_;
+    std::function<void()> editRecorded_;
+    std::function<void()> editHistoryReset_;
 };
 
 } // namespace orventa::session

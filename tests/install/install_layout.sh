@@ -13,13 +13,15 @@ prefix=$work/prefix
 
 expected=(bin/orventa-cli bin/orventa-sim share/orventa/help.txt
           share/man/man1/orventa-cli.1.gz share/man/man1/orventa-sim.1.gz
-          share/bash-completion/completions/orventa-cli)
+          share/bash-completion/completions/orventa-cli share/bash-completion/completions/orventa-sim
+          share/doc/orventa/copyright share/doc/orventa/changelog.Debian.gz)
 if [ "$desktop" = 1 ]; then
     expected+=(bin/orventa share/man/man1/orventa.1.gz
                share/applications/pl.orventa.Service.desktop share/metainfo/pl.orventa.Service.metainfo.xml
                share/icons/hicolor/scalable/apps/pl.orventa.Service.svg
                share/icons/hicolor/48x48/apps/pl.orventa.Service.png
-               share/icons/hicolor/256x256/apps/pl.orventa.Service.png)
+               share/icons/hicolor/256x256/apps/pl.orventa.Service.png
+               share/bash-completion/completions/orventa share/mime/packages/pl.orventa.Service.xml)
 fi
 for f in "${expected[@]}"; do
     [ -s "$prefix/$f" ] || fail "not installed: $f"
@@ -31,8 +33,12 @@ for f in "$prefix"/share/orventa/lang/*; do
 done
 gzip -t "$prefix"/share/man/man1/*.gz || fail "a man page is no valid gzip file"
 
+for completion in "$prefix"/share/bash-completion/completions/*; do
+    bash -n "$completion" || fail "the bash completion $(basename "$completion") does not parse"
+done
+gzip -t "$prefix/share/doc/orventa/changelog.Debian.gz" || fail "changelog.Debian.gz is no valid gzip file"
+grep -q "All rights reserved" "$prefix/share/doc/orventa/copyright" || fail "copyright names no rights"
 completion=$prefix/share/bash-completion/completions/orventa-cli
-bash -n "$completion" || fail "the bash completion does not parse"
 if [ -r /usr/share/bash-completion/bash_completion ]; then
     got=$(bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"
         COMP_WORDS=(orventa-cli --port COM2 fu); COMP_CWORD=3; COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
@@ -42,6 +48,11 @@ fi
 
 if [ "$desktop" = 1 ]; then
     desktop-file-validate "$prefix/share/applications/pl.orventa.Service.desktop" || fail "desktop-file-validate"
+    grep -qx 'MimeType=application/x-orventa-parameters;' "$prefix/share/applications/pl.orventa.Service.desktop" ||
+        fail "the desktop entry opens no parameter files"
+    if command -v xmllint >/dev/null; then
+        xmllint --noout "$prefix/share/mime/packages/pl.orventa.Service.xml" || fail "the MIME type file is no XML"
+    fi
     appstreamcli validate --no-net "$prefix/share/metainfo/pl.orventa.Service.metainfo.xml" >"$work/as.log" 2>&1 ||
         fail "appstreamcli validate: $(cat "$work/as.log")"
 fi

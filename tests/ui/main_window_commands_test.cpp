@@ -2,9 +2,14 @@
 // the menu shortcuts while a text field has the focus.
 #include "window_rig.h"
 
+#include "params/ui/parameter_file_commands.h"
+
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 using namespace orventa;
 
@@ -12,6 +17,7 @@ class MainWindowCommandsTest : public QObject {
     Q_OBJECT
 private slots:
     void factoryResetFromTheMenu();
+    void factoryResetQuestionDefaultsToNo();
     void menuShortcutsFireWhileAFieldHasFocus();
     void readoutsTakeNoFocus();
 };
@@ -25,7 +31,9 @@ void MainWindowCommandsTest::factoryResetFromTheMenu() {
 
     w.answer = false;
     w.window.MenuItem("ResetSystemu2")->trigger();
-    QVERIFY(w.questions.contains(QStringLiteral("Czy dokonać resetu ustawień?")));
+    QVERIFY(w.questions.last().startsWith(QStringLiteral("Czy dokonać resetu ustawień?")));
+    QVERIFY(w.questions.last().contains(
+        QStringLiteral("parametry i mapy sterownika wrócą do wartości fabrycznych")));
     QCOMPARE(w.frameCount(), before); // No: nothing sent
 
     w.answer = true;
@@ -37,6 +45,25 @@ void MainWindowCommandsTest::factoryResetFromTheMenu() {
     QCOMPARE(int(w.rig.ctl.memory.params[53]), 0);
     QVERIFY(w.rig.ctl.memory.params[1] != 130);
     QCOMPARE(w.window.Link().State().PortOpen, true);
+}
+
+// The question as the fitter sees it: Enter or Escape answers No; a third button saves a file first,
+// and a save that writes nothing resets nothing.
+void MainWindowCommandsTest::factoryResetQuestionDefaultsToNo() {
+    uitest::WindowRig w;
+    std::unique_ptr<QMessageBox> box(shell::ui::FactoryResetQuestionBox(
+        &w.window, shell::ui::FactoryResetQuestionText(QStringLiteral("?")), QStringLiteral("Reset")));
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+    QCOMPARE(box->escapeButton(), static_cast<QAbstractButton *>(box->button(QMessageBox::No)));
+    QVERIFY(box->findChild<QPushButton *>(QStringLiteral("SaveFirstButton")));
+
+    w.connectCom1();
+    const std::size_t before = w.frameCount();
+    w.answer = true;
+    w.resetAnswer = shell::ui::MainWindow::ResetAnswer::SaveFirst;
+    w.window.ParameterFiles()->ChooseSaveFile = [](const QString &) { return QString(); }; // cancelled
+    w.window.MenuItem("ResetSystemu2")->trigger();
+    QCOMPARE(w.frameCount(), before);
 }
 
 void MainWindowCommandsTest::menuShortcutsFireWhileAFieldHasFocus() {

@@ -19,6 +19,7 @@
 #include "params/ui/parameter_pages.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,6 +217,61 @@ private slots:
         QCOMPARE(order, expected);
         for (auto [column, row] : expected)
             QCOMPARE(r.controllerCell(row, column), 10);
+        QCOMPARE(r.rig.ctl.protocolErrors, 0);
+    }
+
+    // A digit typed over the grid opens the value dialog with that digit, the cursor after it, so the
+    // fitter types on; a sign does the same.
+    void typedDigitStartsTheValueDialog() {
+        MapRig r;
+        r.selectCells(3, 2, 3, 2);
+        QTableWidget *grid = r.grid->StringGridMapa;
+        grid->setFocus();
+        QString seen;
+        whenDialogOpens([&seen](QWidget *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+            seen = edit->text();
+            QTest::keyClick(edit, Qt::Key_2); // typing goes on after the first digit
+            captioned(dialog, QStringLiteral("OK"))->click();
+        });
+        QTest::keyClick(grid, Qt::Key_1);
+        QCOMPARE(seen, QStringLiteral("1"));
+        QCOMPARE(r.controllerCell(1, 2), 12);
+        whenDialogOpens([&seen](QWidget *dialog) {
+            seen = dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+            captioned(dialog, QStringLiteral("Abort"))->click();
+        });
+        QTest::keyClick(grid, Qt::Key_Minus);
+        QCOMPARE(seen, QStringLiteral("-"));
+    }
+
+    // Ctrl+C copies the selected block; Ctrl+V writes it from the selected cell on, each cell written
+    // and read back, and Ctrl+Z takes the whole paste back in one step.
+    void copiedBlockPastesElsewhereAsOneStep() {
+        MapRig r;
+        r.selectCells(1, 1, 2, 1);
+        captioned(r.grid, QStringLiteral("- 5%"))->click();
+        QTableWidget *grid = r.grid->StringGridMapa;
+        grid->setFocus();
+        QTest::keySequence(grid, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("+10\t+10\n"));
+        QCoreApplication::processEvents();
+
+        const int before = r.controllerCell(11, 5);
+        r.selectCells(6, 12, 6, 12);
+        QTest::keySequence(grid, QKeySequence::Paste);
+        QCOMPARE(r.controllerCell(11, 5), 10);
+        QCOMPARE(r.controllerCell(11, 6), 10);
+        QCOMPARE(r.cellText(7, 12), QStringLiteral("+10"));
+        QVERIFY(r.messages.isEmpty());
+        QCoreApplication::processEvents();
+        r.window.MenuItem("Cofnij1")->trigger();
+        QCOMPARE(r.controllerCell(11, 5), before);
+        QCOMPARE(r.controllerCell(0, 0), 10); // the step before the paste stays
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("lorem"));
+        QTest::keySequence(grid, QKeySequence::Paste);
+        QCOMPARE(r.messages.size(), 1);
         QCOMPARE(r.rig.ctl.protocolErrors, 0);
     }
 

@@ -7,8 +7,11 @@
 #include "support/sim_port.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStringList>
 #include <QWidget>
 #include <string>
@@ -16,22 +19,46 @@
 
 namespace orventa::uitest {
 
+// The remembered settings of every window a test makes go to a folder of the test run's own, never
+// to the user's configuration; `fresh` empties it.
+inline QString IsolatedSettingsFolder(bool fresh = false) {
+    static const QString folder = [] {
+        const QString f = QDir::temp().filePath(
+            QStringLiteral("orventa-uitest-settings-%1").arg(QCoreApplication::applicationPid()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, f);
+        return f;
+    }();
+    if (fresh)
+        QDir(folder).removeRecursively();
+    return folder;
+}
+
 class WindowRig {
 public:
-    explicit WindowRig(const sim::ControllerOptions &options = {})
-        : rig(options), window(rig.port, rig.clock, nullptr) {
+    // `freshSettings` false: the window finds what the windows before it remembered (a restart).
+    explicit WindowRig(const sim::ControllerOptions &options = {}, bool freshSettings = true)
+        : settingsFolder(IsolatedSettingsFolder(freshSettings)), rig(options),
+          window(rig.port, rig.clock, nullptr) {
         window.TimerVizualizacja.stop();
         window.AskYesNo = [this](const QString &text, const QString &title) {
             questions << text;
             questionTitles << title;
             return answer;
         };
+        window.AskFactoryReset = [this](const QString &text, const QString &title) {
+            questions << text;
+            questionTitles << title;
+            return answer ? resetAnswer : shell::ui::MainWindow::ResetAnswer::No;
+        };
         window.ShowInformation = [this](const QString &text, const QString &) { messages << text; };
     }
 
+    QString settingsFolder;
     sim::SimRig rig;
     shell::ui::MainWindow window;
     bool answer = false;
+    // What the factory reset question gets when `answer` is true.
+    shell::ui::MainWindow::ResetAnswer resetAnswer = shell::ui::MainWindow::ResetAnswer::Yes;
     QStringList questions;
     QStringList questionTitles;
     QStringList messages;

@@ -29,10 +29,10 @@ constexpr std::size_t kTraceHistory = static_cast<std::size_t>(live::kTraceSampl
 // Everything that talks to the controller, by name: menus, menu items, buttons and pages whose
 // edits write to it. Disabled while a file is shown.
 const char *const kLinkControls[] = {
-    "Port1",         "Komenda1",      "Dodatki1",  "OdczytajParametryCTRLO1",
-    "ButtonBenzyna", "ButtonAutomat", "ButtonLPG", "TabSheet3",
-    "TabSheet4",     "TabSheet5",     "TabSheet6", "TabSheet7",
-    "TabSheet8",     "TabSheet10",
+    "Port1",     "Komenda1",      "Dodatki1",      "OdczytajParametryCTRLO1",
+    "Edycja1",   "ButtonBenzyna", "ButtonAutomat", "ButtonLPG",
+    "TabSheet3", "TabSheet4",     "TabSheet5",     "TabSheet6",
+    "TabSheet7", "TabSheet8",     "TabSheet10",
 };
 
 QString seconds(double s) {
@@ -63,9 +63,11 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     open_ = new QAction(QStringLiteral("Odtwórz datalog..."), window);
     open_->setObjectName(QStringLiteral("OdtworzDatalog1"));
     connect(open_, &QAction::triggered, this, [this] {
-        const QString folder = QDir(workingFolder_).filePath(QStringLiteral("logi"));
-        const QString path =
-            ChooseOpenFile ? ChooseOpenFile(QDir(folder).exists() ? folder : workingFolder_) : QString();
+        const QString logs = QDir(workingFolder_).filePath(QStringLiteral("logi"));
+        const QString folder = !LastFolder.isEmpty() && QDir(LastFolder).exists() ? LastFolder
+                               : QDir(logs).exists()                              ? logs
+                                                                                  : workingFolder_;
+        const QString path = ChooseOpenFile ? ChooseOpenFile(folder) : QString();
         if (!path.isEmpty())
             Open(path);
     });

@@ -55,6 +55,10 @@ public:
     bool Open(const QString &path);
     void Close();
     bool Active() const { return replay_ != nullptr; }
+    // The file shown (while Active).
+    const QString &File() const { return file_; }
+    // The folder the open dialog starts in when it still exists; else "logi" in the working folder.
+    QString LastFolder;
     const TReplay *Replay() const { return replay_.get(); }
 
     void Play();

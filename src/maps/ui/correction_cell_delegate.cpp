@@ -55,7 +55,8 @@ void CorrectionCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const bool current = isCurrent_ && isCurrent_(index.row(), index.column());
     // The selection and the colour as if the cell were not the current one; the red of the current
     // cell goes over either.
-    const TCellStyle style = CellStyle(v, selected, false);
+    const TCellStyle style =
+        CellStyle(v, selected, false, heatMap_ ? TColourRule::HeatMap : TColourRule::Correction);
     QColor fill = Qt::white;
     QColor pen = textOn(fill);
     switch (style.Background) {

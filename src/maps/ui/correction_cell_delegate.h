@@ -18,6 +18,8 @@ public:
 
     // Width of the grid lines drawn between cells.
     void setLineWidth(int width) { lineWidth_ = width; }
+    // Heat-map colours instead of the correction colours.
+    void setHeatMap(bool on) { heatMap_ = on; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -26,6 +28,7 @@ private:
     CellTest isFixed_;
     CellTest isCurrent_;
     int lineWidth_ = 1;
+    bool heatMap_ = false;
 };
 
 // The value a cell text stands for ("+15", "0", "-5"); 0 when it is no integer.

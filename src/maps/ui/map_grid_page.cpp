@@ -1,17 +1,23 @@
 #include "maps/ui/map_grid_page.h"
 
+#include "maps/cell_block.h"
+
 #include "maps/map_steps.h"
 #include "maps/ui/correction_cell_delegate.h"
 #include "maps/ui/map_value_dialog.h"
 #include "session/controller_session.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace orventa::maps::ui {
@@ -85,6 +91,22 @@ void MapGrid::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste)) {
+        if (event->matches(QKeySequence::Copy))
+            emit copyPressed();
+        else
+            emit pastePressed();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 &&
+        (typed[0].isDigit() || typed[0] == QLatin1Char('-') || typed[0] == QLatin1Char('+')) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        emit valueTyped(typed);
+        event->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
 }
 
@@ -123,12 +145,25 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
     ButtonExitMap2 = new QPushButton(QStringLiteral("Wyjscie"), this);
     ButtonExitMap2->setObjectName(QStringLiteral("ButtonExitMap2"));
     ButtonExitMap2->setMinimumHeight(36);
+    CheckBoxMapaCieplna = new QCheckBox(QStringLiteral("Kolory: mapa cieplna"), this);
+    CheckBoxMapaCieplna->setObjectName(QStringLiteral("CheckBoxMapaCieplna"));
+    CheckBoxMapaCieplna->setToolTip(QStringLiteral("Barwy od niebieskiej (%1 %) do czerwonej (+%2 %) zamiast "
+                                                   "barw korekty")
+                                        .arg(MapCellMin)
+                                        .arg(MapCellMax));
+    connect(CheckBoxMapaCieplna, &QCheckBox::toggled, this, [this, delegate](bool on) {
+        delegate->setHeatMap(on);
+        StringGridMapa->viewport()->update();
+    });
 
     connect(ButtonPlus5, &QPushButton::clicked, this, [this] { step(5); });
     connect(Button1, &QPushButton::clicked, this, [this] { step(1); });
     connect(Button2, &QPushButton::clicked, this, [this] { step(-1); });
     connect(Button3, &QPushButton::clicked, this, [this] { step(-5); });
-    connect(StringGridMapa, &MapGrid::enterPressed, this, &MapGridPage::enterValue);
+    connect(StringGridMapa, &MapGrid::enterPressed, this, [this] { enterValue(); });
+    connect(StringGridMapa, &MapGrid::valueTyped, this, [this](const QString &typed) { enterValue(typed); });
+    connect(StringGridMapa, &MapGrid::copyPressed, this, &MapGridPage::CopyCells);
+    connect(StringGridMapa, &MapGrid::pastePressed, this, &MapGridPage::PasteCells);
 
     auto *axisCaption = new QLabel(QStringLiteral("Kolumny: obr./min.   Wiersze: T [ms]"), this);
     axisCaption->setObjectName(QStringLiteral("LabelMapAxes"));
@@ -152,6 +187,8 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
     layout->addLayout(buttons, 1, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(ButtonEditPoints);
+    bottom->addSpacing(16);
+    bottom->addWidget(CheckBoxMapaCieplna);
     bottom->addStretch(1);
     bottom->addWidget(ButtonExitMap2);
     layout->addLayout(bottom, 2, 0, 1, 2);
@@ -235,13 +272,13 @@ void MapGridPage::step(int delta) {
     showCells();
 }
 
-void MapGridPage::enterValue() {
+void MapGridPage::enterValue(const QString &typed) {
     if (dialogOpen_)
         return;
     dialogOpen_ = true;
     const TGridSelection s = Selection();
-    const QString first = StringGridMapa->item(s.Top, s.Left)->text();
-    if (valueDialog_.Ask(first)) {
+    const QString first = typed.isEmpty() ? StringGridMapa->item(s.Top, s.Left)->text() : typed;
+    if (valueDialog_.Ask(first, typed.isEmpty())) {
         StringGridMapa->setEnabled(false);
         const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
         const TEditOutcome outcome = SetMapCellsValue(session_.Link(), session_.MutableMaps(), s,
@@ -259,6 +296,56 @@ void MapGridPage::enterValue() {
     StringGridMapa->setEnabled(true);
     StringGridMapa->setFocus();
     StringGridMapa->viewport()->update();
+}
+
+} // namespace orventa::maps::ui
+
+namespace orventa::maps::ui {
+
+void MapGridPage::CopyCells() {
+    QGuiApplication::clipboard()->setText(qs(CopyCellBlock(session_.Maps().Map, Selection())));
+}
+
+void MapGridPage::PasteCells() {
+    std::string error;
+    const auto block = ParseCellBlock(QGuiApplication::clipboard()->text().toStdString(), &error);
+    auto report = [this](const QString &text) {
+        if (ShowError)
+            ShowError(text);
+        else
+            QMessageBox::warning(this, QStringLiteral("Wklejanie"), text);
+    };
+    if (!block) {
+        report(QStringLiteral("Nie można wkleić: %1.").arg(qs(error)));
+        return;
+    }
+    const TGridSelection s = Selection();
+    const link::TConnectionState &state = session_.Connection();
+    StringGridMapa->setEnabled(false);
+    const TPasteOutcome outcome = PasteCellBlock(session_.Link(), session_.MutableMaps(), s.Top, s.Left,
+                                                 *block, state.PortOpen && state.ControllerAnswered);
+    showCells();
+    StringGridMapa->setEnabled(true);
+    StringGridMapa->setFocus();
+    if (!outcome.Unconfirmed.empty()) {
+        QStringList cells;
+        for (const std::string &c : outcome.Unconfirmed)
+            cells << qs(c);
+        report(QStringLiteral("Sterownik nie potwierdził komórek (kolumna/wiersz): %1. Sprawdź połączenie i "
+                              "odczytaj mapę ponownie.")
+                   .arg(cells.join(QStringLiteral(", "))));
+    }
+    if (ShowStatusMessage) {
+        QString text = QStringLiteral("Wklejono %1 komórek mapy").arg(outcome.Written);
+        if (outcome.Limited > 0)
+            text += QStringLiteral(", %1 ograniczonych do zakresu %2..%3 %")
+                        .arg(outcome.Limited)
+                        .arg(MapCellMin)
+                        .arg(MapCellMax);
+        if (outcome.Clipped)
+            text += QStringLiteral(", część bloku poza mapą pominięta");
+        ShowStatusMessage(text);
+    }
 }
 
 } // namespace orventa::maps::ui

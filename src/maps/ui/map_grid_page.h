@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QPushButton;
 
 namespace orventa::session {
@@ -23,13 +24,18 @@ namespace orventa::maps::ui {
 
 class MapValueDialog;
 
-// StringGridMapa: 8 x 13 cells, row 0 and column 0 fixed; Enter asks for a value.
+// StringGridMapa: 8 x 13 cells, row 0 and column 0 fixed; Enter asks for a value, and so does a
+// digit or sign typed over a cell (the dialog then starts with it); Ctrl+C and Ctrl+V copy and paste
+// a block of cells.
 class MapGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit MapGrid(QWidget *parent = nullptr);
 signals:
     void enterPressed();
+    void valueTyped(const QString &start);
+    void copyPressed();
+    void pastePressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,11 +54,20 @@ public:
     QPushButton *Button3; // - 5%
     QPushButton *ButtonEditPoints;
     QPushButton *ButtonExitMap2;
+    // The colours: the correction rule, or a heat map over the whole range when checked.
+    QCheckBox *CheckBoxMapaCieplna;
 
     // Where long writes report (ProgressBar1); may stay null.
     params::ProgressSink *Progress = nullptr;
     // How a text that is no integer is reported; a message box unless set.
     std::function<void(const QString &message)> ShowError;
+    // What a paste did, for the status bar; nothing unless set.
+    std::function<void(const QString &message)> ShowStatusMessage;
+
+    // Ctrl+C: the selected cells to the clipboard. Ctrl+V: the clipboard's block from the selection's
+    // top-left cell on, each cell written and confirmed.
+    void CopyCells();
+    void PasteCells();
 
     // The grid from the maps in memory: header texts and cell values.
     void ShowMaps();
@@ -63,7 +78,7 @@ public:
 
 private:
     void step(int delta);
-    void enterValue();
+    void enterValue(const QString &typed = QString());
     void showCells();
     void repaintCell(int row, int column);
 

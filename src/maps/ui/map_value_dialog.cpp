@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orventa::maps::ui {
@@ -48,9 +49,15 @@ MapValueDialog::MapValueDialog(QWidget *parent) : QDialog(parent) {
     column->addLayout(buttons);
 }
 
-bool MapValueDialog::Ask(const QString &text) {
+bool MapValueDialog::Ask(const QString &text, bool selectText) {
     Edit1->setText(text);
-    Edit1->selectAll();
+    if (selectText)
+        Edit1->selectAll();
+    else // the window's activation may still select the text: the cursor goes to the end after it
+        QTimer::singleShot(0, Edit1, [this] {
+            Edit1->deselect();
+            Edit1->end(false);
+        });
     Edit1->setFocus();
     if (parentWidget()) {
         adjustSize();

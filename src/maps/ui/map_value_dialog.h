@@ -21,7 +21,8 @@ public:
     QPushButton *ButtonAbort;
 
     // Shows the dialog modally with `text` in the box, focused and selected. True on OK.
-    bool Ask(const QString &text);
+    // `selectText` false: the cursor stands after the text, so typing goes on (a digit typed over the grid).
+    bool Ask(const QString &text, bool selectText = true);
 };
 
 } // namespace orventa::maps::ui

@@ -63,31 +63,60 @@ QString ParameterFileCommands::ParameterFolder() const {
         .filePath(QString::fromLatin1(kParameterFolder.data(), static_cast<int>(kParameterFolder.size())));
 }
 
-void ParameterFileCommands::ZapiszParametryCTRLS1Click() {
+namespace {
+bool isFolder(const QString &path) {
+    return !path.isEmpty() && QDir(path).exists();
+}
+} // namespace
+
+bool ParameterFileCommands::ZapiszParametryCTRLS1Click() {
     const auto folder = EnsureParameterFolder(toPath(workingFolder_));
-    const QString chosen = ChooseSaveFile(folder ? qs(folder->string()) : workingFolder_);
+    const QString start = isFolder(LastFolder) ? LastFolder : folder ? qs(folder->string()) : workingFolder_;
+    const QString chosen = ChooseSaveFile(start);
     if (chosen.isEmpty())
-        return;
+        return false;
     // A file that cannot be created is reported: the fitter must not believe the settings are kept.
-    if (session_.SaveParameterFile(WithParameterExtension(toPath(chosen)), LocaleShortDate(Now())) !=
-        FileStatus::Ok)
+    std::filesystem::path written;
+    if (session_.SaveParameterFile(WithParameterExtension(toPath(chosen)), LocaleShortDate(Now()),
+                                   &written) != FileStatus::Ok) {
         ShowFileError();
+        return false;
+    }
+    if (FileDone)
+        FileDone(qs(written.string()), QStringLiteral("Zapisano parametry do pliku"));
+    return true;
+}
+
+bool ParameterFileCommands::LoadFile(const QString &path) {
+    if (session_.LoadParameterFile(toPath(path)) != FileStatus::Ok) {
+        ShowFileError();
+        return false;
+    }
+    if (FileDone)
+        FileDone(path, QStringLiteral("Zapisano do sterownika parametry z pliku"));
+    return true;
+}
+
+bool ParameterFileCommands::ViewFile(const QString &path) {
+    if (session_.ViewParameterFile(toPath(path)) != FileStatus::Ok) {
+        ShowFileError();
+        return false;
+    }
+    if (FileDone)
+        FileDone(path, QStringLiteral("Wczytano do podglądu parametry z pliku"));
+    return true;
 }
 
 void ParameterFileCommands::OdczytajParametryCTRLO1Click() {
-    const QString chosen = ChooseOpenFile(ParameterFolder());
-    if (chosen.isEmpty())
-        return;
-    if (session_.LoadParameterFile(toPath(chosen)) != FileStatus::Ok)
-        ShowFileError();
+    const QString chosen = ChooseOpenFile(isFolder(LastFolder) ? LastFolder : ParameterFolder());
+    if (!chosen.isEmpty())
+        LoadFile(chosen);
 }
 
 void ParameterFileCommands::Odczytajparametrybezwlstero1Click() {
-    const QString chosen = ChooseOpenFile(ParameterFolder());
-    if (chosen.isEmpty())
-        return;
-    if (session_.ViewParameterFile(toPath(chosen)) != FileStatus::Ok)
-        ShowFileError();
+    const QString chosen = ChooseOpenFile(isFolder(LastFolder) ? LastFolder : ParameterFolder());
+    if (!chosen.isEmpty())
+        ViewFile(chosen);
 }
 
 } // namespace orventa::params::ui

@@ -32,11 +32,22 @@ public:
     std::function<std::time_t()> Now = [] { return std::time(nullptr); };
 
     QString ParameterFolder() const;
+    // The folder the file dialogs start in: the last one used when it still exists, else "parametry".
+    QString LastFolder;
+    // After a file was saved, loaded into the controller or loaded for viewing: its path and what
+    // was done, for the status bar, the recent files and the remembered folder.
+    std::function<void(const QString &path, const QString &done)> FileDone;
+
+    // Loading a file chosen elsewhere (the command line, a drop, the recent files); false when it
+    // could not be read (the file error is shown).
+    bool LoadFile(const QString &path);
+    bool ViewFile(const QString &path);
 
 public slots:
     void OdczytajParametryCTRLO1Click();
     void Odczytajparametrybezwlstero1Click();
-    void ZapiszParametryCTRLS1Click();
+    // True when a file was written.
+    bool ZapiszParametryCTRLS1Click();
 
 private:
     session::ControllerSession &session_;

@@ -127,6 +127,9 @@ int RunDesktopProgram(int argc, char **argv) {
 
         MainWindow mainWindow(port, platform::realSleeper(), &portMap);
         mainWindow.AutodetectAnswer = options->autodetect;
+        // A file to look at needs no controller: no search unless asked for.
+        if (!options->file.isEmpty() && !options->autodetect)
+            mainWindow.AutodetectAnswer = false;
         if (!options->showPage.isEmpty())
             mainWindow.ShowPage(options->showPage);
         std::unique_ptr<RunStatistics> statistics;
@@ -137,6 +140,9 @@ int RunDesktopProgram(int argc, char **argv) {
         QTimer::singleShot(splashLeftMs, Qt::PreciseTimer, &mainWindow, [&] {
             splash.reset();
             mainWindow.show();
+            if (!options->file.isEmpty()) // after the first activation, which the show schedules
+                QTimer::singleShot(0, &mainWindow,
+                                   [&mainWindow, file = options->file] { mainWindow.OpenFile(file); });
             if (statistics)
                 statistics->WindowShown();
         });

@@ -4,6 +4,7 @@
 #include "params/ui/parameter_file_commands.h"
 #include "platform/port_map.h"
 #include "service/ui/car_data_dialog.h"
+#include "shell/ui/edit_history.h"
 #include "shell/ui/main_window.h"
 
 #include <QAction>
@@ -75,7 +76,27 @@ std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *port
                    {.name = "ZapiszParametryCTRLS1",
                     .caption = QStringLiteral("Zapisz Parametry"),
                     .shortcut = ctrl(Qt::Key_S),
-                    .handler = [&w] { w.ParameterFiles()->ZapiszParametryCTRLS1Click(); }}}},
+                    .handler = [&w] { w.ParameterFiles()->ZapiszParametryCTRLS1Click(); }},
+                   // Filled with the recently used parameter files and datalogs when it opens.
+                   {.name = "OstatniePliki1", .caption = QStringLiteral("Ostatnie pliki"), .submenu = true}}},
+        // Changes made to the controller from the pages, dialogs and map screens.
+        {.name = "Edycja1",
+         .caption = QStringLiteral("Edycja"),
+         .items = {{.name = "Cofnij1",
+                    .caption = QStringLiteral("Cofnij"),
+                    .shortcut = ctrl(Qt::Key_Z),
+                    .enabled = false,
+                    .handler = [&w] { w.History()->Undo(); }},
+                   {.name = "Ponow1",
+                    .caption = QStringLiteral("Ponów"),
+                    .shortcut = ctrl(Qt::Key_Y),
+                    .enabled = false,
+                    .handler = [&w] { w.History()->Redo(); }},
+                   {.name = "PrzywrocOdczyt1",
+                    .caption = QStringLiteral("Przywróć ostatni odczyt"),
+                    .tip = QStringLiteral("Zapisuje do sterownika wszystkie wartości z ostatniego odczytu "
+                                          "lub wczytanego pliku"),
+                    .handler = [&w] { w.History()->RevertToLastRead(); }}}},
         {.name = "Port1", .caption = QStringLiteral("Port"), .items = portItems(w, portMap)},
         {.name = "Opcje1",
          .caption = QStringLiteral("Opcje"),
@@ -135,7 +156,10 @@ std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *port
                     .handler = [&w] { w.CarDataDialog()->ZapiszDaneAuta(); }},
                    {.name = "ResetSystemu2",
                     .caption = QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"),
-                    .handler = [&w] { w.ResetSystemu2Click(); }}}},
+                    .handler = [&w] { w.ResetSystemu2Click(); }},
+                   {.name = "OProgramie1",
+                    .caption = QStringLiteral("O programie"),
+                    .handler = [&w] { w.ShowAbout(); }}}},
         {.name = "Rozdzielczo1",
          .caption = QStringLiteral("Rozdzielczosc"),
          .items = {{.name = "N800x6001", .caption = QStringLiteral("800x600")},
@@ -173,6 +197,13 @@ void BuildMainMenu(QMenuBar &bar, QWidget &owner, const std::vector<MainMenu> &m
         QMenu *menu = bar.addMenu(m.caption);
         menu->setObjectName(QString::fromLatin1(m.name));
         for (const MainMenuItem &i : m.items) {
+            if (i.submenu) {
+                QMenu *sub = menu->addMenu(i.caption);
+                sub->setObjectName(QString::fromLatin1(i.name));
+                sub->menuAction()->setObjectName(QString::fromLatin1(i.name) + QStringLiteral("Item"));
+                sub->menuAction()->setVisible(i.visible);
+                continue;
+            }
             auto *action = new QAction(i.caption, &owner);
             action->setObjectName(QString::fromLatin1(i.name));
             if (!i.shortcut.isEmpty())

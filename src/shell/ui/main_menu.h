@@ -27,6 +27,8 @@ struct MainMenuItem {
     bool checkable = false;
     bool checked = false;
     QString tip = {}; // status and tool tip
+    // The item opens a submenu (named as the item) that its owner fills; handler is not used.
+    bool submenu = false;
     std::function<void()> handler = {};
 };
 

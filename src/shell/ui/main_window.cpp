@@ -7,6 +7,7 @@
 #include "live/fuel_mode.h"
 #include "live/ui/oscilloscope_page.h"
 #include "live/ui/readings_page.h"
+#include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/band_chart_page.h"
@@ -24,20 +25,25 @@
 #include "service/error_report.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "shell/ui/edit_history.h"
 #include "shell/ui/help_file.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_shortcut_filter.h"
 #include "shell/ui/message_box.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSpacerItem>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -83,6 +89,16 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
     ShowInformation = [this](const QString &text, const QString &title) {
         runMessageBox(this, QMessageBox::Information, title, text, QMessageBox::Ok);
     };
+    AskFactoryReset = [this](const QString &text, const QString &title) {
+        std::unique_ptr<QMessageBox> box(FactoryResetQuestionBox(this, text, title));
+        box->exec();
+        const QAbstractButton *clicked = box->clickedButton();
+        if (clicked == box->button(QMessageBox::Yes))
+            return ResetAnswer::Yes;
+        if (clicked && clicked->objectName() == QLatin1String("SaveFirstButton"))
+            return ResetAnswer::SaveFirst;
+        return ResetAnswer::No;
+    };
     OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     session_->SetLinkMessageHandler(
         [this](const std::string &text) { ShowInformation(QString::fromStdString(text), QString()); });
@@ -109,11 +125,14 @@ bool MainWindow::ask(MessageKey text, MessageKey title) {
 
 void MainWindow::FormCreate() {
     buildPages();
+    history_ = new EditHistory(*session_, this);
     buildMenu();
+    buildEditHistory();
     new MenuShortcutFilter(this);
     buildConnectWindow();
     buildDatalog();
     buildLocale();
+    buildRememberedSettings();
 
     // Fuel buttons and their commands.
     connect(panel_, &live::ui::StatusPanel::petrolClicked, this, &MainWindow::ButtonBenzynaClick);
@@ -189,6 +208,12 @@ void MainWindow::buildPages() {
     column->addWidget(panel_);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(true);
+    connectionLabel_ = new QLabel(statusBar());
+    connectionLabel_->setObjectName(QStringLiteral("LabelPolaczenie"));
+    connectionLabel_->setToolTip(QStringLiteral("Port i stan połączenia ze sterownikiem"));
+    statusBar()->addPermanentWidget(connectionLabel_);
+    live::ui::ApplyReadoutTips(*panel_);
+    live::ui::ApplyReadoutTips(*readings_);
 }
 
 void MainWindow::buildMenu() {
@@ -198,6 +223,24 @@ void MainWindow::buildMenu() {
     for (int i = 0; i < 8; ++i)
         portItems_[i] =
             MenuItem(QStringLiteral("COM%1CTRL%2").arg(i + 1).arg((i + 1) * 10 + 1).toLatin1().constData());
+}
+
+void MainWindow::buildEditHistory() {
+    history_->ShowWarning = [this](const QString &text, const QString &title) {
+        ShowInformation(text, title);
+    };
+    history_->ShowStatusMessage = [this](const QString &text) { statusBar()->showMessage(text, 10000); };
+    QUndoStack &stack = history_->Stack();
+    QAction *undo = MenuItem("Cofnij1");
+    QAction *redo = MenuItem("Ponow1");
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) {
+        undo->setText(text.isEmpty() ? QStringLiteral("Cofnij") : QStringLiteral("Cofnij: %1").arg(text));
+    });
+    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
+        redo->setText(text.isEmpty() ? QStringLiteral("Ponów") : QStringLiteral("Ponów: %1").arg(text));
+    });
 }
 
 void MainWindow::showPage(const char *pageName) {
@@ -251,6 +294,7 @@ void MainWindow::FormActivate() {
 void MainWindow::closeEvent(QCloseEvent *event) {
     adaptation_->StopAdaptation();
     TimerAutoconnect.stop();
+    rememberWindow();
     hide();
     if (ask(MessageKey::MsgSaveParamsQuestion, MessageKey::MsgSaveParamsCaption))
         MenuItem("ZapiszParametryCTRLS1")->trigger();
@@ -311,6 +355,10 @@ void MainWindow::LivePollTick() {
         panel_->showStatus(*result.StatusText);
     if (result.Accepted())
         ShowLiveData();
+    if (result.Accepted() != lastFrameAccepted_ || connectionLabel_->text().isEmpty()) {
+        lastFrameAccepted_ = result.Accepted();
+        showConnectionState();
+    }
 }
 
 // The last frame's view model to what is in view; a page brought into view gets it then.
@@ -371,6 +419,11 @@ void MainWindow::AbLEDErrorClick() {
 
 void MainWindow::KasujKodyBdw1Click() {
     session_->ClearErrorCodes();
+    statusBar()->showMessage(
+        session_->Connection().ControllerAnswered
+            ? QStringLiteral("Wysłano polecenie skasowania kodów błędów")
+            : QStringLiteral("Kody błędów nie skasowane: brak połączenia ze sterownikiem"),
+        10000);
 }
 
 // ---- Help ----

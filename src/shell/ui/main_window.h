@@ -12,6 +12,7 @@
 #include "shell/ui/page_registry.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -20,6 +21,9 @@
 #include <vector>
 
 class QAction;
+class QLabel;
+class QMenu;
+class QMessageBox;
 class QTabWidget;
 
 namespace orventa::platform {
@@ -63,6 +67,21 @@ class WindowLayouts;
 
 namespace orventa::shell::ui {
 
+class EditHistory;
+
+// What a file given by name is, by its name: a parameter file ("*.secp*", the saved ones carry the
+// date after the extension) or a datalog ("*.csv").
+enum class FileKind { Unknown, ParameterFile, Datalog };
+FileKind KindOfFile(const QString &path);
+// The About box's text: version, build, licence and the data folders.
+QString AboutText();
+
+// The factory reset question's text: the message-table question and what a reset erases.
+QString FactoryResetQuestionText(const QString &question);
+// The box that asks it: No is the default and the Escape button; a third button saves a parameter
+// file first. The caller owns the box.
+QMessageBox *FactoryResetQuestionBox(QWidget *parent, const QString &text, const QString &title);
+
 class MainWindow : public QMainWindow, private session::SessionDisplay {
     Q_OBJECT
 public:
@@ -80,6 +99,10 @@ public:
     // boxes. AskYesNo returns true for Yes.
     std::function<bool(const QString &text, const QString &title)> AskYesNo;
     std::function<void(const QString &text, const QString &title)> ShowInformation;
+    // The factory reset question: No (the default button), Yes, or save a parameter file first and
+    // then reset. Defaults to FactoryResetQuestionBox.
+    enum class ResetAnswer { No, Yes, SaveFirst };
+    std::function<ResetAnswer(const QString &text, const QString &title)> AskFactoryReset;
     // Opens help.txt; defaults to the desktop's viewer for plain text.
     std::function<bool(const QString &path)> OpenHelpFile;
     // Set before the first activation to answer the autodetection question without asking.
@@ -108,6 +131,8 @@ public:
     datalog::ui::DatalogRecorder *Recorder() const { return recorder_; }
     datalog::ui::ReplayController *Replay() const { return replay_; }
     adapt::ui::AdaptationPage *Adaptation() const { return adaptation_; }
+    // The Edit menu's history of the changes made to the controller.
+    EditHistory *History() const { return history_; }
     // The language files and the window-size layouts.
     locale::ui::LanguageSwitcher *Languages() const { return languages_; }
     locale::ui::WindowLayouts *Layouts() const { return layouts_; }
@@ -124,6 +149,10 @@ public:
         long long NotPolled = 0; // port closed or no controller identified: no exchange
     };
     const LiveTickCounts &LiveCounts() const { return liveCounts_; }
+    // The status bar's connection field: the port and whether the controller answers.
+    QLabel *ConnectionLabel() const { return connectionLabel_; }
+    // The recently used files, newest first (File > Ostatnie pliki).
+    QStringList RecentFiles() const;
 
     QTimer TimerVizualizacja;
     QTimer TimerAutoconnect;
@@ -151,6 +180,10 @@ public slots:
     void ButtonOdczytajParamClick();
     // Help.
     void Help1Click();
+    void ShowAbout();
+    // Opens a parameter file for viewing or a datalog for replay, by its name; false (and a message)
+    // when it is neither or cannot be read.
+    bool OpenFile(const QString &path);
     // The questions of the first activation (runs once).
     void FormActivate();
 
@@ -158,6 +191,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -191,7 +226,8 @@ private:
     void ShowParametersThird(const params::TParameterImage &image) override;
     void MapsChanged() override;
     void SetInjectionBarScale() override;
-    bool Ask(text::MessageKey question, text::MessageKey caption) override { return ask(question, caption); }
+    bool Ask(text::MessageKey question, text::MessageKey caption) override;
+    bool resetConfirmed_ = false; // the reset question was answered before the session asks it
 
     // The workshop library keeps what the session reads and writes; it outlives the session.
     library::WorkshopRecorder workshop_;
@@ -223,6 +259,16 @@ private:
     datalog::ui::DatalogRecorder *recorder_ = nullptr;
     datalog::ui::ReplayController *replay_ = nullptr;
     adapt::ui::AdaptationPage *adaptation_ = nullptr;
+    EditHistory *history_ = nullptr;
+    QLabel *connectionLabel_ = nullptr;
+    bool lastFrameAccepted_ = false;
+    void showConnectionState();
+    void buildEditHistory();
+    // Remembered between runs (main_window_files.cpp).
+    void buildRememberedSettings();
+    void fillRecentFiles(QMenu &menu);
+    void rememberWindow();
+    void rememberPort(int index);
     locale::ui::LanguageSwitcher *languages_ = nullptr;
     locale::ui::WindowLayouts *layouts_ = nullptr;
     std::array<QAction *, 8> portItems_{};

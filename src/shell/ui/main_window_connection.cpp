@@ -6,6 +6,7 @@
 #include "platform/serial_port.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QStatusBar>
 
 namespace orventa::shell::ui {
@@ -42,12 +43,15 @@ void MainWindow::AutodetekcjaCTRLD1Click() {
 // the closed connect window, then runs the read in the same handler.
 void MainWindow::TimerAutoconnectTimer() {
     const session::ConnectStep step = session_->AutoconnectTick();
+    if (step.Connected)
+        rememberPort(session_->Connection().PortIndex);
     showAutoconnectState();
     runRequestedRead(step);
 }
 
 void MainWindow::PortItemClick(int index) {
     TimerAutoconnect.stop();
+    rememberPort(index);
     const session::ConnectStep step = session_->ChoosePort(index);
     showAutoconnectState();
     if (!step.Connected) {
@@ -69,7 +73,28 @@ void MainWindow::showOpenFailure(int index) {
     statusBar()->showMessage(tip);
 }
 
+// "COM1: sterownik odpowiada" and the like, kept up to date by the live poll and the port commands.
+void MainWindow::showConnectionState() {
+    const link::TConnectionState &c = session_->Connection();
+    const QString port = qs(session_->PortName());
+    QString text;
+    if (!c.PortOpen)
+        text = QStringLiteral("%1: port zamknięty").arg(port);
+    else if (!c.ControllerAnswered)
+        text = QStringLiteral("%1: brak sterownika").arg(port);
+    else if (lastFrameAccepted_)
+        text = QStringLiteral("%1: sterownik odpowiada (sprzęt %2, program %3)")
+                   .arg(port)
+                   .arg(c.HardwareVersion)
+                   .arg(c.SoftwareVersion);
+    else
+        text = QStringLiteral("%1: sterownik nie odpowiada").arg(port);
+    if (connectionLabel_->text() != text)
+        connectionLabel_->setText(text);
+}
+
 void MainWindow::showAutoconnectState() {
+    showConnectionState();
     const link::TAutoconnect &a = session_->Autodetection();
     for (int i = 0; i < 8; ++i)
         portItems_[i]->setChecked(a.CheckMarks[i]);
@@ -93,6 +118,11 @@ void MainWindow::runRequestedRead(const session::ConnectStep &step) {
 void MainWindow::ButtonOdczytajParamClick() {
     session_->ReadAllParameters();
     applyLambdaRanges();
+    const std::size_t unanswered = session_->UnansweredItems().size();
+    statusBar()->showMessage(
+        unanswered == 0 ? QStringLiteral("Odczytano parametry i mapy ze sterownika")
+                        : QStringLiteral("Odczyt niepełny: %1 pozycji bez odpowiedzi").arg(unanswered),
+        15000);
     showUnansweredItems();
 }
 

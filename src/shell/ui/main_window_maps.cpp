@@ -6,6 +6,8 @@
 #include "maps/ui/map_screens.h"
 #include "params/ui/parameter_pages.h"
 
+#include <QStatusBar>
+
 namespace orventa::shell::ui {
 
 void MainWindow::buildMapScreens() {
@@ -15,6 +17,9 @@ void MainWindow::buildMapScreens() {
     mapScreens_->ShowPage = [this](const QString &pageName) { ShowPage(pageName); };
     mapScreens_->HideTab = [this](QWidget *page) { pages_->setPageVisible(page->objectName(), false); };
     mapScreens_->SetMapKind = [this](int kind) { parameterPages_->SetMapKind(kind); };
+    mapScreens_->Grid->ShowStatusMessage = [this](const QString &text) {
+        statusBar()->showMessage(text, 10000);
+    };
     parameterPages_->Hooks.ChooseMapKind = [this] { return mapScreens_->ChooseMapKind(); };
 }
 

@@ -17,9 +17,14 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QStringList>
 
 namespace orventa::shell::ui {
+
+using text::MessageKey;
 
 namespace {
 
@@ -27,6 +32,9 @@ QString productText(locale::ProductMessage message) {
     return QString::fromStdString(locale::ProductMessageText(message));
 }
 
+QString msg(MessageKey key) {
+    return QString::fromStdString(text::ProgramMessages().MessageText(key));
+}
 } // namespace
 
 void MainWindow::buildParameterPages() {
@@ -72,9 +80,44 @@ void MainWindow::OdczytajCzasPracy1Click() {
                                          [this](const QString &text) { ShowInformation(text, QString()); });
 }
 
-// The factory reset: the question, the factory values, word 53, the read back and the refresh.
+QString FactoryResetQuestionText(const QString &question) {
+    return question +
+           QStringLiteral("\n\nWszystkie parametry i mapy sterownika wrócą do wartości fabrycznych; "
+                          "obecnych ustawień nie da się potem cofnąć. Możesz najpierw zapisać je "
+                          "do pliku parametrów.");
+}
+
+QMessageBox *FactoryResetQuestionBox(QWidget *parent, const QString &text, const QString &title) {
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("FactoryResetQuestion"));
+    box->addButton(QStringLiteral("Zapisz plik i przywróć"), QMessageBox::AcceptRole)
+        ->setObjectName(QStringLiteral("SaveFirstButton"));
+    box->addButton(QMessageBox::Yes);
+    box->setDefaultButton(box->addButton(QMessageBox::No));
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+bool MainWindow::Ask(text::MessageKey question, text::MessageKey caption) {
+    if (question == MessageKey::MsgResetQuestion && resetConfirmed_)
+        return true;
+    return ask(question, caption);
+}
+
+// The factory reset: the question (No by default, with the offer to save a file first), the factory
+// values, word 53, the read back and the refresh.
 void MainWindow::ResetSystemu2Click() {
-    if (session_->FactoryReset()) {
+    const ResetAnswer answer = AskFactoryReset(FactoryResetQuestionText(msg(MessageKey::MsgResetQuestion)),
+                                               msg(MessageKey::MsgResetCaption));
+    if (answer == ResetAnswer::No)
+        return;
+    if (answer == ResetAnswer::SaveFirst && !parameterFiles_->ZapiszParametryCTRLS1Click())
+        return; // the file was not written: nothing is reset
+    resetConfirmed_ = true;
+    const bool reset = session_->FactoryReset();
+    resetConfirmed_ = false;
+    if (reset) {
+        statusBar()->showMessage(QStringLiteral("Przywrócono ustawienia fabryczne sterownika"), 10000);
         applyLambdaRanges();
         showUnansweredItems();
     }

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace orventa::shell::ui {
 
@@ -38,6 +39,11 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
                        "memory over MS milliseconds from the first live frame, and quit."),
         QStringLiteral("MS"));
     parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page, statsAfter});
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral(
+            "A parameter file (.secp) to view without a controller, or a datalog (.csv) to replay."),
+        QStringLiteral("[FILE]"));
     parser.process(app);
 
     ProgramOptions options;
@@ -80,6 +86,13 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
             return std::nullopt;
         }
     }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        *error = QStringLiteral("one file at a time, not %1").arg(files.size());
+        return std::nullopt;
+    }
+    if (!files.isEmpty())
+        options.file = QFileInfo(files.front()).absoluteFilePath();
     if (!options.screenshotFile.isEmpty() && options.quitAfterMs < 0)
         options.quitAfterMs = 3000;
     return options;

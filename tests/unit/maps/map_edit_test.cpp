@@ -206,3 +206,28 @@ TEST_F(MapEditTest, CurrentBandOnRawTicks) {
     EXPECT_EQ(maps.CurrentBand, 11);
     EXPECT_EQ(UpdateCurrentBand(maps, 0), 0);
 }
+
+TEST(HeatMapColour, RunsFromBlueThroughGreenToRedOverTheCellRange) {
+    const struct {
+        int percent;
+        orventa::maps::TRgb colour;
+    } cases[] = {
+        {orventa::maps::MapCellMin, {0, 0, 255}},
+        {-60, {0, 0, 255}}, // beyond the range: its end
+        {orventa::maps::MapCellMax, {255, 0, 0}},
+        {90, {255, 0, 0}},
+        {-25 + 75 / 2, {0, 255, 7}}, // the middle: green
+        {-25 + 75 / 4, {0, 244, 255}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(orventa::maps::HeatMapColour(c.percent), c.colour) << c.percent;
+    // On the heat map a zero is coloured as well; the current cell stays red and the selection wins.
+    using orventa::maps::TCellBackground;
+    using orventa::maps::TColourRule;
+    EXPECT_EQ(orventa::maps::CellStyle(0, false, false, TColourRule::HeatMap).Background,
+              TCellBackground::Tinted);
+    EXPECT_EQ(orventa::maps::CellStyle(0, true, false, TColourRule::HeatMap).Background,
+              TCellBackground::Selection);
+    EXPECT_EQ(orventa::maps::CellStyle(5, false, true, TColourRule::HeatMap).Background,
+              TCellBackground::Current);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Tool tips of the live readouts and gauges, by control name: what each shows and in which unit.
+
+class QWidget;
+
+namespace orventa::live::ui {
+
+// Gives every named readout and gauge under `root` (the status panel, the readings page) its tip.
+void ApplyReadoutTips(QWidget &root);
+
+} // namespace orventa::live::ui

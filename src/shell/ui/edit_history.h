@@ -1,0 +1,47 @@
+#pragma once
+// The Edit menu's history of the fitter's changes to the controller. The session records every value
+// a page, dialog or map screen sends; the changes of one step of the user (one event handled) become
+// one command on a QUndoStack. Taking a command back writes the previous values with the same write
+// commands and confirms them by reading back; a value the controller does not confirm is reported and
+// the command stays where it was, so memory, pages and history keep agreeing. A full read or a file
+// load clears the history.
+
+#include "session/controller_session.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <functional>
+
+namespace orventa::shell::ui {
+
+class EditHistory final : public QObject {
+    Q_OBJECT
+public:
+    EditHistory(session::ControllerSession &session, QObject *parent = nullptr);
+
+    QUndoStack &Stack() { return stack_; }
+    // Ctrl+Z, Ctrl+Y and "Przywróć ostatni odczyt": the changes made since the last read or load,
+    // taken back in one command (itself undoable).
+    void Undo();
+    void Redo();
+    void RevertToLastRead();
+    // Makes the changes recorded so far one command now rather than when the event loop turns.
+    void CloseGroup();
+
+    // Where failures and results are told; defaults do nothing.
+    std::function<void(const QString &text, const QString &title)> ShowWarning;
+    std::function<void(const QString &text)> ShowStatusMessage;
+
+private:
+    class Command;
+    void apply(const session::TEditGroup &group, bool forward, const QString &what);
+
+    session::ControllerSession &session_;
+    QUndoStack stack_;
+    bool groupScheduled_ = false;
+    bool restoring_ = false; // moving the index back after a failure: commands do nothing
+    bool failed_ = false;
+};
+
+} // namespace orventa::shell::ui

@@ -1,0 +1,170 @@
+// The main window's memory between runs (port, geometry, folders, recent files), opening a parameter
+// file or a datalog by name (command line, drop, recent files) and the About box.
+#include "shell/ui/main_window.h"
+
+#include "datalog/ui/replay_controller.h"
+#include "params/ui/parameter_file_commands.h"
+#include "platform/data_paths.h"
+#include "shell/ui/remembered_settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace orventa::shell::ui {
+
+using Folder = RememberedSettings::Folder;
+
+FileKind KindOfFile(const QString &path) {
+    const QString name = QFileInfo(path).fileName().toLower();
+    // Saved parameter files carry the date after the extension: auto1.secp2005-03-07.
+    if (name.contains(QLatin1String(".secp")))
+        return FileKind::ParameterFile;
+    if (name.endsWith(QLatin1String(".csv")))
+        return FileKind::Datalog;
+    return FileKind::Unknown;
+}
+
+void MainWindow::buildRememberedSettings() {
+    RememberedSettings settings;
+    restoreGeometry(settings.WindowGeometry());
+    restoreState(settings.WindowState());
+    if (const int port = settings.LastPortIndex(); port >= 0)
+        session_->SetPortName(link::PortNameForIndex(port));
+    parameterFiles_->LastFolder = settings.LastFolder(Folder::ParameterFiles);
+    replay_->LastFolder = settings.LastFolder(Folder::Datalogs);
+
+    parameterFiles_->FileDone = [this](const QString &path, const QString &done) {
+        RememberedSettings remembered;
+        remembered.AddRecentFile(path);
+        remembered.SetLastFolder(Folder::ParameterFiles, QFileInfo(path).absolutePath());
+        parameterFiles_->LastFolder = QFileInfo(path).absolutePath();
+        statusBar()->showMessage(QStringLiteral("%1 %2").arg(done, QDir::toNativeSeparators(path)), 15000);
+    };
+    connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
+        RememberedSettings remembered;
+        remembered.AddRecentFile(replay_->File());
+        remembered.SetLastFolder(Folder::Datalogs, QFileInfo(replay_->File()).absolutePath());
+        replay_->LastFolder = QFileInfo(replay_->File()).absolutePath();
+        statusBar()->showMessage(
+            QStringLiteral("Odtwarzanie datalogu %1").arg(QDir::toNativeSeparators(replay_->File())), 15000);
+    });
+
+    if (auto *recent = findChild<QMenu *>(QStringLiteral("OstatniePliki1")))
+        connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentFiles(*recent); });
+    setAcceptDrops(true);
+}
+
+void MainWindow::fillRecentFiles(QMenu &menu) {
+    menu.clear();
+    const QStringList files = RememberedSettings().RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        QAction *item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        item->setObjectName(QStringLiteral("OstatniPlik%1").arg(i + 1));
+        item->setStatusTip(QDir::toNativeSeparators(file));
+        item->setToolTip(item->statusTip());
+        connect(item, &QAction::triggered, this, [this, file] { OpenFile(file); });
+    }
+    if (files.isEmpty())
+        menu.addAction(QStringLiteral("(brak)"))->setEnabled(false);
+}
+
+QStringList MainWindow::RecentFiles() const {
+    return RememberedSettings().RecentFiles();
+}
+
+void MainWindow::rememberWindow() {
+    RememberedSettings().SetWindow(saveGeometry(), saveState());
+}
+
+void MainWindow::rememberPort(int index) {
+    RememberedSettings().SetLastPortIndex(index);
+}
+
+bool MainWindow::OpenFile(const QString &path) {
+    if (!QFileInfo(path).isFile()) {
+        ShowInformation(QStringLiteral("Nie ma pliku %1").arg(QDir::toNativeSeparators(path)), QString());
+        return false;
+    }
+    switch (KindOfFile(path)) {
+    case FileKind::ParameterFile:
+        if (replay_->Active())
+            replay_->Close();
+        return parameterFiles_->ViewFile(path);
+    case FileKind::Datalog:
+        return replay_->Open(path);
+    case FileKind::Unknown:
+        break;
+    }
+    ShowInformation(QStringLiteral("Nie wiadomo, jak otworzyć %1: program otwiera pliki parametrów (.secp) i "
+                                   "datalogi (.csv).")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QString());
+    return false;
+}
+
+namespace {
+QString droppedFile(const QMimeData *data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && KindOfFile(url.toLocalFile()) != FileKind::Unknown)
+            return url.toLocalFile();
+    return {};
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop has finished: loading may ask questions of its own.
+    QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
+}
+
+QString AboutText() {
+    QStringList folders;
+    for (const auto &f : platform::DataFolders(platform::ProcessDataEnvironment()))
+        folders << QDir::toNativeSeparators(QString::fromStdString(f.string()));
+    const QString config = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("orventa"),
+                                     QStringLiteral("orventa"))
+                               .fileName();
+    return QStringLiteral("<h3>ORVENTA Service %1</h3>"
+                          "<p>Program serwisowy sterownika sekwencyjnego wtrysku gazu LPG/CNG.</p>"
+                          "<p>Wersja: %1<br>Kompilacja: %2, Qt %3 (uruchomione z Qt %4)</p>"
+                          "<p>Copyright © ORVENTA Service developers. Wszelkie prawa zastrzeżone "
+                          "(licencja nie została jeszcze wybrana).</p>"
+                          "<p>Katalog roboczy: %5<br>Pliki danych (pomoc, języki): %6<br>Ustawienia: %7</p>")
+        .arg(QApplication::applicationVersion().isEmpty() ? QStringLiteral("?")
+                                                          : QApplication::applicationVersion(),
+             QStringLiteral(__DATE__), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()),
+             QDir::toNativeSeparators(QDir::currentPath()), folders.join(QStringLiteral("; ")),
+             QDir::toNativeSeparators(config));
+}
+
+void MainWindow::ShowAbout() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("O programie"), AboutText(), QMessageBox::Ok,
+                    this);
+    box.setObjectName(QStringLiteral("OProgramie"));
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
+} // namespace orventa::shell::ui
