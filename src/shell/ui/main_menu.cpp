@@ -158,7 +158,7 @@ std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *port
                     .caption = QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"),
                     .handler = [&w] { w.ResetSystemu2Click(); }},
                    {.name = "OProgramie1",
-                    .caption = QStringLiteral("O programie"),
+                    .caption = QStringLiteral("O Programie"),
                     .handler = [&w] { w.ShowAbout(); }}}},
         {.name = "Rozdzielczo1",
          .caption = QStringLiteral("Rozdzielczosc"),

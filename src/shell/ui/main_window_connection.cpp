@@ -89,8 +89,11 @@ void MainWindow::showConnectionState() {
                    .arg(c.SoftwareVersion);
     else
         text = QStringLiteral("%1: sterownik nie odpowiada").arg(port);
-    if (connectionLabel_->text() != text)
+    if (connectionLabel_->text() != text) {
         connectionLabel_->setText(text);
+        // The status bar gives its passing messages the room; the state is never cut.
+        connectionLabel_->setMinimumWidth(connectionLabel_->sizeHint().width());
+    }
 }
 
 void MainWindow::showAutoconnectState() {
