@@ -17,14 +17,9 @@
 
 using namespace orventa;
 
-namespace {
+using orventa::uitest::Captioned;
 
-QPushButton *captioned(QWidget *root, const QString &caption) {
-    for (QPushButton *b : root->findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+namespace {
 
 struct HistoryRig : uitest::WindowRig {
     HistoryRig() { connectCom1(); }
@@ -38,7 +33,7 @@ struct HistoryRig : uitest::WindowRig {
         grid->clearSelection();
         grid->setCurrentCell(top, left);
         grid->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
-        captioned(window.MapScreensUi()->Grid, QString::fromUtf8(button))->click();
+        Captioned(window.MapScreensUi()->Grid, QString::fromUtf8(button))->click();
         settle();
     }
     void pickList(const char *name, int index) {

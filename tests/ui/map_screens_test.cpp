@@ -33,14 +33,9 @@
 using namespace orventa;
 using orventa::uitest::WindowRig;
 
-namespace {
+using orventa::uitest::Captioned;
 
-QPushButton *captioned(QWidget *root, const QString &caption) {
-    for (QPushButton *b : root->findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+namespace {
 
 // Acts on the next modal dialog as soon as it is open (the dialogs run their own event loop).
 void whenDialogOpens(std::function<void(QWidget *dialog)> act) {
@@ -63,7 +58,7 @@ void whenDialogOpens(std::function<void(QWidget *dialog)> act) {
 void answerValueDialog(const QString &text, bool ok = true) {
     whenDialogOpens([text, ok](QWidget *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(text);
-        captioned(dialog, ok ? QStringLiteral("OK") : QStringLiteral("Abort"))->click();
+        Captioned(dialog, ok ? QStringLiteral("OK") : QStringLiteral("Abort"))->click();
     });
 }
 
@@ -87,7 +82,7 @@ struct MapRig : WindowRig {
         QString title;
         whenDialogOpens([caption, &title](QWidget *dialog) {
             title = dialog->windowTitle();
-            captioned(dialog, caption)->click();
+            Captioned(dialog, caption)->click();
         });
         window.ParameterPagesUi()->Advanced->MapyButton->click();
         QCOMPARE(title, QStringLiteral("Mapy"));
@@ -150,7 +145,7 @@ private slots:
         QCOMPARE(r.window.MenuItem("MapaInj1")->shortcut(), QKeySequence(Qt::Key_F8));
 
         // "Wyjscie" on the grid page: no map, both items off, the correction box on, readings shown.
-        captioned(r.grid, QStringLiteral("Wyjscie"))->click();
+        Captioned(r.grid, QStringLiteral("Wyjscie"))->click();
         QCOMPARE(r.mapKind(), 0);
         QVERIFY(!tabs->isTabVisible(tabs->indexOf(r.grid)));
         QVERIFY(!tabs->isTabVisible(tabs->indexOf(r.chart)));
@@ -164,7 +159,7 @@ private slots:
         r.window.MenuItem("MapaInj1")->trigger();
         QCOMPARE(r.mapKind(), 2);
         QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(r.chart));
-        captioned(r.chart, QStringLiteral("Wyjscie"))->click();
+        Captioned(r.chart, QStringLiteral("Wyjscie"))->click();
         QCOMPARE(r.mapKind(), 0);
         QVERIFY(!tabs->isTabVisible(tabs->indexOf(r.chart)));
         QCOMPARE(r.rig.ctl.protocolErrors, 0);
@@ -186,7 +181,7 @@ private slots:
             QCOMPARE(r.cellText(3, 5), QString::fromStdString(maps::CellText(std::uint8_t(c.start + 100))));
             r.selectCells(3, 5, 3, 5);
             const std::size_t before = r.frameCount();
-            captioned(r.grid, QString::fromLatin1(c.button))->click();
+            Captioned(r.grid, QString::fromLatin1(c.button))->click();
             QCOMPARE(r.controllerCell(4, 2), c.expected);
             QCOMPARE(r.controllerCell(5, 2), -3);
             QCOMPARE(r.cellText(3, 5),
@@ -208,7 +203,7 @@ private slots:
         MapRig r;
         r.selectCells(2, 3, 3, 4); // columns 1..2, rows 2..3 of the map
         const std::size_t before = r.frameCount();
-        captioned(r.grid, QStringLiteral("- 5%"))->click();
+        Captioned(r.grid, QStringLiteral("- 5%"))->click();
         std::vector<std::pair<int, int>> order;
         for (std::size_t i = before; i < r.rig.ctl.frameLog.size(); ++i)
             if (r.rig.ctl.frameLog[i].letter == 'F')
@@ -232,14 +227,14 @@ private slots:
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"));
             seen = edit->text();
             QTest::keyClick(edit, Qt::Key_2); // typing goes on after the first digit
-            captioned(dialog, QStringLiteral("OK"))->click();
+            Captioned(dialog, QStringLiteral("OK"))->click();
         });
         QTest::keyClick(grid, Qt::Key_1);
         QCOMPARE(seen, QStringLiteral("1"));
         QCOMPARE(r.controllerCell(1, 2), 12);
         whenDialogOpens([&seen](QWidget *dialog) {
             seen = dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
-            captioned(dialog, QStringLiteral("Abort"))->click();
+            Captioned(dialog, QStringLiteral("Abort"))->click();
         });
         QTest::keyClick(grid, Qt::Key_Minus);
         QCOMPARE(seen, QStringLiteral("-"));
@@ -250,7 +245,7 @@ private slots:
     void copiedBlockPastesElsewhereAsOneStep() {
         MapRig r;
         r.selectCells(1, 1, 2, 1);
-        captioned(r.grid, QStringLiteral("- 5%"))->click();
+        Captioned(r.grid, QStringLiteral("- 5%"))->click();
         QTableWidget *grid = r.grid->StringGridMapa;
         grid->setFocus();
         QTest::keySequence(grid, QKeySequence::Copy);
@@ -371,13 +366,13 @@ private slots:
         QCOMPARE(r.frameCount(), before);
 
         // "-1" on bands at -25 leaves them but still rewrites all twelve bands.
-        captioned(r.chart, QStringLiteral("-1"))->click();
+        Captioned(r.chart, QStringLiteral("-1"))->click();
         std::string twelve;
         for (int i = 0; i < 12; ++i)
             twelve += "!47";
         QCOMPARE(r.lettersSince(before), twelve);
         QCOMPARE(r.controllerBand(3), -25);
-        captioned(r.chart, QStringLiteral("+5"))->click();
+        Captioned(r.chart, QStringLiteral("+5"))->click();
         QCOMPARE(r.controllerBand(2), -20);
         QCOMPARE(r.controllerBand(4), -20);
         QCOMPARE(r.controllerBand(5), 15);
@@ -405,19 +400,19 @@ private slots:
         // "Anuluj" after a preset leaves the grid and the controller as they were.
         std::size_t before = r.frameCount();
         whenDialogOpens([](QWidget *dialog) {
-            captioned(dialog, QStringLiteral("Silnik wysokoobrotowy (20 ms, 9000 rpm)"))->click();
-            captioned(dialog, QStringLiteral("Anuluj"))->click();
+            Captioned(dialog, QStringLiteral("Silnik wysokoobrotowy (20 ms, 9000 rpm)"))->click();
+            Captioned(dialog, QStringLiteral("Anuluj"))->click();
         });
-        captioned(r.grid, QStringLiteral("Edytuj Punkty Charakterystyki"))->click();
+        Captioned(r.grid, QStringLiteral("Edytuj Punkty Charakterystyki"))->click();
         QCOMPARE(r.frameCount(), before);
         QCOMPARE(r.cellText(6, 0), before6);
 
         // "Zapisz" shows the new axis and writes 17 points.
         whenDialogOpens([](QWidget *dialog) {
-            captioned(dialog, QStringLiteral("Silnik wysokoobrotowy (20 ms, 9000 rpm)"))->click();
-            captioned(dialog, QStringLiteral("Zapisz"))->click();
+            Captioned(dialog, QStringLiteral("Silnik wysokoobrotowy (20 ms, 9000 rpm)"))->click();
+            Captioned(dialog, QStringLiteral("Zapisz"))->click();
         });
-        captioned(r.grid, QStringLiteral("Edytuj Punkty Charakterystyki"))->click();
+        Captioned(r.grid, QStringLiteral("Edytuj Punkty Charakterystyki"))->click();
         const QStringList rpm{"1000", "2500", "5000", "6500", "7500", "9000", "+9000"};
         for (int c = 0; c < 7; ++c)
             QCOMPARE(r.cellText(c + 1, 0), rpm[c]);
@@ -444,9 +439,9 @@ private slots:
             QTest::keyClick(edit11, Qt::Key_Return);
             plusBox = dialog->findChild<QLineEdit *>(QStringLiteral("Edit12"))->text();
             dialog->findChild<QLineEdit *>(QStringLiteral("Edit13"))->setText(QStringLiteral("abc"));
-            captioned(dialog, QStringLiteral("Zapisz"))->click();
+            Captioned(dialog, QStringLiteral("Zapisz"))->click();
         });
-        captioned(r.grid, QStringLiteral("Edytuj Punkty Charakterystyki"))->click();
+        Captioned(r.grid, QStringLiteral("Edytuj Punkty Charakterystyki"))->click();
         QCOMPARE(plusBox, QStringLiteral("+25"));
         QCOMPARE(r.messages.size(), 1);
         QCOMPARE(r.frameCount(), before);
@@ -454,8 +449,8 @@ private slots:
 
         // From the chart page the bar's maximum becomes the eleventh limit truncated, plus 2.
         whenDialogOpens([](QWidget *dialog) {
-            captioned(dialog, QStringLiteral("Długie wtryski (30 ms, 6000 rpm)"))->click();
-            captioned(dialog, QStringLiteral("Zapisz"))->click();
+            Captioned(dialog, QStringLiteral("Długie wtryski (30 ms, 6000 rpm)"))->click();
+            Captioned(dialog, QStringLiteral("Zapisz"))->click();
         });
         r.chart->ButtonEditPP->click();
         QCOMPARE(r.chart->AbBar1->maximum(), 32.0);
@@ -515,7 +510,7 @@ private slots:
         MapRig r;
         r.chooseKind(QStringLiteral("Mapa standardowa"));
         r.selectBands(0, 0);
-        captioned(r.chart, QStringLiteral("+5"))->click();
+        Captioned(r.chart, QStringLiteral("+5"))->click();
         const params::TParameterFileBytes bytes = r.window.Session().FileBytes();
         QCOMPARE(int(bytes[246]), 120);
     }
@@ -551,9 +546,9 @@ private slots:
         r.window.ShowPage(QStringLiteral("TabSheet6"));
         r.rig.ctl.memory.setCell(3, 2, 140);
         r.selectCells(4, 6, 5, 7);
-        captioned(r.grid, QStringLiteral("- 5%"))->click();
+        Captioned(r.grid, QStringLiteral("- 5%"))->click();
         r.selectCells(2, 2, 2, 2);
-        captioned(r.grid, QStringLiteral("+ 5%"))->click();
+        Captioned(r.grid, QStringLiteral("+ 5%"))->click();
         r.poll(1);
         QTest::qWait(200);
         r.window.grab().save(dir + QStringLiteral("/grid_page.png"));
@@ -561,11 +556,11 @@ private slots:
         r.window.ParameterPagesUi()->SetMapKind(2);
         r.window.ShowPage(QStringLiteral("TabSheet7"));
         r.selectBands(3, 3);
-        captioned(r.chart, QStringLiteral("-5"))->click();
-        captioned(r.chart, QStringLiteral("-5"))->click();
+        Captioned(r.chart, QStringLiteral("-5"))->click();
+        Captioned(r.chart, QStringLiteral("-5"))->click();
         r.selectBands(8, 9);
-        captioned(r.chart, QStringLiteral("+5"))->click();
-        captioned(r.chart, QStringLiteral("+5"))->click();
+        Captioned(r.chart, QStringLiteral("+5"))->click();
+        Captioned(r.chart, QStringLiteral("+5"))->click();
         r.poll(1);
         QTest::qWait(200);
         r.window.grab().save(dir + QStringLiteral("/chart_page.png"));

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QWidget>
@@ -18,6 +19,14 @@
 #include <vector>
 
 namespace orventa::uitest {
+
+// The button under `root` that a fitter finds by its caption.
+inline QPushButton *Captioned(QWidget *root, const QString &caption) {
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
 
 // The remembered settings of every window a test makes go to a folder of the test run's own, never
 // to the user's configuration; `fresh` empties it.
