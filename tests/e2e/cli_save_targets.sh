@@ -29,13 +29,19 @@ save() {
     esac
 }
 
+# A terminal tool built without Qt writes no PDF: its saves are the other three.
+commands="read-params html pdf csv"
+if ! save pdf "$WORK/probe.pdf" >/dev/null 2>"$WORK/err.txt" && grep -q 'built without Qt' "$WORK/err.txt"; then
+    commands="read-params html csv"
+fi
+
 for kind in $kinds; do
     name=${kind%%:*}
     type=${kind##*:}
     target="$WORK/targets/$name"
     before=$(stat -c '%i %F' "$target")
     [ "$type" = p ] && what="a FIFO" || what="a character device"
-    for command in read-params html pdf csv; do
+    for command in $commands; do
         save "$command" "$target" >"$WORK/out.txt" 2>"$WORK/err.txt"
         rc=$?
         [ $rc -eq 1 ] || fail "$command to $name: exit $rc, expected 1: $(cat "$WORK/err.txt")"
@@ -54,7 +60,7 @@ expect_contains "not a regular file" "$WORK/err.txt"
 # Symbolic links to regular files: each save writes the file behind the link; the link stays.
 mkdir "$WORK/real"
 echo old >"$WORK/old.txt"
-for command in read-params html pdf csv; do
+for command in $commands; do
     cp "$WORK/old.txt" "$WORK/real/$command.out"
     ln -s "../real/$command.out" "$WORK/targets/$command-link"
     save "$command" "$WORK/targets/$command-link" >"$WORK/out.txt" 2>"$WORK/err.txt" ||
@@ -63,6 +69,6 @@ for command in read-params html pdf csv; do
     cmp -s "$WORK/real/$command.out" "$WORK/old.txt" && fail "$command did not write the file behind the link"
 done
 [ "$(stat -c %s "$WORK/real/read-params.out")" -eq 258 ] || fail "the parameter file behind the link is no parameter file"
-expect_contains '^%PDF' "$WORK/real/pdf.out"
+case $commands in *pdf*) expect_contains '^%PDF' "$WORK/real/pdf.out" ;; esac
 expect_contains '^# orventa datalog' "$WORK/real/csv.out"
 echo PASS
