@@ -117,7 +117,7 @@ void MainWindow::ResetSystemu2Click() {
     const bool reset = session_->FactoryReset();
     resetConfirmed_ = false;
     if (reset) {
-        statusBar()->showMessage(QStringLiteral("Przywrócono ustawienia fabryczne sterownika"), 10000);
+        statusBar()->showMessage(productText(locale::ProductMessage::FactoryResetDone), 10000);
         applyLambdaRanges();
         showUnansweredItems();
     }
