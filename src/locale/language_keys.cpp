@@ -460,6 +460,13 @@ constexpr Row kRows[] = {
     Own(14162, "MsgParametersReadIncomplete"),
     Own(14163, "MsgFactoryResetDone"),
     Own(14164, "MsgReplayStarted"),
+    Own(14165, "MsgFactoryResetExplanation"),
+    Own(14166, "MsgFactoryResetSaveFirst"),
+    Own(14167, "MsgErrorCodesCleared"),
+    Own(14168, "MsgErrorCodesNotCleared"),
+    Own(14170, "MsgParametersSaved"),
+    Own(14171, "MsgParametersWrittenFromFile"),
+    Own(14172, "MsgParametersViewedFromFile"),
 };
 
 std::vector<LanguageTarget> expand() {

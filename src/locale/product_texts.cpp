@@ -47,6 +47,16 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgParametersReadIncomplete", 14162, "Odczyt niepełny: %1 pozycji bez odpowiedzi"},
     {"MsgFactoryResetDone", 14163, "Przywrócono ustawienia fabryczne sterownika"},
     {"MsgReplayStarted", 14164, "Odtwarzanie datalogu %1"},
+    {"MsgFactoryResetExplanation", 14165,
+     "Wszystkie parametry i mapy sterownika wrócą do wartości fabrycznych; obecnych ustawień nie da się "
+     "potem "
+     "cofnąć. Możesz najpierw zapisać je do pliku parametrów."},
+    {"MsgFactoryResetSaveFirst", 14166, "Zapisz plik i przywróć"},
+    {"MsgErrorCodesCleared", 14167, "Wysłano polecenie skasowania kodów błędów"},
+    {"MsgErrorCodesNotCleared", 14168, "Kody błędów nie skasowane: brak połączenia ze sterownikiem"},
+    {"MsgParametersSaved", 14170, "Zapisano parametry do pliku"},
+    {"MsgParametersWrittenFromFile", 14171, "Zapisano do sterownika parametry z pliku"},
+    {"MsgParametersViewedFromFile", 14172, "Wczytano do podglądu parametry z pliku"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

@@ -51,13 +51,20 @@ enum class ProductMessage {
     EditNotConfirmed,     // %1 the items, %2 the change
     RevertToLastReadName, // the change's name in the history
     AboutTitle,
-    ParametersRead,           // status after a full read
-    ParametersReadIncomplete, // %1 how many items did not answer
-    FactoryResetDone,         // status
-    ReplayStarted,            // status: %1 the file
+    ParametersRead,            // status after a full read
+    ParametersReadIncomplete,  // %1 how many items did not answer
+    FactoryResetDone,          // status
+    ReplayStarted,             // status: %1 the file
+    FactoryResetExplanation,   // below the factory reset question
+    FactoryResetSaveFirst,     // its button that saves a parameter file first
+    ErrorCodesCleared,         // status
+    ErrorCodesNotCleared,      // status
+    ParametersSaved,           // status, the file follows
+    ParametersWrittenFromFile, // status, the file follows
+    ParametersViewedFromFile,  // status, the file follows
 };
 
-inline constexpr int ProductMessageCount = 36;
+inline constexpr int ProductMessageCount = 43;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -436,8 +436,9 @@ void MainWindow::KasujKodyBdw1Click() {
     session_->ClearErrorCodes();
     statusBar()->showMessage(
         session_->Connection().ControllerAnswered
-            ? QStringLiteral("Wysłano polecenie skasowania kodów błędów")
-            : QStringLiteral("Kody błędów nie skasowane: brak połączenia ze sterownikiem"),
+            ? QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ErrorCodesCleared))
+            : QString::fromStdString(
+                  locale::ProductMessageText(locale::ProductMessage::ErrorCodesNotCleared)),
         10000);
 }
 
