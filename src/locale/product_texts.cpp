@@ -26,6 +26,37 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgIncompleteReadAdvice", 14123,
      "Te pozycje zachowały poprzednie wartości; odczytaj parametry ponownie."},
     {"MsgPrintCannotStart", 14130, "Nie można rozpocząć drukowania."},
+    {"MsgConnectionPortClosed", 14140, "%1: port zamknięty"},
+    {"MsgConnectionNoController", 14141, "%1: brak sterownika"},
+    {"MsgConnectionAnswering", 14142, "%1: sterownik odpowiada (sprzęt %2, program %3)"},
+    {"MsgConnectionNotAnswering", 14143, "%1: sterownik nie odpowiada"},
+    {"MsgConnectionTip", 14144, "Port i stan połączenia ze sterownikiem"},
+    {"MsgUndo", 14150, "Cofnij"},
+    {"MsgRedo", 14151, "Ponów"},
+    {"MsgUndone", 14152, "Cofnięto: %1"},
+    {"MsgRedone", 14153, "Przywrócono: %1"},
+    {"MsgUndoFailedTitle", 14154, "Cofnięcie nieudane"},
+    {"MsgRedoFailedTitle", 14155, "Ponowienie nieudane"},
+    {"MsgEditNotConfirmed", 14156,
+     "Sterownik nie potwierdził zapisu: %1. Zmiana \"%2\" pozostaje w historii jak przed próbą; sterownik "
+     "może jednak mieć część wartości już zmienioną. Sprawdź połączenie i spróbuj ponownie albo odczytaj "
+     "parametry."},
+    {"MsgRevertToLastReadName", 14157, "powrót do ostatniego odczytu"},
+    {"MsgAboutTitle", 14160, "O programie"},
+    {"MsgParametersRead", 14161, "Odczytano parametry i mapy ze sterownika"},
+    {"MsgParametersReadIncomplete", 14162, "Odczyt niepełny: %1 pozycji bez odpowiedzi"},
+    {"MsgFactoryResetDone", 14163, "Przywrócono ustawienia fabryczne sterownika"},
+    {"MsgReplayStarted", 14164, "Odtwarzanie datalogu %1"},
+    {"MsgFactoryResetExplanation", 14165,
+     "Wszystkie parametry i mapy sterownika wrócą do wartości fabrycznych; obecnych ustawień nie da się "
+     "potem "
+     "cofnąć. Możesz najpierw zapisać je do pliku parametrów."},
+    {"MsgFactoryResetSaveFirst", 14166, "Zapisz plik i przywróć"},
+    {"MsgErrorCodesCleared", 14167, "Wysłano polecenie skasowania kodów błędów"},
+    {"MsgErrorCodesNotCleared", 14168, "Kody błędów nie skasowane: brak połączenia ze sterownikiem"},
+    {"MsgParametersSaved", 14170, "Zapisano parametry do pliku"},
+    {"MsgParametersWrittenFromFile", 14171, "Zapisano do sterownika parametry z pliku"},
+    {"MsgParametersViewedFromFile", 14172, "Wczytano do podglądu parametry z pliku"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

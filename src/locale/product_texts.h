@@ -37,9 +37,34 @@ enum class ProductMessage {
     IncompleteReadMore,   // %1 how many more items
     IncompleteReadAdvice, // after the items
     PrintCannotStart,
+    ConnectionPortClosed,   // %1 the port
+    ConnectionNoController, // %1 the port
+    ConnectionAnswering,    // %1 the port, %2 the hardware, %3 the software version
+    ConnectionNotAnswering, // %1 the port
+    ConnectionTip,          // the connection label's tool tip
+    Undo,                   // the undo item's caption, "%1: %2" with the change's name
+    Redo,                   // the redo item's caption, likewise
+    Undone,                 // status: %1 the change
+    Redone,                 // status: %1 the change
+    UndoFailedTitle,
+    RedoFailedTitle,
+    EditNotConfirmed,     // %1 the items, %2 the change
+    RevertToLastReadName, // the change's name in the history
+    AboutTitle,
+    ParametersRead,            // status after a full read
+    ParametersReadIncomplete,  // %1 how many items did not answer
+    FactoryResetDone,          // status
+    ReplayStarted,             // status: %1 the file
+    FactoryResetExplanation,   // below the factory reset question
+    FactoryResetSaveFirst,     // its button that saves a parameter file first
+    ErrorCodesCleared,         // status
+    ErrorCodesNotCleared,      // status
+    ParametersSaved,           // status, the file follows
+    ParametersWrittenFromFile, // status, the file follows
+    ParametersViewedFromFile,  // status, the file follows
 };
 
-inline constexpr int ProductMessageCount = 18;
+inline constexpr int ProductMessageCount = 43;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -260,6 +260,19 @@ void LanguageSwitchTest::shippedFilesReachTheScreens() {
         }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    // What the window composes itself follows as well: the connection state, the Edit menu and its
+    // undo item are no longer Polish in any other language.
+    if (number != 1) {
+        const QString state = l.rig.window.ConnectionLabel()->text();
+        QVERIFY2(!state.isEmpty() && !state.contains(QStringLiteral("sterownik")) &&
+                     !state.contains(QStringLiteral("port zamknięty")),
+                 qPrintable(state));
+        const auto *edit = l.rig.window.findChild<QMenu *>(QStringLiteral("Edycja1"));
+        QVERIFY(edit);
+        QVERIFY2(edit->title() != QStringLiteral("Edycja"), qPrintable(edit->title()));
+        QVERIFY2(l.item("Cofnij1")->text() != QStringLiteral("Cofnij"),
+                 qPrintable(l.item("Cofnij1")->text()));
+    }
 }
 
 // Loading polski.txt over the built-in texts changes none of them: a normal start prints the

@@ -1,5 +1,7 @@
 #include "params/ui/parameter_file_commands.h"
 
+#include "locale/product_texts.h"
+
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
 
@@ -83,7 +85,8 @@ bool ParameterFileCommands::ZapiszParametryCTRLS1Click() {
         return false;
     }
     if (FileDone)
-        FileDone(qs(written.string()), QStringLiteral("Zapisano parametry do pliku"));
+        FileDone(qs(written.string()),
+                 QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ParametersSaved)));
     return true;
 }
 
@@ -93,7 +96,8 @@ bool ParameterFileCommands::LoadFile(const QString &path) {
         return false;
     }
     if (FileDone)
-        FileDone(path, QStringLiteral("Zapisano do sterownika parametry z pliku"));
+        FileDone(path, QString::fromStdString(
+                           locale::ProductMessageText(locale::ProductMessage::ParametersWrittenFromFile)));
     return true;
 }
 
@@ -103,7 +107,8 @@ bool ParameterFileCommands::ViewFile(const QString &path) {
         return false;
     }
     if (FileDone)
-        FileDone(path, QStringLiteral("Wczytano do podglądu parametry z pliku"));
+        FileDone(path, QString::fromStdString(
+                           locale::ProductMessageText(locale::ProductMessage::ParametersViewedFromFile)));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/ui/edit_history.h"
 
+#include "locale/product_texts.h"
+
 #include <QStringList>
 #include <QTimer>
 #include <QUndoCommand>
@@ -60,7 +62,9 @@ void EditHistory::apply(const session::TEditGroup &group, bool forward, const QS
     if (outcome.Ok()) {
         if (ShowStatusMessage)
             ShowStatusMessage(
-                (forward ? QStringLiteral("Przywrócono: %1") : QStringLiteral("Cofnięto: %1")).arg(what));
+                (forward ? QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::Redone))
+                         : QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::Undone)))
+                    .arg(what));
         return;
     }
     failed_ = true;
@@ -69,11 +73,12 @@ void EditHistory::apply(const session::TEditGroup &group, bool forward, const QS
         names << QString::fromStdString(n);
     if (ShowWarning)
         ShowWarning(
-            QStringLiteral("Sterownik nie potwierdził zapisu: %1.\n\nZmiana „%2” pozostaje w historii "
-                           "jak przed próbą; sterownik może jednak mieć część wartości już zmienioną. "
-                           "Sprawdź połączenie i spróbuj ponownie albo odczytaj parametry.")
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::EditNotConfirmed))
                 .arg(names.join(QStringLiteral(", ")), what),
-            forward ? QStringLiteral("Ponowienie nieudane") : QStringLiteral("Cofnięcie nieudane"));
+            forward
+                ? QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RedoFailedTitle))
+                : QString::fromStdString(
+                      locale::ProductMessageText(locale::ProductMessage::UndoFailedTitle)));
 }
 
 void EditHistory::Undo() {
@@ -113,7 +118,10 @@ void EditHistory::RevertToLastRead() {
         return;
     }
     failed_ = false;
-    stack_.push(new Command(*this, std::move(group), QStringLiteral("powrót do ostatniego odczytu"), false));
+    stack_.push(new Command(
+        *this, std::move(group),
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RevertToLastReadName)),
+        false));
     if (failed_) {
         // The revert stays in the history as a step to make again.
         restoring_ = true;

@@ -9,6 +9,7 @@
 #include "live/ui/readings_page.h"
 #include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
+#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/band_chart_page.h"
 #include "maps/ui/map_grid_page.h"
@@ -210,7 +211,8 @@ void MainWindow::buildPages() {
     statusBar()->setSizeGripEnabled(true);
     connectionLabel_ = new QLabel(statusBar());
     connectionLabel_->setObjectName(QStringLiteral("LabelPolaczenie"));
-    connectionLabel_->setToolTip(QStringLiteral("Port i stan połączenia ze sterownikiem"));
+    connectionLabel_->setToolTip(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
     statusBar()->addPermanentWidget(connectionLabel_);
     live::ui::ApplyReadoutTips(*panel_);
     live::ui::ApplyReadoutTips(*readings_);
@@ -235,12 +237,19 @@ void MainWindow::buildEditHistory() {
     QAction *redo = MenuItem("Ponow1");
     connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) {
-        undo->setText(text.isEmpty() ? QStringLiteral("Cofnij") : QStringLiteral("Cofnij: %1").arg(text));
-    });
-    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
-        redo->setText(text.isEmpty() ? QStringLiteral("Ponów") : QStringLiteral("Ponów: %1").arg(text));
-    });
+    connect(&stack, &QUndoStack::undoTextChanged, this, &MainWindow::showEditCaptions);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &MainWindow::showEditCaptions);
+    showEditCaptions();
+}
+
+void MainWindow::showEditCaptions() {
+    const QUndoStack &stack = history_->Stack();
+    const auto caption = [](locale::ProductMessage message, const QString &change) {
+        const QString text = QString::fromStdString(locale::ProductMessageText(message));
+        return change.isEmpty() ? text : QStringLiteral("%1: %2").arg(text, change);
+    };
+    MenuItem("Cofnij1")->setText(caption(locale::ProductMessage::Undo, stack.undoText()));
+    MenuItem("Ponow1")->setText(caption(locale::ProductMessage::Redo, stack.redoText()));
 }
 
 void MainWindow::showPage(const char *pageName) {
@@ -275,6 +284,12 @@ void MainWindow::showEvent(QShowEvent *event) {
 
 void MainWindow::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && connectionLabel_ && history_ && MenuItem("Cofnij1")) {
+        connectionLabel_->setToolTip(
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
+        showConnectionState();
+        showEditCaptions();
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivationDone_)
         QTimer::singleShot(0, this, &MainWindow::FormActivate);
 }
@@ -421,8 +436,9 @@ void MainWindow::KasujKodyBdw1Click() {
     session_->ClearErrorCodes();
     statusBar()->showMessage(
         session_->Connection().ControllerAnswered
-            ? QStringLiteral("Wysłano polecenie skasowania kodów błędów")
-            : QStringLiteral("Kody błędów nie skasowane: brak połączenia ze sterownikiem"),
+            ? QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ErrorCodesCleared))
+            : QString::fromStdString(
+                  locale::ProductMessageText(locale::ProductMessage::ErrorCodesNotCleared)),
         10000);
 }
 

@@ -263,6 +263,8 @@ private:
     QLabel *connectionLabel_ = nullptr;
     bool lastFrameAccepted_ = false;
     void showConnectionState();
+    // The undo and redo items' captions, with the name of the change each would take back or repeat.
+    void showEditCaptions();
     void buildEditHistory();
     // Remembered between runs (main_window_files.cpp).
     void buildRememberedSettings();

@@ -2,6 +2,8 @@
 // full parameter read that follows a connection.
 #include "shell/ui/main_window.h"
 
+#include "locale/product_texts.h"
+
 #include "link/ui/connect_window.h"
 #include "platform/serial_port.h"
 
@@ -79,16 +81,22 @@ void MainWindow::showConnectionState() {
     const QString port = qs(session_->PortName());
     QString text;
     if (!c.PortOpen)
-        text = QStringLiteral("%1: port zamknięty").arg(port);
+        text =
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionPortClosed))
+                .arg(port);
     else if (!c.ControllerAnswered)
-        text = QStringLiteral("%1: brak sterownika").arg(port);
+        text =
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionNoController))
+                .arg(port);
     else if (lastFrameAccepted_)
-        text = QStringLiteral("%1: sterownik odpowiada (sprzęt %2, program %3)")
+        text = QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionAnswering))
                    .arg(port)
                    .arg(c.HardwareVersion)
                    .arg(c.SoftwareVersion);
     else
-        text = QStringLiteral("%1: sterownik nie odpowiada").arg(port);
+        text =
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionNotAnswering))
+                .arg(port);
     if (connectionLabel_->text() != text) {
         connectionLabel_->setText(text);
         // The status bar gives its passing messages the room; the state is never cut.
@@ -123,8 +131,11 @@ void MainWindow::ButtonOdczytajParamClick() {
     applyLambdaRanges();
     const std::size_t unanswered = session_->UnansweredItems().size();
     statusBar()->showMessage(
-        unanswered == 0 ? QStringLiteral("Odczytano parametry i mapy ze sterownika")
-                        : QStringLiteral("Odczyt niepełny: %1 pozycji bez odpowiedzi").arg(unanswered),
+        unanswered == 0
+            ? QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ParametersRead))
+            : QString::fromStdString(
+                  locale::ProductMessageText(locale::ProductMessage::ParametersReadIncomplete))
+                  .arg(unanswered),
         15000);
     showUnansweredItems();
 }

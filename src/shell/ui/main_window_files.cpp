@@ -2,6 +2,8 @@
 // file or a datalog by name (command line, drop, recent files) and the About box.
 #include "shell/ui/main_window.h"
 
+#include "locale/product_texts.h"
+
 #include "datalog/ui/replay_controller.h"
 #include "params/ui/parameter_file_commands.h"
 #include "platform/data_paths.h"
@@ -57,7 +59,9 @@ void MainWindow::buildRememberedSettings() {
         remembered.SetLastFolder(Folder::Datalogs, QFileInfo(replay_->File()).absolutePath());
         replay_->LastFolder = QFileInfo(replay_->File()).absolutePath();
         statusBar()->showMessage(
-            QStringLiteral("Odtwarzanie datalogu %1").arg(QDir::toNativeSeparators(replay_->File())), 15000);
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ReplayStarted))
+                .arg(QDir::toNativeSeparators(replay_->File())),
+            15000);
     });
 
     if (auto *recent = findChild<QMenu *>(QStringLiteral("OstatniePliki1")))
@@ -160,8 +164,9 @@ QString AboutText() {
 }
 
 void MainWindow::ShowAbout() {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("O programie"), AboutText(), QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Information,
+                    QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::AboutTitle)),
+                    AboutText(), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("OProgramie"));
     box.setTextFormat(Qt::RichText);
     box.exec();

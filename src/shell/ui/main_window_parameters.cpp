@@ -81,16 +81,13 @@ void MainWindow::OdczytajCzasPracy1Click() {
 }
 
 QString FactoryResetQuestionText(const QString &question) {
-    return question +
-           QStringLiteral("\n\nWszystkie parametry i mapy sterownika wrócą do wartości fabrycznych; "
-                          "obecnych ustawień nie da się potem cofnąć. Możesz najpierw zapisać je "
-                          "do pliku parametrów.");
+    return question + QStringLiteral("\n\n") + productText(locale::ProductMessage::FactoryResetExplanation);
 }
 
 QMessageBox *FactoryResetQuestionBox(QWidget *parent, const QString &text, const QString &title) {
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("FactoryResetQuestion"));
-    box->addButton(QStringLiteral("Zapisz plik i przywróć"), QMessageBox::AcceptRole)
+    box->addButton(productText(locale::ProductMessage::FactoryResetSaveFirst), QMessageBox::AcceptRole)
         ->setObjectName(QStringLiteral("SaveFirstButton"));
     box->addButton(QMessageBox::Yes);
     box->setDefaultButton(box->addButton(QMessageBox::No));
@@ -117,7 +114,7 @@ void MainWindow::ResetSystemu2Click() {
     const bool reset = session_->FactoryReset();
     resetConfirmed_ = false;
     if (reset) {
-        statusBar()->showMessage(QStringLiteral("Przywrócono ustawienia fabryczne sterownika"), 10000);
+        statusBar()->showMessage(productText(locale::ProductMessage::FactoryResetDone), 10000);
         applyLambdaRanges();
         showUnansweredItems();
     }
