@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 
 namespace orventa::shell::ui {
@@ -101,6 +102,9 @@ void MainWindow::showConnectionState() {
         connectionLabel_->setText(text);
         // The status bar gives its passing messages the room; the state is never cut.
         connectionLabel_->setMinimumWidth(connectionLabel_->sizeHint().width());
+        // Laid out at once: the neighbours never stand over a text that has just grown.
+        if (QLayout *layout = statusBar()->layout())
+            layout->activate();
     }
 }
 
