@@ -39,22 +39,25 @@ std::string joinLines(const std::vector<std::string> &lines) {
     return text;
 }
 
-std::string localTime(std::int64_t ms) {
+// A library time (milliseconds since the epoch) as the fitter's local time, or as UTC for scripts.
+std::string formatTime(std::int64_t ms, bool utc) {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
-    localtime_r(&seconds, &tm);
+    if (utc)
+        gmtime_r(&seconds, &tm);
+    else
+        localtime_r(&seconds, &tm);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    std::strftime(text, sizeof text, utc ? "%Y-%m-%dT%H:%M:%SZ" : "%Y-%m-%d %H:%M:%S", &tm);
     return text;
 }
 
+std::string localTime(std::int64_t ms) {
+    return formatTime(ms, false);
+}
+
 std::string utcTime(std::int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
+    return formatTime(ms, true);
 }
 
 std::string controllerText(const std::optional<library::ControllerFacts> &c) {
