@@ -7,6 +7,8 @@
 #include "cli_json.h"
 #include "cli_session_display.h"
 #include "library/car_facts.h"
+#include "library/folder_import.h"
+#include "library/snapshot_diff.h"
 #include "params/parameter_file.h"
 #include "service/identity.h"
 
@@ -199,12 +201,8 @@ private:
 };
 
 std::optional<Snapshot> snapshotOfImage(const library::SnapshotBytes &bytes) {
-    TempParameterFile file(bytes, "snapshot.secp");
-    if (file.path().empty()) {
-        PrintError("cannot make a temporary file for the snapshot");
-        return std::nullopt;
-    }
-    return SnapshotOfFile(file.path());
+    auto view = library::ViewOfSnapshot(bytes);
+    return Snapshot{std::move(view.Image), std::move(view.Maps), bytes};
 }
 
 int runList(CommandArgs &args) {
@@ -486,45 +484,13 @@ int runImport(CommandArgs &args) {
         PrintError("the workshop library cannot record: " + lib.Problem());
         return kExitFailure;
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto &entry : std::filesystem::directory_iterator(dir, ec)) {
-        // The names the open dialog lists: "*secp*", dated names included.
-        if (entry.is_regular_file(ec) && entry.path().filename().string().find("secp") != std::string::npos) {
-            files.push_back(std::filesystem::absolute(entry.path(), ec));
-        }
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<library::NewEvent> events;
-    std::vector<std::string> notFiles;
-    int known = 0;
-    for (const auto &path : files) {
-        const auto bytes = params::ReadFileBytes(path, params::kParameterFileSize);
-        if (!bytes || bytes->size() < params::kParameterFileSize) {
-            notFiles.push_back(path.filename().string());
-            continue;
-        }
-        library::NewEvent event;
-        event.Kind = library::EventKind::Import;
-        event.Path = path.string();
-        event.After.emplace();
-        std::copy(bytes->begin(), bytes->end(), event.After->begin());
-        if (lib.HasEvent(event.Kind, event.Path, *event.After)) {
-            ++known;
-            continue;
-        }
-        const auto written = std::filesystem::last_write_time(path, ec);
-        if (!ec) {
-            const auto system = std::chrono::file_clock::to_sys(written);
-            event.TimeMs =
-                std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
-        }
-        event.Summary = "imported " + path.filename().string();
-        events.push_back(std::move(event));
-    }
-    const int recorded = events.empty() ? 0 : lib.RecordAll(events);
-    if (!events.empty() && recorded == 0) {
+    const auto result = library::ImportParameterFiles(lib, library::ParameterFilesIn(dir));
+    if (result.Failed && result.Imported == 0) {
         return kExitFailure;
     }
+    const int recorded = result.Imported;
+    const int known = result.Known;
+    const auto &notFiles = result.NotParameterFiles;
     if (json) {
         std::string out = "{\"imported\": " + std::to_string(recorded) +
                           ", \"already_known\": " + std::to_string(known) + ", \"not_parameter_files\": [";
