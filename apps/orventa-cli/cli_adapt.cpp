@@ -28,29 +28,6 @@ namespace orventa::cli {
 
 namespace {
 
-const char *boxLabel(adapt::TResultBox box) {
-    using adapt::TResultBox;
-    switch (box) {
-    case TResultBox::EditObciazBenz:
-        return "obciazenie na benzynie";
-    case TResultBox::EditObciazLPG:
-        return "obciazenie na gazie";
-    case TResultBox::EditPsysMax:
-        return "maksymalne cisnienie gazu";
-    case TResultBox::EditAutoadapKorekta:
-        return "korekta";
-    case TResultBox::EditSredniBenzyna:
-        return "czas wtrysku benzyny na biegu jalowym";
-    case TResultBox::EditPsysMin:
-        return "minimalne cisnienie gazu";
-    case TResultBox::EditSredniLPG:
-        return "czas wtrysku gazu na biegu jalowym";
-    case TResultBox::EditRoznicaWolne:
-        return "Korekta czasu wtrysku na biegu jalowym";
-    }
-    return "";
-}
-
 const char *stepName(adapt::TAdaptationStep step) {
     using S = adapt::TAdaptationStep;
     switch (step) {
@@ -200,7 +177,8 @@ public:
                 if (printed_[b].empty())
                     continue;
                 clearStatus();
-                std::printf("   %s: %s\n", boxLabel(static_cast<adapt::TResultBox>(b)), printed_[b].c_str());
+                std::printf("   %s: %s\n", adapt::ResultBoxName(static_cast<adapt::TResultBox>(b)).data(),
+                            printed_[b].c_str());
             }
         std::fflush(stdout);
     }
@@ -313,7 +291,7 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
     std::vector<std::string> results;
     for (int b = 0; b < adapt::kResultBoxCount; ++b)
         if (const auto box = static_cast<adapt::TResultBox>(b); !machine.ResultText(box).empty())
-            results.push_back(std::string(boxLabel(box)) + ": " + machine.ResultText(box));
+            results.push_back(std::string(adapt::ResultBoxName(box)) + ": " + machine.ResultText(box));
     const Snapshot after = SnapshotOfSession(session);
     RecordWrite(connection, library::EventKind::Calibration,
                 machine.LastEnd() == adapt::TAdaptationEnd::Finished ? "calibration finished"

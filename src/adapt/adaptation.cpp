@@ -709,4 +709,26 @@ void TAdaptation::finish() {
     endRun(TAdaptationEnd::Finished, messages_.MessageText(MessageKey::MsgAdaptDone));
 }
 
+std::string_view ResultBoxName(TResultBox box) {
+    switch (box) {
+    case TResultBox::EditObciazBenz:
+        return "obciazenie na benzynie";
+    case TResultBox::EditObciazLPG:
+        return "obciazenie na gazie";
+    case TResultBox::EditPsysMax:
+        return "maksymalne cisnienie gazu";
+    case TResultBox::EditAutoadapKorekta:
+        return "korekta";
+    case TResultBox::EditSredniBenzyna:
+        return "czas wtrysku benzyny na biegu jalowym";
+    case TResultBox::EditPsysMin:
+        return "minimalne cisnienie gazu";
+    case TResultBox::EditSredniLPG:
+        return "czas wtrysku gazu na biegu jalowym";
+    case TResultBox::EditRoznicaWolne:
+        return "Korekta czasu wtrysku na biegu jalowym";
+    }
+    return "";
+}
+
 } // namespace orventa::adapt

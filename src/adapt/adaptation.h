@@ -96,6 +96,8 @@ enum class TResultBox {
     EditRoznicaWolne,    // IdleOffset, ms
 };
 inline constexpr int kResultBoxCount = 8;
+// What a result box shows, as the workshop library and the terminal tool name it.
+std::string_view ResultBoxName(TResultBox box);
 
 // How a run ended (or that it is still going).
 enum class TAdaptationEnd {

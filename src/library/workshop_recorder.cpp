@@ -44,14 +44,16 @@ WorkshopLibrary &WorkshopRecorder::Library() {
     return *library_;
 }
 
-void WorkshopRecorder::record(NewEvent event, const ControllerState &now) {
+void WorkshopRecorder::record(NewEvent event, const ControllerState *now) {
     auto &lib = Library();
     if (!lib.Writable()) {
         return;
     }
-    event.Controller = now.Facts;
-    if (now.Car) {
-        event.Car = CarFactsOf(*now.Car);
+    if (now) {
+        event.Controller = now->Facts;
+        if (now->Car) {
+            event.Car = CarFactsOf(*now->Car);
+        }
     }
     lib.Record(event);
 }
@@ -67,21 +69,22 @@ void WorkshopRecorder::FullRead(const ControllerState &now, const std::vector<st
     for (const auto &item : unanswered) {
         event.Details += (event.Details.empty() ? "" : "\n") + ("unanswered: " + item);
     }
-    record(std::move(event), now);
+    record(std::move(event), &now);
 }
 
 void WorkshopRecorder::Wrote(EventKind kind, const std::string &what, const SnapshotBytes &before,
-                             const ControllerState &now, bool confirmed) {
+                             const ControllerState &now, bool confirmed, const std::string &details) {
     NewEvent event;
     event.Kind = kind;
     event.Before = before;
     event.After = now.Image;
     event.Confirmed = confirmed;
+    event.Details = details;
     event.Summary = what + ": " + changedItems(before, now.Image) +
-                    (confirmed                          ? ", read back as sent"
-                     : kind == EventKind::ParameterEdit ? ", not read back"
-                                                        : ", NOT confirmed");
-    record(std::move(event), now);
+                    (confirmed                                                        ? ", read back as sent"
+                     : kind == EventKind::ParameterEdit || kind == EventKind::MapEdit ? ", not read back"
+                                                                                      : ", NOT confirmed");
+    record(std::move(event), &now);
 }
 
 void WorkshopRecorder::ErrorsCleared(const ControllerState &now) {
@@ -89,6 +92,16 @@ void WorkshopRecorder::ErrorsCleared(const ControllerState &now) {
     event.Kind = EventKind::ErrorsCleared;
     event.Confirmed = false;
     event.Summary = "stored error codes cleared";
+    record(std::move(event), &now);
+}
+
+void WorkshopRecorder::Noted(EventKind kind, const std::string &summary, const std::string &details,
+                             const std::string &path, const ControllerState *now) {
+    NewEvent event;
+    event.Kind = kind;
+    event.Summary = summary;
+    event.Details = details;
+    event.Path = path;
     record(std::move(event), now);
 }
 

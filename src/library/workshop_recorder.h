@@ -33,12 +33,16 @@ public:
     // A full read; `unanswered` names the items that kept their earlier values.
     void FullRead(const ControllerState &now, const std::vector<std::string> &unanswered);
     // A write from `before` to `now`; `confirmed` when it was read back as sent.
+    // `details`: further lines (a calibration's results).
     void Wrote(EventKind kind, const std::string &what, const SnapshotBytes &before,
-               const ControllerState &now, bool confirmed);
+               const ControllerState &now, bool confirmed, const std::string &details = {});
     void ErrorsCleared(const ControllerState &now);
+    // An event without images (a report's text, a datalog), of the controller `now` or of none.
+    void Noted(EventKind kind, const std::string &summary, const std::string &details,
+               const std::string &path, const ControllerState *now);
 
 private:
-    void record(NewEvent event, const ControllerState &now);
+    void record(NewEvent event, const ControllerState *now);
 
     WorkshopLibrary::Options options_;
     std::unique_ptr<WorkshopLibrary> library_;

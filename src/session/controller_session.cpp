@@ -1,5 +1,6 @@
 #include "session/controller_session.h"
 
+#include "library/snapshot_diff.h"
 #include "link/confirmed_read.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
@@ -144,6 +145,7 @@ void ControllerSession::ReadAllParameters() {
         unansweredItems_.clear();
         unansweredWords_ = params::ReadAllParameters(context);
     }
+    showsViewedFile_ = false;
     resetEditHistory();
     if (const auto state = recordedState(); state && recorder_) {
         // After the check, what it could not confirm; without it, what did not answer.
@@ -198,6 +200,8 @@ bool ControllerSession::FactoryReset() {
         reset = params::FactoryReset(context);
     }
     if (reset)
+        showsViewedFile_ = false;
+    if (reset)
         resetEditHistory();
     if (const auto state = recordedState(); reset && state && recorder_)
         recorder_->Wrote(library::EventKind::FactoryReset, "factory reset", before, *state,
@@ -242,6 +246,60 @@ void ControllerSession::observeStored(const link::TStoredWrite &write) {
     journal_.Observe(target, index, value);
     if (!hadPending && journal_.HasPending() && editRecorded_)
         editRecorded_();
+}
+
+TEditGroup ControllerSession::TakeEdits() {
+    TEditGroup group = journal_.TakePending();
+    const auto state = recordedState();
+    if (!state || !recorder_ || !mapEditsRecorded_)
+        return group;
+    // The image before the group: each map target's first Before put back into the bytes held now.
+    library::SnapshotBytes before = state->Image;
+    bool maps = false;
+    for (const TEditChange &c : group) {
+        const auto i = static_cast<std::size_t>(c.Index);
+        switch (c.Target) {
+        case EditTarget::ParameterWord:
+            continue;
+        case EditTarget::AxisPoint:
+            before[params::kAxisOffset + 2 * i] = static_cast<std::uint8_t>(c.Before & 0xFF);
+            before[params::kAxisOffset + 2 * i + 1] = static_cast<std::uint8_t>((c.Before >> 8) & 0xFF);
+            break;
+        case EditTarget::MapCell:
+            before[params::kCellsOffset + i] = static_cast<std::uint8_t>(c.Before);
+            break;
+        case EditTarget::Band:
+            before[params::kBandsOffset + i] = static_cast<std::uint8_t>(c.Before);
+            break;
+        }
+        maps = true;
+    }
+    if (maps)
+        recorder_->Wrote(library::EventKind::MapEdit, "map edit", before, *state, false);
+    return group;
+}
+
+void ControllerSession::RecordWrite(library::EventKind kind, const std::string &what,
+                                    const library::SnapshotBytes &before, bool confirmed,
+                                    const std::string &details) {
+    if (const auto state = recordedState(); state && recorder_) {
+        // What changed, then the further lines, as the terminal tool records a calibration.
+        std::string lines;
+        for (const std::string &line : library::DiffLines(
+                 library::ViewOfSnapshot(before), library::ViewOfSnapshot(state->Image), "before", "after"))
+            lines += (lines.empty() ? "" : "\n") + line;
+        if (!details.empty())
+            lines += (lines.empty() ? "" : "\n") + details;
+        recorder_->Wrote(kind, what, before, *state, confirmed, lines);
+    }
+}
+
+void ControllerSession::RecordEvent(library::EventKind kind, const std::string &summary,
+                                    const std::string &details, const std::string &path, bool ofController) {
+    if (!recorder_)
+        return;
+    const auto state = ofController ? recordedState() : std::nullopt;
+    recorder_->Noted(kind, summary, details, path, state ? &*state : nullptr);
 }
 
 void ControllerSession::resetEditHistory() {
@@ -400,6 +458,16 @@ void ControllerSession::confirmFullRead() {
 }
 
 params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::path &file) {
+    return loadParameterFile(file, library::EventKind::FileWrite, "file " + file.filename().string());
+}
+
+params::FileStatus ControllerSession::RestoreParameterFile(const std::filesystem::path &file,
+                                                           const std::string &what) {
+    return loadParameterFile(file, library::EventKind::Restore, what);
+}
+
+params::FileStatus ControllerSession::loadParameterFile(const std::filesystem::path &file,
+                                                        library::EventKind kind, const std::string &what) {
     const auto before = FileBytes();
     params::FileStatus status;
     {
@@ -408,6 +476,8 @@ params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::p
         status = params::LoadParameterFileIntoController(file, context);
     }
     if (status == params::FileStatus::Ok)
+        showsViewedFile_ = false;
+    if (status == params::FileStatus::Ok)
         resetEditHistory();
     if (const auto state = recordedState(); status == params::FileStatus::Ok && state && recorder_) {
         // Confirmed when the read-back that ends the load found the file's settings.
@@ -415,16 +485,19 @@ params::FileStatus ControllerSession::LoadParameterFile(const std::filesystem::p
         library::SnapshotBytes wanted{};
         if (sent && sent->size() == wanted.size())
             std::copy(sent->begin(), sent->end(), wanted.begin());
-        recorder_->Wrote(library::EventKind::FileWrite, "file " + file.filename().string(), before, *state,
-                         unansweredItems_.empty() && library::SameSettings(wanted, state->Image));
+        recorder_->Wrote(kind, what, before, *state,
+                         unansweredItems_.empty() && unconfirmed_.Empty() &&
+                             library::SameSettings(wanted, state->Image));
     }
     return status;
 }
 
 params::FileStatus ControllerSession::ViewParameterFile(const std::filesystem::path &file) {
     const params::FileStatus status = params::ViewParameterFile(file, image_, *this, mapSteps_);
-    if (status == params::FileStatus::Ok)
+    if (status == params::FileStatus::Ok) {
+        showsViewedFile_ = true;
         resetEditHistory();
+    }
     return status;
 }
 

@@ -163,7 +163,13 @@ public:
 
     // Parameter files: into the controller, for viewing only, and saving with the date suffix.
     params::FileStatus LoadParameterFile(const std::filesystem::path &file);
+    // A snapshot of the workshop library written back as a parameter file: the load above, recorded
+    // as a restore named `what`.
+    params::FileStatus RestoreParameterFile(const std::filesystem::path &file, const std::string &what);
     params::FileStatus ViewParameterFile(const std::filesystem::path &file);
+    // The pages show a file loaded for viewing, not what the controller holds, until the next full
+    // read, file load or factory reset.
+    bool ShowsViewedFile() const { return showsViewedFile_; }
     params::FileStatus SaveParameterFile(const std::filesystem::path &chosen, std::string_view shortDate,
                                          std::filesystem::path *written = nullptr);
     // The image and maps as the 258 bytes of a parameter file.
@@ -178,7 +184,9 @@ public:
         editRecorded_ = std::move(recorded);
         editHistoryReset_ = std::move(reset);
     }
-    TEditGroup TakeEdits() { return journal_.TakePending(); }
+    // Map changes of the group (the grid, chart, axis dialog, paste) go to the workshop library as one
+    // map edit; parameter words are recorded where they are written.
+    TEditGroup TakeEdits();
     // Writes each change's Before (undo, last change first) or After (redo) with the write commands of
     // its target, then, while a controller answers, reads each back until confirmed. When one is not
     // confirmed, memory and pages return to the values the group had before this call.
@@ -186,6 +194,19 @@ public:
     TEditOutcome RedoEdits(const TEditGroup &group) { return applyEdits(group, true); }
     // The changes that bring every stored value back to the last read or load.
     TEditGroup ChangesSinceRead() const { return Differences(journal_.Known(), journal_.LastRead()); }
+
+    // ---- The workshop library ----
+    // What the session's own commands do not record. A write made through MutableImage/MutableMaps (the
+    // calibration) from `before` to what is held now, with its results in `details`; an event without
+    // images (a report's text, a datalog), of the controller when one was read in full, else of none.
+    void RecordWrite(library::EventKind kind, const std::string &what, const library::SnapshotBytes &before,
+                     bool confirmed, const std::string &details = {});
+    // `ofController` false: an event of no controller (a datalog opened from a file).
+    void RecordEvent(library::EventKind kind, const std::string &summary, const std::string &details = {},
+                     const std::string &path = {}, bool ofController = true);
+    // The grid's map edits are not recorded one by one while another write is recorded as a whole (the
+    // calibration).
+    void SetMapEditsRecorded(bool on) { mapEditsRecorded_ = on; }
 
 private:
     // RefreshSteps: the reading steps are done here, the display steps go to the display.
@@ -215,6 +236,8 @@ private:
     std::optional<library::ControllerState> recordedState() const;
     // The check after a full read's commands, and the pages shown again from its values.
     void confirmFullRead();
+    params::FileStatus loadParameterFile(const std::filesystem::path &file, library::EventKind kind,
+                                         const std::string &what);
     void observeStored(const link::TStoredWrite &write);
     void resetEditHistory();
     void storeAndWrite(EditTarget target, int index, std::int32_t value);
@@ -241,6 +264,8 @@ private:
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
     library::WorkshopRecorder *recorder_ = nullptr;
+    bool mapEditsRecorded_ = true;
+    bool showsViewedFile_ = false;
     maps::TMapSetSteps mapSteps_;
     TEditJournal journal_;
     std::function<void()> editRecorded_;

@@ -159,9 +159,31 @@ void AdaptationPage::SetStepProgressBar(QProgressBar *bar) {
 }
 
 void AdaptationPage::ButtonRozpocznijAutoClick() {
+    const bool wasRunning = machine_.Running();
+    const auto before = session_.FileBytes();
     if (!machine_.StartClick())
         emit noConnection();
+    if (!wasRunning && machine_.Running()) {
+        runBefore_ = before;
+        session_.SetMapEditsRecorded(false);
+    }
     syncTimer();
+}
+
+void AdaptationPage::recordRun() {
+    if (!runBefore_)
+        return;
+    const auto before = *runBefore_;
+    runBefore_.reset();
+    session_.SetMapEditsRecorded(true);
+    std::string results;
+    for (int b = 0; b < kResultBoxCount; ++b)
+        if (const auto box = static_cast<TResultBox>(b); !machine_.ResultText(box).empty())
+            results += (results.empty() ? "" : "\n") + std::string(ResultBoxName(box)) + ": " +
+                       machine_.ResultText(box);
+    const bool finished = machine_.LastEnd() == TAdaptationEnd::Finished;
+    session_.RecordWrite(library::EventKind::Calibration,
+                         finished ? "calibration finished" : "calibration stopped", before, false, results);
 }
 
 void AdaptationPage::LeavePage() {
@@ -190,6 +212,7 @@ void AdaptationPage::WizardTimerTick() {
 
 void AdaptationPage::syncTimer() {
     if (!machine_.Running()) {
+        recordRun();
         WizardTimer.stop();
         WizardTimer.setObjectName(QString());
         return;

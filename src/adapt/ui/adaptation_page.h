@@ -6,11 +6,13 @@
 // bar and answers its signals (live poll on or off, status panel refresh, parameter page texts).
 
 #include "adapt/adaptation.h"
+#include "params/parameter_file.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -92,8 +94,13 @@ private:
     void ShowMapCells() override { emit mapCellsChanged(); }
     void ShowBands() override { emit bandsChanged(); }
 
+    // The run's end goes to the workshop library: its results and what it changed.
+    void recordRun();
+
     session::ControllerSession &session_;
     TAdaptation machine_;
+    // The image and maps when the running procedure started; nullopt while none runs.
+    std::optional<params::TParameterFileBytes> runBefore_;
     QPointer<QProgressBar> stepBar_;
 };
 

@@ -154,10 +154,17 @@ bool DatalogRecorder::Start(const QString &path) {
 
 void DatalogRecorder::Stop() {
     flushTimer_.stop();
+    const bool wasOpen = writer_.IsOpen();
+    const std::string path = FilePath().toStdString();
+    const std::uint64_t rows = writer_.Rows();
     if (writer_.IsOpen() && !writer_.Close()) {
         fail();
         return;
     }
+    if (wasOpen)
+        session_.RecordEvent(library::EventKind::DatalogRecorded,
+                             "recorded " + std::to_string(rows) + " polls", {},
+                             QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
     record_->setChecked(false);
     showState();
 }

@@ -158,6 +158,8 @@ bool ReplayController::Open(const QString &path) {
     setLinkControlsEnabled(false);
     session_.SetReplaySettings(replay_->Log().Header.Words.Settings());
     emit started(); // the window stops its poll before anything is shown
+    session_.RecordEvent(library::EventKind::DatalogOpened, "replayed " + RowsSummary(replay_->Log()), {},
+                         QFileInfo(path).absoluteFilePath().toStdString(), false);
     // The traces show the file alone, from empty histories as at start-up.
     live::TTraceSet fresh;
     fresh.Selected = traces_.Selected;

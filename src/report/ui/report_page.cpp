@@ -126,7 +126,10 @@ void ReportPage::writeLine(const TReportLine &line) {
 }
 
 void ReportPage::ButtonKonfiguracjaClick() {
-    const std::vector<TReportLine> lines = ReportLines(currentSource());
+    const TReportSource source = currentSource();
+    const std::vector<TReportLine> lines = ReportLines(source);
+    if (ReportMade)
+        ReportMade(source.Stamp, ReportPlainText(lines));
     Konsola->clear();
     shown_.clear();
     for (const TReportLine &line : lines)

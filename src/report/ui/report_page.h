@@ -29,6 +29,8 @@ public:
     std::function<bool(QPrinter &printer)> ChoosePrinter;
     // A message for a print job that could not be started; a message box unless replaced.
     std::function<void(const QString &text)> ShowMessage;
+    // A report was made (its stamp and plain text): the workshop library keeps it.
+    std::function<void(const std::string &stamp, const std::string &text)> ReportMade;
 
     QWidget *PanelKonfiguracji;
     QTextEdit *Konsola;
