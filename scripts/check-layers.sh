@@ -31,6 +31,7 @@ service 5
 adapt 6
 report 6
 library 6
+library/ui 10
 session 7
 link/ui 8
 report/paper 8

@@ -192,6 +192,9 @@ void MainWindow::buildPages() {
         return source;
     };
     pages_->add(report, "TabSheet9", QStringLiteral("Odczyt konfiguracji (F10)"));
+    report->ReportMade = [this](const std::string &stamp, const std::string &text) {
+        session_->RecordEvent(library::EventKind::Report, "configuration report " + stamp, text);
+    };
     connect(mainPage_, &QTabWidget::currentChanged, this, &MainWindow::MainPageChanged);
     connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
         pages_->setPageVisible(QStringLiteral("TabSheet6"), false);

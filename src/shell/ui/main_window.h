@@ -60,6 +60,9 @@ class ReplayController;
 namespace orventa::adapt::ui {
 class AdaptationPage;
 }
+namespace orventa::library::ui {
+class WorkshopWindow;
+}
 namespace orventa::locale::ui {
 class LanguageSwitcher;
 class WindowLayouts;
@@ -110,6 +113,9 @@ public:
 
     session::ControllerSession &Session() { return *session_; }
     library::WorkshopRecorder &Workshop() { return workshop_; }
+    // The Workshop window (Dodatki > Warsztat), made at its first opening; null until then.
+    library::ui::WorkshopWindow *WorkshopWindow() const { return workshopWindow_; }
+    void ShowWorkshop();
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
     // The pages by name (TabSheet1 ..): their tabs, visibility and the current page.
@@ -231,6 +237,7 @@ private:
 
     // The workshop library keeps what the session reads and writes; it outlives the session.
     library::WorkshopRecorder workshop_;
+    library::ui::WorkshopWindow *workshopWindow_ = nullptr;
     std::unique_ptr<session::ControllerSession> session_;
     live::DashboardView dashboard_;
     live::TTraceSet traces_;
