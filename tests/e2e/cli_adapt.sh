@@ -5,6 +5,7 @@
 # are the ones it reported. An interrupted run stops at once and leaves the correction alone;
 # without --yes nothing starts.
 source "$(dirname "$0")/lib/cli_common.bash"
+export ORVENTA_LIBRARY="$WORK/library/workshop.sqlite"
 
 word() { od -An -tu2 --endian=big -j $((2 * $2)) -N 2 "$1" | tr -d ' '; }
 bytes() { od -An -tu1 -v -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
@@ -66,6 +67,20 @@ flat_cells=$(printf "$w1 %.0s" $(seq 84) | sed 's/ $//')
 flat_bands=$(printf "$w1 %.0s" $(seq 12) | sed 's/ $//')
 [ "$(bytes "$WORK/after.secp" 162 84)" = "$flat_cells" ] || fail "map cells: $(bytes "$WORK/after.secp" 162 84)"
 [ "$(bytes "$WORK/after.secp" 246 12)" = "$flat_bands" ] || fail "bands: $(bytes "$WORK/after.secp" 246 12)"
+
+# The workshop library keeps the run: its results and what it changed, before and after.
+cal=$("$CLI" history --json | python3 -c 'import json,sys
+e=[e for e in json.load(sys.stdin)["events"] if e["kind"] == "calibration"]
+print(e[0]["id"], e[0]["has_before"], e[0]["has_after"], len(e)) if e else print("none")')
+read -r cal_id has_before has_after cal_count <<<"$cal"
+[ "$has_before $has_after $cal_count" = "True True 1" ] || fail "the calibration is not recorded with its images: $cal"
+"$CLI" history show "$cal_id" >"$WORK/cal-show.out" || fail "history show of the calibration"
+expect_contains "summary calibration finished: .* item(s) changed" "$WORK/cal-show.out"
+b1=$(word "$WORK/before.secp" 1)
+[ "$b1" = "$w1" ] ||
+    expect_contains "word 1 GasEnrichment: before $(printf '%+d' $((b1 - 100))) %, after $percent %" "$WORK/cal-show.out"
+expect_contains "^korekta: $percent" "$WORK/cal-show.out"
+[ "$(bytes "$WORK/before.secp" 246 12)" = "$flat_bands" ] || expect_contains "^band 1: before " "$WORK/cal-show.out"
 
 # Ctrl+C during the petrol load measurement: aborted at once, nothing written yet.
 start_sim ctl2 --scenario
