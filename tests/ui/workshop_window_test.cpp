@@ -5,6 +5,7 @@
 
 #include "window_rig.h"
 
+#include "adapt/ui/adaptation_page.h"
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
 #include "library/snapshot_diff.h"
@@ -256,6 +257,44 @@ private slots:
         const auto lines = library::DiffLines(library::ViewOfSnapshot(*edit->Before),
                                               library::ViewOfSnapshot(*edit->After), "before", "after");
         QCOMPARE(lines.size(), std::size_t{2});
+    }
+
+    void calibrationIsRecordedWithItsResultsBeforeAndAfter() {
+        OwnLibrary own;
+        sim::ControllerOptions options;
+        options.engine.fitterScenario = true;
+        uitest::WindowRig r(options);
+        r.connectCom1();
+        r.window.TimerVizualizacja.stop();
+        const library::SnapshotBytes before = r.window.Session().FileBytes();
+        r.window.MenuItem("AutoadaptacjaF61")->trigger();
+        auto *page = r.window.Adaptation();
+        page->ButtonRozpocznijAutoClick();
+        QVERIFY(page->Machine().Running());
+        for (int n = 0; n < 20000 && page->WizardTimer.isActive(); ++n) {
+            r.rig.clock.sleepMs(page->WizardTimer.interval());
+            page->WizardTimerTick();
+        }
+        QVERIFY(!page->Machine().Running());
+        QCoreApplication::processEvents();
+
+        // The read, then the calibration as one event: its map writes are not recorded one by one.
+        auto &lib = r.window.Workshop().Library();
+        const auto events = lib.Events(library::EventFilter{});
+        QCOMPARE(events.size(), std::size_t{2});
+        const auto run = lib.EventById(events[0].Id);
+        QVERIFY(run->Kind == EventKind::Calibration);
+        QVERIFY(QString::fromStdString(run->Summary).startsWith(QStringLiteral("calibration finished")));
+        QVERIFY(run->Before && run->After);
+        QVERIFY(library::SameSettings(*run->Before, before));
+        QVERIFY(library::SameSettings(*run->After, r.window.Session().FileBytes()));
+        const QString percent = r.textLabelled(QStringLiteral("korekta"));
+        const QString details = QString::fromStdString(run->Details);
+        QVERIFY2(details.contains(QStringLiteral("word 1 GasEnrichment: before +15 %, after ") + percent +
+                                  QStringLiteral(" %")),
+                 qPrintable(details));
+        QVERIFY(details.contains(QStringLiteral("\nkorekta: ") + percent));
+        QVERIFY(details.contains(QStringLiteral("map cell row 12 column 7: before ")));
     }
 
     void reportsAndDatalogsAreRecorded() {

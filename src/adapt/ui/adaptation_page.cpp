@@ -175,7 +175,9 @@ void AdaptationPage::recordRun() {
         return;
     const auto before = *runBefore_;
     runBefore_.reset();
-    session_.SetMapEditsRecorded(true);
+    // The run's last map writes may still wait for the edit history to take them (it does on the
+    // next turn of the event loop): map edits are recorded again only after that.
+    QTimer::singleShot(0, this, [this] { session_.SetMapEditsRecorded(true); });
     std::string results;
     for (int b = 0; b < kResultBoxCount; ++b)
         if (const auto box = static_cast<TResultBox>(b); !machine_.ResultText(box).empty())

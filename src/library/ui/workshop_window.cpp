@@ -50,6 +50,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 
 void addRow(QListWidget *list, const QString &text, RowKind kind, std::int64_t id) {
     auto *item = new QListWidgetItem(text, list);
+    item->setToolTip(text);
     item->setData(kRowKindRole, static_cast<int>(kind));
     item->setData(kIdRole, static_cast<qlonglong>(id));
 }
