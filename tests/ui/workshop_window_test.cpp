@@ -36,7 +36,12 @@ QString caption(locale::ProductMessage m) {
 class OwnLibrary {
 public:
     OwnLibrary() : old_(qgetenv("ORVENTA_LIBRARY")) { qputenv("ORVENTA_LIBRARY", path().toUtf8()); }
-    ~OwnLibrary() { qputenv("ORVENTA_LIBRARY", old_); }
+    ~OwnLibrary() {
+        if (old_.isEmpty())
+            qunsetenv("ORVENTA_LIBRARY");
+        else
+            qputenv("ORVENTA_LIBRARY", old_);
+    }
     QString path() const { return dir_.filePath(QStringLiteral("workshop.sqlite")); }
     QString folder() const { return dir_.path(); }
 
