@@ -298,7 +298,7 @@ void ParameterPages::bindField(const TParameterField &row, QLineEdit *field, Con
     c.filter = row.Filter;
     c.pageKeys = row.PageKeys;
     const std::function<bool()> run =
-        numberSetter(field, [this, &row](float x) { return row.SetNumber(session_.Image(), x); });
+        numberSetter(field, [this, &row](float x) { return NumberWrites(row, session_.Image(), x); });
     // Where leaving does more than Enter: the rule run on leaving in place of the setter, and the
     // field whose text the change shows in.
     switch (row.Rule) {
