@@ -79,14 +79,12 @@ ParameterPages::~ParameterPages() {
             delete page.data();
 }
 
-void ParameterPages::ShowWrittenText(const QString &control, const QString &text) {
-    if (const TParameterField *row = FieldNamed(control.toStdString()))
-        fields_.ShowText(row->Id, text);
+void ParameterPages::ShowWrittenText(FieldId field, const QString &text) {
+    fields_.ShowText(field, text);
 }
 
-void ParameterPages::ShowWrittenItem(const QString &control, int item) {
-    if (const TParameterField *row = FieldNamed(control.toStdString()))
-        fields_.ShowItem(row->Id, item);
+void ParameterPages::ShowWrittenItem(FieldId field, int item) {
+    fields_.ShowItem(field, item);
 }
 
 void ParameterPages::Detach() {
