@@ -389,10 +389,10 @@ void ParameterPages::injectorPicked(int item) {
     const TInjectorChange change = ChangeInjectorType(session_.Image(), item, session_.Separators());
     if (change.PresetTexts) {
         const auto &t = *change.PresetTexts;
-        Advanced->EditMinimalnyCzasWtrysku->setText(qs(t[0]));
-        Advanced->EditPelneOtwarcie->setText(qs(t[1]));
-        Advanced->EditProcentowePodtrzymanie->setText(qs(t[2]));
-        Advanced->EditOpoznienieWtryskiwaczy->setText(qs(t[3]));
+        edit(FieldId::MinInjectorOpening)->setText(qs(t[0]));
+        edit(FieldId::FullOpening)->setText(qs(t[1]));
+        edit(FieldId::HoldCurrent)->setText(qs(t[2]));
+        edit(FieldId::InjectorDelay)->setText(qs(t[3]));
     }
     apply(change.Writes);
     Basic->ButtonRodzajWtryskiwaczy->setVisible(change.CustomButtonVisible);
@@ -411,9 +411,9 @@ void ParameterPages::ignitionChanged(int item) {
         return;
     }
     const TParameterImage &image = session_.Image();
-    if (!numberSetter(Basic->EditRPMprzelNaLPG, [&image](float x) { return SetSwitchRpm(image, x); })())
+    if (!numberSetter(edit(FieldId::SwitchRpm), [&image](float x) { return SetSwitchRpm(image, x); })())
         return;
-    numberSetter(Basic->EditMaxRpm, [&image](float x) { return SetMaxRpm(image, x); })();
+    numberSetter(edit(FieldId::MaxRpm), [&image](float x) { return SetMaxRpm(image, x); })();
 }
 
 void ParameterPages::switchModePicked(int item) {
@@ -421,12 +421,12 @@ void ParameterPages::switchModePicked(int item) {
     Advanced->ComboBoxDeltaRpm->setEnabled(state.DeltaEnabled);
     Advanced->LabelDeltaRpm->setEnabled(state.DeltaEnabled);
     Advanced->ComboBoxDeltaRpm->setCurrentIndex(state.DeltaItem);
-    if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
+    if (const std::optional<int> rpm = integer(edit(FieldId::SwitchRpm)))
         apply(ChangeSwitchMode(session_.Image(), item, *rpm).Writes);
 }
 
 void ParameterPages::rpmDeltaPicked(int item) {
-    if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
+    if (const std::optional<int> rpm = integer(edit(FieldId::SwitchRpm)))
         apply(SetRpmDelta(session_.Image(), item, *rpm));
 }
 
@@ -567,9 +567,9 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
 }
 
 void ParameterPages::ShowParametersThird(const TParameterImage &image) {
-    const int shownRpm = text::ParseUserInt(Basic->EditRPMprzelNaLPG->text().toStdString()).value_or(0);
-    const TShownThird s = params::ShowParametersThird(
-        image, shownRpm, Advanced->ComboBoxRozgrzewanieWtryskiwacza->currentIndex());
+    const int shownRpm = text::ParseUserInt(fields_.Text(FieldId::SwitchRpm).toStdString()).value_or(0);
+    const TShownThird s =
+        params::ShowParametersThird(image, shownRpm, fields_.Item(FieldId::InjectorHeating));
     Basic->ComboBoxDeltaObrotow->setCurrentIndex(s.SwitchMode);
     Advanced->ComboBoxDeltaRpm->setEnabled(s.DeltaEnabled);
     Advanced->LabelDeltaRpm->setEnabled(s.DeltaEnabled);
@@ -579,6 +579,7 @@ void ParameterPages::ShowParametersThird(const TParameterImage &image) {
 }
 
 void ParameterPages::FillReport(report::TReportSource &source) const {
+    Factory->FillReport(source);
     for (const TParameterField &row : ParameterFields()) {
         const report::TReportSlot slot = report::ReportSlot(source, row.Id);
         if (!slot.Value || !fields_.Control(row.Id))
@@ -595,7 +596,7 @@ void ParameterPages::FillReport(report::TReportSource &source) const {
 
 void ParameterPages::ShowFactoryData(const service::TControllerDataTexts &texts) {
     Factory->ShowControllerData(texts);
-    Advanced->EditMultiRpmPower->setText(qs(texts.EditMultiRpmPower));
+    edit(FieldId::RpmSignalPower)->setText(qs(texts.EditMultiRpmPower));
 }
 
 } // namespace orventa::params::ui

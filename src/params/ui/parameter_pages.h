@@ -99,7 +99,8 @@ public:
     void ShowWrittenItem(params::FieldId field, int item);
 
     // The parameter lines of the report: each field's label caption and what its control holds now
-    // (typed but not yet written included), and whether the temperature-sensor line shows.
+    // (typed but not yet written included), and whether the temperature-sensor line shows; and the
+    // factory page's identity and extra correction lines.
     void FillReport(report::TReportSource &source) const;
 
     // The fields of the two pages bound to their rows.
