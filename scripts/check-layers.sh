@@ -23,9 +23,9 @@ text 1
 link 2
 sim 2
 live 3
-locale 3
 params 4
 datalog 4
+locale 5
 maps 5
 service 5
 adapt 6

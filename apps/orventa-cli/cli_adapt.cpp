@@ -56,19 +56,14 @@ const char *stepName(adapt::TAdaptationStep step) {
     return "";
 }
 
-// What a parameter page box the procedure types into means to the fitter.
-std::string_view fieldCaption(std::string_view control) {
-    if (control == "EditWzbogacanieMieszanki")
-        return "correction";
-    if (control == "EditPrzesuniecie")
-        return "idle offset";
-    if (control == "EditCisnienieBeep")
-        return "beep pressure";
-    if (control == "EditCisnienieWylaczenia")
-        return "switch-off pressure";
-    if (control == "ComboBoxPodcisnienieReduktora")
-        return "reducer vacuum";
-    return "setting";
+// A field the procedure types into as the fitter knows it from the parameter pages: its label, and its
+// unit where it has one.
+std::string fieldCaption(params::FieldId id) {
+    const params::TParameterField &field = params::FieldRow(id);
+    std::string caption(field.Label);
+    if (!field.Unit.empty())
+        caption.append(" ").append(field.Unit);
+    return caption;
 }
 
 std::string fuelLine(std::optional<bool> onGas) {
@@ -120,19 +115,17 @@ public:
         barPosition_ = position;
         barMaximum_ = maximum;
     }
-    void ShowParameterText(std::string_view control, std::string_view text) override {
+    void ShowParameterText(params::FieldId field, std::string_view text) override {
         // The results the value comes from, before it.
         flushResults();
-        const std::string_view caption = fieldCaption(control);
+        const std::string caption = fieldCaption(field);
         clearStatus();
-        std::printf("   %.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                    static_cast<int>(text.size()), text.data());
+        std::printf("   %s: %.*s\n", caption.c_str(), static_cast<int>(text.size()), text.data());
     }
-    void ShowParameterItem(std::string_view control, int item) override {
-        const std::string_view caption = fieldCaption(control);
+    void ShowParameterItem(params::FieldId field, int item) override {
+        const std::string caption = fieldCaption(field);
         clearStatus();
-        std::printf("   %.*s: %s\n", static_cast<int>(caption.size()), caption.data(),
-                    item == 1 ? "Podlaczone" : "Odlaczone");
+        std::printf("   %s: %s\n", caption.c_str(), params::EntryText(params::FieldRow(field), item).c_str());
     }
     void ShowWriteResult(const adapt::TWrittenItem &item) override {
         // Cells and bands are summed up after their fill; a word is reported as it is written.
@@ -309,8 +302,9 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
                     image.WireWord(params::word::GasEnrichment));
         std::printf("idle offset %s (word 3 = %d)\n", machine.MsText(s.IdleOffset).c_str(),
                     image[params::word::IdleCorrection]);
+        const params::TParameterField &vacuum = params::FieldRow(params::FieldId::ReducerVacuum);
         std::printf("vacuum %s (word 22 = 0x%04X)\n",
-                    (image.WireWord(params::word::ConfigFlags) & 0x8000) ? "Podlaczone" : "Odlaczone",
+                    params::EntryText(vacuum, params::ShownItem(vacuum, image).value_or(-1)).c_str(),
                     image.WireWord(params::word::ConfigFlags));
         std::printf("beep pressure word 24 = %u, switch-off pressure word 18 = %u\n",
                     image.WireWord(params::word::PressureBeep), image.WireWord(params::word::PressureOff));

@@ -20,12 +20,12 @@ using Step = TAdaptationStep;
 
 namespace {
 
+using params::FieldId;
+
 // Significant digits of the numbers the procedure types into the parameter page boxes.
 constexpr int kBoxPrecision = 15;
 // Significant digits of the result boxes.
 constexpr int kResultPrecision = 4;
-
-constexpr std::string_view kVacuumBox = "ComboBoxPodcisnienieReduktora";
 
 // The progress step of a measuring step: 1 / ((ticks div 100) x 5) of ProgressAd's 100.
 float progressStepFor(std::uint32_t ticks) {
@@ -305,6 +305,15 @@ bool TAdaptation::record(TWrittenItem item) {
     return false;
 }
 
+bool TAdaptation::writeField(FieldId field, const std::string &text) {
+    const float x = text::ParseUserFloat(text, separators_).value_or(0);
+    return writeParameter(params::NumberWrites(params::FieldRow(field), image_, x));
+}
+
+bool TAdaptation::writeItem(FieldId field, int item) {
+    return writeParameter(params::FieldRow(field).SetItem(image_, item));
+}
+
 bool TAdaptation::writeParameter(const params::TWordWrites &writes) {
     for (const params::TWordWrite &w : writes) {
         const std::uint64_t sent = link_.SendCount();
@@ -381,9 +390,8 @@ void TAdaptation::enter(TAdaptationStep step) {
     case Step::PetrolSteady: {
         // The steady measurement runs with no idle offset in the controller.
         const std::string zero = text::FormatFixed(0.0, kBoxPrecision, 2, separators_.UiDecimalSeparator);
-        display_->ShowParameterText("EditPrzesuniecie", zero);
-        if (!writeParameter(
-                params::SetIdleCorrection(image_, text::ParseUserFloat(zero, separators_).value_or(0))))
+        display_->ShowParameterText(FieldId::IdleCorrection, zero);
+        if (!writeField(FieldId::IdleCorrection, zero))
             return;
         State.PetrolSteadyCount = 0;
         State.PetrolSteadySum = 0;
@@ -571,9 +579,8 @@ void TAdaptation::tickSwitchToPetrol2() {
     result(TResultBox::EditAutoadapKorekta, shown);
     // The correction box of the parameter page takes the text and its setter writes word 1.
     correctionText_ = shown;
-    display_->ShowParameterText("EditWzbogacanieMieszanki", correctionText_);
-    if (!writeParameter(
-            params::SetGasEnrichment(text::ParseUserFloat(correctionText_, separators_).value_or(0))))
+    display_->ShowParameterText(FieldId::GasEnrichment, correctionText_);
+    if (!writeField(FieldId::GasEnrichment, correctionText_))
         return;
     enter(Step::HoldRpmPetrol);
 }
@@ -646,24 +653,21 @@ void TAdaptation::tickGasSteady() {
 
 void TAdaptation::finish() {
     const char sep = separators_.UiDecimalSeparator;
-    auto parse = [this](const std::string &text) {
-        return text::ParseUserFloat(text, separators_).value_or(0);
-    };
 
     // 1. The idle offset into the offset box and word 3.
     const std::string offset = text::FormatFixed(State.IdleOffset, kBoxPrecision, 2, sep);
-    display_->ShowParameterText("EditPrzesuniecie", offset);
-    if (!writeParameter(params::SetIdleCorrection(image_, parse(offset))))
+    display_->ShowParameterText(FieldId::IdleCorrection, offset);
+    if (!writeField(FieldId::IdleCorrection, offset))
         return;
 
     // 2. Vacuum and the two low-pressure thresholds from the pressure spread.
     const TPressureSettings pressure = PressureSettingsFor(State.PressureMax, State.PressureMin, sep);
-    display_->ShowParameterItem(kVacuumBox, pressure.VacuumItem);
-    display_->ShowParameterText("EditCisnienieBeep", pressure.BeepText);
-    display_->ShowParameterText("EditCisnienieWylaczenia", pressure.OffText);
-    if (!writeParameter(params::SetReducerVacuum(image_, pressure.VacuumItem)) ||
-        !writeParameter(params::SetPressureOff(parse(pressure.OffText))) ||
-        !writeParameter(params::SetPressureBeep(parse(pressure.BeepText))))
+    display_->ShowParameterItem(FieldId::ReducerVacuum, pressure.VacuumItem);
+    display_->ShowParameterText(FieldId::PressureBeep, pressure.BeepText);
+    display_->ShowParameterText(FieldId::PressureOff, pressure.OffText);
+    if (!writeItem(FieldId::ReducerVacuum, pressure.VacuumItem) ||
+        !writeField(FieldId::PressureOff, pressure.OffText) ||
+        !writeField(FieldId::PressureBeep, pressure.BeepText))
         return;
     // Word 45 as its box shows it; a value the box has no item for is written back unchanged.
     const params::TWordWrites word45 =

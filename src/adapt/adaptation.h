@@ -13,6 +13,7 @@
 #include "link/serial_link.h"
 #include "live/live_data.h"
 #include "maps/map_set.h"
+#include "params/parameter_fields.h"
 #include "params/parameter_image.h"
 #include "params/word_write.h"
 #include "text/decimal_separator.h"
@@ -141,10 +142,10 @@ public:
     // The 25 ms live poll (TimerVizualizacja) and the autodetection timer.
     virtual void SetLivePoll(bool /*enabled*/) {}
     virtual void StopAutoconnect() {}
-    // A parameter page box took a text (EditWzbogacanieMieszanki, EditPrzesuniecie, EditCisnienieBeep,
-    // EditCisnienieWylaczenia) or an item (ComboBoxPodcisnienieReduktora); its word has been written.
-    virtual void ShowParameterText(std::string_view /*control*/, std::string_view /*text*/) {}
-    virtual void ShowParameterItem(std::string_view /*control*/, int /*item*/) {}
+    // A parameter field took a text (the correction, the idle correction, the beep and switch-off
+    // pressures) or an item (the reducer vacuum); its word is written next.
+    virtual void ShowParameterText(params::FieldId /*field*/, std::string_view /*text*/) {}
+    virtual void ShowParameterItem(params::FieldId /*field*/, int /*item*/) {}
     // The RPM+load map (after its fill) and the band map with its boxes and chart (after theirs).
     virtual void ShowMapCells() {}
     virtual void ShowBands() {}
@@ -233,13 +234,15 @@ private:
     void enter(TAdaptationStep step);
     void adaptationTick();
     void stepWork();
-    void finishStep();
     void finish();
     void endRun(TAdaptationEnd end, std::string_view memoText);
     std::optional<bool> readFuelState();
     bool sentSince(std::uint64_t sentBefore) const;
     bool record(TWrittenItem item);
     bool writeParameter(const params::TWordWrites &writes);
+    // A field's text or item written as the field's own setter writes it.
+    bool writeField(params::FieldId field, const std::string &text);
+    bool writeItem(params::FieldId field, int item);
     bool writeCell(int row, int column, std::uint8_t byte);
     bool writeBand(int band, std::uint8_t byte);
     bool sendFuel(bool gas);

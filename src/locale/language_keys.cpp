@@ -1,5 +1,8 @@
 #include "locale/language_keys.h"
 
+#include "params/parameter_fields.h"
+#include "text/message_table.h"
+
 #include <algorithm>
 
 namespace orventa::locale {
@@ -122,64 +125,11 @@ constexpr Row kRows[] = {
     E(10203, 10209, "ComboBoxOscyloskopParametry"),
     E(10211, 10218, "ComboBoxOscyloskopWtryskBenzynowy"),
     E(10220, 10227, "ComboBoxOscyloskopWtryskGazowy"),
-    // Parameter pages.
+    // Parameter pages: the fields' labels and list entries come from their rows (fieldTargets).
     C(10300, "TabSheet3"),
-    C(10301, "LabelRodzajWtrysku"),
     C(10302, "ButtonRodzajWtryskiwaczy"),
-    E(10305, 10315, "ComboBoxRodzajWtrysku"),
-    C(10320, "LabelCewka"),
-    E(10321, 10327, "ComboBoxCewka"),
-    C(10330, "LabelCzasWtryskuPrzyObciazeniu"),
-    E(10331, 10333, "EditCzasWtryskuPrzyObciazeniu"),
-    C(10340, "LabelMinTempPrzel"),
-    C(10341, "LabelDeltaObrotow"),
-    E(10342, 10343, "ComboBoxDeltaObrotow"),
-    C(10345, "LabelRPMprzelNaLPG"),
-    C(10350, "LabelWspolneCykle"),
-    C(10351, "LabelWzbogacanie"),
-    C(10352, "LabelPrzesuniecieChar"),
-    C(10353, "LabelMaxRPM2"),
-    E(10355, 10356, "ComboBoxMaxRpm"),
-    C(10360, "LabelWzbogacanie2"),
-    E(10361, 10363, "ComboBoxMapa"),
-    C(10365, "LabelMaxRPM"),
-    C(10370, "LabelOdswiezanieOczka"),
-    C(10371, "LabelSzkielkoRezerwy"),
     C(10372, "ButtonSzkielkoDefiniuj"),
-    E(10373, 10376, "ComboBoxSzkielkoRezerwy"),
-    C(10380, "LabelSondaLambda1"),
-    C(10381, "LabelSondaLambda2"),
-    E(10382, 10382, "ComboBoxSondaLambda1"),
-    E(10383, 10383, "ComboBoxSondaLambda2"),
-    C(10384, "LambaRodzajCzTemp"),
-    E(10385, 10386, "ComboBoxRodzajCzTemp"),
-    C(10387, "LabelTurbo"),
     C(10388, "ButtonTURBO"),
-    E(10389, 10390, "ComboBoxTURBO"),
-    C(10391, "LabelCNGLPG"),
-    E(10392, 10393, "ComboBoxCNGLPG"),
-    C(10400, "LabelPodcisnienieReduktora"),
-    E(10401, 10402, "ComboBoxPodcisnienieReduktora"),
-    C(10405, "LabelCisnienieWylaczenia"),
-    C(10406, "LabelCzasPowrotuNaBenz"),
-    C(10407, "LabelCisnienieBeep"),
-    C(10408, "LabelRozgrzewanieWtryskiwacza"),
-    E(10409, 10410, "ComboBoxRozgrzewanieWtryskiwacza"),
-    C(10415, "LabelSilaRozgrzewaniaWtrysku"),
-    E(10416, 10419, "ComboBoxSilaRozgrzewaniaWtrysku"),
-    C(10425, "LabelWylOdTemp"),
-    E(10426, 10426, "ComboBoxMrozGaz"),
-    C(10430, "LabelWylOdTemp2"),
-    E(10431, 10431, "ComboBoxMrozRed"),
-    C(10432, "LabelOnTimeToInjTime"),
-    C(10433, "LabelFiltrowanieCisnienia"),
-    E(10435, 10438, "ComboBoxFiltrowanieCisnienia"),
-    C(10440, "LabelBoxBuzzer"),
-    E(10441, 10442, "ComboBoxBuzzer"),
-    C(10450, "LabelMultiRpmPower"),
-    C(10451, "LabelSignalInj"),
-    C(10452, "LabelDeltaRpm"),
-    E(10453, 10462, "ComboBoxDeltaRpm"),
     C(10470, "MapyButton"),
     C(10471, "PoprawkiButton"),
     C(10480, "TabSheet4"),
@@ -295,45 +245,7 @@ constexpr Row kRows[] = {
     E(10934, 10935, "TForm12", "ComboBoxSzkloRosMal"),
     C(10936, "TForm12", "Button10"),
     C(10937, "TForm12", "BitBtn1"),
-    // Parameter descriptions.
-    Msg(11000, "MsgDescInjectorType"),
-    Msg(11001, "MsgDescIgnition"),
-    Msg(11002, "MsgDescMaxGasInjection"),
-    Msg(11003, "MsgDescMinInjectorOpening"),
-    Msg(11004, "MsgDescMinReducerTemp"),
-    Msg(11005, "MsgDescSwitchRpm"),
-    Msg(11006, "MsgDescCommonCycles"),
-    Msg(11007, "MsgDescCorrection"),
-    Msg(11008, "MsgDescIdleCorrection"),
-    Msg(11009, "MsgDescMaxRpmThreshold"),
-    Msg(11010, "MsgDescMaxRpmSwitch"),
-    Msg(11011, "MsgDescReserveSensor"),
-    Msg(11012, "MsgDescLevelRefresh"),
-    Msg(11013, "MsgDescLambda1"),
-    Msg(11014, "MsgDescLambda2"),
-    Msg(11015, "MsgDescInjectionMap"),
-    Msg(11016, "MsgDescTurbo"),
-    Msg(11020, "MsgDescVacuum"),
-    Msg(11021, "MsgDescPetrolInjection"),
-    Msg(11022, "MsgDescPressureOff"),
-    Msg(11023, "MsgDescPetrolReturnDelay"),
-    Msg(11024, "MsgDescPressureBeep"),
-    Msg(11025, "MsgDescInjectorWarmUp"),
-    Msg(11026, "MsgDescWarmUpStrength"),
-    Msg(11027, "MsgDescGasOnDelay"),
-    Msg(11030, "MsgDescInjectorDelay"),
-    Msg(11031, "MsgDescGasInjectorControl"),
-    Msg(11032, "MsgDescPressureFilter"),
-    Msg(11033, "MsgDescAlgorithm"),
-    Msg(11034, "MsgDescFullOpening"),
-    Msg(11035, "MsgDescHoldCurrent"),
-    Msg(11036, "MsgDescSwitchMode"),
-    Msg(11037, "MsgDescGasTempCutoff"),
-    Msg(11038, "MsgDescReducerTempCutoff"),
-    Msg(11039, "MsgDescBuzzer"),
-    Msg(11040, "MsgDescRpmSignalFilter"),
-    Msg(11041, "MsgDescPetrolSignalFilter"),
-    Msg(11042, "MsgDescRpmDelta"),
+    // Parameter descriptions: those of the fields come from their rows (fieldTargets).
     Msg(11043, "MsgDescHint"),
     // Messages and remaining captions.
     Msg(12000, "MsgFileError"),
@@ -527,11 +439,27 @@ constexpr Row kRows[] = {
     Own(14662, "MsgWorkshopKindImport"),
 };
 
+// What the language files set on the parameter fields: each label's caption, each list entry that
+// has a key, and each description.
+void fieldTargets(std::vector<LanguageTarget> &targets) {
+    for (const params::TParameterField &field : params::ParameterFields()) {
+        if (field.LabelKey)
+            targets.push_back({field.LabelKey, Caption, M, field.LabelName, 0});
+        for (std::size_t i = 0; i < field.Entries.size(); ++i)
+            if (const int key = field.Entries[i].LanguageKey)
+                targets.push_back({key, Entry, M, field.SystemName, static_cast<int>(i)});
+        if (field.Description)
+            if (const int key = text::MessageDefault(*field.Description).languageKey)
+                targets.push_back({key, Message, M, text::MessageKeyName(*field.Description), 0});
+    }
+}
+
 std::vector<LanguageTarget> expand() {
     std::vector<LanguageTarget> targets;
     for (const Row &r : kRows)
         for (int key = r.first; key <= r.last; ++key)
             targets.push_back({key, r.kind, r.form, r.name, r.entry + (key - r.first)});
+    fieldTargets(targets);
     std::stable_sort(targets.begin(), targets.end(),
                      [](const LanguageTarget &a, const LanguageTarget &b) { return a.key < b.key; });
     return targets;

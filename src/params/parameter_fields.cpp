@@ -45,9 +45,6 @@ std::string levelRefreshText(const TParameterImage &image, char separator) {
 std::string petrolReturnText(const TParameterImage &image, char separator) {
     return ScaledText(image[word::PetrolReturnDelay], 0.01, 2, separator);
 }
-std::string gasOnDelayText(const TParameterImage &image, char separator) {
-    return ScaledText(image[word::GasOnDelay], 0.001, 2, separator);
-}
 std::string enrichmentText(const TParameterImage &image, char) {
     return EnrichmentText(image);
 }
@@ -198,8 +195,6 @@ const TParameterField kFields[] = {
      .LabelKey = 10340,
      .Description = MessageKey::MsgDescMinReducerTemp,
      .Unit = "[°C]",
-     .Shown = plainText<word::MinReducerTemp>,
-     .SetNumber = number<SetMinReducerTemp>,
      .InitialText = "30",
      .Group = "GroupBoxPar1",
      .Filter = KeyFilter::Digits,
@@ -243,8 +238,6 @@ const TParameterField kFields[] = {
      .LabelKey = 10350,
      .Description = MessageKey::MsgDescCommonCycles,
      .Unit = "[cykle]",
-     .Shown = plainText<word::CommonCycles>,
-     .SetNumber = number<SetCommonCycles>,
      .InitialText = "0",
      .Group = "GroupBoxPar1",
      .Filter = KeyFilter::Digits,
@@ -624,11 +617,10 @@ const TParameterField kFields[] = {
      .LabelKey = 10432,
      .Description = MessageKey::MsgDescGasOnDelay,
      .Unit = "[sek]",
-     .Shown = gasOnDelayText,
-     .SetNumber = number<SetGasOnDelay>,
      .Min = 0.01,
      .Max = 500,
      .Decimals = 2,
+     .Scale = 1000,
      .MaxLength = 6,
      .InitialText = "2,5",
      .Page = B::Advanced,
@@ -841,6 +833,18 @@ std::string InitialText(const TParameterField &field, char separator) {
     return text;
 }
 
+TWordWrites NumberWrites(const TParameterField &field, const TParameterImage &image, float x) {
+    if (field.SetNumber)
+        return field.SetNumber(image, x);
+    // Limits are compared in single precision, as the number typed is held.
+    if (field.Min < field.Max) {
+        const float low = static_cast<float>(field.Min);
+        const float high = static_cast<float>(field.Max);
+        x = x < low ? low : x > high ? high : x;
+    }
+    return {TWordWrite{field.Word, TruncToEntry(static_cast<double>(x) * field.Scale)}};
+}
+
 std::optional<int> ShownItem(const TParameterField &field, const TParameterImage &image) {
     if (!field.ShownItem)
         return std::nullopt;
@@ -850,9 +854,11 @@ std::optional<int> ShownItem(const TParameterField &field, const TParameterImage
 std::optional<std::string> ShownText(const TParameterField &field, const TParameterImage &image,
                                      char separator) {
     if (field.Kind == FieldKind::Number) {
-        if (!field.Shown)
+        if (field.Shown)
+            return field.Shown(image, separator);
+        if (field.SetNumber) // a field with a setter of its own and no display rule is filled elsewhere
             return std::nullopt;
-        return field.Shown(image, separator);
+        return ScaledText(image[field.Word], 1.0 / field.Scale, field.Decimals, separator);
     }
     const std::optional<int> item = ShownItem(field, image);
     if (!item)

@@ -123,12 +123,16 @@ struct TParameterField {
     std::string_view Unit{}; // as the report writes it: "[ms]", "" for none
 
     // Number fields: the text shown for the image (null: filled from elsewhere), the setter of the
-    // number typed, the range the setter limits to, the decimals shown.
+    // number typed, the range the setter limits to, the decimals shown. A plain field has no setter
+    // of its own: the number typed is limited to Min..Max (when Min < Max), multiplied by Scale and
+    // truncated into Word; the word divided by Scale is shown with Decimals (unless Shown says
+    // otherwise).
     std::string (*Shown)(const TParameterImage &image, char separator) = nullptr;
     TWordWrites (*SetNumber)(const TParameterImage &image, float x) = nullptr;
     double Min = 0;
     double Max = 0;
     int Decimals = 0;
+    double Scale = 1;
     int MaxLength = 0; // at most this many characters (0: no limit)
 
     // Lists: the entries, the item shown for the image (nullopt: the selection stays as it is; -1:
@@ -169,6 +173,9 @@ std::string InitialText(const TParameterField &field, char separator);
 // control keeps what it showed (a list with no item for the value, a field filled from elsewhere).
 std::optional<std::string> ShownText(const TParameterField &field, const TParameterImage &image,
                                      char separator);
+// The words a number typed into a field writes: its row's setter, or for a plain field the number
+// limited to the row's range and scaled into its word.
+TWordWrites NumberWrites(const TParameterField &field, const TParameterImage &image, float x);
 // The item a list shows for the image (-1: no selection; nullopt: unchanged).
 std::optional<int> ShownItem(const TParameterField &field, const TParameterImage &image);
 // The factory value of the field's word, or nullopt for a word the factory defaults leave alone.

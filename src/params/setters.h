@@ -19,19 +19,16 @@ namespace orventa::params {
 // saturated first; an entry keeps the low 32 bits (only the low 16 travel).
 std::int32_t TruncToEntry(double x);
 
-// --- Number fields --------------------------------------------------------------------------------
+// --- Number fields (a plain field, limited and scaled into its word, needs none: NumberWrites) ----
 
 TWordWrites SetGasEnrichment(float x);                                    // EditWzbogacanieMieszanki, 1
 TWordWrites SetMinInjectorOpening(const TParameterImage &image, float x); // EditMinimalnyCzasWtrysku, 2
 TWordWrites SetIdleCorrection(const TParameterImage &image, float x);     // EditPrzesuniecie, 3
-TWordWrites SetCommonCycles(float x);                                     // EditWspolneCykle, 4
-TWordWrites SetMinReducerTemp(float x);                                   // EditMinTempPrzel, 5
 TWordWrites SetHoldCurrent(float x);                                      // EditProcentowePodtrzymanie, 6
 TWordWrites SetFullOpening(const TParameterImage &image, float x);        // EditPelneOtwarcie, 7
 TWordWrites SetMaxGasInjection(const TParameterImage &image, float x);    // EditParametryMaxInj, 8
 TWordWrites SetInjectorDelay(const TParameterImage &image, float x);      // EditOpoznienieWtryskiwaczy, 13
 TWordWrites SetSwitchRpm(const TParameterImage &image, float x);          // EditRPMprzelNaLPG, 14
-TWordWrites SetGasOnDelay(float x);                                       // EditOnTimeToInjTime, 16
 TWordWrites SetPressureOff(float x);                                      // EditCisnienieWylaczenia, 18
 TWordWrites SetPetrolReturnDelay(float x);                                // EditCzasPowrotuNaBenz, 20
 TWordWrites SetPressureBeep(float x);                                     // EditCisnienieBeep, 24

@@ -78,14 +78,6 @@ TWordWrites SetIdleCorrection(const TParameterImage &image, float x) {
     return one(word::IdleCorrection, ticksOf(image, x));
 }
 
-TWordWrites SetCommonCycles(float x) {
-    return one(word::CommonCycles, TruncToEntry(x));
-}
-
-TWordWrites SetMinReducerTemp(float x) {
-    return one(word::MinReducerTemp, TruncToEntry(x));
-}
-
 TWordWrites SetHoldCurrent(float x) {
     x = atMost(atLeast(x, 20.0f, 20.0f), 90.0f, 90.0f);
     const float fraction = static_cast<float>(static_cast<double>(x) * 0.01);
@@ -109,11 +101,6 @@ TWordWrites SetInjectorDelay(const TParameterImage &image, float x) {
 
 TWordWrites SetSwitchRpm(const TParameterImage &image, float x) {
     return one(word::SwitchRpm, live::RpmToTicks(rpmOf(x), image.IgnitionType()));
-}
-
-TWordWrites SetGasOnDelay(float x) {
-    x = atMost(atLeast(x, 0.01f, 0.01f), 500.0f, 500.0f);
-    return one(word::GasOnDelay, TruncToEntry(static_cast<double>(x) * 1000.0));
 }
 
 TWordWrites SetPressureOff(float x) {

@@ -32,7 +32,7 @@ expect_contains "every value written was read back and confirmed" "$WORK/adapt.o
 expect_contains "all 12 bands written and confirmed" "$WORK/adapt.out"
 expect_contains "^the controller is on gas$" "$WORK/adapt.out"
 grep -E "Edit[A-Z]|ComboBox" "$WORK/adapt.out" && fail "control names shown to the fitter"
-expect_contains "^   correction: [+-][0-9]*$" "$WORK/adapt.out"
+expect_contains "^   Wzbogacanie mieszanki gaz \[%\]: [+-][0-9]*$" "$WORK/adapt.out"
 line=$(grep '^correction ' "$WORK/adapt.out") || fail "no correction line"
 [[ $line =~ ^correction\ ([+-][0-9]+)\ \(word\ 1\ =\ ([0-9]+)\)$ ]] || fail "correction line: $line"
 percent=${BASH_REMATCH[1]}

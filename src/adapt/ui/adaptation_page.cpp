@@ -199,14 +199,6 @@ void AdaptationPage::StopAdaptation() {
     syncTimer();
 }
 
-void AdaptationPage::RetranslateTexts() {
-    const auto &messages = session_.Messages();
-    ButtonRozpocznijAuto->setText(qs(messages.MessageText(
-        machine_.Running() ? text::MessageKey::MsgAdaptAbort : text::MessageKey::MsgAdaptStart)));
-    if (!machine_.Running())
-        MemoAutoadaptacja->setPlainText(qs(messages.MessageText(text::MessageKey::MsgAdaptLoadHint)));
-}
-
 void AdaptationPage::WizardTimerTick() {
     machine_.Tick();
     syncTimer();
@@ -261,12 +253,12 @@ void AdaptationPage::ShowLive(int rpm) {
     emit liveRefreshed();
 }
 
-void AdaptationPage::ShowParameterText(std::string_view control, std::string_view text) {
-    emit parameterTextChanged(qs(control), qs(text));
+void AdaptationPage::ShowParameterText(params::FieldId field, std::string_view text) {
+    emit parameterTextChanged(field, qs(text));
 }
 
-void AdaptationPage::ShowParameterItem(std::string_view control, int item) {
-    emit parameterItemChanged(qs(control), item);
+void AdaptationPage::ShowParameterItem(params::FieldId field, int item) {
+    emit parameterItemChanged(field, item);
 }
 
 } // namespace orventa::adapt::ui

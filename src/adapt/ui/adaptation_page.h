@@ -56,8 +56,6 @@ public:
     void LeavePage();
     // The main window closes: every wizard timer stops, nothing is shown.
     void StopAdaptation();
-    // After a language change: the caption by the state, the intro text when idle.
-    void RetranslateTexts();
 
 public slots:
     void ButtonRozpocznijAutoClick();
@@ -72,8 +70,8 @@ signals:
     // A wizard tick polled the live words: the status panel follows them.
     void liveRefreshed();
     // The procedure typed a text into a parameter page box, or picked an item; the word is written.
-    void parameterTextChanged(const QString &control, const QString &text);
-    void parameterItemChanged(const QString &control, int item);
+    void parameterTextChanged(orventa::params::FieldId field, const QString &text);
+    void parameterItemChanged(orventa::params::FieldId field, int item);
     void mapCellsChanged();
     void bandsChanged();
 
@@ -89,8 +87,8 @@ private:
     void ShowLive(int rpm) override;
     void SetLivePoll(bool enabled) override { emit livePollWanted(enabled); }
     void StopAutoconnect() override { emit autoconnectStopWanted(); }
-    void ShowParameterText(std::string_view control, std::string_view text) override;
-    void ShowParameterItem(std::string_view control, int item) override;
+    void ShowParameterText(params::FieldId field, std::string_view text) override;
+    void ShowParameterItem(params::FieldId field, int item) override;
     void ShowMapCells() override { emit mapCellsChanged(); }
     void ShowBands() override { emit bandsChanged(); }
 

@@ -1,6 +1,7 @@
 #include "params/ui/factory_page.h"
 
 #include "params/ui/parameter_controls.h"
+#include "report/report_source.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,10 +32,11 @@ FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     EditMulti->hide();
     ButtonMulti->hide();
     auto *grid1 = new QGridLayout(g1);
-    AddRow(grid1, 0, "Label5", QStringLiteral("Wersja Urzadzenia:"), EditUrzadzenie);
-    AddRow(grid1, 1, "Label6", QStringLiteral("Wersja Oprogramowania:"), EditOprogramowanie);
-    AddRow(grid1, 2, "Label7", QStringLiteral("Liczba Cylindrów:"), EditLiczbaCyl);
-    AddRow(grid1, 3, "Label8", QStringLiteral("Numer Seryjny:"), EditSerialNumber);
+    identityLabels_[0] = AddRow(grid1, 0, "Label5", QStringLiteral("Wersja Urzadzenia:"), EditUrzadzenie);
+    identityLabels_[2] =
+        AddRow(grid1, 1, "Label6", QStringLiteral("Wersja Oprogramowania:"), EditOprogramowanie);
+    identityLabels_[1] = AddRow(grid1, 2, "Label7", QStringLiteral("Liczba Cylindrów:"), EditLiczbaCyl);
+    identityLabels_[3] = AddRow(grid1, 3, "Label8", QStringLiteral("Numer Seryjny:"), EditSerialNumber);
     grid1->setRowStretch(4, 1);
     grid1->setColumnStretch(2, 1);
 
@@ -66,10 +68,10 @@ FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     EditPrzesuniecie2->setMinimumWidth(70);
     ButtonPrzesuniecie2 = MakeButton(g3, "ButtonPrzesuniecie2", QStringLiteral("Wprowadz"));
     auto *grid3 = new QGridLayout(g3);
-    auto *unit = new QLabel(QStringLiteral("[ms]"), g3);
+    auto *unit = extraUnit_ = new QLabel(QStringLiteral("[ms]"), g3);
     unit->setObjectName(QStringLiteral("LabelPrzesuniecie2"));
-    AddRow(grid3, 0, "LabelDodPrzesuniecie", QStringLiteral("Przesuniecie Dodatkowe:"), EditPrzesuniecie2,
-           unit);
+    extraLabel_ = AddRow(grid3, 0, "LabelDodPrzesuniecie", QStringLiteral("Przesuniecie Dodatkowe:"),
+                         EditPrzesuniecie2, unit);
     auto *boxes = new QGridLayout;
     for (int k = 0; k < 8; ++k) {
         auto *box = new QCheckBox(QStringLiteral("Wtrysk%1").arg(k + 1), g3);
@@ -112,6 +114,18 @@ void FactoryPage::ShowReserve(const QString &szkloR, const QString &rez14, const
     EditRez12->setText(rez12);
     EditRez34->setText(rez34);
     ComboBoxSzkloRosMal->setCurrentIndex(rising);
+}
+
+void FactoryPage::FillReport(report::TReportSource &source) const {
+    const auto text = [](const QLabel *label, const QLineEdit *field) {
+        return report::TLabelled{label->text().toStdString(), field->text().toStdString()};
+    };
+    source.Device = text(identityLabels_[0], EditUrzadzenie);
+    source.CylinderRange = text(identityLabels_[1], EditLiczbaCyl);
+    source.Software = text(identityLabels_[2], EditOprogramowanie);
+    source.Serial = text(identityLabels_[3], EditSerialNumber);
+    source.ExtraCorrection = text(extraLabel_, EditPrzesuniecie2);
+    source.ExtraCorrectionUnit = extraUnit_->text().toStdString();
 }
 
 } // namespace orventa::params::ui

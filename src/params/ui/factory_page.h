@@ -16,6 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace orventa::report {
+struct TReportSource;
+}
+
 namespace orventa::params::ui {
 
 class FactoryPage : public QWidget {
@@ -28,6 +32,9 @@ public:
     // The reserve group from words 30..33 and ReserveRising.
     void ShowReserve(const QString &szkloR, const QString &rez14, const QString &rez12, const QString &rez34,
                      int rising);
+    // The report lines of the page: the identity and the extra correction, captions as the labels
+    // read and values as the fields hold them now.
+    void FillReport(report::TReportSource &source) const;
 
     QGroupBox *GroupBoxDaneSterownika;
     QLineEdit *EditUrzadzenie;
@@ -55,6 +62,10 @@ protected:
 
 private:
     QBoxLayout *groups_ = nullptr;
+    // The labels of EditUrzadzenie, EditLiczbaCyl, EditOprogramowanie, EditSerialNumber.
+    std::array<QLabel *, 4> identityLabels_{};
+    QLabel *extraLabel_ = nullptr; // of EditPrzesuniecie2
+    QLabel *extraUnit_ = nullptr;  // its unit
 };
 
 } // namespace orventa::params::ui

@@ -57,8 +57,8 @@ void FieldBinder::ShowPortion(int portion, const TParameterImage &image, char se
         if (QLineEdit *edit = Edit(row.Id)) {
             if (empty)
                 edit->clear();
-            else if (row.Shown)
-                edit->setText(QString::fromStdString(row.Shown(image, separator)));
+            else if (const std::optional<std::string> shown = params::ShownText(row, image, separator))
+                edit->setText(QString::fromStdString(*shown));
         } else if (QComboBox *list = List(row.Id)) {
             if (empty)
                 list->setCurrentIndex(-1);

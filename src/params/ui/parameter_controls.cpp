@@ -1,6 +1,7 @@
 #include "params/ui/parameter_controls.h"
 
 #include <QScrollArea>
+#include <vector>
 
 namespace orventa::params::ui {
 
@@ -117,6 +118,25 @@ QLabel *AddFieldRow(QGridLayout *grid, int row, params::FieldId id, QWidget *con
 QLabel *AddHiddenField(QWidget *page, params::FieldId id, QWidget *control) {
     const params::TParameterField &field = params::FieldRow(id);
     return AddHidden(page, std::string(field.LabelName).c_str(), qs(field.Label), control);
+}
+
+QWidget *AddField(QWidget *parent, QGridLayout *grid, int row, params::FieldId id, char separator) {
+    QWidget *control = params::FieldRow(id).Kind == params::FieldKind::Number
+                           ? static_cast<QWidget *>(MakeFieldEdit(parent, id, separator))
+                           : static_cast<QWidget *>(MakeFieldList(parent, id));
+    AddFieldRow(grid, row, id, control);
+    return control;
+}
+
+void SetFieldTabOrder(QWidget *page, params::FieldPage fieldPage, std::initializer_list<QWidget *> after) {
+    std::vector<QWidget *> order;
+    for (const params::TParameterField &field : params::ParameterFields())
+        if (field.Page == fieldPage)
+            if (QWidget *control = page->findChild<QWidget *>(qs(field.SystemName)))
+                order.push_back(control);
+    order.insert(order.end(), after.begin(), after.end());
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace orventa::params::ui

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <initializer_list>
 
 namespace orventa::params::ui {
 
@@ -49,5 +50,11 @@ QLabel *AddFieldRow(QGridLayout *grid, int row, params::FieldId id, QWidget *con
                     QWidget *extra = nullptr);
 // A field that is never shown, with its label from the row.
 QLabel *AddHiddenField(QWidget *page, params::FieldId id, QWidget *control);
+// A field the page keeps no handle on: its control made from its row (a list or a number field) in
+// `parent`, and its labelled row of the grid. The binder finds it by its row's name.
+QWidget *AddField(QWidget *parent, QGridLayout *grid, int row, params::FieldId id, char separator);
+
+// The tab order of a page: the controls of its fields in the order of their rows, then `after`.
+void SetFieldTabOrder(QWidget *page, params::FieldPage fieldPage, std::initializer_list<QWidget *> after);
 
 } // namespace orventa::params::ui

@@ -11,6 +11,7 @@
 namespace orventa::params::ui {
 
 using params::FieldId;
+using params::FieldPage;
 
 ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent) {
@@ -24,9 +25,6 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
     GroupBoxZPar1 = new QGroupBox(QStringLiteral("Parametry zaawansowane"), content);
     GroupBoxZPar1->setObjectName(QStringLiteral("GroupBoxZPar1"));
     QWidget *g1 = GroupBoxZPar1;
-    ComboBoxPodcisnienieReduktora = MakeFieldList(g1, FieldId::ReducerVacuum);
-    EditCisnienieWylaczenia = MakeFieldEdit(g1, FieldId::PressureOff, sep);
-    EditCzasPowrotuNaBenz = MakeFieldEdit(g1, FieldId::PetrolReturnDelay, sep);
     EditCisnienieBeep = MakeFieldEdit(g1, FieldId::PressureBeep, sep);
     ComboBoxRozgrzewanieWtryskiwacza = MakeFieldList(g1, FieldId::InjectorHeating);
     ComboBoxSilaRozgrzewaniaWtrysku = MakeFieldList(g1, FieldId::HeatingStrength);
@@ -34,25 +32,23 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
     ComboBoxMrozRed = MakeFieldList(g1, FieldId::ReducerFrost);
     EditParametryMaxInj = MakeFieldEdit(g1, FieldId::MaxGasInjection, sep);
     EditMinimalnyCzasWtrysku = MakeFieldEdit(g1, FieldId::MinInjectorOpening, sep);
-    EditOnTimeToInjTime = MakeFieldEdit(g1, FieldId::GasOnDelay, sep);
     ComboBoxFiltrowanieCisnienia = MakeFieldList(g1, FieldId::PressureFilter);
-    ComboBoxBuzzer = MakeFieldList(g1, FieldId::BuzzerOff);
 
     auto *grid1 = new QGridLayout(GroupBoxZPar1);
     int row = 0;
-    AddFieldRow(grid1, row++, FieldId::ReducerVacuum, ComboBoxPodcisnienieReduktora);
-    AddFieldRow(grid1, row++, FieldId::PressureOff, EditCisnienieWylaczenia);
-    AddFieldRow(grid1, row++, FieldId::PetrolReturnDelay, EditCzasPowrotuNaBenz);
+    AddField(g1, grid1, row++, FieldId::ReducerVacuum, sep);
+    AddField(g1, grid1, row++, FieldId::PressureOff, sep);
+    AddField(g1, grid1, row++, FieldId::PetrolReturnDelay, sep);
     LabelRozgrzewanieWtryskiwacza =
         AddFieldRow(grid1, row++, FieldId::InjectorHeating, ComboBoxRozgrzewanieWtryskiwacza);
     LabelSilaRozgrzewaniaWtrysku =
         AddFieldRow(grid1, row++, FieldId::HeatingStrength, ComboBoxSilaRozgrzewaniaWtrysku);
     LabelWylOdTemp = AddFieldRow(grid1, row++, FieldId::GasFrost, ComboBoxMrozGaz);
     LabelWylOdTemp2 = AddFieldRow(grid1, row++, FieldId::ReducerFrost, ComboBoxMrozRed);
-    AddFieldRow(grid1, row++, FieldId::GasOnDelay, EditOnTimeToInjTime);
+    AddField(g1, grid1, row++, FieldId::GasOnDelay, sep);
     LabelFiltrowanieCisnienia =
         AddFieldRow(grid1, row++, FieldId::PressureFilter, ComboBoxFiltrowanieCisnienia);
-    AddFieldRow(grid1, row++, FieldId::BuzzerOff, ComboBoxBuzzer);
+    AddField(g1, grid1, row++, FieldId::BuzzerOff, sep);
     grid1->setRowStretch(row, 1);
     grid1->setColumnStretch(3, 1);
     AddHiddenField(g1, FieldId::PressureBeep, EditCisnienieBeep);
@@ -105,31 +101,7 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
     groups->addWidget(GroupBoxZPar2, 2);
     page->addWidget(MemoOpisZaawansowanych);
 
-    QWidget *order[] = {ComboBoxPodcisnienieReduktora,
-                        EditCisnienieWylaczenia,
-                        EditCzasPowrotuNaBenz,
-                        EditCisnienieBeep,
-                        ComboBoxRozgrzewanieWtryskiwacza,
-                        ComboBoxSilaRozgrzewaniaWtrysku,
-                        ComboBoxMrozGaz,
-                        ComboBoxMrozRed,
-                        EditParametryMaxInj,
-                        EditMinimalnyCzasWtrysku,
-                        EditOnTimeToInjTime,
-                        ComboBoxFiltrowanieCisnienia,
-                        ComboBoxBuzzer,
-                        ComboBoxDeltaRpm,
-                        EditMultiRpmPower,
-                        EditSignalInj,
-                        ComboBoxMocnoZaawansowane,
-                        EditPelneOtwarcie,
-                        EditProcentowePodtrzymanie,
-                        EditOpoznienieWtryskiwaczy,
-                        ComboBoxAlgorytm,
-                        MapyButton,
-                        PoprawkiButton};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetFieldTabOrder(this, FieldPage::Advanced, {MapyButton, PoprawkiButton});
 }
 
 void ParameterPageAdvanced::resizeEvent(QResizeEvent *event) {

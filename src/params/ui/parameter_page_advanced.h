@@ -25,9 +25,6 @@ public:
     explicit ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
 
     QGroupBox *GroupBoxZPar1;
-    QComboBox *ComboBoxPodcisnienieReduktora;
-    QLineEdit *EditCisnienieWylaczenia;
-    QLineEdit *EditCzasPowrotuNaBenz;
     QLineEdit *EditCisnienieBeep; // never visible
     QComboBox *ComboBoxRozgrzewanieWtryskiwacza;
     QLabel *LabelRozgrzewanieWtryskiwacza;
@@ -39,10 +36,8 @@ public:
     QLabel *LabelWylOdTemp2;
     QLineEdit *EditParametryMaxInj;      // never visible
     QLineEdit *EditMinimalnyCzasWtrysku; // never visible
-    QLineEdit *EditOnTimeToInjTime;
     QComboBox *ComboBoxFiltrowanieCisnienia;
     QLabel *LabelFiltrowanieCisnienia;
-    QComboBox *ComboBoxBuzzer;
 
     QGroupBox *GroupBoxZPar2;
     QComboBox *ComboBoxDeltaRpm;

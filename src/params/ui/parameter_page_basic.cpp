@@ -11,6 +11,7 @@
 namespace orventa::params::ui {
 
 using params::FieldId;
+using params::FieldPage;
 
 ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent) {
@@ -29,10 +30,8 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
     ButtonDyszki = MakeButton(g1, "ButtonDyszki", QStringLiteral("zalecane dysze"));
     ComboBoxCewka = MakeFieldList(g1, FieldId::IgnitionType);
     EditCzasWtryskuPrzyObciazeniu = MakeFieldList(g1, FieldId::PetrolInjectionKind);
-    EditMinTempPrzel = MakeFieldEdit(g1, FieldId::MinReducerTemp, sep);
     ComboBoxDeltaObrotow = MakeFieldList(g1, FieldId::SwitchMode);
     EditRPMprzelNaLPG = MakeFieldEdit(g1, FieldId::SwitchRpm, sep);
-    EditWspolneCykle = MakeFieldEdit(g1, FieldId::CommonCycles, sep);
     EditWzbogacanieMieszanki = MakeFieldEdit(g1, FieldId::GasEnrichment, sep);
     EditPrzesuniecie = MakeFieldEdit(g1, FieldId::IdleCorrection, sep);
     ComboBoxMaxRpm = MakeFieldList(g1, FieldId::MaxRpmEnabled);
@@ -44,10 +43,10 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
     AddFieldRow(grid1, row++, FieldId::InjectorType, ComboBoxRodzajWtrysku, ButtonRodzajWtryskiwaczy);
     AddFieldRow(grid1, row++, FieldId::IgnitionType, ComboBoxCewka);
     AddFieldRow(grid1, row++, FieldId::PetrolInjectionKind, EditCzasWtryskuPrzyObciazeniu);
-    AddFieldRow(grid1, row++, FieldId::MinReducerTemp, EditMinTempPrzel);
+    AddField(g1, grid1, row++, FieldId::MinReducerTemp, sep);
     AddFieldRow(grid1, row++, FieldId::SwitchMode, ComboBoxDeltaObrotow);
     AddFieldRow(grid1, row++, FieldId::SwitchRpm, EditRPMprzelNaLPG);
-    AddFieldRow(grid1, row++, FieldId::CommonCycles, EditWspolneCykle);
+    AddField(g1, grid1, row++, FieldId::CommonCycles, sep);
     AddFieldRow(grid1, row++, FieldId::GasEnrichment, EditWzbogacanieMieszanki);
     AddFieldRow(grid1, row++, FieldId::IdleCorrection, EditPrzesuniecie);
     AddFieldRow(grid1, row++, FieldId::MaxRpmEnabled, ComboBoxMaxRpm);
@@ -63,7 +62,6 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
     ComboBoxMapa = MakeFieldList(g2, FieldId::MapKind);
     ComboBoxMapa->hide();
     EditMaxRpm = MakeFieldEdit(g2, FieldId::MaxRpm, sep);
-    EditOdswiezanieOczka = MakeFieldEdit(g2, FieldId::LevelRefresh, sep);
     ComboBoxSzkielkoRezerwy = MakeFieldList(g2, FieldId::ReserveSensorType);
     ButtonSzkielkoDefiniuj = MakeSideButton(g2, "ButtonSzkielkoDefiniuj", QStringLiteral("USTAW"));
     ComboBoxSondaLambda1 = MakeFieldList(g2, FieldId::Lambda1Type);
@@ -74,7 +72,7 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
     auto *grid2 = new QGridLayout(GroupBoxPar2);
     row = 0;
     AddFieldRow(grid2, row++, FieldId::MaxRpm, EditMaxRpm);
-    AddFieldRow(grid2, row++, FieldId::LevelRefresh, EditOdswiezanieOczka);
+    AddField(g2, grid2, row++, FieldId::LevelRefresh, sep);
     AddFieldRow(grid2, row++, FieldId::ReserveSensorType, ComboBoxSzkielkoRezerwy, ButtonSzkielkoDefiniuj);
     AddFieldRow(grid2, row++, FieldId::Lambda1Type, ComboBoxSondaLambda1);
     AddFieldRow(grid2, row++, FieldId::Lambda2Type, ComboBoxSondaLambda2);
@@ -108,32 +106,10 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
     groups->addWidget(GroupBoxPar2, 1);
     page->addWidget(MemoOpisParametru);
 
-    // Tab order as the fitter steps through the settings.
-    QWidget *order[] = {ComboBoxRodzajWtrysku,
-                        ComboBoxCewka,
-                        EditCzasWtryskuPrzyObciazeniu,
-                        EditMinTempPrzel,
-                        ComboBoxDeltaObrotow,
-                        EditRPMprzelNaLPG,
-                        EditWspolneCykle,
-                        EditWzbogacanieMieszanki,
-                        EditPrzesuniecie,
-                        ComboBoxMaxRpm,
-                        ComboBoxTURBO,
-                        ComboBoxMapa,
-                        EditMaxRpm,
-                        EditOdswiezanieOczka,
-                        ComboBoxSzkielkoRezerwy,
-                        ComboBoxSondaLambda1,
-                        ComboBoxSondaLambda2,
-                        ComboBoxRodzajCzTemp,
-                        ComboBoxCNGLPG,
-                        ButtonRodzajWtryskiwaczy,
-                        ButtonDyszki,
-                        ButtonTURBO,
-                        ButtonSzkielkoDefiniuj};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    // Tab order as the fitter steps through the settings: the fields as their rows stand, then the
+    // buttons.
+    SetFieldTabOrder(this, FieldPage::Basic,
+                     {ButtonRodzajWtryskiwaczy, ButtonDyszki, ButtonTURBO, ButtonSzkielkoDefiniuj});
 }
 
 void ParameterPageBasic::resizeEvent(QResizeEvent *event) {

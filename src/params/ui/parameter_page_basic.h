@@ -30,10 +30,8 @@ public:
     QPushButton *ButtonDyszki;
     QComboBox *ComboBoxCewka;
     QComboBox *EditCzasWtryskuPrzyObciazeniu;
-    QLineEdit *EditMinTempPrzel;
     QComboBox *ComboBoxDeltaObrotow;
     QLineEdit *EditRPMprzelNaLPG;
-    QLineEdit *EditWspolneCykle;
     QLineEdit *EditWzbogacanieMieszanki;
     QLineEdit *EditPrzesuniecie;
     QComboBox *ComboBoxMaxRpm;
@@ -43,7 +41,6 @@ public:
     QGroupBox *GroupBoxPar2;
     QComboBox *ComboBoxMapa;
     QLineEdit *EditMaxRpm;
-    QLineEdit *EditOdswiezanieOczka;
     QComboBox *ComboBoxSzkielkoRezerwy;
     QPushButton *ButtonSzkielkoDefiniuj;
     QComboBox *ComboBoxSondaLambda1;

@@ -79,14 +79,12 @@ ParameterPages::~ParameterPages() {
             delete page.data();
 }
 
-void ParameterPages::ShowWrittenText(const QString &control, const QString &text) {
-    if (const TParameterField *row = FieldNamed(control.toStdString()))
-        fields_.ShowText(row->Id, text);
+void ParameterPages::ShowWrittenText(FieldId field, const QString &text) {
+    fields_.ShowText(field, text);
 }
 
-void ParameterPages::ShowWrittenItem(const QString &control, int item) {
-    if (const TParameterField *row = FieldNamed(control.toStdString()))
-        fields_.ShowItem(row->Id, item);
+void ParameterPages::ShowWrittenItem(FieldId field, int item) {
+    fields_.ShowItem(field, item);
 }
 
 void ParameterPages::Detach() {
@@ -298,7 +296,7 @@ void ParameterPages::bindField(const TParameterField &row, QLineEdit *field, Con
     c.filter = row.Filter;
     c.pageKeys = row.PageKeys;
     const std::function<bool()> run =
-        numberSetter(field, [this, &row](float x) { return row.SetNumber(session_.Image(), x); });
+        numberSetter(field, [this, &row](float x) { return NumberWrites(row, session_.Image(), x); });
     // Where leaving does more than Enter: the rule run on leaving in place of the setter, and the
     // field whose text the change shows in.
     switch (row.Rule) {
@@ -391,10 +389,10 @@ void ParameterPages::injectorPicked(int item) {
     const TInjectorChange change = ChangeInjectorType(session_.Image(), item, session_.Separators());
     if (change.PresetTexts) {
         const auto &t = *change.PresetTexts;
-        Advanced->EditMinimalnyCzasWtrysku->setText(qs(t[0]));
-        Advanced->EditPelneOtwarcie->setText(qs(t[1]));
-        Advanced->EditProcentowePodtrzymanie->setText(qs(t[2]));
-        Advanced->EditOpoznienieWtryskiwaczy->setText(qs(t[3]));
+        edit(FieldId::MinInjectorOpening)->setText(qs(t[0]));
+        edit(FieldId::FullOpening)->setText(qs(t[1]));
+        edit(FieldId::HoldCurrent)->setText(qs(t[2]));
+        edit(FieldId::InjectorDelay)->setText(qs(t[3]));
     }
     apply(change.Writes);
     Basic->ButtonRodzajWtryskiwaczy->setVisible(change.CustomButtonVisible);
@@ -413,9 +411,9 @@ void ParameterPages::ignitionChanged(int item) {
         return;
     }
     const TParameterImage &image = session_.Image();
-    if (!numberSetter(Basic->EditRPMprzelNaLPG, [&image](float x) { return SetSwitchRpm(image, x); })())
+    if (!numberSetter(edit(FieldId::SwitchRpm), [&image](float x) { return SetSwitchRpm(image, x); })())
         return;
-    numberSetter(Basic->EditMaxRpm, [&image](float x) { return SetMaxRpm(image, x); })();
+    numberSetter(edit(FieldId::MaxRpm), [&image](float x) { return SetMaxRpm(image, x); })();
 }
 
 void ParameterPages::switchModePicked(int item) {
@@ -423,12 +421,12 @@ void ParameterPages::switchModePicked(int item) {
     Advanced->ComboBoxDeltaRpm->setEnabled(state.DeltaEnabled);
     Advanced->LabelDeltaRpm->setEnabled(state.DeltaEnabled);
     Advanced->ComboBoxDeltaRpm->setCurrentIndex(state.DeltaItem);
-    if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
+    if (const std::optional<int> rpm = integer(edit(FieldId::SwitchRpm)))
         apply(ChangeSwitchMode(session_.Image(), item, *rpm).Writes);
 }
 
 void ParameterPages::rpmDeltaPicked(int item) {
-    if (const std::optional<int> rpm = integer(Basic->EditRPMprzelNaLPG))
+    if (const std::optional<int> rpm = integer(edit(FieldId::SwitchRpm)))
         apply(SetRpmDelta(session_.Image(), item, *rpm));
 }
 
@@ -569,9 +567,9 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
 }
 
 void ParameterPages::ShowParametersThird(const TParameterImage &image) {
-    const int shownRpm = text::ParseUserInt(Basic->EditRPMprzelNaLPG->text().toStdString()).value_or(0);
-    const TShownThird s = params::ShowParametersThird(
-        image, shownRpm, Advanced->ComboBoxRozgrzewanieWtryskiwacza->currentIndex());
+    const int shownRpm = text::ParseUserInt(fields_.Text(FieldId::SwitchRpm).toStdString()).value_or(0);
+    const TShownThird s =
+        params::ShowParametersThird(image, shownRpm, fields_.Item(FieldId::InjectorHeating));
     Basic->ComboBoxDeltaObrotow->setCurrentIndex(s.SwitchMode);
     Advanced->ComboBoxDeltaRpm->setEnabled(s.DeltaEnabled);
     Advanced->LabelDeltaRpm->setEnabled(s.DeltaEnabled);
@@ -581,6 +579,7 @@ void ParameterPages::ShowParametersThird(const TParameterImage &image) {
 }
 
 void ParameterPages::FillReport(report::TReportSource &source) const {
+    Factory->FillReport(source);
     for (const TParameterField &row : ParameterFields()) {
         const report::TReportSlot slot = report::ReportSlot(source, row.Id);
         if (!slot.Value || !fields_.Control(row.Id))
@@ -597,7 +596,7 @@ void ParameterPages::FillReport(report::TReportSource &source) const {
 
 void ParameterPages::ShowFactoryData(const service::TControllerDataTexts &texts) {
     Factory->ShowControllerData(texts);
-    Advanced->EditMultiRpmPower->setText(qs(texts.EditMultiRpmPower));
+    edit(FieldId::RpmSignalPower)->setText(qs(texts.EditMultiRpmPower));
 }
 
 } // namespace orventa::params::ui

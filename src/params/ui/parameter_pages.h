@@ -93,13 +93,14 @@ public:
     // the page setters directly). False when the control holds no number.
     bool RunLeaveSetter(QWidget *control);
 
-    // Shows in the named box of the basic or advanced page a value its word already holds (written
-    // by the auto-adaptation): the box's setter does not run again.
-    void ShowWrittenText(const QString &control, const QString &text);
-    void ShowWrittenItem(const QString &control, int item);
+    // Shows in a field of the basic or advanced page a value its word already holds (written by the
+    // auto-adaptation): the field's setter does not run again.
+    void ShowWrittenText(params::FieldId field, const QString &text);
+    void ShowWrittenItem(params::FieldId field, int item);
 
     // The parameter lines of the report: each field's label caption and what its control holds now
-    // (typed but not yet written included), and whether the temperature-sensor line shows.
+    // (typed but not yet written included), and whether the temperature-sensor line shows; and the
+    // factory page's identity and extra correction lines.
     void FillReport(report::TReportSource &source) const;
 
     // The fields of the two pages bound to their rows.

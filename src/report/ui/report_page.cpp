@@ -4,7 +4,6 @@
 #include "locale/product_texts.h"
 #include "platform/regular_file.h"
 #include "report/paper/report_paper.h"
-#include "report/ui/report_source_collector.h"
 #include "text/decimal_separator.h"
 #include "text/message_table.h"
 
@@ -104,7 +103,7 @@ ReportPage::ReportPage(QWidget *parent) : QWidget(parent) {
 TReportSource ReportPage::currentSource() const {
     TReportSource source = CollectSource
                                ? CollectSource()
-                               : CollectReportSource(*window(), text::ProgramMessages(),
+                               : DefaultReportSource(text::ProgramMessages(),
                                                      text::ProgramDecimalSeparators().UiDecimalSeparator);
     source.Stamp = CurrentStamp();
     return source;

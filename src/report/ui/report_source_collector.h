@@ -1,17 +1,22 @@
 #pragma once
-// Reads what the configuration report is built from off the screens of the main window: the captions
-// of the labels and the texts of the value controls of the factory page (TabSheet8), the car data
-// dialog (TForm5) and the caption of the menu item ParametryF41, at the moment it is called. The
-// parameter lines keep their defaults here; the parameter pages fill them from their fields.
-// Controls are found by their names under `window`; a label is found by its name within its page,
-// else as the label of its value control, else its caption is the Polish default.
+// The part of the configuration report that the car data dialog holds: each caption as its label
+// reads (the label whose buddy is the field, in the language on screen) and each value as the field
+// holds it now, typed but not yet saved included; a drop-down's value is its chosen entry as it reads
+// on screen. The parameter pages and the factory page fill their own lines.
 
 #include "report/report_source.h"
 
-class QWidget;
+#include <QString>
+
+namespace orventa::service::ui {
+class CarDataDialog;
+}
 
 namespace orventa::report::ui {
 
-TReportSource CollectReportSource(const QWidget &window, const text::TMessageTable &messages, char separator);
+// The report's defaults with `parametersCaption` heading the parameter lines (left as it is when
+// empty) and, when `carData` is given, the car data dialog's lines.
+TReportSource CollectReportSource(const service::ui::CarDataDialog *carData, const QString &parametersCaption,
+                                  const text::TMessageTable &messages, char separator);
 
 } // namespace orventa::report::ui

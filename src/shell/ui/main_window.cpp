@@ -183,11 +183,12 @@ void MainWindow::buildPages() {
     pages_->add(parameterPages_->Factory, "TabSheet8", QStringLiteral("Fabr.[F12]"), false);
     pages_->add(diagnostics_, "TabSheet10", QStringLiteral("Diagnostyka wtryskiwaczy (F9)"));
     auto *report = new report::ui::ReportPage;
-    // The identity, the car data and the menu caption off the screens; the parameter lines from the
-    // fields the parameter pages bind.
+    // The car data dialog's lines and the menu caption; the parameter pages fill the parameter lines
+    // from their bound fields and the factory page's identity.
     report->CollectSource = [this] {
         report::TReportSource source = report::ui::CollectReportSource(
-            *this, text::ProgramMessages(), text::ProgramDecimalSeparators().UiDecimalSeparator);
+            carDataDialog_, MenuItem("ParametryF41")->text(), text::ProgramMessages(),
+            text::ProgramDecimalSeparators().UiDecimalSeparator);
         parameterPages_->FillReport(source);
         return source;
     };

@@ -41,8 +41,9 @@ struct Display : adapt::TAdaptationDisplay {
     int barPosition = -1, barMaximum = -1;
     bool livePoll = true;
     int autoconnectStops = 0;
-    std::map<std::string, std::string> boxes;
-    int vacuumItem = -1;
+    // What each parameter field was given, by its row.
+    std::map<params::FieldId, std::string> boxes;
+    std::map<params::FieldId, int> items;
     int mapCellShows = 0, bandShows = 0;
     std::vector<int> overallSeen;
 
@@ -58,8 +59,8 @@ struct Display : adapt::TAdaptationDisplay {
     }
     void SetLivePoll(bool on) override { livePoll = on; }
     void StopAutoconnect() override { ++autoconnectStops; }
-    void ShowParameterText(std::string_view c, std::string_view t) override { boxes[std::string(c)] = t; }
-    void ShowParameterItem(std::string_view, int item) override { vacuumItem = item; }
+    void ShowParameterText(params::FieldId f, std::string_view t) override { boxes[f] = t; }
+    void ShowParameterItem(params::FieldId f, int item) override { items[f] = item; }
     void ShowMapCells() override { ++mapCellShows; }
     void ShowBands() override { ++bandShows; }
     std::string memo() const { return memos.empty() ? std::string() : memos.back(); }
@@ -412,14 +413,14 @@ TEST(Adaptation, WholeRunWritesTheWorkedExampleResults) {
     ASSERT_EQ(rig.machine.Step(), TAdaptationStep::HoldRpmPetrol);
     EXPECT_EQ(rig.machine.State.NewCorrection, 138u);
     EXPECT_EQ(rig.machine.ResultText(TResultBox::EditAutoadapKorekta), "+38");
-    EXPECT_EQ(rig.display.boxes["EditWzbogacanieMieszanki"], "+38");
+    EXPECT_EQ(rig.display.boxes[params::FieldId::GasEnrichment], "+38");
     EXPECT_EQ(rig.lastWritten(params::word::GasEnrichment), 138);
 
     // Steady: petrol 484 ticks (2,10 ms), gas 564 ticks (2,45 ms); pressure down to about 1.1 bar.
     rig.setInj(484);
     for (int n = 0; n < 2000 && rig.machine.Step() != TAdaptationStep::PetrolSteady; ++n)
         rig.tick();
-    EXPECT_EQ(rig.display.boxes["EditPrzesuniecie"], "0,00");
+    EXPECT_EQ(rig.display.boxes[params::FieldId::IdleCorrection], "0,00");
     EXPECT_EQ(rig.lastWritten(params::word::IdleCorrection), 0);
     for (int n = 0; n < 2000 && rig.machine.Step() != TAdaptationStep::SwitchToGas2; ++n)
         rig.tick();
@@ -438,16 +439,16 @@ TEST(Adaptation, WholeRunWritesTheWorkedExampleResults) {
     // Sums of 301 samples in single precision: close to, not exactly, the difference of the samples.
     EXPECT_NEAR(rig.machine.State.IdleOffset, gasMs - petrolMs, 1e-4);
     EXPECT_EQ(rig.machine.ResultText(TResultBox::EditRoznicaWolne), "0,35 ms");
-    EXPECT_EQ(rig.display.boxes["EditPrzesuniecie"], "0,35");
+    EXPECT_EQ(rig.display.boxes[params::FieldId::IdleCorrection], "0,35");
     EXPECT_EQ(rig.lastWritten(params::word::IdleCorrection), live::MsToTicks(0.35f, false));
 
     // Pressure spread 1.9 - 1.1: connected vacuum, beep min - 0.2, switch-off min - 0.25.
     const float minBar = live::RawToBar(static_cast<std::uint32_t>(live::BarToRaw(1.1f)));
     EXPECT_EQ(rig.machine.ResultText(TResultBox::EditPsysMin), rig.machine.BarText(minBar));
-    EXPECT_EQ(rig.display.vacuumItem, 1);
+    EXPECT_EQ(rig.display.items[params::FieldId::ReducerVacuum], 1);
     EXPECT_TRUE(rig.lastWritten(params::word::ConfigFlags) & 0x8000);
-    EXPECT_EQ(rig.display.boxes["EditCisnienieBeep"], "0,90");
-    EXPECT_EQ(rig.display.boxes["EditCisnienieWylaczenia"], "0,85");
+    EXPECT_EQ(rig.display.boxes[params::FieldId::PressureBeep], "0,90");
+    EXPECT_EQ(rig.display.boxes[params::FieldId::PressureOff], "0,85");
     EXPECT_EQ(rig.lastWritten(params::word::PressureBeep), live::BarToRaw(0.90f));
     EXPECT_EQ(rig.lastWritten(params::word::PressureOff), live::BarToRaw(0.85f));
     EXPECT_EQ(rig.lastWritten(params::word::PetrolInjectionKind), live::MsToTicks(5.0f, false));

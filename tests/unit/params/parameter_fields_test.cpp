@@ -34,9 +34,11 @@ TEST(ParameterFields, RowsAreInIdOrderAndComplete) {
         EXPECT_FALSE(row.LabelName.empty());
         if (row.Kind == FieldKind::Number) {
             EXPECT_TRUE(row.Entries.empty());
-            EXPECT_NE(row.SetNumber, nullptr);
             EXPECT_FALSE(row.InitialText.empty());
-            EXPECT_TRUE(row.Shown || row.Rule == FieldRule::FilledByIdentity);
+            EXPECT_GT(row.Scale, 0);
+            // Only a field filled from the controller data shows nothing for the image.
+            EXPECT_EQ(ShownText(row, factoryImage(), ',').has_value(),
+                      row.Rule != FieldRule::FilledByIdentity);
         } else {
             EXPECT_GE(row.Entries.size(), 2u);
             EXPECT_GE(row.InitialItem, 0);
@@ -90,6 +92,9 @@ TEST(ParameterFields, ShownTextForAnImage) {
     frost[word::GasFrostTemp] = -20;
     frost.SetField(OptionFlags::ReducerFrostCutoff, 1);
     frost[word::ReducerFrostTemp] = 10;
+    TParameterImage plain = factory;
+    plain[word::MinReducerTemp] = -3;
+    plain[word::GasOnDelay] = 9;
     TParameterImage beyond = factory;
     beyond.SetField(ConfigFlags::InjectorType, 12);
     beyond[word::PetrolInjectionKind] = 1382; // 6 ms at the slow tick rate
@@ -119,6 +124,9 @@ TEST(ParameterFields, ShownTextForAnImage) {
         {"injector type beyond the list", beyond, FieldId::InjectorType, ""},
         {"6 ms is sequential", beyond, FieldId::PetrolInjectionKind, "Sekwencyjny"},
         {"signal power comes from the identity read", factory, FieldId::RpmSignalPower, std::nullopt},
+        {"plain field, negative", plain, FieldId::MinReducerTemp, "-3"},
+        {"plain field scaled down", plain, FieldId::GasOnDelay, "0,01"},
+        {"plain field, factory", factory, FieldId::GasOnDelay, "3,00"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ShownText(FieldRow(c.id), c.image, ','), c.shown) << c.name;

@@ -1,4 +1,5 @@
 #include "params/parameter_display.h"
+#include "params/parameter_fields.h"
 #include "params/setters.h"
 
 #include "live/conversions.h"
@@ -31,6 +32,11 @@ std::int32_t only(const TWordWrites &writes, int index) {
     return writes.at(0).Value;
 }
 
+// What a plain field (no setter of its own) writes for a number typed.
+TWordWrites plain(FieldId id, float x) {
+    return NumberWrites(FieldRow(id), factoryImage(), x);
+}
+
 } // namespace
 
 TEST(NumberSetters, LimitsTruncationAndSinglePrecision) {
@@ -54,8 +60,8 @@ TEST(NumberSetters, LimitsTruncationAndSinglePrecision) {
         {"idle 0.4", SetIdleCorrection(im, 0.4f), 3, 92},
         {"idle -5 -> -4", SetIdleCorrection(im, -5), 3, -921},
         {"idle 9 -> 4", SetIdleCorrection(im, 9), 3, 921},
-        {"cycles 2.7", SetCommonCycles(2.7f), 4, 2},
-        {"reducer temp -3.9", SetMinReducerTemp(-3.9f), 5, -3},
+        {"cycles 2.7", plain(FieldId::CommonCycles, 2.7f), 4, 2},
+        {"reducer temp -3.9", plain(FieldId::MinReducerTemp, -3.9f), 5, -3},
         {"hold 35", SetHoldCurrent(35), 6, 524},
         {"hold 36", SetHoldCurrent(36), 6, 540},
         {"hold 10 -> 20", SetHoldCurrent(10), 6, 300},
@@ -67,9 +73,9 @@ TEST(NumberSetters, LimitsTruncationAndSinglePrecision) {
         {"delay 9 -> 8", SetInjectorDelay(im, 9), 13, 1843},
         {"switch 1500", SetSwitchRpm(im, 1500), 14, 4608},
         {"switch 1549.9", SetSwitchRpm(im, 1549.9f), 14, 4608},
-        {"gas on 2.5", SetGasOnDelay(2.5f), 16, 2500},
-        {"gas on 0 -> 0.01 (single 0.01 is just below)", SetGasOnDelay(0), 16, 9},
-        {"gas on 600 -> 500", SetGasOnDelay(600), 16, 500000},
+        {"gas on 2.5", plain(FieldId::GasOnDelay, 2.5f), 16, 2500},
+        {"gas on 0 -> 0.01 (single 0.01 is just below)", plain(FieldId::GasOnDelay, 0), 16, 9},
+        {"gas on 600 -> 500", plain(FieldId::GasOnDelay, 600), 16, 500000},
         {"pressure 1.45", SetPressureOff(1.45f), 18, 1431},
         {"pressure 0 -> 0.4", SetPressureOff(0), 18, 275},
         {"return 0.05", SetPetrolReturnDelay(0.05f), 20, 5},
@@ -105,7 +111,7 @@ TEST(NumberSetters, HugeNumbersKeepTheLowBitsInsteadOfOverflowing) {
     EXPECT_EQ(TruncToEntry(-2.5), -2);
     EXPECT_EQ(TruncToEntry(4294967296.0 + 5), 5);
     EXPECT_EQ(TruncToEntry(1e30), -1); // saturated to the 64-bit maximum, low 32 bits
-    EXPECT_EQ(only(SetCommonCycles(3e9f), 4), TruncToEntry(3e9));
+    EXPECT_EQ(only(plain(FieldId::CommonCycles, 3e9f), 4), TruncToEntry(3e9));
     EXPECT_EQ(only(SetMaxRpm(factoryImage(), 1e30f), 44), live::RpmToTicks(INT32_MAX, 2));
 }
 
