@@ -2,6 +2,8 @@
 // connection by menu and by autodetection over silent ports, leaving the adaptation page, closing.
 
 #include "link/ui/connect_window.h"
+#include "live/ui/readings_page.h"
+#include "live/ui/status_panel.h"
 #include "locale/ui/window_layouts.h"
 #include "shell/ui/message_box.h"
 #include "text/message_table.h"
@@ -32,6 +34,7 @@ class MainWindowTest : public QObject {
 private slots:
     void pagesInTabOrderWithCaptions();
     void pagesScaleFromTheirReferenceSizes();
+    void readoutsOfPanelAndReadingsPageCarryTheirTips();
     void menuItemsCaptionsShortcutsAndVisibility_data();
     void menuItemsCaptionsShortcutsAndVisibility();
     void firstActivationAutodetectsAndConnects();
@@ -87,6 +90,23 @@ void MainWindowTest::pagesScaleFromTheirReferenceSizes() {
         QCOMPARE(fx(name), readings);
     for (const char *name : {"TabSheet5", "TabSheet6", "TabSheet7", "TabSheet10", "Panel1"})
         QCOMPARE(fx(name), oscilloscope);
+}
+
+void MainWindowTest::readoutsOfPanelAndReadingsPageCarryTheirTips() {
+    WindowRig r;
+    // Each gives its own readouts, gauges and groups their tips (other pages reuse some names).
+    const struct {
+        QWidget *root;
+        const char *name;
+    } readouts[] = {{r.window.Panel1(), "EditRPM"},          {r.window.Panel1(), "EditStatus"},
+                    {r.window.Panel1(), "ProgressBar1"},     {r.window.Readings(), "Ab270MeterRPM"},
+                    {r.window.Readings(), "TankZbiornik"},   {r.window.Readings(), "EditOdczytyTempLPG"},
+                    {r.window.Readings(), "GroupBoxInjBenz"}};
+    for (const auto &readout : readouts) {
+        const QWidget *w = readout.root->findChild<QWidget *>(QString::fromLatin1(readout.name));
+        QVERIFY2(w, readout.name);
+        QVERIFY2(!w->toolTip().isEmpty(), readout.name);
+    }
 }
 
 void MainWindowTest::menuItemsCaptionsShortcutsAndVisibility_data() {
