@@ -1,5 +1,6 @@
 #include "locale/language_keys.h"
 
+#include "locale/page_table.h"
 #include "params/parameter_fields.h"
 #include "text/message_table.h"
 
@@ -44,6 +45,11 @@ constexpr Row Own(int key, std::string_view name) {
 }
 constexpr Row Title(int key, std::string_view form) {
     return {key, key, FormCaption, form, form};
+}
+// A page's tab text: its key and object name come from the page table.
+constexpr Row Tab(PageId id) {
+    const PageRow &page = Page(id);
+    return {page.captionKey, page.captionKey, Caption, M, page.name};
 }
 
 constexpr Row kRows[] = {
@@ -90,7 +96,7 @@ constexpr Row kRows[] = {
     C(10072, "OProgramie1"),
     C(10073, "SchematMontaowy1"),
     // Readings page and status panel.
-    C(10100, "TabSheet1"),
+    Tab(PageId::Readings),
     {10101, 10101, GaugeTitle, M, "Ab270MeterRPM"},
     {10102, 10102, GaugeTitle, M, "ManometrPsys"},
     {10103, 10103, GaugeUnit, M, "ManometrPsys"},
@@ -118,7 +124,7 @@ constexpr Row kRows[] = {
     C(10124, "LabelTG"),
     C(10125, "LabelTR"),
     // Oscilloscope page.
-    C(10200, "TabSheet2"),
+    Tab(PageId::Oscilloscope),
     C(10201, "GroupBoxOscyloskopInjBenz"),
     C(10202, "GroupBoxOscyloskopInjLPG"),
     C(10203, "GroupBox3"),
@@ -126,15 +132,15 @@ constexpr Row kRows[] = {
     E(10211, 10218, "ComboBoxOscyloskopWtryskBenzynowy"),
     E(10220, 10227, "ComboBoxOscyloskopWtryskGazowy"),
     // Parameter pages: the fields' labels and list entries come from their rows (fieldTargets).
-    C(10300, "TabSheet3"),
+    Tab(PageId::Parameters),
     C(10302, "ButtonRodzajWtryskiwaczy"),
     C(10372, "ButtonSzkielkoDefiniuj"),
     C(10388, "ButtonTURBO"),
     C(10470, "MapyButton"),
     C(10471, "PoprawkiButton"),
-    C(10480, "TabSheet4"),
+    Tab(PageId::AdvancedParameters),
     // Auto-adaptation page.
-    C(10500, "TabSheet5"),
+    Tab(PageId::Adaptation),
     Msg(10501, "MsgAdaptLoadHint"),
     Msg(10502, "MsgAdaptPedal"),
     Msg(10503, "MsgAdaptHoldRpm"),
@@ -171,7 +177,7 @@ constexpr Row kRows[] = {
     C(10579, "LabelInfoMAP"),
     C(10580, "ButtonEXITMap1"),
     // Injector diagnostics page.
-    C(10600, "TabSheet10"),
+    Tab(PageId::InjectorDiagnostics),
     Msg(10601, "MsgInjectorOn"),
     Msg(10602, "MsgInjectorOff"),
     C(10603, "GroupBoxInjBenz_Diag"),
@@ -180,7 +186,7 @@ constexpr Row kRows[] = {
     Msg(10606, "MsgInjectorsOffWarning"),
     Msg(10607, "MsgInjectorsOffContinue"),
     // Configuration report page.
-    C(10700, "TabSheet9"),
+    Tab(PageId::Report),
     C(10701, "ButtonKonfiguracja"),
     C(10702, "ButtonKopiujDoSchowka"),
     C(10703, "ButtonDrukuj"),

@@ -40,8 +40,6 @@ public:
     Error lastErrorKind() const { return lastErrorKind_; }
     // The device path of the open port (or of the last attempt).
     const std::string &devicePath() const { return path_; }
-    // False once a modem-line request was refused as unsupported (pseudo-terminals).
-    bool hasModemLines() const { return hasModemLines_; }
     int fd() const { return fd_; }
 
     // How long write() waits in total for a full output queue to take more bytes.
@@ -58,7 +56,7 @@ private:
     std::string path_;
     std::string lastError_;
     Error lastErrorKind_ = Error::None;
-    bool hasModemLines_ = true;
+    bool hasModemLines_ = true; // false once a modem-line request was refused (pseudo-terminals)
     OpenFailure openFailure_ = OpenFailure::None;
 };
 

@@ -2,6 +2,9 @@
 // connection by menu and by autodetection over silent ports, leaving the adaptation page, closing.
 
 #include "link/ui/connect_window.h"
+#include "live/ui/readings_page.h"
+#include "live/ui/status_panel.h"
+#include "locale/ui/window_layouts.h"
 #include "shell/ui/message_box.h"
 #include "text/message_table.h"
 #include "window_rig.h"
@@ -30,6 +33,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void pagesInTabOrderWithCaptions();
+    void pagesScaleFromTheirReferenceSizes();
+    void readoutsOfPanelAndReadingsPageCarryTheirTips();
     void menuItemsCaptionsShortcutsAndVisibility_data();
     void menuItemsCaptionsShortcutsAndVisibility();
     void firstActivationAutodetectsAndConnects();
@@ -67,6 +72,41 @@ void MainWindowTest::pagesInTabOrderWithCaptions() {
     }
     QCOMPARE(r.window.windowTitle(), programTitle());
     QVERIFY(r.window.findChild<QWidget *>(QStringLiteral("Panel1")));
+}
+
+void MainWindowTest::pagesScaleFromTheirReferenceSizes() {
+    WindowRig r;
+    const orventa::locale::ui::WindowLayouts *layouts = r.window.Layouts();
+    const auto fx = [&](const char *name) {
+        const QWidget *page = r.window.findChild<QWidget *>(QString::fromLatin1(name));
+        return page ? layouts->PageScale(page).fx : -1.0f;
+    };
+    // The readings, parameter, factory and report pages scale from the readings page's size; the
+    // other pages and the status panel from the oscilloscope page's.
+    const float readings = fx("TabSheet1");
+    const float oscilloscope = fx("TabSheet2");
+    QVERIFY(readings > 0 && oscilloscope > 0 && readings != oscilloscope);
+    for (const char *name : {"TabSheet3", "TabSheet4", "TabSheet8", "TabSheet9"})
+        QCOMPARE(fx(name), readings);
+    for (const char *name : {"TabSheet5", "TabSheet6", "TabSheet7", "TabSheet10", "Panel1"})
+        QCOMPARE(fx(name), oscilloscope);
+}
+
+void MainWindowTest::readoutsOfPanelAndReadingsPageCarryTheirTips() {
+    WindowRig r;
+    // Each gives its own readouts, gauges and groups their tips (other pages reuse some names).
+    const struct {
+        QWidget *root;
+        const char *name;
+    } readouts[] = {{r.window.Panel1(), "EditRPM"},          {r.window.Panel1(), "EditStatus"},
+                    {r.window.Panel1(), "ProgressBar1"},     {r.window.Readings(), "Ab270MeterRPM"},
+                    {r.window.Readings(), "TankZbiornik"},   {r.window.Readings(), "EditOdczytyTempLPG"},
+                    {r.window.Readings(), "GroupBoxInjBenz"}};
+    for (const auto &readout : readouts) {
+        const QWidget *w = readout.root->findChild<QWidget *>(QString::fromLatin1(readout.name));
+        QVERIFY2(w, readout.name);
+        QVERIFY2(!w->toolTip().isEmpty(), readout.name);
+    }
 }
 
 void MainWindowTest::menuItemsCaptionsShortcutsAndVisibility_data() {

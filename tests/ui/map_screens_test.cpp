@@ -355,7 +355,7 @@ private slots:
             QCOMPARE(strip->item(0, i)->text(), QStringLiteral("-25"));
         }
         QCOMPARE(r.lettersSince(before), std::string("!47!47!47"));
-        QCOMPARE(r.screens->Form7->Edit1->text(), QStringLiteral("-25")); // the limited value
+        QCOMPARE(r.screens->ValueDialog->Edit1->text(), QStringLiteral("-25")); // the limited value
 
         // Not an integer: a message and nothing written.
         before = r.frameCount();

@@ -37,8 +37,10 @@ struct PagesRig {
         column->addWidget(tabs);
         pages.Hooks.ShowError = [this](const QString &m) { errors << m; };
         pages.Hooks.ShowInformation = [this](const QString &t, const QString &) { information << t; };
-        pages.Hooks.ShowPage = [this](const QString &name) {
-            if (QWidget *page = tabs->findChild<QWidget *>(name))
+        pages.Hooks.ShowPage = [this](orventa::locale::PageId id) {
+            const std::string_view name = orventa::locale::PageName(id);
+            if (QWidget *page = tabs->findChild<QWidget *>(
+                    QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))))
                 tabs->setCurrentWidget(page);
         };
         session.SetDisplay(&display);

@@ -2,6 +2,7 @@
 
 #include "live/ui/dial_gauge.h"
 #include "live/ui/readout_field.h"
+#include "locale/page_table.h"
 #include "session/controller_session.h"
 
 #include <QGridLayout>
@@ -47,7 +48,7 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
     : QWidget(parent), session_(session),
       machine_(session.Link(), session.MutableLive(), session.MutableImage(), session.MutableMaps(),
                session.Messages(), session.Separators()) {
-    setObjectName(QStringLiteral("TabSheet5"));
+    setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::Adaptation)));
     machine_.SetDisplay(this);
     const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };
 

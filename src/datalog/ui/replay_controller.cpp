@@ -26,15 +26,6 @@ namespace {
 // Histories kept on the traces: what a seek feeds them so they look as they did live.
 constexpr std::size_t kTraceHistory = static_cast<std::size_t>(live::kTraceSamples);
 
-// Everything that talks to the controller, by name: menus, menu items, buttons and pages whose
-// edits write to it. Disabled while a file is shown.
-const char *const kLinkControls[] = {
-    "Port1",     "Komenda1",      "Dodatki1",      "OdczytajParametryCTRLO1",
-    "Edycja1",   "ButtonBenzyna", "ButtonAutomat", "ButtonLPG",
-    "TabSheet3", "TabSheet4",     "TabSheet5",     "TabSheet6",
-    "TabSheet7", "TabSheet8",     "TabSheet10",
-};
-
 QString seconds(double s) {
     return QString::number(s, 'f', 1);
 }
@@ -321,19 +312,13 @@ void ReplayController::setLinkControlsEnabled(bool enabled) {
         // Every state is noted before anything is disabled: disabling a menu also disables the
         // action that opens it, which would otherwise be noted as disabled and stay so.
         std::vector<QObject *> targets;
-        for (const char *name : kLinkControls) {
-            const QString n = QString::fromLatin1(name);
-            QObject *o = window_->findChild<QWidget *>(n);
-            if (!o)
-                o = window_->findChild<QAction *>(n);
+        for (const QPointer<QObject> &o : LinkControls)
             if (o)
-                targets.push_back(o);
-        }
+                targets.push_back(o.data());
         // A menu is reached through its bar's action.
-        for (QMenu *m : window_->findChildren<QMenu *>())
-            for (const char *name : kLinkControls)
-                if (m->objectName() == QLatin1String(name))
-                    targets.push_back(m->menuAction());
+        for (const QPointer<QObject> &o : LinkControls)
+            if (auto *m = qobject_cast<QMenu *>(o.data()))
+                targets.push_back(m->menuAction());
         disabled_.clear();
         for (QObject *o : targets)
             disabled_.emplace_back(o, ownEnabled(o));

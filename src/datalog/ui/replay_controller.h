@@ -50,6 +50,9 @@ public:
     std::function<QString(const QString &folder)> ChooseOpenFile;
     // A file that cannot be replayed: the reader's message with its line number.
     std::function<void(const QString &text)> ShowError;
+    // Everything that talks to the controller: menus, menu items, buttons and pages whose edits
+    // write to it. Disabled while a file is shown, and back as they were when it closes.
+    std::vector<QPointer<QObject>> LinkControls;
 
     // Opens `path` and shows its first frame; false (and ShowError) when it cannot be read.
     bool Open(const QString &path);

@@ -26,29 +26,29 @@ ConnectWindow::ConnectWindow(std::function<bool()> controllerAnswered, std::func
     bold.setBold(true);
     label_->setFont(bold);
 
-    editStatus2_ = new QLineEdit(this);
-    editStatus2_->setObjectName(QStringLiteral("EditStatus2"));
-    editStatus2_->setReadOnly(true);
-    editStatus2_->setMinimumWidth(130);
-    editStatus2_->setAlignment(Qt::AlignCenter);
-    label_->setBuddy(editStatus2_);
+    statusField_ = new QLineEdit(this);
+    statusField_->setObjectName(QStringLiteral("EditStatus2"));
+    statusField_->setReadOnly(true);
+    statusField_->setMinimumWidth(130);
+    statusField_->setAlignment(Qt::AlignCenter);
+    label_->setBuddy(statusField_);
 
-    zamknijBtn_ = new QPushButton(QStringLiteral("Zamknij"), this);
-    zamknijBtn_->setObjectName(QStringLiteral("ZamknijBtn"));
-    connect(zamknijBtn_, &QPushButton::clicked, this, &ConnectWindow::ZamknijBtnClick);
+    cancelButton_ = new QPushButton(QStringLiteral("Zamknij"), this);
+    cancelButton_->setObjectName(QStringLiteral("ZamknijBtn"));
+    connect(cancelButton_, &QPushButton::clicked, this, &ConnectWindow::StopSearchAndClose);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
     row->addWidget(label_);
-    row->addWidget(editStatus2_, 1);
-    row->addWidget(zamknijBtn_);
+    row->addWidget(statusField_, 1);
+    row->addWidget(cancelButton_);
     setFixedHeight(kClientHeight);
     fitWidth();
 
-    timer1_.setObjectName(QStringLiteral("Timer1"));
-    timer1_.setInterval(kTimerIntervalMs);
-    connect(&timer1_, &QTimer::timeout, this, &ConnectWindow::Timer1Timer);
-    timer1_.start();
+    answerTimer_.setObjectName(QStringLiteral("Timer1"));
+    answerTimer_.setInterval(kTimerIntervalMs);
+    connect(&answerTimer_, &QTimer::timeout, this, &ConnectWindow::CloseWhenAnswered);
+    answerTimer_.start();
 }
 
 void ConnectWindow::fitWidth() {
@@ -62,8 +62,8 @@ void ConnectWindow::changeEvent(QEvent *event) {
 }
 
 void ConnectWindow::setStatusText(const QString &text) {
-    if (editStatus2_->text() != text)
-        editStatus2_->setText(text);
+    if (statusField_->text() != text)
+        statusField_->setText(text);
 }
 
 void ConnectWindow::showCentredOn(QWidget *owner) {
@@ -75,13 +75,13 @@ void ConnectWindow::showCentredOn(QWidget *owner) {
     raise();
 }
 
-void ConnectWindow::ZamknijBtnClick() {
+void ConnectWindow::StopSearchAndClose() {
     if (stopSearch_)
         stopSearch_();
     close();
 }
 
-void ConnectWindow::Timer1Timer() {
+void ConnectWindow::CloseWhenAnswered() {
     if (isVisible() && controllerAnswered_ && controllerAnswered_())
         close();
 }
@@ -92,8 +92,8 @@ void ConnectWindow::done(int result) {
 }
 
 void ConnectWindow::whenClosed() {
-    if (!timer1_.isActive())
-        timer1_.start();
+    if (!answerTimer_.isActive())
+        answerTimer_.start();
     if (stopSearch_)
         stopSearch_();
 }

@@ -25,15 +25,13 @@ public:
     static constexpr int kTimerIntervalMs = 100;
 
     void setStatusText(const QString &text);
-    QLineEdit *statusField() const { return editStatus2_; }
-    QPushButton *cancelButton() const { return zamknijBtn_; }
-    QTimer &timer() { return timer1_; }
+    QTimer &timer() { return answerTimer_; }
     // Shows the window centred on `owner` (or where it is when there is none).
     void showCentredOn(QWidget *owner);
 
 public slots:
-    void ZamknijBtnClick();
-    void Timer1Timer();
+    void StopSearchAndClose();
+    void CloseWhenAnswered();
 
     // Every way of closing the window (close button, Escape, close()) ends here.
     void done(int result) override;
@@ -50,9 +48,9 @@ private:
     std::function<bool()> controllerAnswered_;
     std::function<void()> stopSearch_;
     QLabel *label_ = nullptr;
-    QLineEdit *editStatus2_ = nullptr;
-    QPushButton *zamknijBtn_ = nullptr;
-    QTimer timer1_;
+    QLineEdit *statusField_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    QTimer answerTimer_;
 };
 
 } // namespace orventa::link::ui

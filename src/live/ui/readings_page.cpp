@@ -5,6 +5,7 @@
 #include "live/ui/dial_gauge.h"
 #include "live/ui/field_text.h"
 #include "live/ui/readout_field.h"
+#include "live/ui/readout_tips.h"
 #include "live/ui/tank_gauge.h"
 #include "live/ui/thermometer_gauge.h"
 
@@ -188,6 +189,7 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     page->setSpacing(8);
     page->addLayout(top, 1);
     page->addLayout(bottom, 0);
+    ApplyReadoutTips(*this);
 }
 
 void ReadingsPage::show(const DashboardView &v) {

@@ -5,7 +5,8 @@ class QWidget;
 
 namespace orventa::live::ui {
 
-// Gives every named readout and gauge under `root` (the status panel, the readings page) its tip.
+// Gives every named readout and gauge of `root` (the status panel, the readings page: each gives
+// its own) its tip.
 void ApplyReadoutTips(QWidget &root);
 
 } // namespace orventa::live::ui

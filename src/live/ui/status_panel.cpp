@@ -7,6 +7,7 @@
 #include "live/ui/field_text.h"
 #include "live/ui/led_indicator.h"
 #include "live/ui/readout_field.h"
+#include "live/ui/readout_tips.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -130,6 +131,7 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     connect(ButtonAutomat, &QPushButton::clicked, this, &StatusPanel::automaticClicked);
     connect(ButtonLPG, &QPushButton::clicked, this, &StatusPanel::gasClicked);
     connect(AbLEDError, &QAbstractButton::clicked, this, &StatusPanel::errorLedClicked);
+    ApplyReadoutTips(*this);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "locale/ui/window_layouts.h"
 
+#include "locale/page_table.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
@@ -13,16 +15,11 @@ namespace orventa::locale::ui {
 
 namespace {
 
-QAction *item(QObject *window, std::string_view name) {
-    return window->findChild<QAction *>(
-        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-}
-
+// Whether a page scales from the readings page's size; anything else (the status panel too)
+// scales from the oscilloscope page's.
 bool usesR1(const QWidget *page) {
-    const QString n = page->objectName();
-    return n == QLatin1String("TabSheet1") || n == QLatin1String("TabSheet3") ||
-           n == QLatin1String("TabSheet4") || n == QLatin1String("TabSheet9") ||
-           n == QLatin1String("TabSheet8");
+    const std::optional<PageId> id = PageByName(page->objectName().toStdString());
+    return id && Page(*id).scaling == PageScaling::ReadingsSize;
 }
 
 } // namespace
@@ -41,9 +38,20 @@ WindowLayouts::WindowLayouts(QMainWindow *window, QTabWidget *mainPage)
     mainPage_->installEventFilter(this);
 }
 
-void WindowLayouts::ConnectMenu() {
-    auto *menu = window_->findChild<QMenu *>(QStringLiteral("Rozdzielczo1"));
-    if (menu && !item(window_, "N640x4801")) {
+QAction *WindowLayouts::item(std::string_view name) const {
+    if (!sizes_)
+        return nullptr;
+    const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    for (QAction *a : sizes_->actions())
+        if (a->objectName() == wanted)
+            return a;
+    return nullptr;
+}
+
+void WindowLayouts::ConnectMenu(QMenu &sizes, QWidget *panel) {
+    sizes_ = &sizes;
+    QMenu *menu = sizes_;
+    if (!item("N640x4801")) {
         auto *hidden = new QAction(QStringLiteral("640x480"), window_);
         hidden->setObjectName(QStringLiteral("N640x4801"));
         hidden->setCheckable(true);
@@ -52,7 +60,7 @@ void WindowLayouts::ConnectMenu() {
         menu->insertAction(menu->actions().value(0), hidden);
     }
     for (const TWindowSize &size : WindowSizes()) {
-        if (QAction *a = item(window_, size.item)) {
+        if (QAction *a = item(size.item)) {
             a->setCheckable(true);
             const int code = size.code;
             connect(a, &QAction::triggered, this, [this, code] { ChooseSize(code); });
@@ -63,15 +71,14 @@ void WindowLayouts::ConnectMenu() {
     for (int i = 0; i < mainPage_->count(); ++i)
         if (QWidget *page = mainPage_->widget(i))
             designFonts_[page] = page->font().pointSizeF();
-    // The status panel under the pages scales with the readings page.
-    if (auto *panel = window_->findChild<QWidget *>(QStringLiteral("Panel1")))
+    if (panel)
         designFonts_[panel] = panel->font().pointSizeF();
 }
 
 void WindowLayouts::EnableSizeItems() {
     const int screenWidth = ScreenWidth();
     for (const TWindowSize &size : WindowSizes())
-        if (QAction *a = item(window_, size.item))
+        if (QAction *a = item(size.item))
             a->setEnabled(WindowSizeEnabled(size, screenWidth));
 }
 
@@ -97,7 +104,7 @@ void WindowLayouts::ChooseSize(int code) {
     window_->setWindowState(window_->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     resizeWithin(size->width, size->height);
     for (const char *name : {"N640x4801", "N800x6001", "N1024x7681", "N1280x10241"})
-        if (QAction *a = item(window_, name))
+        if (QAction *a = item(name))
             a->setChecked(QLatin1String(name) == QLatin1String(size->item.data(), size->item.size()));
     centre();
     if (ScreenWidth() == size->width)

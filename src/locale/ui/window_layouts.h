@@ -12,7 +12,9 @@
 #include <functional>
 #include <map>
 
+class QAction;
 class QMainWindow;
+class QMenu;
 class QTabWidget;
 class QWidget;
 
@@ -28,9 +30,10 @@ public:
     // The width of the screen; defaults to the primary screen's.
     std::function<int()> ScreenWidth;
 
-    // Connects the size items, adds the hidden 640x480 item, enables the items the screen can
-    // hold and records the pages' design fonts.
-    void ConnectMenu();
+    // Connects the items of the size menu `sizes`, adds the hidden 640x480 item, enables the items
+    // the screen can hold and records the design fonts of the pages and of `panel` (the status
+    // panel under the pages; may be null).
+    void ConnectMenu(QMenu &sizes, QWidget *panel);
     // Enables the items for sizes the screen can hold.
     void EnableSizeItems();
     // Step 13 of the window's creation: the size stored in rozdz.txt.
@@ -53,9 +56,12 @@ private:
     QSize availableArea() const;
     // Resizes to a size, kept within the available area.
     void resizeWithin(int width, int height);
+    // The size menu's item of that name; null before ConnectMenu.
+    QAction *item(std::string_view name) const;
 
     QMainWindow *window_;
     QTabWidget *mainPage_;
+    QMenu *sizes_ = nullptr;
     std::map<QWidget *, double> designFonts_; // page -> design font size in points
     TReferenceSize r2_ = kReferenceR2Default;
     bool layingOut_ = false;

@@ -1,5 +1,6 @@
 #include "maps/ui/band_chart_page.h"
 
+#include "locale/page_table.h"
 #include "maps/map_transfer.h"
 #include "maps/ui/chart_view.h"
 #include "maps/ui/correction_cell_delegate.h"
@@ -97,7 +98,7 @@ void BandStrip::resizeEvent(QResizeEvent *event) {
 BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog &valueDialog,
                              QWidget *parent)
     : QWidget(parent), session_(session), valueDialog_(valueDialog) {
-    setObjectName(QStringLiteral("TabSheet7"));
+    setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::InjectionMap)));
 
     Image1 = new ChartView(session_.Maps(), session_.Separators(), this);
     AbBar1 = new InjectionBar(this);

@@ -1,5 +1,6 @@
 #include "maps/ui/map_grid_page.h"
 
+#include "locale/page_table.h"
 #include "maps/cell_block.h"
 
 #include "maps/map_steps.h"
@@ -123,7 +124,7 @@ void MapGrid::resizeEvent(QResizeEvent *event) {
 
 MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &valueDialog, QWidget *parent)
     : QWidget(parent), session_(session), valueDialog_(valueDialog) {
-    setObjectName(QStringLiteral("TabSheet6"));
+    setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::RpmLoadMap)));
     StringGridMapa = new MapGrid(this);
     auto *delegate = new CorrectionCellDelegate([](int row, int column) { return row == 0 || column == 0; },
                                                 [this](int row, int column) {

@@ -17,12 +17,12 @@ namespace orventa::maps::ui {
 
 MapScreens::MapScreens(session::ControllerSession &session, QWidget *window)
     : QObject(window), session_(session), window_(window) {
-    Form7 = new MapValueDialog(window);
-    Form8 = new AxisDialog(session.Separators().UiDecimalSeparator, window);
-    Form9 = new MapKindDialog(window);
-    Grid = new MapGridPage(session, *Form7);
-    Chart = new BandChartPage(session, *Form7);
-    Form8->SetTexts(session.Maps().AxisDialog);
+    ValueDialog = new MapValueDialog(window);
+    AxisEditDialog = new AxisDialog(session.Separators().UiDecimalSeparator, window);
+    KindDialog = new MapKindDialog(window);
+    Grid = new MapGridPage(session, *ValueDialog);
+    Chart = new BandChartPage(session, *ValueDialog);
+    AxisEditDialog->SetTexts(session.Maps().AxisDialog);
 
     const auto error = [this](const QString &message) { showError(message); };
     Grid->ShowError = error;
@@ -46,32 +46,32 @@ void MapScreens::showError(const QString &message) {
 }
 
 std::optional<int> MapScreens::ChooseMapKind() {
-    return Form9->Choose();
+    return KindDialog->Choose();
 }
 
 void MapScreens::ShowMapOfKind(int kind) {
     if (SetMapKind)
         SetMapKind(kind);
     if (ShowPage)
-        ShowPage(kind == 1 ? QStringLiteral("TabSheet6") : QStringLiteral("TabSheet7"));
+        ShowPage(kind == 1 ? locale::PageId::RpmLoadMap : locale::PageId::InjectionMap);
 }
 
 void MapScreens::ExitMap(QWidget *page) {
     if (HideTab)
-        HideTab(page);
+        HideTab(page == Grid ? locale::PageId::RpmLoadMap : locale::PageId::InjectionMap);
     if (SetMapKind)
         SetMapKind(0);
     if (ShowPage)
-        ShowPage(QStringLiteral("TabSheet1"));
+        ShowPage(locale::PageId::Readings);
 }
 
 void MapScreens::EditAxis(bool fromChart) {
-    Form8->SetTexts(AxisDialogFromHeaders(session_.Maps().Headers));
-    if (!Form8->Open())
+    AxisEditDialog->SetTexts(AxisDialogFromHeaders(session_.Maps().Headers));
+    if (!AxisEditDialog->Open())
         return;
     const TMapProgress progress = progress_ ? ProgressTo(*progress_) : TMapProgress{};
     const TAxisEditResult result =
-        ApplyAxisDialog(session_.Link(), session_.MutableMaps(), Form8->Texts(),
+        ApplyAxisDialog(session_.Link(), session_.MutableMaps(), AxisEditDialog->Texts(),
                         AxisEncodingOf(session_.Image()), session_.Separators(), progress);
     if (!result.Applied) {
         showError(QString::fromStdString(result.Error));
@@ -83,7 +83,7 @@ void MapScreens::EditAxis(bool fromChart) {
 }
 
 void MapScreens::MapsChanged() {
-    Form8->SetTexts(session_.Maps().AxisDialog);
+    AxisEditDialog->SetTexts(session_.Maps().AxisDialog);
     Grid->ShowMaps();
     Chart->ShowMaps();
 }

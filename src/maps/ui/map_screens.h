@@ -4,6 +4,8 @@
 // ways between them: the map kind choice, the menu items Mapa1 and MapaInj1, both "Wyjscie"
 // buttons, the axis editing of both pages and the live marks.
 
+#include "locale/page_table.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -32,16 +34,16 @@ public:
     // `window` owns the dialogs; the pages have no parent until they are put into the page control.
     MapScreens(session::ControllerSession &session, QWidget *window);
 
-    MapValueDialog *Form7;
-    AxisDialog *Form8;
-    MapKindDialog *Form9;
-    MapGridPage *Grid;    // TabSheet6
-    BandChartPage *Chart; // TabSheet7
+    MapValueDialog *ValueDialog; // TForm7
+    AxisDialog *AxisEditDialog;  // TForm8
+    MapKindDialog *KindDialog;   // TForm9
+    MapGridPage *Grid;           // TabSheet6
+    BandChartPage *Chart;        // TabSheet7
 
     // What the screens reach beyond themselves; the main window fills these in.
     std::function<void(int kind)> SetMapKind; // word 47 with tabs, menu items, correction box
-    std::function<void(const QString &pageName)> ShowPage;
-    std::function<void(QWidget *page)> HideTab;
+    std::function<void(locale::PageId page)> ShowPage;
+    std::function<void(locale::PageId page)> HideTab;
     std::function<void(const QString &message)> ShowError;
     void SetProgress(params::ProgressSink *sink);
 

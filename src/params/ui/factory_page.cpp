@@ -1,5 +1,6 @@
 #include "params/ui/factory_page.h"
 
+#include "locale/page_table.h"
 #include "params/ui/parameter_controls.h"
 #include "report/report_source.h"
 
@@ -11,7 +12,7 @@
 namespace orventa::params::ui {
 
 FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TabSheet8"));
+    setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::Factory)));
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 4);
     QWidget *content = ScrollingContent(this, page);

@@ -1,5 +1,6 @@
 #include "params/ui/parameter_page_advanced.h"
 
+#include "locale/page_table.h"
 #include "params/ui/parameter_controls.h"
 #include "text/decimal_separator.h"
 
@@ -15,7 +16,7 @@ using params::FieldPage;
 
 ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("TabSheet4"));
+    setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::AdvancedParameters)));
     const char sep = separators.UiDecimalSeparator;
 
     auto *page = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "params/ui/parameter_page_basic.h"
 
+#include "locale/page_table.h"
+
 #include "params/ui/parameter_controls.h"
 #include "text/decimal_separator.h"
 
@@ -15,7 +17,7 @@ using params::FieldPage;
 
 ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("TabSheet3"));
+    setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::Parameters)));
     const char sep = separators.UiDecimalSeparator;
 
     auto *page = new QVBoxLayout(this);

@@ -173,9 +173,9 @@ void ParameterPages::moveFocus(QWidget *from, bool forward) {
     }
 }
 
-void ParameterPages::goToPage(const char *pageName, QWidget *focus) {
+void ParameterPages::goToPage(locale::PageId page, QWidget *focus) {
     if (Hooks.ShowPage)
-        Hooks.ShowPage(QString::fromLatin1(pageName));
+        Hooks.ShowPage(page);
     focus->setFocus(Qt::TabFocusReason);
 }
 
@@ -224,10 +224,10 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
                 moveFocus(widget, true);
                 return true;
             case FieldEnter::ToAdvanced:
-                goToPage("TabSheet4", fields_.Control(FieldId::ReducerVacuum));
+                goToPage(locale::PageId::AdvancedParameters, fields_.Control(FieldId::ReducerVacuum));
                 return true;
             case FieldEnter::ToBasic:
-                goToPage("TabSheet3", fields_.Control(FieldId::InjectorType));
+                goToPage(locale::PageId::Parameters, fields_.Control(FieldId::InjectorType));
                 return true;
             case FieldEnter::None:
                 return qobject_cast<QLineEdit *>(widget) != nullptr; // a field does nothing else with it
@@ -465,9 +465,9 @@ void ParameterPages::showMapPageFor(int kind) {
     if (!Hooks.ShowPage)
         return;
     if (kind == 1)
-        Hooks.ShowPage(QStringLiteral("TabSheet6"));
+        Hooks.ShowPage(locale::PageId::RpmLoadMap);
     else if (kind == 2)
-        Hooks.ShowPage(QStringLiteral("TabSheet7"));
+        Hooks.ShowPage(locale::PageId::InjectionMap);
 }
 
 void ParameterPages::SetMapKind(int kind) {

@@ -5,6 +5,7 @@
 // description boxes, and ShowParameters from the image back to the controls. Every rule is a core
 // function; this class reads controls, calls the rule, writes the words and shows the result.
 
+#include "locale/page_table.h"
 #include "params/key_filter.h"
 #include "params/parameter_fields.h"
 #include "params/setters.h"
@@ -46,8 +47,8 @@ struct ParameterPageHooks {
     // The toolkit's conversion error for a text that is no number.
     std::function<void(const QString &message)> ShowError;
     std::function<void(const QString &text, const QString &title)> ShowInformation;
-    // Makes a page of the main page control current ("TabSheet3", "TabSheet4", "TabSheet6", ...).
-    std::function<void(const QString &pageName)> ShowPage;
+    // Makes a page of the main page control current.
+    std::function<void(locale::PageId page)> ShowPage;
     // The map tabs and the menu items Mapa1 and MapaInj1 for a map kind.
     std::function<void(const params::TMapKindState &state)> MapKindChanged;
     // The map kind dialog: 1 or 2, nullopt on cancel.
@@ -152,7 +153,7 @@ private:
     void showError(const std::string &message);
     QLineEdit *edit(FieldId id) const { return fields_.Edit(id); }
     void moveFocus(QWidget *from, bool forward);
-    void goToPage(const char *pageName, QWidget *focus);
+    void goToPage(locale::PageId page, QWidget *focus);
 
     void injectorPicked(int item);
     void ignitionChanged(int item);

@@ -3,6 +3,7 @@
 #include "session/unconfirmed_items.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -25,6 +26,26 @@ void ShowUnconfirmedValues(const QList<QWidget *> &roots, const session::TUnconf
                     list->setCurrentIndex(-1);
             }
         }
+}
+
+std::string ControlCaption(const QList<QWidget *> &roots, std::string_view name) {
+    if (name.empty())
+        return {};
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (const QWidget *root : roots) {
+        const QWidget *control = root ? root->findChild<QWidget *>(wanted) : nullptr;
+        if (!control)
+            continue;
+        for (const QLabel *label : root->findChildren<QLabel *>())
+            if (label->buddy() == control) {
+                QString caption = label->text().remove(QLatin1Char('&')).trimmed();
+                while (caption.endsWith(QLatin1Char(':')))
+                    caption.chop(1);
+                return caption.trimmed().toStdString();
+            }
+        return {};
+    }
+    return {};
 }
 
 } // namespace orventa::params::ui

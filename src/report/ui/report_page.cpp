@@ -1,5 +1,7 @@
 #include "report/ui/report_page.h"
 
+#include "locale/page_table.h"
+
 #include "live/ui/palette_contrast.h"
 #include "locale/product_texts.h"
 #include "platform/regular_file.h"
@@ -62,7 +64,7 @@ std::string CurrentStamp() {
 }
 
 ReportPage::ReportPage(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TabSheet9"));
+    setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::Report)));
     PanelKonfiguracji = new QWidget(this);
     PanelKonfiguracji->setObjectName(QStringLiteral("PanelKonfiguracji"));
     Konsola = new QTextEdit(PanelKonfiguracji);

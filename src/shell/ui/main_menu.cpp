@@ -1,5 +1,7 @@
 #include "shell/ui/main_menu.h"
 
+#include "live/fuel_mode.h"
+#include "locale/page_table.h"
 #include "maps/ui/map_screens.h"
 #include "params/ui/parameter_file_commands.h"
 #include "platform/port_map.h"
@@ -27,7 +29,7 @@ std::vector<MainMenuItem> portItems(MainWindow &w, const platform::PortMap *port
     items.push_back({.name = "AutodetekcjaCTRLD1",
                      .caption = QStringLiteral("Autodetekcja"),
                      .shortcut = ctrl(Qt::Key_D),
-                     .handler = [&w] { w.AutodetekcjaCTRLD1Click(); }});
+                     .handler = [&w] { w.StartAutodetection(); }});
     static const char *const names[] = {"COM1CTRL11", "COM2CTRL21", "COM3CTRL31", "COM4CTRL41",
                                         "COM5CTRL51", "COM6CTRL61", "COM7CTRL71", "COM8CTRL81"};
     for (int i = 0; i < 8; ++i) {
@@ -38,18 +40,40 @@ std::vector<MainMenuItem> portItems(MainWindow &w, const platform::PortMap *port
                          .checkable = true,
                          .tip = device.isEmpty() ? QStringLiteral("COM%1: brak urządzenia").arg(i + 1)
                                                  : QStringLiteral("COM%1: %2").arg(i + 1).arg(device),
-                         .handler = [&w, i] { w.PortItemClick(i); }});
+                         .handler = [&w, i] { w.ChoosePort(i); }});
     }
     return items;
 }
 
-MainMenuItem pageItem(MainWindow &w, const char *name, const char *caption, Qt::Key key, const char *page,
-                      bool enabled = true) {
-    return {.name = name,
-            .caption = QString::fromUtf8(caption),
-            .shortcut = QKeySequence(key),
-            .enabled = enabled,
-            .handler = [&w, page] { w.ShowPage(QString::fromLatin1(page)); }};
+// One item per page in tab order, with the page's function key. The map items follow the map
+// kind (enabled with it), and each opens the map of its kind; the factory page's item is hidden.
+std::vector<MainMenuItem> pageItems(MainWindow &w) {
+    std::vector<MainMenuItem> items;
+    for (const locale::PageRow &row : locale::kPageRows) {
+        MainMenuItem item{.name = row.menuItem.data(),
+                          .caption = QString::fromUtf8(row.menuCaption.data(),
+                                                       static_cast<qsizetype>(row.menuCaption.size()))};
+        const QKeySequence key(static_cast<Qt::Key>(Qt::Key_F1 + row.functionKey - 1));
+        const locale::PageId id = row.id;
+        switch (row.menuAction) {
+        case locale::PageMenuAction::ShowPage:
+            item.shortcut = key;
+            item.handler = [&w, id] { w.ShowPage(id); };
+            break;
+        case locale::PageMenuAction::ShowMap:
+            item.shortcut = key;
+            item.enabled = false;
+            item.handler = [&w, id] {
+                w.MapScreensUi()->ShowMapOfKind(id == locale::PageId::RpmLoadMap ? 1 : 2);
+            };
+            break;
+        case locale::PageMenuAction::HiddenItem:
+            item.visible = false;
+            break;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 MainMenuItem languageItem(const char *name, const char *caption, bool visible, bool checked = false) {
@@ -98,56 +122,35 @@ std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *port
                                           "lub wczytanego pliku"),
                     .handler = [&w] { w.History()->RevertToLastRead(); }}}},
         {.name = "Port1", .caption = QStringLiteral("Port"), .items = portItems(w, portMap)},
-        {.name = "Opcje1",
-         .caption = QStringLiteral("Opcje"),
-         .items = {pageItem(w, "OdczytyF21", "Odczyty", Qt::Key_F2, "TabSheet1"),
-                   pageItem(w, "OscyloskopyF31", "Oscyloskopy", Qt::Key_F3, "TabSheet2"),
-                   pageItem(w, "ParametryF41", "Parametry", Qt::Key_F4, "TabSheet3"),
-                   pageItem(w, "ZaawansowaneF51", "Zaawansowane", Qt::Key_F5, "TabSheet4"),
-                   pageItem(w, "AutoadaptacjaF61", "Autoadaptacja", Qt::Key_F6, "TabSheet5"),
-                   // The map items follow the map kind; each opens the map of its kind.
-                   {.name = "Mapa1",
-                    .caption = QStringLiteral("Mapa1"),
-                    .shortcut = QKeySequence(Qt::Key_F7),
-                    .enabled = false,
-                    .handler = [&w] { w.MapScreensUi()->ShowMapOfKind(1); }},
-                   {.name = "MapaInj1",
-                    .caption = QStringLiteral("Mapa Inj"),
-                    .shortcut = QKeySequence(Qt::Key_F8),
-                    .enabled = false,
-                    .handler = [&w] { w.MapScreensUi()->ShowMapOfKind(2); }},
-                   {.name = "Fabr1", .caption = QStringLiteral("Fabr"), .visible = false},
-                   pageItem(w, "DiagnosytkaWtryskiwaczy1", "Diagnosytka Wtryskiwaczy", Qt::Key_F9,
-                            "TabSheet10"),
-                   pageItem(w, "Odczytkonfiguracji1", "Odczyt konfiguracji", Qt::Key_F10, "TabSheet9")}},
+        {.name = "Opcje1", .caption = QStringLiteral("Opcje"), .items = pageItems(w)},
         {.name = "Komenda1",
          .caption = QStringLiteral("Komenda"),
          .items = {{.name = "PrzecznaBenzyn1",
                     .caption = QStringLiteral("Przelacz na Benzyne"),
                     .shortcut = ctrl(Qt::Key_P),
-                    .handler = [&w] { w.PrzecznaBenzyn1Click(); }},
+                    .handler = [&w] { w.SwitchFuel(live::FuelMode::Petrol, live::FuelTrigger::Menu); }},
                    {.name = "PrzecznaAutomat1",
                     .caption = QStringLiteral("Przelacz na Automat"),
                     .shortcut = ctrl(Qt::Key_A),
-                    .handler = [&w] { w.PrzecznaAutomat1Click(); }},
+                    .handler = [&w] { w.SwitchFuel(live::FuelMode::Automatic, live::FuelTrigger::Menu); }},
                    {.name = "PrzecznaLPG1",
                     .caption = QStringLiteral("Przelacz na LPG"),
                     .shortcut = ctrl(Qt::Key_L),
-                    .handler = [&w] { w.PrzecznaLPG1Click(); }},
+                    .handler = [&w] { w.SwitchFuel(live::FuelMode::Gas, live::FuelTrigger::Menu); }},
                    {.name = "OdczytajKodyBdw1",
                     .caption = QStringLiteral("Odczytaj Kody Bledów"),
                     .shortcut = ctrl(Qt::Key_B),
-                    .handler = [&w] { w.AbLEDErrorClick(); }},
+                    .handler = [&w] { w.ShowErrorReport(); }},
                    {.name = "KasujKodyBdw1",
                     .caption = QStringLiteral("Kasuj Kody Bledów"),
                     .shortcut = ctrl(Qt::Key_E),
-                    .handler = [&w] { w.KasujKodyBdw1Click(); }}}},
+                    .handler = [&w] { w.ClearErrorCodes(); }}}},
         {.name = "Dodatki1",
          .caption = QStringLiteral("Dodatki"),
          .items = {{.name = "OdczytajCzasPracy1",
                     .caption = QStringLiteral("Odczytaj Czas Pracy Sterownika"),
                     .shortcut = ctrl(Qt::Key_T),
-                    .handler = [&w] { w.OdczytajCzasPracy1Click(); }},
+                    .handler = [&w] { w.ShowWorkingTime(); }},
                    {.name = "OdczytajDaneSamochodu1",
                     .caption = QStringLiteral("Odczytaj Dane Samochodu Ze Sterownika"),
                     .handler = [&w] { w.CarDataDialog()->OdczytajDaneSamochodu(); }},
@@ -159,7 +162,7 @@ std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *port
                     .handler = [&w] { w.ShowWorkshop(); }},
                    {.name = "ResetSystemu2",
                     .caption = QStringLiteral("Przywróc Ustawienia Fabryczne Sterownika"),
-                    .handler = [&w] { w.ResetSystemu2Click(); }},
+                    .handler = [&w] { w.ResetToFactorySettings(); }},
                    {.name = "OProgramie1",
                     .caption = QStringLiteral("O Programie"),
                     .handler = [&w] { w.ShowAbout(); }}}},
@@ -185,7 +188,7 @@ std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *port
          .items = {{.name = "Help1",
                     .caption = QStringLiteral("Help"),
                     .shortcut = ctrl(Qt::Key_H),
-                    .handler = [&w] { w.Help1Click(); }}},
+                    .handler = [&w] { w.OpenHelp(); }}},
          .visible = false},
     };
 }

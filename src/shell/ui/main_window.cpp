@@ -7,7 +7,6 @@
 #include "live/fuel_mode.h"
 #include "live/ui/oscilloscope_page.h"
 #include "live/ui/readings_page.h"
-#include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
 #include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
@@ -38,6 +37,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -48,9 +48,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <map>
 
 namespace orventa::shell::ui {
 
+using locale::PageId;
 using text::MessageKey;
 
 namespace {
@@ -103,7 +105,7 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
     OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     session_->SetLinkMessageHandler(
         [this](const std::string &text) { ShowInformation(QString::fromStdString(text), QString()); });
-    FormCreate();
+    buildWindow();
 }
 
 MainWindow::~MainWindow() {
@@ -120,11 +122,15 @@ QAction *MainWindow::MenuItem(const char *name) const {
     return findChild<QAction *>(QString::fromLatin1(name));
 }
 
+QMenu *MainWindow::Menu(const char *name) const {
+    return findChild<QMenu *>(QString::fromLatin1(name));
+}
+
 bool MainWindow::ask(MessageKey text, MessageKey title) {
     return AskYesNo && AskYesNo(msg(text), msg(title));
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::buildWindow() {
     buildPages();
     history_ = new EditHistory(*session_, this);
     buildMenu();
@@ -136,10 +142,13 @@ void MainWindow::FormCreate() {
     buildRememberedSettings();
 
     // Fuel buttons and their commands.
-    connect(panel_, &live::ui::StatusPanel::petrolClicked, this, &MainWindow::ButtonBenzynaClick);
-    connect(panel_, &live::ui::StatusPanel::automaticClicked, this, &MainWindow::ButtonAutomatClick);
-    connect(panel_, &live::ui::StatusPanel::gasClicked, this, &MainWindow::ButtonLPGClick);
-    connect(panel_, &live::ui::StatusPanel::errorLedClicked, this, &MainWindow::AbLEDErrorClick);
+    connect(panel_, &live::ui::StatusPanel::petrolClicked, this,
+            [this] { SwitchFuel(live::FuelMode::Petrol, live::FuelTrigger::Button); });
+    connect(panel_, &live::ui::StatusPanel::automaticClicked, this,
+            [this] { SwitchFuel(live::FuelMode::Automatic, live::FuelTrigger::Button); });
+    connect(panel_, &live::ui::StatusPanel::gasClicked, this,
+            [this] { SwitchFuel(live::FuelMode::Gas, live::FuelTrigger::Button); });
+    connect(panel_, &live::ui::StatusPanel::errorLedClicked, this, &MainWindow::ShowErrorReport);
     panel_->showFuelFaces({});
     oscilloscope_->attach(traces_);
     applyLambdaRanges();
@@ -171,17 +180,8 @@ void MainWindow::buildPages() {
         [this](int injector) { return session_->ToggleInjector(injector); });
     buildParameterPages();
     // Tab order; the map pages appear with their map kind, the factory page never.
-    pages_->add(readings_, "TabSheet1", QStringLiteral("Odczyty[F2]"));
-    pages_->add(oscilloscope_, "TabSheet2", QStringLiteral("Oscyloskopy[F3]"));
-    pages_->add(parameterPages_->Basic, "TabSheet3", QStringLiteral("Parametry [F4]"));
-    pages_->add(parameterPages_->Advanced, "TabSheet4", QStringLiteral("Zaawansowane[F5]"));
     adaptation_ = new adapt::ui::AdaptationPage(*session_);
-    pages_->add(adaptation_, "TabSheet5", QStringLiteral("Adaptacja[F6]"));
     buildMapScreens();
-    pages_->add(mapScreens_->Grid, "TabSheet6", QStringLiteral("Map1 [F7]"), false);
-    pages_->add(mapScreens_->Chart, "TabSheet7", QStringLiteral("Mapa Inj [F8]"), false);
-    pages_->add(parameterPages_->Factory, "TabSheet8", QStringLiteral("Fabr.[F12]"), false);
-    pages_->add(diagnostics_, "TabSheet10", QStringLiteral("Diagnostyka wtryskiwaczy (F9)"));
     auto *report = new report::ui::ReportPage;
     // The car data dialog's lines and the menu caption; the parameter pages fill the parameter lines
     // from their bound fields and the factory page's identity.
@@ -192,18 +192,37 @@ void MainWindow::buildPages() {
         parameterPages_->FillReport(source);
         return source;
     };
-    pages_->add(report, "TabSheet9", QStringLiteral("Odczyt konfiguracji (F10)"));
+    const std::map<PageId, QWidget *> widgets = {
+        {PageId::Readings, readings_},
+        {PageId::Oscilloscope, oscilloscope_},
+        {PageId::Parameters, parameterPages_->Basic},
+        {PageId::AdvancedParameters, parameterPages_->Advanced},
+        {PageId::Adaptation, adaptation_},
+        {PageId::RpmLoadMap, mapScreens_->Grid},
+        {PageId::InjectionMap, mapScreens_->Chart},
+        {PageId::Factory, parameterPages_->Factory},
+        {PageId::InjectorDiagnostics, diagnostics_},
+        {PageId::Report, report},
+    };
+    // Tab order is the table's.
+    for (const locale::PageRow &row : locale::kPageRows)
+        pages_->add(widgets.at(row.id), row.id);
     report->ReportMade = [this](const std::string &stamp, const std::string &text) {
         session_->RecordEvent(library::EventKind::Report, "configuration report " + stamp, text);
     };
     connect(mainPage_, &QTabWidget::currentChanged, this, &MainWindow::MainPageChanged);
     connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
-        pages_->setPageVisible(QStringLiteral("TabSheet6"), false);
-        showPage("TabSheet4");
+        pages_->setPageVisible(PageId::RpmLoadMap, false);
+        pages_->show(PageId::AdvancedParameters);
     });
 
     panel_ = new live::ui::StatusPanel(central);
-    liveRoutes_ = {{panel_, nullptr}, {readings_, readings_}, {diagnostics_, diagnostics_}};
+    // The panel is always in view; a page that shows the live frames gets them while current.
+    liveRoutes_ = {{panel_, nullptr}};
+    for (const locale::PageRow &row : locale::kPageRows)
+        if (row.showsLiveFrames)
+            if (auto *consumer = dynamic_cast<live::ui::LiveConsumer *>(pages_->page(row.id)))
+                liveRoutes_.push_back({consumer, pages_->page(row.id)});
     connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
@@ -218,8 +237,6 @@ void MainWindow::buildPages() {
     connectionLabel_->setToolTip(
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
     statusBar()->addPermanentWidget(connectionLabel_);
-    live::ui::ApplyReadoutTips(*panel_);
-    live::ui::ApplyReadoutTips(*readings_);
 }
 
 void MainWindow::buildMenu() {
@@ -256,17 +273,13 @@ void MainWindow::showEditCaptions() {
     MenuItem("Ponow1")->setText(caption(locale::ProductMessage::Redo, stack.redoText()));
 }
 
-void MainWindow::showPage(const char *pageName) {
-    pages_->show(QString::fromLatin1(pageName));
-}
-
 void MainWindow::MainPageChanged(int index) {
     if (revertingPage_)
         return;
     const int left = lastPage_;
     lastPage_ = index;
     showDashboard();
-    if (pages_->nameAt(left) != QLatin1String("TabSheet5"))
+    if (pages_->idAt(left) != PageId::Adaptation)
         return;
     if (!AskYesNo || !AskYesNo(msg(MessageKey::MsgLeaveAdaptQuestion), QString())) {
         revertingPage_ = true;
@@ -404,39 +417,20 @@ void MainWindow::ShowLiveData() {
 
 // ---- Fuel mode ----
 
-void MainWindow::sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger) {
+void MainWindow::SwitchFuel(live::FuelMode mode, live::FuelTrigger trigger) {
     if (const auto faces = session_->SetFuelMode(mode, trigger))
         panel_->showFuelFaces(*faces);
 }
 
-void MainWindow::PrzecznaBenzyn1Click() {
-    sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Menu);
-}
-void MainWindow::PrzecznaAutomat1Click() {
-    sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Menu);
-}
-void MainWindow::PrzecznaLPG1Click() {
-    sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Menu);
-}
-void MainWindow::ButtonBenzynaClick() {
-    sendFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Button);
-}
-void MainWindow::ButtonAutomatClick() {
-    sendFuelMode(live::FuelMode::Automatic, live::FuelTrigger::Button);
-}
-void MainWindow::ButtonLPGClick() {
-    sendFuelMode(live::FuelMode::Gas, live::FuelTrigger::Button);
-}
-
 // ---- Errors ----
 
-void MainWindow::AbLEDErrorClick() {
+void MainWindow::ShowErrorReport() {
     const std::string report = service::ErrorReportText(
         session_->Live().CurrentErrors(), session_->Live().StoredErrors(), session_->Messages());
     ShowInformation(qs(report), msg(MessageKey::MsgErrorReportHeading));
 }
 
-void MainWindow::KasujKodyBdw1Click() {
+void MainWindow::ClearErrorCodes() {
     session_->ClearErrorCodes();
     statusBar()->showMessage(
         session_->Connection().ControllerAnswered
@@ -448,7 +442,7 @@ void MainWindow::KasujKodyBdw1Click() {
 
 // ---- Help ----
 
-void MainWindow::Help1Click() {
+void MainWindow::OpenHelp() {
     const QString path = FindHelpFile();
     if (!path.isEmpty() && OpenHelpFile)
         OpenHelpFile(path);

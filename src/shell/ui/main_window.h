@@ -7,6 +7,7 @@
 
 #include "library/workshop_recorder.h"
 #include "live/dashboard_model.h"
+#include "live/fuel_mode.h"
 #include "live/trace_set.h"
 #include "session/controller_session.h"
 #include "shell/ui/page_registry.h"
@@ -118,9 +119,11 @@ public:
     void ShowWorkshop();
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
-    // The pages by name (TabSheet1 ..): their tabs, visibility and the current page.
+    // The pages by id: their tabs, visibility and the current page.
     PageRegistry &Pages() { return *pages_; }
     QAction *MenuItem(const char *name) const;
+    // A menu of the menu bar or a submenu, by its name ("Port1").
+    QMenu *Menu(const char *name) const;
     live::ui::ReadingsPage *Readings() const { return readings_; }
     live::ui::StatusPanel *Panel1() const { return panel_; }
     live::ui::OscilloscopePage *Oscilloscope() const { return oscilloscope_; }
@@ -142,8 +145,9 @@ public:
     // The language files and the window-size layouts.
     locale::ui::LanguageSwitcher *Languages() const { return languages_; }
     locale::ui::WindowLayouts *Layouts() const { return layouts_; }
-    // Makes the named page (TabSheet1 ..) current when its tab is shown.
-    void ShowPage(const QString &pageName) { showPage(pageName.toLatin1().constData()); }
+    // Makes the page current when its tab is shown; by object name as the command line gives it.
+    void ShowPage(locale::PageId id) { pages_->show(id); }
+    void ShowPage(const QString &pageName) { pages_->show(pageName); }
     bool FirstActivationDone() const { return firstActivationDone_; }
     const live::DashboardView &Dashboard() const { return dashboard_; }
     const live::TTraceSet &Traces() const { return traces_; }
@@ -168,24 +172,20 @@ public slots:
     void LivePollTick();
     void TimerAutoconnectTimer();
     // Menu "Port".
-    void AutodetekcjaCTRLD1Click();
-    void PortItemClick(int index);
+    void StartAutodetection();
+    void ChoosePort(int index);
     // Menu "Komenda" and the fuel buttons.
-    void PrzecznaBenzyn1Click();
-    void PrzecznaAutomat1Click();
-    void ResetSystemu2Click();
-    void PrzecznaLPG1Click();
-    void ButtonBenzynaClick();
-    void ButtonAutomatClick();
-    void ButtonLPGClick();
-    void AbLEDErrorClick();
-    void KasujKodyBdw1Click();
+    // Sends the fuel mode; `trigger` tells the menu item from the panel's button.
+    void SwitchFuel(live::FuelMode mode, live::FuelTrigger trigger);
+    void ResetToFactorySettings();
+    void ShowErrorReport();
+    void ClearErrorCodes();
     // Menu "Dodatki".
-    void OdczytajCzasPracy1Click();
+    void ShowWorkingTime();
     // The full parameter read after a connection (the hidden ButtonOdczytajParam).
     void ButtonOdczytajParamClick();
     // Help.
-    void Help1Click();
+    void OpenHelp();
     void ShowAbout();
     // Opens a parameter file for viewing or a datalog for replay, by its name; false (and a message)
     // when it is neither or cannot be read.
@@ -201,17 +201,15 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void FormCreate();
+    void buildWindow();
     void buildPages();
     void buildMenu();
     void buildConnectWindow();
     void buildLocale();
-    void showPage(const char *pageName);
     void MainPageChanged(int index);
     void showAutoconnectState();
     void runRequestedRead(const session::ConnectStep &step);
     void ShowLiveData();
-    void sendFuelMode(live::FuelMode mode, live::FuelTrigger trigger);
     void applyLambdaRanges();
     bool ask(text::MessageKey text, text::MessageKey title);
     // Parameter pages, parameter files, car data and working time.

@@ -31,7 +31,7 @@ void MainWindow::buildConnectWindow() {
                                                  this);
 }
 
-void MainWindow::AutodetekcjaCTRLD1Click() {
+void MainWindow::StartAutodetection() {
     const bool running = session_->ToggleAutodetection();
     if (running)
         TimerAutoconnect.start();
@@ -52,7 +52,7 @@ void MainWindow::TimerAutoconnectTimer() {
     runRequestedRead(step);
 }
 
-void MainWindow::PortItemClick(int index) {
+void MainWindow::ChoosePort(int index) {
     TimerAutoconnect.stop();
     rememberPort(index);
     const session::ConnectStep step = session_->ChoosePort(index);

@@ -4,6 +4,8 @@
 
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
+#include "live/ui/colour_button.h"
+#include "live/ui/status_panel.h"
 
 #include <QDir>
 #include <QMenu>
@@ -21,6 +23,15 @@ void MainWindow::buildDatalog() {
     recorder_ = new datalog::ui::DatalogRecorder(*session_, this, menu, toolBar, QDir::currentPath());
     replay_ = new datalog::ui::ReplayController(
         *session_, this, menu, toolBar, traces_, [this] { ShowLiveData(); }, QDir::currentPath());
+    for (const char *name : {"Port1", "Komenda1", "Dodatki1"})
+        replay_->LinkControls.emplace_back(Menu(name));
+    replay_->LinkControls.emplace_back(MenuItem("OdczytajParametryCTRLO1"));
+    replay_->LinkControls.emplace_back(Menu("Edycja1"));
+    for (QWidget *button : {panel_->ButtonBenzyna, panel_->ButtonAutomat, panel_->ButtonLPG})
+        replay_->LinkControls.emplace_back(button);
+    for (const locale::PageRow &row : locale::kPageRows)
+        if (row.disabledDuringReplay)
+            replay_->LinkControls.emplace_back(pages_->page(row.id));
     connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
         TimerVizualizacja.stop();
         TimerAutoconnect.stop();

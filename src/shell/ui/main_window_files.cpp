@@ -64,7 +64,7 @@ void MainWindow::buildRememberedSettings() {
             15000);
     });
 
-    if (auto *recent = findChild<QMenu *>(QStringLiteral("OstatniePliki1")))
+    if (auto *recent = Menu("OstatniePliki1"))
         connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentFiles(*recent); });
     setAcceptDrops(true);
 }

@@ -3,11 +3,14 @@
 #include "shell/ui/main_window.h"
 
 #include "adapt/ui/adaptation_page.h"
+#include "live/ui/status_panel.h"
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "params/ui/parameter_pages.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
+
+#include <QMenu>
 
 namespace orventa::shell::ui {
 
@@ -26,7 +29,8 @@ void MainWindow::buildLocale() {
     layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
     layouts_->StartDirectory = languages_->StartDirectory;
     languages_->RelayoutAdvancedPage = [this] { layouts_->LayOutPages(); };
-    layouts_->ConnectMenu();
+    if (auto *sizes = Menu("Rozdzielczo1"))
+        layouts_->ConnectMenu(*sizes, panel_);
     resize(1024, 768); // the design size, kept when rozdz.txt names no size
     layouts_->StartUpSize();
 }

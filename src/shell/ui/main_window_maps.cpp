@@ -14,8 +14,8 @@ void MainWindow::buildMapScreens() {
     mapScreens_ = new maps::ui::MapScreens(*session_, this);
     mapScreens_->SetProgress(static_cast<session::SessionDisplay *>(this));
     mapScreens_->ShowError = [this](const QString &text) { ShowInformation(text, QString()); };
-    mapScreens_->ShowPage = [this](const QString &pageName) { ShowPage(pageName); };
-    mapScreens_->HideTab = [this](QWidget *page) { pages_->setPageVisible(page->objectName(), false); };
+    mapScreens_->ShowPage = [this](locale::PageId page) { ShowPage(page); };
+    mapScreens_->HideTab = [this](locale::PageId page) { pages_->setPageVisible(page, false); };
     mapScreens_->SetMapKind = [this](int kind) { parameterPages_->SetMapKind(kind); };
     mapScreens_->Grid->ShowStatusMessage = [this](const QString &text) {
         statusBar()->showMessage(text, 10000);

@@ -10,6 +10,7 @@
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
+#include "params/ui/unconfirmed_values.h"
 #include "platform/data_paths.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/working_time_box.h"
@@ -43,10 +44,10 @@ void MainWindow::buildParameterPages() {
     hooks.ShowInformation = [this](const QString &text, const QString &title) {
         ShowInformation(text, title);
     };
-    hooks.ShowPage = [this](const QString &pageName) { ShowPage(pageName); };
+    hooks.ShowPage = [this](locale::PageId page) { ShowPage(page); };
     hooks.MapKindChanged = [this](const params::TMapKindState &state) {
-        pages_->setPageVisible(QStringLiteral("TabSheet6"), state.RpmLoadMapTab);
-        pages_->setPageVisible(QStringLiteral("TabSheet7"), state.InjectionMapTab);
+        pages_->setPageVisible(locale::PageId::RpmLoadMap, state.RpmLoadMapTab);
+        pages_->setPageVisible(locale::PageId::InjectionMap, state.InjectionMapTab);
         if (QAction *item = MenuItem("Mapa1"))
             item->setEnabled(state.RpmLoadMapTab);
         if (QAction *item = MenuItem("MapaInj1"))
@@ -75,7 +76,7 @@ void MainWindow::buildParameterPages() {
         *session_, this, QString::fromStdString(platform::ParameterHome(QDir::currentPath().toStdString())));
 }
 
-void MainWindow::OdczytajCzasPracy1Click() {
+void MainWindow::ShowWorkingTime() {
     service::ui::OdczytajCzasPracy1Click(*session_, this,
                                          [this](const QString &text) { ShowInformation(text, QString()); });
 }
@@ -103,7 +104,7 @@ bool MainWindow::Ask(text::MessageKey question, text::MessageKey caption) {
 
 // The factory reset: the question (No by default, with the offer to save a file first), the factory
 // values, word 53, the read back and the refresh.
-void MainWindow::ResetSystemu2Click() {
+void MainWindow::ResetToFactorySettings() {
     const ResetAnswer answer = AskFactoryReset(FactoryResetQuestionText(msg(MessageKey::MsgResetQuestion)),
                                                msg(MessageKey::MsgResetCaption));
     if (answer == ResetAnswer::No)
@@ -145,20 +146,9 @@ std::string MainWindow::parameterCaption(int word) const {
     const auto &catalogue = params::ParameterCatalogue();
     if (word < 0 || word >= static_cast<int>(catalogue.size()))
         return {};
-    const QString editor =
-        QString::fromUtf8(catalogue[static_cast<std::size_t>(word)].Editor.data(),
-                          static_cast<qsizetype>(catalogue[static_cast<std::size_t>(word)].Editor.size()));
-    const QWidget *control = editor.isEmpty() ? nullptr : findChild<QWidget *>(editor);
-    if (!control)
-        return {};
-    for (const QLabel *label : findChildren<QLabel *>())
-        if (label->buddy() == control) {
-            QString caption = label->text().remove(QLatin1Char('&')).trimmed();
-            while (caption.endsWith(QLatin1Char(':')))
-                caption.chop(1);
-            return caption.trimmed().toStdString();
-        }
-    return {};
+    return params::ui::ControlCaption(
+        {parameterPages_->Basic, parameterPages_->Advanced, parameterPages_->Factory},
+        catalogue[static_cast<std::size_t>(word)].Editor);
 }
 
 } // namespace orventa::shell::ui

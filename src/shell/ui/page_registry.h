@@ -1,8 +1,11 @@
 #pragma once
-// The pages of the main window's page control (MainPage), found by their names (TabSheet1 ..): the
-// one place that turns a page name into a tab, so no code holds a tab index.
+// The pages of the main window's page control (MainPage), by their ids (locale/page_table.h): the
+// one place that turns a page into a tab, so no code holds a tab index or spells a page's name.
+
+#include "locale/page_table.h"
 
 #include <QString>
+#include <optional>
 
 class QTabWidget;
 class QWidget;
@@ -13,19 +16,22 @@ class PageRegistry {
 public:
     explicit PageRegistry(QTabWidget &tabs) : tabs_(tabs) {}
 
-    // Appends `page` as the tab `caption`; `name` becomes its object name.
-    QWidget *add(QWidget *page, const char *name, const QString &caption, bool visible = true);
+    // Appends `page` as the tab of its row: its object name, tab text and visibility at start.
+    QWidget *add(QWidget *page, locale::PageId id);
 
-    // The tab of the named page; -1 when there is none.
-    int pageIndex(const QString &name) const;
-    QWidget *page(const QString &name) const;
-    // The name of the page at tab `index` (empty when there is none).
-    QString nameAt(int index) const;
+    // The tab of the page; -1 when it was not added.
+    int pageIndex(locale::PageId id) const;
+    QWidget *page(locale::PageId id) const;
+    // The page at tab `index`; none when there is no such tab.
+    std::optional<locale::PageId> idAt(int index) const;
 
-    void setPageVisible(const QString &name, bool visible);
-    // Makes the named page current when its tab is shown.
+    void setPageVisible(locale::PageId id, bool visible);
+    // Makes the page current when its tab is shown.
+    void show(locale::PageId id);
+    // The same by object name (TabSheet2, as the command line gives it); other names do nothing.
     void show(const QString &name);
     bool isCurrent(const QWidget *page) const;
+    bool isCurrent(locale::PageId id) const;
 
 private:
     QTabWidget &tabs_;

@@ -15,7 +15,7 @@ struct ProgramOptions {
     std::optional<bool> autodetect; // answers the start-up question
     QString screenshotFile;         // grab the main window to this PNG ...
     int quitAfterMs = -1;           // ... and/or quit this long after start-up
-    QString showPage;               // page to open at start, by name ("TabSheet2")
+    QString showPage;               // page to open at start, by its object name (TabSheet2)
     int statsAfterMs = -1;          // print the run statistics over this interval, then quit
     QString file;                   // a parameter file to view or a datalog to replay, made absolute
 };
