@@ -467,6 +467,12 @@ constexpr Row kRows[] = {
     Own(14170, "MsgParametersSaved"),
     Own(14171, "MsgParametersWrittenFromFile"),
     Own(14172, "MsgParametersViewedFromFile"),
+    // The oscilloscope's pause and cursor.
+    C(14500, "ButtonOscyloskopPauza"),
+    C(14501, "LabelOscyloskopKursor"),
+    Own(14510, "MsgTracePauseTip"),
+    Own(14511, "MsgTraceCursorHint"),
+    Own(14512, "MsgTraceRpmUnit"),
 };
 
 std::vector<LanguageTarget> expand() {

@@ -57,6 +57,11 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgParametersSaved", 14170, "Zapisano parametry do pliku"},
     {"MsgParametersWrittenFromFile", 14171, "Zapisano do sterownika parametry z pliku"},
     {"MsgParametersViewedFromFile", 14172, "Wczytano do podglądu parametry z pliku"},
+    {"MsgTracePauseTip", 14510,
+     "Zatrzymuje obraz przebiegów (Spacja); historia zapisuje się dalej. Na zatrzymanych przebiegach wskaż "
+     "punkt myszą, aby odczytać czas i wartości."},
+    {"MsgTraceCursorHint", 14511, "Zatrzymaj przebiegi (Spacja) i wskaż punkt myszą"},
+    {"MsgTraceRpmUnit", 14512, "obr/min"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

@@ -62,9 +62,12 @@ enum class ProductMessage {
     ParametersSaved,           // status, the file follows
     ParametersWrittenFromFile, // status, the file follows
     ParametersViewedFromFile,  // status, the file follows
+    TracePauseTip,             // the oscilloscope's pause button
+    TraceCursorHint,           // the cursor field while the traces run
+    TraceRpmUnit,              // the engine speed's unit on the oscilloscope's axis
 };
 
-inline constexpr int ProductMessageCount = 43;
+inline constexpr int ProductMessageCount = 46;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"
