@@ -473,6 +473,7 @@ constexpr Row kRows[] = {
     Own(14510, "MsgTracePauseTip"),
     Own(14511, "MsgTraceCursorHint"),
     Own(14512, "MsgTraceRpmUnit"),
+    Own(14520, "MsgCarRecordChangeName"),
 };
 
 std::vector<LanguageTarget> expand() {

@@ -62,6 +62,7 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
      "punkt myszą, aby odczytać czas i wartości."},
     {"MsgTraceCursorHint", 14511, "Zatrzymaj przebiegi (Spacja) i wskaż punkt myszą"},
     {"MsgTraceRpmUnit", 14512, "obr/min"},
+    {"MsgCarRecordChangeName", 14520, "dane samochodu"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

@@ -65,9 +65,10 @@ enum class ProductMessage {
     TracePauseTip,             // the oscilloscope's pause button
     TraceCursorHint,           // the cursor field while the traces run
     TraceRpmUnit,              // the engine speed's unit on the oscilloscope's axis
+    CarRecordChangeName,       // a car data save's name in the edit history
 };
 
-inline constexpr int ProductMessageCount = 46;
+inline constexpr int ProductMessageCount = 47;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"
