@@ -6,6 +6,7 @@
 #   share/icons/hicolor/          the icon, as SVG and PNG
 #   share/man/man1/               orventa(1), orventa-cli(1), orventa-sim(1)
 #   share/bash-completion/        completion for orventa, orventa-cli and orventa-sim
+#   share/zsh/vendor-completions/ the same for zsh
 #   share/mime/packages/          the parameter file type (*.secp) the desktop entry opens
 #   share/doc/orventa/            README.Debian: serial port permissions, where files go; copyright,
 #                                 changelog.Debian.gz
@@ -61,6 +62,8 @@ endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/completions/orventa-cli ${CMAKE_SOURCE_DIR}/data/completions/orventa-sim
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_SOURCE_DIR}/data/completions/zsh/_orventa-cli ${CMAKE_SOURCE_DIR}/data/completions/zsh/_orventa-sim
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 if(TARGET orventa)
     install(TARGETS orventa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -72,6 +75,8 @@ if(TARGET orventa)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${orventa_app_id}.xml)
     install(FILES ${CMAKE_SOURCE_DIR}/data/completions/orventa
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/completions/zsh/_orventa
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
     install(FILES ${CMAKE_SOURCE_DIR}/data/icons/${orventa_app_id}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     foreach(size 16 24 32 48 64 128 256)

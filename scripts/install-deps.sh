@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev libsqlite3-dev fonts-dejavu-core ccache lld xvfb xauth imagemagick poppler-utils clang-format
           # The install and package checks: validators of the desktop entry and the AppStream file,
-          # and dpkg-shlibdeps for the package's dependencies.
-          desktop-file-utils appstream dpkg-dev
+          # dpkg-shlibdeps for the package's dependencies, and zsh to parse the zsh completion.
+          desktop-file-utils appstream dpkg-dev zsh
           # Qt's own texts (standard buttons, file and print dialogs) in the program's languages.
           qt6-translations-l10n)
 

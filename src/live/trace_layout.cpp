@@ -30,14 +30,24 @@ void setCross(std::array<TraceLine, 2> &cross, int x, double y, TraceColour colo
 
 } // namespace
 
-void DrawTrace(TTraceHistory &history, float value, float minimum, float maximum, TraceColour colour,
-               int width, int height, char separator, TracePicture &picture) {
+float AddTraceSample(TTraceHistory &history, float value, float minimum, float maximum) {
     if (value > maximum)
         value = maximum;
     else if (value < minimum)
         value = minimum;
+    history.Push(value - minimum);
+    return value;
+}
+
+void DrawTrace(TTraceHistory &history, float value, float minimum, float maximum, TraceColour colour,
+               int width, int height, char separator, TracePicture &picture) {
+    value = AddTraceSample(history, value, minimum, maximum);
+    LayoutTrace(history, value, minimum, maximum, colour, width, height, separator, picture);
+}
+
+void LayoutTrace(const TTraceHistory &history, float value, float minimum, float maximum, TraceColour colour,
+                 int width, int height, char separator, TracePicture &picture) {
     const float s = value - minimum;
-    history.Push(s);
     const TraceExtremes e = history.Extremes();
 
     const int w = std::max(width, 0);
@@ -84,6 +94,9 @@ void DrawTrace(TTraceHistory &history, float value, float minimum, float maximum
 
     picture.Frame = {TracePoint{0, 0}, TracePoint{w - 1, 0}, TracePoint{w - 1, h - 1}, TracePoint{0, h - 1},
                      TracePoint{0, 0}};
+    picture.Minimum = minimum;
+    picture.Maximum = maximum;
+    picture.Separator = separator;
 }
 
 } // namespace orventa::live

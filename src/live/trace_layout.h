@@ -19,6 +19,9 @@ inline constexpr int kTraceAreaHeight = 143;
 inline constexpr int kTraceDrawnPoints = 758;
 // Sample whose value is labelled beside the reference line, and the line's x.
 inline constexpr int kTraceReferenceIndex = 256;
+// Time between two samples: one sample per accepted frame of the 25 ms live poll, so sample i (and
+// x = i) lies i x 25 ms before the newest.
+inline constexpr int kTraceSamplePeriodMs = 25;
 
 enum class TraceColour { Gray, Black, Red, Green, Blue, Purple };
 
@@ -66,6 +69,11 @@ struct TracePicture {
     TraceText NewestLabel;
     // Black one-pixel polyline along the four edges, closed.
     std::array<TracePoint, 5> Frame{};
+    // The channel's range and the decimal separator of the value texts, for the axes the display
+    // draws under the picture.
+    float Minimum = 0.0f;
+    float Maximum = 0.0f;
+    char Separator = '.';
 };
 
 // Adds `value` to `history` (clamped to minimum .. maximum and stored as value - minimum) and lays out
@@ -73,5 +81,12 @@ struct TracePicture {
 // storage. Value texts are FormatFixed(value, 4, 2) with `separator`.
 void DrawTrace(TTraceHistory &history, float value, float minimum, float maximum, TraceColour colour,
                int width, int height, char separator, TracePicture &picture);
+
+// The two halves of DrawTrace. AddTraceSample clamps `value` to the range, adds it to `history` and
+// returns the clamped value; LayoutTrace lays out the picture of the history as it is, `value` being
+// the newest (clamped) value it labels.
+float AddTraceSample(TTraceHistory &history, float value, float minimum, float maximum);
+void LayoutTrace(const TTraceHistory &history, float value, float minimum, float maximum, TraceColour colour,
+                 int width, int height, char separator, TracePicture &picture);
 
 } // namespace orventa::live

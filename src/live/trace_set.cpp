@@ -24,12 +24,59 @@ std::array<bool, kTraceCount> TTraceSet::FeedTraces(const TLiveData &data, const
         const auto reading = ReadTraceChannel(kind, Selected[static_cast<std::size_t>(t)], data, settings);
         if (!reading.Draws)
             continue;
+        if (paused_) {
+            AddTraceSample(SelectedHistory(kind), reading.Value, reading.Minimum, reading.Maximum);
+            continue;
+        }
         const auto &area = Areas[static_cast<std::size_t>(t)];
-        DrawTrace(SelectedHistory(kind), reading.Value, reading.Minimum, reading.Maximum, reading.Colour,
-                  area.Width, area.Height, separator, Pictures[static_cast<std::size_t>(t)]);
+        TTraceHistory &history = SelectedHistory(kind);
+        drawnHistory_[static_cast<std::size_t>(t)] = static_cast<int>(&history - Histories.data());
+        DrawTrace(history, reading.Value, reading.Minimum, reading.Maximum, reading.Colour, area.Width,
+                  area.Height, separator, Pictures[static_cast<std::size_t>(t)]);
         drawn[static_cast<std::size_t>(t)] = true;
+        drawn_[static_cast<std::size_t>(t)] = true;
     }
     return drawn;
+}
+
+void TTraceSet::Pause() {
+    if (paused_)
+        return;
+    paused_ = true;
+    for (int t = 0; t < kTraceCount; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        if (!drawn_[i])
+            continue;
+        const auto samples = Histories[static_cast<std::size_t>(drawnHistory_[i])].Samples();
+        for (int k = 0; k < kTraceSamples; ++k)
+            frozen_[i][static_cast<std::size_t>(k)] =
+                samples[static_cast<std::size_t>(k)] + Pictures[i].Minimum;
+    }
+}
+
+std::array<bool, kTraceCount> TTraceSet::Resume() {
+    std::array<bool, kTraceCount> laidOut{};
+    if (!paused_)
+        return laidOut;
+    paused_ = false;
+    for (int t = 0; t < kTraceCount; ++t) {
+        const auto i = static_cast<std::size_t>(t);
+        if (!drawn_[i])
+            continue;
+        TracePicture &picture = Pictures[i];
+        const TTraceHistory &history = Histories[static_cast<std::size_t>(drawnHistory_[i])];
+        LayoutTrace(history, history.Sample(0) + picture.Minimum, picture.Minimum, picture.Maximum,
+                    picture.Colour, Areas[i].Width, Areas[i].Height, picture.Separator, picture);
+        laidOut[i] = true;
+    }
+    return laidOut;
+}
+
+std::optional<float> TTraceSet::FrozenValue(TraceKind kind, int index) const {
+    const auto i = static_cast<std::size_t>(kind);
+    if (!paused_ || i >= drawn_.size() || !drawn_[i] || index < 0 || index >= kTraceSamples)
+        return std::nullopt;
+    return frozen_[i][static_cast<std::size_t>(index)];
 }
 
 } // namespace orventa::live

@@ -8,6 +8,7 @@
 #include "live/trace_layout.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace orventa::live {
@@ -39,6 +40,24 @@ public:
                                              char separator);
 
     TTraceHistory &SelectedHistory(TraceKind kind);
+
+    // Pausing freezes the pictures: frames still add their samples to the histories (nothing of
+    // the run is lost), but no picture is laid out and FeedTraces reports none changed. The values
+    // of the frozen pictures are kept for reading them back. Resume lays out every trace drawn
+    // before from its history as it is then, the areas' present sizes, and returns which changed.
+    void Pause();
+    std::array<bool, kTraceCount> Resume();
+    bool Paused() const { return paused_; }
+    // While paused: the value of sample `index` (0 the newest) of a trace's frozen picture; none
+    // for a trace that had no picture or an index outside the samples.
+    std::optional<float> FrozenValue(TraceKind kind, int index) const;
+
+private:
+    bool paused_ = false;
+    std::array<bool, kTraceCount> drawn_{};
+    // The history each picture was last laid out from (the chosen channel may have changed since).
+    std::array<int, kTraceCount> drawnHistory_{};
+    std::array<std::array<float, kTraceSamples>, kTraceCount> frozen_{};
 };
 
 } // namespace orventa::live

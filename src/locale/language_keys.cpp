@@ -385,6 +385,13 @@ constexpr Row kRows[] = {
     Own(14170, "MsgParametersSaved"),
     Own(14171, "MsgParametersWrittenFromFile"),
     Own(14172, "MsgParametersViewedFromFile"),
+    // The oscilloscope's pause and cursor.
+    C(14500, "ButtonOscyloskopPauza"),
+    C(14501, "LabelOscyloskopKursor"),
+    Own(14510, "MsgTracePauseTip"),
+    Own(14511, "MsgTraceCursorHint"),
+    Own(14512, "MsgTraceRpmUnit"),
+    Own(14520, "MsgCarRecordChangeName"),
     // The Workshop window: its menu item and texts.
     C(14600, "Warsztat1"),
     Own(14601, "MsgWorkshopTitle"),

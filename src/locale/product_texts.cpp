@@ -57,6 +57,12 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgParametersSaved", 14170, "Zapisano parametry do pliku"},
     {"MsgParametersWrittenFromFile", 14171, "Zapisano do sterownika parametry z pliku"},
     {"MsgParametersViewedFromFile", 14172, "Wczytano do podglądu parametry z pliku"},
+    {"MsgTracePauseTip", 14510,
+     "Zatrzymuje obraz przebiegów (Spacja); historia zapisuje się dalej. Na zatrzymanych przebiegach wskaż "
+     "punkt myszą, aby odczytać czas i wartości."},
+    {"MsgTraceCursorHint", 14511, "Zatrzymaj przebiegi (Spacja) i wskaż punkt myszą"},
+    {"MsgTraceRpmUnit", 14512, "obr/min"},
+    {"MsgCarRecordChangeName", 14520, "dane samochodu"},
     {"MsgWorkshopTitle", 14601, "Warsztat: historia samochodów i sterowników"},
     {"MsgWorkshopSearchLabel", 14602, "Szukaj (rejestracja, marka, nr seryjny):"},
     {"MsgWorkshopSearch", 14603, "Szukaj"},

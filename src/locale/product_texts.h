@@ -62,6 +62,10 @@ enum class ProductMessage {
     ParametersSaved,           // status, the file follows
     ParametersWrittenFromFile, // status, the file follows
     ParametersViewedFromFile,  // status, the file follows
+    TracePauseTip,             // the oscilloscope's pause button
+    TraceCursorHint,           // the cursor field while the traces run
+    TraceRpmUnit,              // the engine speed's unit on the oscilloscope's axis
+    CarRecordChangeName,       // a car data save's name in the edit history
     // The Workshop window: its captions, columns, event kinds, questions and results.
     WorkshopTitle,
     WorkshopSearchLabel,
@@ -121,7 +125,7 @@ enum class ProductMessage {
     WorkshopKindImport,
 };
 
-inline constexpr int ProductMessageCount = 99;
+inline constexpr int ProductMessageCount = 103;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -1,5 +1,6 @@
 #include "service/car_data.h"
 
+#include "link/confirmed_read.h"
 #include "link/exchanges.h"
 #include "link/write_groups.h"
 #include "service/cp1250_text.h"
@@ -234,6 +235,33 @@ void SaveCarEngineData(link::TSerialLink &link, TCarData &data, TCarDataFields &
 void SaveCarDataFull(link::TSerialLink &link, TCarData &data, TCarDataFields &fields) {
     SaveCarEngineData(link, data, fields);
     WriteCarTextArea(link, data);
+}
+
+std::vector<int> RestoreCarRecord(link::TSerialLink &link, TCarData &data, const TCarData &record,
+                                  bool texts) {
+    data = record;
+    WriteCarEngineWords(link, data);
+    if (texts)
+        WriteCarTextArea(link, data);
+    std::vector<int> unconfirmed;
+    if (!link.State().PortOpen || !link.State().ControllerAnswered)
+        return unconfirmed;
+    link::TConfirmedReader reader(link);
+    auto check = [&](int word, std::uint32_t value) {
+        if (link::ConfirmRecordWord(reader, link, static_cast<std::uint8_t>(word)) !=
+            static_cast<std::uint16_t>(value))
+            unconfirmed.push_back(word);
+    };
+    check(kEngineRecordWord, data.EngineWord);
+    check(kCapacityRecordWord, data.CapacityWord);
+    if (texts)
+        for (int i = 0; i < kCarTextWordCount; ++i)
+            check(i, data.CarTextArea[2 * i] * 256u + data.CarTextArea[2 * i + 1]);
+    return unconfirmed;
+}
+
+bool SameCarRecord(const TCarData &a, const TCarData &b) {
+    return a.CarTextArea == b.CarTextArea && a.EngineWord == b.EngineWord && a.CapacityWord == b.CapacityWord;
 }
 
 TCarDataDialogControls CarDataDialogControls(CarDataDialogMode mode) {

@@ -132,6 +132,14 @@ void SaveCarEngineData(link::TSerialLink &link, TCarData &data, TCarDataFields &
 // text area.
 void SaveCarDataFull(link::TSerialLink &link, TCarData &data, TCarDataFields &fields);
 
+// A saved record taken back or made again: `record` becomes the held record and is written with the
+// commands of the save it undoes (words 62 and 63, and the text area when `texts`); with a
+// controller that answers, the written words are then read back. Returns the record words the
+// controller did not confirm (empty: all confirmed, or nobody to ask).
+std::vector<int> RestoreCarRecord(link::TSerialLink &link, TCarData &data, const TCarData &record,
+                                  bool texts);
+bool SameCarRecord(const TCarData &a, const TCarData &b);
+
 // The three ways the dialog opens.
 enum class CarDataDialogMode {
     ViewOnly,   // "Odczytaj Dane Samochodu Ze Sterownika": nothing enabled, no "&Zapisz"

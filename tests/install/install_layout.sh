@@ -14,6 +14,7 @@ prefix=$work/prefix
 expected=(bin/orventa-cli bin/orventa-sim share/orventa/help.txt
           share/man/man1/orventa-cli.1.gz share/man/man1/orventa-sim.1.gz
           share/bash-completion/completions/orventa-cli share/bash-completion/completions/orventa-sim
+          share/zsh/vendor-completions/_orventa-cli share/zsh/vendor-completions/_orventa-sim
           share/doc/orventa/copyright share/doc/orventa/changelog.Debian.gz)
 if [ "$desktop" = 1 ]; then
     expected+=(bin/orventa share/man/man1/orventa.1.gz
@@ -21,7 +22,8 @@ if [ "$desktop" = 1 ]; then
                share/icons/hicolor/scalable/apps/pl.orventa.Service.svg
                share/icons/hicolor/48x48/apps/pl.orventa.Service.png
                share/icons/hicolor/256x256/apps/pl.orventa.Service.png
-               share/bash-completion/completions/orventa share/mime/packages/pl.orventa.Service.xml)
+               share/bash-completion/completions/orventa share/zsh/vendor-completions/_orventa
+               share/mime/packages/pl.orventa.Service.xml)
 fi
 for f in "${expected[@]}"; do
     [ -s "$prefix/$f" ] || fail "not installed: $f"
@@ -35,6 +37,11 @@ gzip -t "$prefix"/share/man/man1/*.gz || fail "a man page is no valid gzip file"
 
 for completion in "$prefix"/share/bash-completion/completions/*; do
     bash -n "$completion" || fail "the bash completion $(basename "$completion") does not parse"
+done
+for completion in "$prefix"/share/zsh/vendor-completions/*; do
+    name=$(basename "$completion")
+    head -n 1 "$completion" | grep -qx "#compdef ${name#_}" || fail "the zsh completion $name names no command"
+    zsh -n "$completion" || fail "the zsh completion $name does not parse"
 done
 gzip -t "$prefix/share/doc/orventa/changelog.Debian.gz" || fail "changelog.Debian.gz is no valid gzip file"
 grep -q "All rights reserved" "$prefix/share/doc/orventa/copyright" || fail "copyright names no rights"

@@ -16,6 +16,7 @@ dpkg-deb --contents "$deb" | awk '{print $NF}' >"$work/contents.txt"
 expected=(./usr/bin/orventa-cli ./usr/bin/orventa-sim ./usr/share/orventa/help.txt
           ./usr/share/man/man1/orventa-cli.1.gz ./usr/share/man/man1/orventa-sim.1.gz
           ./usr/share/bash-completion/completions/orventa-cli ./usr/share/bash-completion/completions/orventa-sim
+          ./usr/share/zsh/vendor-completions/_orventa-cli ./usr/share/zsh/vendor-completions/_orventa-sim
           ./usr/share/doc/orventa/README.Debian ./usr/share/doc/orventa/copyright
           ./usr/share/doc/orventa/changelog.Debian.gz)
 if [ "$desktop" = 1 ]; then
@@ -25,7 +26,7 @@ if [ "$desktop" = 1 ]; then
                ./usr/share/icons/hicolor/scalable/apps/pl.orventa.Service.svg
                ./usr/share/icons/hicolor/48x48/apps/pl.orventa.Service.png
                ./usr/share/mime/packages/pl.orventa.Service.xml
-               ./usr/share/bash-completion/completions/orventa)
+               ./usr/share/bash-completion/completions/orventa ./usr/share/zsh/vendor-completions/_orventa)
 fi
 for f in "${expected[@]}"; do
     grep -qxF "$f" "$work/contents.txt" || fail "the package lacks $f"

@@ -6,13 +6,17 @@
 
 #include "maps/ui/map_grid_page.h"
 #include "maps/ui/map_screens.h"
+#include "service/ui/car_data_dialog.h"
 #include "shell/ui/edit_history.h"
 #include "sim/faults.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace orventa;
@@ -36,6 +40,18 @@ struct HistoryRig : uitest::WindowRig {
         Captioned(window.MapScreensUi()->Grid, QString::fromUtf8(button))->click();
         settle();
     }
+    std::uint16_t record(int i) const { return rig.ctl.memory.records[static_cast<std::size_t>(i)]; }
+    // Opens the car data dialog with `open`, runs `edit` in it and presses "&Zapisz".
+    template <class Edit> void saveCarData(bool (service::ui::CarDataDialog::*open)(), Edit edit) {
+        service::ui::CarDataDialog *dialog = window.CarDataDialog();
+        QTimer::singleShot(0, [dialog, edit] {
+            QApplication::setActiveWindow(dialog);
+            edit(*dialog);
+            dialog->ButOK->click();
+        });
+        QVERIFY((dialog->*open)());
+        settle();
+    }
     void pickList(const char *name, int index) {
         auto *list = window.findChild<QComboBox *>(QString::fromLatin1(name));
         QVERIFY(list);
@@ -53,6 +69,7 @@ private slots:
     void undoAndRedoRestoreTheControllerWords();
     void aReadClearsTheHistoryAndRevertTakesEverythingBack();
     void unansweredUndoIsReportedAndKept();
+    void carDataSavesAreStepsOfTheHistory();
 };
 
 void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
@@ -135,6 +152,53 @@ void EditHistoryTest::unansweredUndoIsReportedAndKept() {
     h.item("Cofnij1")->trigger();
     QCOMPARE(h.cell(5, 5), cellBefore);
     QCOMPARE(h.window.History()->Stack().index(), 0);
+}
+
+// Each save of the car data dialog is one step: taking it back writes the previous record with the
+// save's commands (words 62 and 63, and the text area after the full entry) and the dialog shows it.
+void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
+    HistoryRig h;
+    service::ui::CarDataDialog *dialog = h.window.CarDataDialog();
+    const auto original = h.rig.ctl.memory.records;
+    const int cylinders = dialog->ComboBox3->currentIndex();
+    const int otherCylinders = cylinders == 5 ? 3 : 5;
+
+    h.saveCarData(&service::ui::CarDataDialog::ZapiszDaneAuta,
+                  [&](service::ui::CarDataDialog &d) { d.ComboBox3->setCurrentIndex(otherCylinders); });
+    const std::uint16_t engineAfter = h.record(62);
+    QVERIFY(engineAfter != original[62]);
+    h.saveCarData(&service::ui::CarDataDialog::ButtonDaneFull,
+                  [](service::ui::CarDataDialog &d) { d.NrRejEdit->setText(QStringLiteral("KR 1234X")); });
+    const auto saved = h.rig.ctl.memory.records;
+    QVERIFY(saved[0] != original[0]);
+    QCOMPARE(h.window.History()->Stack().count(), 2);
+    QVERIFY(h.item("Cofnij1")->text().contains(QStringLiteral("dane samochodu")));
+
+    h.item("Cofnij1")->trigger(); // the full entry: texts and engine words as after the first save
+    for (int i = 0; i < 60; ++i)
+        QCOMPARE(h.record(i), original[static_cast<std::size_t>(i)]);
+    QCOMPARE(h.record(62), engineAfter);
+    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("WX 4711K"));
+    h.item("Cofnij1")->trigger();
+    QCOMPARE(h.record(62), original[62]);
+    QCOMPARE(h.record(63), original[63]);
+    QCOMPARE(dialog->ComboBox3->currentIndex(), cylinders);
+    QCOMPARE(h.window.Session().CarData().EngineWord, std::uint32_t(original[62]));
+
+    h.item("Ponow1")->trigger();
+    h.item("Ponow1")->trigger();
+    QVERIFY(h.rig.ctl.memory.records == saved);
+    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("KR 1234X"));
+    QVERIFY(h.messages.isEmpty());
+
+    // A controller that does not answer: the undo is reported and the step stays in force.
+    sim::FaultInjector silent({.drop = 1.0});
+    h.rig.sim.setFaults(&silent);
+    h.item("Cofnij1")->trigger();
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY(h.messages.front().contains(QStringLiteral("record word")));
+    QCOMPARE(h.window.History()->Stack().index(), 2);
+    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("KR 1234X"));
 }
 
 QTEST_MAIN(EditHistoryTest)

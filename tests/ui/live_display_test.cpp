@@ -2,16 +2,20 @@
 // formats, the fuel buttons and menu items send their commands and the faces follow the fuel
 // state, the error LED follows the error words, the report and the clear command.
 
+#include "live/trace_set.h"
 #include "live/ui/bar_gauge.h"
 #include "live/ui/colour_button.h"
 #include "live/ui/dial_gauge.h"
 #include "live/ui/led_indicator.h"
 #include "live/ui/thermometer_gauge.h"
+#include "live/ui/trace_painter.h"
 #include "live/ui/trace_view.h"
+#include "text/format_fixed.h"
 #include "window_rig.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
@@ -25,6 +29,8 @@ class LiveDisplayTest : public QObject {
 private slots:
     void readingsReachNamedFieldsInTheirFormats();
     void oscilloscopePicturesFollowFrames();
+    void oscilloscopeAxesFollowTheChannel();
+    void oscilloscopePauseFreezesAndTheCursorReads();
     void fuelButtonsAndMenuSendTheirCommands();
     void errorLedReportAndClear();
 };
@@ -121,6 +127,109 @@ void LiveDisplayTest::oscilloscopePicturesFollowFrames() {
     auto *list = r.named<QComboBox>(QStringLiteral("ComboBoxOscyloskopParametry"));
     list->setCurrentIndex(5);
     QCOMPARE(r.named<QGroupBox>(QStringLiteral("GroupBox3"))->title(), QStringLiteral("Obroty/min."));
+}
+
+namespace {
+
+// Pixels of the axes' type (dark gray, darker than the grid) in `area` of `image`.
+int axisTextPixels(const QImage &image, const QRect &area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() == c.green() && c.green() == c.blue() && c.red() > 0 && c.red() < 120;
+        }
+    return n;
+}
+
+} // namespace
+
+// The axes are drawn into the cached background: the first picture of a size and the later ones
+// copied over the cache show the same axes, and a new range or unit brings new ones.
+void LiveDisplayTest::oscilloscopeAxesFollowTheChannel() {
+    using namespace orventa::live;
+    TTraceHistory history;
+    TracePicture picture;
+    DrawTrace(history, 1.0f, 0.0f, 4.0f, TraceColour::Green, kTraceAreaWidth, kTraceAreaHeight, ',', picture);
+    const QRect topRight(kTraceAreaWidth - 70, 1, 66, 12);      // "4,0 bar"
+    const QRect firstSecond(82, kTraceAreaHeight - 14, 30, 12); // "-2 s"
+
+    QImage first(kTraceAreaWidth, kTraceAreaHeight, QImage::Format_RGB32);
+    first.setDotsPerMeterX(3780);
+    first.setDotsPerMeterY(3780);
+    QImage cached = first;
+    orventa::live::ui::PaintTracePicture(picture, first, {QStringLiteral("bar")});
+    QVERIFY(axisTextPixels(first, topRight) > 0);
+    QVERIFY(axisTextPixels(first, firstSecond) > 0);
+    cached.fill(Qt::white);
+    orventa::live::ui::PaintTracePicture(picture, cached, {QStringLiteral("bar")});
+    QVERIFY(cached == first);
+
+    // Another channel of the same size: the cached background must not keep the old axes.
+    DrawTrace(history, 1.0f, 0.0f, 8000.0f, TraceColour::Black, kTraceAreaWidth, kTraceAreaHeight, ',',
+              picture);
+    orventa::live::ui::PaintTracePicture(picture, cached, {QStringLiteral("obr/min")});
+    QVERIFY(cached.copy(topRight) != first.copy(topRight));
+    QVERIFY(axisTextPixels(cached, topRight) > axisTextPixels(first, topRight)); // "8000 obr/min"
+}
+
+// Pause freezes the pictures while the histories go on; the cursor on the frozen traces reads each
+// trace's value at its time, and the release shows the traces as they are then.
+void LiveDisplayTest::oscilloscopePauseFreezesAndTheCursorReads() {
+    using orventa::live::TraceKind;
+    WindowRig r;
+    r.connectCom1();
+    r.poll(12);
+    auto *page = r.named(QStringLiteral("TabSheet2"));
+    QVERIFY(page);
+    r.window.MainPage()->setCurrentWidget(page);
+    auto *petrol = r.named<orventa::live::ui::TraceView>(QStringLiteral("PaintBoxOscyloskopInjBenz"));
+    auto *other = r.named<orventa::live::ui::TraceView>(QStringLiteral("PaintBoxOscylKombo"));
+    QPushButton *pause = orventa::uitest::Captioned(page, QStringLiteral("Pauza"));
+    QVERIFY(pause);
+    QCOMPARE(pause->shortcut(), QKeySequence(Qt::Key_Space));
+    QCOMPARE(r.textLabelled(QStringLiteral("Kursor:")), QString());
+
+    QTest::mouseClick(petrol, Qt::LeftButton, {}, QPoint(10, 20)); // running: no cursor
+    QCOMPARE(r.textLabelled(QStringLiteral("Kursor:")), QString());
+
+    pause->click();
+    QVERIFY(pause->isChecked());
+    const int shown = petrol->picturesShown();
+    const QImage frozen = petrol->picture();
+    const auto &traces = r.window.Traces();
+    const float newestBefore = traces.Histories[0].Sample(0);
+    r.poll(5);
+    QCOMPARE(petrol->picturesShown(), shown);
+    QVERIFY(petrol->picture() == frozen);
+    QVERIFY(!r.named<QComboBox>(QStringLiteral("ComboBoxOscyloskopParametry"))->isEnabled());
+    // The history kept recording: the newest sample of the frozen picture is now five frames old.
+    QCOMPARE(traces.Histories[0].Sample(5), newestBefore);
+
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(10, 20));
+    const QString readout = r.textLabelled(QStringLiteral("Kursor:"));
+    const char separator = traces.Pictures[0].Separator;
+    const auto value = [&](TraceKind kind) {
+        return QString::fromStdString(
+            orventa::text::FormatFixed(*traces.FrozenValue(kind, 10), 4, 2, separator));
+    };
+    QVERIFY2(readout.startsWith(QStringLiteral("-0") + QLatin1Char(separator) + QStringLiteral("250 s")),
+             qPrintable(readout));
+    QVERIFY2(readout.contains(QStringLiteral("Wtrysk Benz1: %1 ms").arg(value(TraceKind::Petrol))),
+             qPrintable(readout));
+    QVERIFY2(readout.contains(QStringLiteral("Cisnienie: %1 bar").arg(value(TraceKind::Other))),
+             qPrintable(readout));
+    QCOMPARE(petrol->CursorAt(), 10);
+    QCOMPARE(other->CursorAt(), 10);
+
+    pause->click();
+    QVERIFY(!pause->isChecked());
+    QCOMPARE(petrol->picturesShown(), shown + 1); // the traces as they are now, without a frame
+    QCOMPARE(petrol->CursorAt(), -1);
+    QCOMPARE(r.textLabelled(QStringLiteral("Kursor:")), QString());
+    QVERIFY(r.named<QComboBox>(QStringLiteral("ComboBoxOscyloskopParametry"))->isEnabled());
+    r.poll(1);
+    QCOMPARE(petrol->picturesShown(), shown + 2);
 }
 
 void LiveDisplayTest::fuelButtonsAndMenuSendTheirCommands() {

@@ -27,6 +27,7 @@ private slots:
     void restartFindsPortGeometryAndRecentFiles();
     void filesOpenByNameAndByDropping_data();
     void filesOpenByNameAndByDropping();
+    void datalogSaveDialogStartsInTheLastDatalogFolder();
 };
 
 void RememberedSettingsTest::restartFindsPortGeometryAndRecentFiles() {
@@ -74,6 +75,42 @@ void RememberedSettingsTest::restartFindsPortGeometryAndRecentFiles() {
     files = r.window.RecentFiles();
     QCOMPARE(files.size(), 7);
     QVERIFY(QFileInfo(files.front()).fileName().startsWith(QStringLiteral("car7")));
+}
+
+// "Nagrywaj datalog do pliku..." starts in the folder of the last datalog recorded there or
+// replayed, also after a restart; without one, or once it is gone, in the log folder.
+void RememberedSettingsTest::datalogSaveDialogStartsInTheLastDatalogFolder() {
+    QTemporaryDir work;
+    const QString drives = work.filePath(QStringLiteral("drives"));
+    QVERIFY(QDir().mkpath(drives));
+    QStringList offered;
+    {
+        WindowRig r;
+        r.connectCom1();
+        datalog::ui::DatalogRecorder *recorder = r.window.Recorder();
+        recorder->ChooseSaveFile = [&](const QString &folder) {
+            offered << folder;
+            return QDir(drives).filePath(QStringLiteral("golf")); // without the extension
+        };
+        r.window.MenuItem("NagrywajDatalogDoPliku1")->trigger();
+        QVERIFY(recorder->Recording());
+        QCOMPARE(recorder->FilePath(), QDir(drives).filePath(QStringLiteral("golf.csv")));
+        recorder->Stop();
+        r.window.MenuItem("NagrywajDatalogDoPliku1")->trigger();
+        recorder->Stop();
+        QCOMPARE(offered, (QStringList{recorder->LogFolder(), drives}));
+    }
+    WindowRig r({}, false);
+    offered.clear();
+    r.window.Recorder()->ChooseSaveFile = [&](const QString &folder) {
+        offered << folder;
+        return QString(); // Cancel
+    };
+    r.window.MenuItem("NagrywajDatalogDoPliku1")->trigger();
+    QVERIFY(QDir(drives).removeRecursively());
+    r.window.MenuItem("NagrywajDatalogDoPliku1")->trigger();
+    QCOMPARE(offered, (QStringList{drives, r.window.Recorder()->LogFolder()}));
+    QVERIFY(!r.window.Recorder()->Recording());
 }
 
 void RememberedSettingsTest::filesOpenByNameAndByDropping_data() {

@@ -62,11 +62,16 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
     connect(recordAs_, &QAction::triggered, this, [this] {
         if (Recording())
             Stop();
-        QDir().mkpath(LogFolder());
-        const QString path = ChooseSaveFile ? ChooseSaveFile(LogFolder()) : QString();
+        QString folder = LastFolder;
+        if (folder.isEmpty() || !QDir(folder).exists()) {
+            QDir().mkpath(LogFolder());
+            folder = LogFolder();
+        }
+        const QString path = ChooseSaveFile ? ChooseSaveFile(folder) : QString();
         if (path.isEmpty())
             return;
-        Start(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path);
+        if (Start(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path) && FolderChosen)
+            FolderChosen(QFileInfo(path).absolutePath());
     });
     menu->addAction(record_);
     menu->addAction(recordAs_);

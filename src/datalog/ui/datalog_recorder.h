@@ -36,6 +36,10 @@ public:
 
     // The save dialog of "Nagrywaj do pliku...", given the folder to start in; empty is Cancel.
     std::function<QString(const QString &folder)> ChooseSaveFile;
+    // The folder the save dialog starts in: the last datalog folder when it still exists, the log
+    // folder otherwise. FolderChosen hears the folder of every file chosen there.
+    QString LastFolder;
+    std::function<void(const QString &folder)> FolderChosen;
     // Failures (the folder or file cannot be written, the disk filled up).
     std::function<void(const QString &text)> ShowError;
 

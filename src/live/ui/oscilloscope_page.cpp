@@ -2,11 +2,16 @@
 
 #include "live/trace_set.h"
 #include "live/ui/trace_view.h"
+#include "locale/product_texts.h"
+#include "text/format_fixed.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orventa::live::ui {
@@ -58,6 +63,10 @@ QStringList numbered(const QString &stem) {
     return items;
 }
 
+QString productText(locale::ProductMessage message) {
+    return QString::fromStdString(locale::ProductMessageText(message));
+}
+
 } // namespace
 
 OscilloscopePage::OscilloscopePage(QWidget *parent) : QWidget(parent) {
@@ -75,13 +84,124 @@ OscilloscopePage::OscilloscopePage(QWidget *parent) : QWidget(parent) {
                            QStringLiteral("Temperatura Gazu"), QStringLiteral("Temperatura Reduktora"),
                            QStringLiteral("Obroty/min."), QStringLiteral("Korekta")},
                           PaintBoxOscylKombo, ComboBoxOscyloskopParametry, this);
+    ButtonOscyloskopPauza = new QPushButton(QStringLiteral("Pauza"), this);
+    ButtonOscyloskopPauza->setObjectName(QStringLiteral("ButtonOscyloskopPauza"));
+    ButtonOscyloskopPauza->setCheckable(true);
+    // Active while the page is in view, whichever of its controls has the focus.
+    ButtonOscyloskopPauza->setShortcut(QKeySequence(Qt::Key_Space));
+    connect(ButtonOscyloskopPauza, &QPushButton::toggled, this, &OscilloscopePage::setPaused);
+    EditOscyloskopKursor = new QLineEdit(this);
+    EditOscyloskopKursor->setObjectName(QStringLiteral("EditOscyloskopKursor"));
+    EditOscyloskopKursor->setReadOnly(true);
+    LabelOscyloskopKursor = new QLabel(QStringLiteral("Kursor:"), this);
+    LabelOscyloskopKursor->setObjectName(QStringLiteral("LabelOscyloskopKursor"));
+    LabelOscyloskopKursor->setBuddy(EditOscyloskopKursor);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(ButtonOscyloskopPauza);
+    bottom->addSpacing(10);
+    bottom->addWidget(LabelOscyloskopKursor);
+    bottom->addWidget(EditOscyloskopKursor, 1);
+
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(6);
     page->addWidget(GroupBoxOscyloskopInjBenz, 1);
     page->addWidget(GroupBoxOscyloskopInjLPG, 1);
     page->addWidget(GroupBox3, 1);
+    page->addLayout(bottom);
+    for (int k = 0; k < kTraceCount; ++k)
+        connect(view(k), &TraceView::pointed, this, &OscilloscopePage::pointAt);
+    retranslate();
     arrangeTraces();
+}
+
+void OscilloscopePage::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+// The texts composed here: the pause button's tip, the cursor field's hint and the units of the
+// axes (the rpm unit has words).
+void OscilloscopePage::retranslate() {
+    ButtonOscyloskopPauza->setToolTip(productText(locale::ProductMessage::TracePauseTip));
+    EditOscyloskopKursor->setPlaceholderText(productText(locale::ProductMessage::TraceCursorHint));
+    for (int k = 0; k < kTraceCount; ++k)
+        view(k)->SetAxes({unitOf(k)});
+}
+
+QString OscilloscopePage::unitOf(int trace) const {
+    if (static_cast<TraceKind>(trace) != TraceKind::Other)
+        return QStringLiteral("ms");
+    switch (static_cast<OtherChannel>(ComboBoxOscyloskopParametry->currentIndex())) {
+    case OtherChannel::Pressure:
+        return QStringLiteral("bar");
+    case OtherChannel::Lambda1:
+    case OtherChannel::Lambda2:
+        return QStringLiteral("V");
+    case OtherChannel::GasTemp:
+    case OtherChannel::ReducerTemp:
+        return QStringLiteral("°C");
+    case OtherChannel::Rpm:
+        return productText(locale::ProductMessage::TraceRpmUnit);
+    case OtherChannel::Correction:
+        return QStringLiteral("%");
+    }
+    return {};
+}
+
+bool OscilloscopePage::paused() const {
+    return ButtonOscyloskopPauza->isChecked();
+}
+
+void OscilloscopePage::setPaused(bool paused) {
+    if (ButtonOscyloskopPauza->isChecked() != paused) {
+        ButtonOscyloskopPauza->setChecked(paused); // comes back here through the button's signal
+        return;
+    }
+    // The histories of other channels do not record meanwhile: the lists wait for the release.
+    for (QComboBox *list :
+         {ComboBoxOscyloskopWtryskBenzynowy, ComboBoxOscyloskopWtryskGazowy, ComboBoxOscyloskopParametry})
+        list->setEnabled(!paused);
+    for (int k = 0; k < kTraceCount; ++k) {
+        view(k)->SetPointing(paused);
+        view(k)->SetCursorAt(-1);
+    }
+    EditOscyloskopKursor->clear();
+    if (!traces_)
+        return;
+    if (paused) {
+        traces_->Pause();
+        return;
+    }
+    measureAreas();
+    showTraces(traces_->Resume());
+}
+
+void OscilloscopePage::pointAt(int x) {
+    if (!traces_ || !traces_->Paused())
+        return;
+    char separator = '.';
+    for (const TracePicture &picture : traces_->Pictures)
+        if (picture.Width > 0)
+            separator = picture.Separator;
+    // The time before the newest sample.
+    const QString ago =
+        QString::fromStdString(text::FormatFixed(x * kTraceSamplePeriodMs / 1000.0, 6, 3, separator));
+    QStringList parts;
+    parts << (x > 0 ? QStringLiteral("-%1 s") : QStringLiteral("%1 s")).arg(ago);
+    QGroupBox *groups[] = {GroupBoxOscyloskopInjBenz, GroupBoxOscyloskopInjLPG, GroupBox3};
+    for (int k = 0; k < kTraceCount; ++k) {
+        view(k)->SetCursorAt(x);
+        const auto value = traces_->FrozenValue(static_cast<TraceKind>(k), x);
+        const QString shown = value ? QStringLiteral("%1 %2").arg(
+                                          QString::fromStdString(text::FormatFixed(*value, 4, 2, separator)),
+                                          view(k)->Axes().unit)
+                                    : QStringLiteral("-");
+        parts << QStringLiteral("%1: %2").arg(groups[k]->title(), shown);
+    }
+    EditOscyloskopKursor->setText(parts.join(QStringLiteral("   ")));
+    EditOscyloskopKursor->setCursorPosition(0);
 }
 
 void OscilloscopePage::resizeEvent(QResizeEvent *event) {
@@ -136,6 +256,8 @@ void OscilloscopePage::measureAreas() {
 }
 
 void OscilloscopePage::showTraces(const std::array<bool, kTraceCount> &changed) {
+    if (traces_ && traces_->Paused())
+        return;
     for (int k = 0; k < kTraceCount; ++k) {
         if (!changed[static_cast<std::size_t>(k)])
             continue;
@@ -152,6 +274,7 @@ void OscilloscopePage::chooseChannel(int trace, int item) {
                        : kind == TraceKind::Gas  ? GroupBoxOscyloskopInjLPG
                                                  : GroupBox3;
     group->setTitle(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+    view(trace)->SetAxes({unitOf(trace)});
 }
 
 } // namespace orventa::live::ui

@@ -1,6 +1,9 @@
 #pragma once
 // The oscilloscope page (TabSheet2, "Oscyloskopy[F3]"): three traces, each a drawing area with a
 // channel list at its side. Choosing a channel puts its name into the trace's group caption.
+// Below them, "Pauza" (Space) freezes the pictures while the histories keep recording; on the
+// frozen traces the mouse shows a cursor and the cursor field reads the time and every trace's
+// value with its unit there. Releasing the pause shows the traces as they are then.
 
 #include "live/trace_channels.h"
 
@@ -9,6 +12,9 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace orventa::live {
 class TTraceSet;
@@ -29,6 +35,12 @@ public:
     void measureAreas();
     // Shows the pictures of the traces that changed.
     void showTraces(const std::array<bool, kTraceCount> &changed);
+    // Freezes or releases the pictures, as the pause button does.
+    void setPaused(bool paused);
+    bool paused() const;
+    // The cursor on the frozen traces at sample `x` (0 the newest): the line on every trace and
+    // the readout.
+    void pointAt(int x);
 
     QGroupBox *GroupBoxOscyloskopInjBenz = nullptr;
     QGroupBox *GroupBoxOscyloskopInjLPG = nullptr;
@@ -39,9 +51,13 @@ public:
     QComboBox *ComboBoxOscyloskopWtryskBenzynowy = nullptr;
     QComboBox *ComboBoxOscyloskopWtryskGazowy = nullptr;
     QComboBox *ComboBoxOscyloskopParametry = nullptr;
+    QPushButton *ButtonOscyloskopPauza = nullptr;
+    QLabel *LabelOscyloskopKursor = nullptr;
+    QLineEdit *EditOscyloskopKursor = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // The channel list beside its trace where the page is wide enough, above it where not (the
@@ -49,6 +65,8 @@ private:
     void arrangeTraces();
     TraceView *view(int trace) const;
     void chooseChannel(int trace, int item);
+    void retranslate();
+    QString unitOf(int trace) const;
 
     TTraceSet *traces_ = nullptr;
 };

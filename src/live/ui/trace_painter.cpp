@@ -1,6 +1,7 @@
 #include "live/ui/trace_painter.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -74,31 +75,102 @@ bool sameLines(const std::vector<TraceLine> &a, const std::vector<TraceLine> &b)
     });
 }
 
-// The white ground with the grid of one picture size. The grid stays the same from frame to frame
-// while the size does, and its dotted strokes are the dearest part of a picture, so it is drawn
-// once and copied under each new picture. A few sizes are kept (one per trace area at most).
-const QImage &gridBackground(const TracePicture &picture, const QImage &target) {
+QString axisNumber(double value, int decimals, char separator) {
+    QString text = QString::number(value, 'f', decimals);
+    if (separator != '.')
+        text.replace(QLatin1Char('.'), QLatin1Char(separator));
+    return text;
+}
+
+// The axes in small gray type: the range's minimum, quarters and maximum at their heights along the
+// right edge of the samples (the maximum with the unit), and every 2 s back from the newest sample
+// (x = 0) the time along the bottom, where it leaves the value labels clear.
+void drawAxes(QPainter &p, const TracePicture &picture, const TraceAxes &axes) {
+    const int w = std::min(picture.Width, kTraceAreaWidth);
+    const int h = picture.Height;
+    const double range = static_cast<double>(picture.Maximum) - static_cast<double>(picture.Minimum);
+    if (w <= 0 || h <= 0 || range <= 0.0)
+        return;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(7);
+    p.setFont(font);
+    p.setPen(QColor(96, 96, 96));
+    p.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics metrics = p.fontMetrics();
+    const double step = range / 4.0;
+    const int decimals = step >= 100.0 ? 0 : step >= 1.0 ? 1 : 2;
+    const double pixelsPerUnit = h / range;
+    std::vector<QRect> taken;
+    for (int q = 0; q <= 4; ++q) {
+        QString text = axisNumber(picture.Minimum + q * step, decimals, picture.Separator);
+        if (q == 4 && !axes.unit.isEmpty())
+            text += QLatin1Char(' ') + axes.unit;
+        const int y = static_cast<int>(h - q * step * pixelsPerUnit - 1.0);
+        QRect box(0, 0, metrics.horizontalAdvance(text), metrics.height());
+        box.moveTopRight(QPoint(w - 4, 0));
+        // Below its line, but the lowest one above it.
+        box.moveTop(q == 0 ? y - box.height() : y + 1);
+        if (box.bottom() >= h - 1)
+            box.moveBottom(h - 2);
+        if (box.top() < 1)
+            box.moveTop(1);
+        p.drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
+        taken.push_back(box);
+    }
+    const int samplesPerLabel = 2000 / kTraceSamplePeriodMs;
+    for (int x = samplesPerLabel; x < w; x += samplesPerLabel) {
+        const QString text = QStringLiteral("-%1 s").arg(x * kTraceSamplePeriodMs / 1000);
+        QRect box(x + 2, 0, metrics.horizontalAdvance(text), metrics.height());
+        box.moveBottom(h - 2);
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRect &r) { return r.intersects(box); }) ||
+            box.right() >= w - 1 || box.top() < 1)
+            continue;
+        p.drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
+    }
+    preparePainter(p);
+}
+
+void drawBackground(QPainter &p, const TracePicture &picture, const TraceAxes &axes) {
+    preparePainter(p);
+    for (const TraceLine &line : picture.Grid)
+        drawLine(p, line);
+    drawAxes(p, picture, axes);
+}
+
+// The white ground with the grid and the axes of one picture size and range. They stay the same
+// from frame to frame while the size and the channel do, and the grid's dotted strokes are the
+// dearest part of a picture, so the background is drawn once and copied under each new picture. A
+// few are kept (one per trace area at most).
+const QImage &cachedBackground(const TracePicture &picture, const QImage &target, const TraceAxes &axes) {
     struct Entry {
         std::vector<TraceLine> grid;
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        char separator = '.';
+        TraceAxes axes;
         QImage image;
     };
     static std::array<Entry, 4> cache;
     static std::size_t next = 0;
     for (const Entry &entry : cache)
         if (entry.image.width() == picture.Width && entry.image.height() == picture.Height &&
-            entry.image.format() == target.format() && sameLines(entry.grid, picture.Grid))
+            entry.image.format() == target.format() && entry.minimum == picture.Minimum &&
+            entry.maximum == picture.Maximum && entry.separator == picture.Separator && entry.axes == axes &&
+            sameLines(entry.grid, picture.Grid))
             return entry.image;
     Entry &entry = cache[next];
     next = (next + 1) % cache.size();
     entry.grid = picture.Grid;
+    entry.minimum = picture.Minimum;
+    entry.maximum = picture.Maximum;
+    entry.separator = picture.Separator;
+    entry.axes = axes;
     entry.image = QImage(picture.Width, picture.Height, target.format());
     entry.image.setDotsPerMeterX(target.dotsPerMeterX());
     entry.image.setDotsPerMeterY(target.dotsPerMeterY());
     entry.image.fill(Qt::white);
     QPainter p(&entry.image);
-    preparePainter(p);
-    for (const TraceLine &line : picture.Grid)
-        drawLine(p, line);
+    drawBackground(p, picture, axes);
     return entry.image;
 }
 
@@ -152,17 +224,16 @@ bool plotPolyline(QImage &image, const std::array<TracePoint, kTraceSamples> &po
 
 } // namespace
 
-void PaintTracePicture(const TracePicture &picture, QImage &target) {
+void PaintTracePicture(const TracePicture &picture, QImage &target, const TraceAxes &axes) {
     const bool cached = target.width() == picture.Width && target.height() == picture.Height;
     if (!cached)
         target.fill(Qt::white);
     QPainter p(&target);
     if (cached)
-        p.drawImage(0, 0, gridBackground(picture, target));
+        p.drawImage(0, 0, cachedBackground(picture, target, axes));
+    else
+        drawBackground(p, picture, axes);
     preparePainter(p);
-    if (!cached)
-        for (const TraceLine &line : picture.Grid)
-            drawLine(p, line);
     for (const TraceLine &line : picture.SmallestMarker)
         drawLine(p, line);
     for (const TraceLine &line : picture.LargestMarker)

@@ -3,7 +3,10 @@
 #include "live/trace_layout.h"
 #include "live/ui/trace_painter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace orventa::live::ui {
 
@@ -35,7 +38,7 @@ void TraceView::paintPending() const {
         back_.setDotsPerMeterX(3780);
         back_.setDotsPerMeterY(3780);
     }
-    PaintTracePicture(picture, back_);
+    PaintTracePicture(picture, back_, axes_);
     front_.swap(back_);
 }
 
@@ -53,6 +56,38 @@ void TraceView::paintEvent(QPaintEvent *) {
         p.fillRect(QRect(front_.width(), 0, width() - front_.width(), height()), Qt::white);
     if (front_.height() < height())
         p.fillRect(QRect(0, front_.height(), width(), height() - front_.height()), Qt::white);
+    if (cursor_ >= 0) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DashLine));
+        p.drawLine(cursor_, 0, cursor_, height() - 1);
+    }
+}
+
+void TraceView::SetPointing(bool on) {
+    pointing_ = on;
+    setMouseTracking(on);
+    setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void TraceView::SetCursorAt(int x) {
+    if (x == cursor_)
+        return;
+    cursor_ = x;
+    update();
+}
+
+void TraceView::point(int x) {
+    if (pointing_)
+        emit pointed(std::clamp(x, 0, kTraceSamples - 1));
+}
+
+void TraceView::mouseMoveEvent(QMouseEvent *event) {
+    point(event->position().toPoint().x());
+    QWidget::mouseMoveEvent(event);
+}
+
+void TraceView::mousePressEvent(QMouseEvent *event) {
+    point(event->position().toPoint().x());
+    QWidget::mousePressEvent(event);
 }
 
 } // namespace orventa::live::ui

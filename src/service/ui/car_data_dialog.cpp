@@ -307,11 +307,14 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
     // "&Zapisz": the text area is built from the fields (the date may be completed), then written as
     // the mode allows.
     TCarDataFields f = Fields();
+    const TCarData before = session_.CarData();
     if (mode == CarDataDialogMode::EngineOnly)
         SaveCarEngineData(session_.Link(), session_.MutableCarData(), f);
     else
         SaveCarDataFull(session_.Link(), session_.MutableCarData(), f);
     SetFields(f);
+    if (Saved)
+        Saved(before, session_.CarData(), mode == CarDataDialogMode::Full);
     return true;
 }
 

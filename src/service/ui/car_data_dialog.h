@@ -52,6 +52,9 @@ public:
 
     // The date messages ("Wpisz Rok (4 cyfry)", ...); a message box unless replaced.
     std::function<void(const QString &text)> ShowMessage;
+    // After "&Zapisz" wrote the record: the held record before and after, and whether the text
+    // area went out too (the full entry) or only words 62 and 63.
+    std::function<void(const TCarData &before, const TCarData &after, bool texts)> Saved;
 
     QLineEdit *NrRejEdit;
     QLineEdit *MarkaEdit;

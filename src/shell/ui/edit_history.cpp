@@ -10,23 +10,23 @@ namespace orventa::shell::ui {
 
 class EditHistory::Command final : public QUndoCommand {
 public:
-    // `done`: the changes are already on the controller (a recorded edit); the first redo, which
-    // QUndoStack::push runs, then sends nothing.
-    Command(EditHistory &history, session::TEditGroup group, const QString &text, bool done)
-        : QUndoCommand(text), history_(history), group_(std::move(group)), skipRedo_(done) {}
+    // `apply(forward)` takes the change back (false) or makes it again (true). `done`: the change
+    // is already on the controller (a recorded edit); the first redo, which QUndoStack::push runs,
+    // then sends nothing.
+    Command(std::function<void(bool forward)> apply, const QString &text, bool done)
+        : QUndoCommand(text), apply_(std::move(apply)), skipRedo_(done) {}
 
-    void undo() override { history_.apply(group_, false, text()); }
+    void undo() override { apply_(false); }
     void redo() override {
         if (skipRedo_) {
             skipRedo_ = false;
             return;
         }
-        history_.apply(group_, true, text());
+        apply_(true);
     }
 
 private:
-    EditHistory &history_;
-    session::TEditGroup group_;
+    std::function<void(bool forward)> apply_;
     bool skipRedo_;
 };
 
@@ -52,14 +52,51 @@ void EditHistory::CloseGroup() {
     if (group.empty())
         return;
     const QString text = QString::fromStdString(session::EditGroupText(group));
-    stack_.push(new Command(*this, std::move(group), text, true));
+    stack_.push(new Command(
+        [this, group = std::move(group), text](bool forward) { apply(group, forward, text); }, text, true));
+}
+
+void EditHistory::PushCarRecordSave(const service::TCarData &before, const service::TCarData &after,
+                                    bool texts) {
+    CloseGroup();
+    if (service::SameCarRecord(before, after))
+        return;
+    const QString text =
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::CarRecordChangeName));
+    stack_.push(
+        new Command([this, before, after, texts,
+                     text](bool forward) { applyCarRecord(forward ? after : before, texts, forward, text); },
+                    text, true));
 }
 
 void EditHistory::apply(const session::TEditGroup &group, bool forward, const QString &what) {
     if (restoring_)
         return;
     const session::TEditOutcome outcome = forward ? session_.RedoEdits(group) : session_.UndoEdits(group);
-    if (outcome.Ok()) {
+    report(outcome.Unconfirmed, forward, what);
+}
+
+// The record as the save (or its undo) left it goes out with the same commands; a word the
+// controller does not confirm leaves the held record as it was before the attempt.
+void EditHistory::applyCarRecord(const service::TCarData &record, bool texts, bool forward,
+                                 const QString &what) {
+    if (restoring_)
+        return;
+    const service::TCarData previous = session_.CarData();
+    const std::vector<int> words =
+        service::RestoreCarRecord(session_.Link(), session_.MutableCarData(), record, texts);
+    std::vector<std::string> unconfirmed;
+    for (const int word : words)
+        unconfirmed.push_back("record word " + std::to_string(word) + " (car data)");
+    if (!unconfirmed.empty())
+        session_.MutableCarData() = previous;
+    if (ShowCarRecord)
+        ShowCarRecord(session_.CarData());
+    report(unconfirmed, forward, what);
+}
+
+void EditHistory::report(const std::vector<std::string> &unconfirmed, bool forward, const QString &what) {
+    if (unconfirmed.empty()) {
         if (ShowStatusMessage)
             ShowStatusMessage(
                 (forward ? QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::Redone))
@@ -69,7 +106,7 @@ void EditHistory::apply(const session::TEditGroup &group, bool forward, const QS
     }
     failed_ = true;
     QStringList names;
-    for (const std::string &n : outcome.Unconfirmed)
+    for (const std::string &n : unconfirmed)
         names << QString::fromStdString(n);
     if (ShowWarning)
         ShowWarning(
@@ -118,10 +155,10 @@ void EditHistory::RevertToLastRead() {
         return;
     }
     failed_ = false;
+    const QString text =
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RevertToLastReadName));
     stack_.push(new Command(
-        *this, std::move(group),
-        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RevertToLastReadName)),
-        false));
+        [this, group = std::move(group), text](bool forward) { apply(group, forward, text); }, text, false));
     if (failed_) {
         // The revert stays in the history as a step to make again.
         restoring_ = true;

@@ -4,8 +4,10 @@
 // one command on a QUndoStack. Taking a command back writes the previous values with the same write
 // commands and confirms them by reading back; a value the controller does not confirm is reported and
 // the command stays where it was, so memory, pages and history keep agreeing. A full read or a file
-// load clears the history.
+// load clears the history. A save of the car data dialog is one command too: taking it back writes
+// the previous car record with the save's commands and reads it back.
 
+#include "service/car_data.h"
 #include "session/controller_session.h"
 
 #include <QObject>
@@ -28,14 +30,21 @@ public:
     void RevertToLastRead();
     // Makes the changes recorded so far one command now rather than when the event loop turns.
     void CloseGroup();
+    // The car data dialog saved `after` over `before` (already written; `texts`: the text area
+    // too, not only words 62 and 63). A save that changed nothing adds no command.
+    void PushCarRecordSave(const service::TCarData &before, const service::TCarData &after, bool texts);
 
     // Where failures and results are told; defaults do nothing.
     std::function<void(const QString &text, const QString &title)> ShowWarning;
     std::function<void(const QString &text)> ShowStatusMessage;
+    // The held car record changed by taking a save back or making it again.
+    std::function<void(const service::TCarData &record)> ShowCarRecord;
 
 private:
     class Command;
     void apply(const session::TEditGroup &group, bool forward, const QString &what);
+    void applyCarRecord(const service::TCarData &record, bool texts, bool forward, const QString &what);
+    void report(const std::vector<std::string> &unconfirmed, bool forward, const QString &what);
 
     session::ControllerSession &session_;
     QUndoStack stack_;

@@ -253,6 +253,11 @@ void MainWindow::buildEditHistory() {
         ShowInformation(text, title);
     };
     history_->ShowStatusMessage = [this](const QString &text) { statusBar()->showMessage(text, 10000); };
+    history_->ShowCarRecord = [this](const service::TCarData &record) {
+        carDataDialog_->ShowCarData(record);
+    };
+    carDataDialog_->Saved = [this](const service::TCarData &before, const service::TCarData &after,
+                                   bool texts) { history_->PushCarRecordSave(before, after, texts); };
     QUndoStack &stack = history_->Stack();
     QAction *undo = MenuItem("Cofnij1");
     QAction *redo = MenuItem("Ponow1");

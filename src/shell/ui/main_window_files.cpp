@@ -4,6 +4,7 @@
 
 #include "locale/product_texts.h"
 
+#include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
 #include "params/ui/parameter_file_commands.h"
 #include "platform/data_paths.h"
@@ -45,6 +46,13 @@ void MainWindow::buildRememberedSettings() {
         session_->SetPortName(link::PortNameForIndex(port));
     parameterFiles_->LastFolder = settings.LastFolder(Folder::ParameterFiles);
     replay_->LastFolder = settings.LastFolder(Folder::Datalogs);
+    recorder_->LastFolder = replay_->LastFolder;
+    // Recording and replay share the last datalog folder.
+    recorder_->FolderChosen = [this](const QString &folder) {
+        RememberedSettings().SetLastFolder(Folder::Datalogs, folder);
+        recorder_->LastFolder = folder;
+        replay_->LastFolder = folder;
+    };
 
     parameterFiles_->FileDone = [this](const QString &path, const QString &done) {
         RememberedSettings remembered;
@@ -58,6 +66,7 @@ void MainWindow::buildRememberedSettings() {
         remembered.AddRecentFile(replay_->File());
         remembered.SetLastFolder(Folder::Datalogs, QFileInfo(replay_->File()).absolutePath());
         replay_->LastFolder = QFileInfo(replay_->File()).absolutePath();
+        recorder_->LastFolder = replay_->LastFolder;
         statusBar()->showMessage(
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ReplayStarted))
                 .arg(QDir::toNativeSeparators(replay_->File())),

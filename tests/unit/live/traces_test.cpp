@@ -264,6 +264,49 @@ TEST_F(Channels, SwitchingBackShowsTheOlderSamples) {
     EXPECT_EQ(rpm.Sample(2), 0.0f);
 }
 
+// While paused the pictures stand still and read back the values they show, the histories keep
+// every frame, and resuming shows the histories as they are then.
+TEST_F(Channels, PauseFreezesThePicturesButKeepsRecording) {
+    data.Words[kWordRpmPeriod] = 4608; // 3000 rpm
+    settings.IgnitionType = 1;
+    traces.Select(TraceKind::Other, 5);
+    EXPECT_FALSE(traces.FrozenValue(TraceKind::Other, 0)); // not paused
+    traces.FeedTraces(data, settings, ',');
+    traces.Pause();
+    ASSERT_TRUE(traces.FrozenValue(TraceKind::Other, 0));
+    EXPECT_EQ(*traces.FrozenValue(TraceKind::Other, 0), 3000.0f);
+    EXPECT_EQ(*traces.FrozenValue(TraceKind::Other, 1), 0.0f);
+    EXPECT_FALSE(traces.FrozenValue(TraceKind::Other, kTraceSamples));
+    EXPECT_FALSE(traces.FrozenValue(TraceKind::Other, -1));
+
+    const auto shown = traces.Pictures[2].Points[0];
+    data.Words[kWordRpmPeriod] = 9216; // 1500 rpm
+    for (int i = 0; i < 2; ++i) {
+        const auto drawn = traces.FeedTraces(data, settings, ',');
+        EXPECT_EQ(drawn, (std::array<bool, kTraceCount>{}));
+    }
+    EXPECT_EQ(traces.Pictures[2].Points[0], shown);
+    EXPECT_EQ(*traces.FrozenValue(TraceKind::Other, 0), 3000.0f); // what the picture shows
+    const auto &rpm = traces.Histories[static_cast<std::size_t>(HistoryIndex(TraceKind::Other, 5))];
+    EXPECT_EQ(rpm.Sample(0), 1500.0f);
+    EXPECT_EQ(rpm.Sample(2), 3000.0f);
+
+    traces.Areas[2] = {768, 100}; // the area was resized meanwhile
+    const auto laidOut = traces.Resume();
+    EXPECT_EQ(laidOut, (std::array<bool, kTraceCount>{true, true, true}));
+    EXPECT_FALSE(traces.Paused());
+    EXPECT_FALSE(traces.FrozenValue(TraceKind::Other, 0));
+    EXPECT_EQ(traces.Pictures[2].Height, 100);
+    EXPECT_EQ(traces.Pictures[2].NewestLabel.text, "1500,00");
+    EXPECT_EQ(traces.Pictures[2].Points[2].y, 61); // truncate(100 - 3000 x 100 / 8000 - 1)
+}
+
+TEST_F(Channels, PauseBeforeAnyFrameHasNothingToReadBack) {
+    traces.Pause();
+    EXPECT_FALSE(traces.FrozenValue(TraceKind::Petrol, 0));
+    EXPECT_EQ(traces.Resume(), (std::array<bool, kTraceCount>{}));
+}
+
 TEST(FrameDisplay, OnlyAnAcceptedReplyReachesTheScreens) {
     link::TReceiveBuffer buffer{};
     buffer[0] = 'V';
