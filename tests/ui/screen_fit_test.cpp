@@ -3,6 +3,7 @@
 // readouts, the report and the status texts keep their text readable.
 
 #include "live/ui/palette_contrast.h"
+#include "live/ui/status_panel.h"
 #include "locale/language_file.h"
 #include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
@@ -11,6 +12,7 @@
 #include "window_rig.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -50,6 +52,7 @@ private slots:
     void everyPageFitsInEveryLanguageAndSize_data();
     void everyPageFitsInEveryLanguageAndSize();
     void darkPaletteKeepsTheTextsReadable();
+    void statusPanelKeepsItsCaptionsOnASmallScreen();
 };
 
 void ScreenFitTest::everyPageFitsInEveryLanguageAndSize_data() {
@@ -160,6 +163,29 @@ void ScreenFitTest::darkPaletteKeepsTheTextsReadable() {
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
     QApplication::setPalette(light);
+}
+
+void ScreenFitTest::statusPanelKeepsItsCaptionsOnASmallScreen() {
+    // 1280 x 1024 at scale factor 2 leaves a 640 x 512 window: the panel under the pages is about
+    // 624 pixels wide there.
+    QTemporaryDir dir;
+    WindowRig rig;
+    rig.window.Languages()->StartDirectory = dir.path().toStdString();
+    for (const int number : {2, 3}) {
+        rig.window.Languages()->SwitchLanguage(number);
+        orventa::live::ui::StatusPanel *panel = rig.window.Panel1();
+        QWidget holder;
+        const QPointer<QWidget> owner = panel->parentWidget();
+        panel->setParent(&holder);
+        panel->setGeometry(0, 0, 624, orventa::live::ui::StatusPanel::kHeight);
+        holder.resize(624, orventa::live::ui::StatusPanel::kHeight);
+        holder.show();
+        settle(&holder);
+        QVERIFY(panel->Compact());
+        const QStringList found = faults(&holder);
+        panel->setParent(owner);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(ScreenFitTest)
