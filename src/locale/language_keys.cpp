@@ -507,6 +507,7 @@ constexpr Row kRows[] = {
     Own(14281, "MsgMenuPortNoDevice"),
     Own(14282, "MsgMenuRevertTip"),
     Own(14283, "MsgDatalogCannotRecord"),
+    Own(14284, "MsgReadCheckStatus"),
     Own(14221, "MsgHeatMapTip"),
     Own(14222, "MsgPasteTitle"),
     Own(14223, "MsgPasteFailed"),

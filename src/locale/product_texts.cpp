@@ -107,6 +107,7 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgMenuRevertTip", 14282,
      "Zapisuje do sterownika wszystkie wartości z ostatniego odczytu lub wczytanego pliku"},
     {"MsgDatalogCannotRecord", 14283, "Nie można nagrywać datalogu: %1"},
+    {"MsgReadCheckStatus", 14284, "Kontrola"},
     {"MsgHeatMapTip", 14221, "Barwy od niebieskiej (%1 %) do czerwonej (+%2 %) zamiast barw korekty"},
     {"MsgPasteTitle", 14222, "Wklejanie"},
     {"MsgPasteFailed", 14223, "Nie można wkleić: %1."},

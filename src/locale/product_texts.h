@@ -103,6 +103,7 @@ enum class ProductMessage {
     MenuPortNoDevice, // a port item's tip, %1 its number
     MenuRevertTip,
     DatalogCannotRecord, // %1 the reason
+    ReadCheckStatus,     // the status field while a full read is checked
     // The map page: the heat map's tip (%1 the lowest, %2 the highest correction), pasting cells.
     HeatMapTip,
     PasteTitle,
@@ -134,7 +135,7 @@ enum class ProductMessage {
     TipGasTimes,
 };
 
-inline constexpr int ProductMessageCount = 106;
+inline constexpr int ProductMessageCount = 107;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"
