@@ -108,6 +108,13 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
      "Zapisuje do sterownika wszystkie wartości z ostatniego odczytu lub wczytanego pliku"},
     {"MsgDatalogCannotRecord", 14283, "Nie można nagrywać datalogu: %1"},
     {"MsgReadCheckStatus", 14284, "Kontrola"},
+    {"MsgPortNotFound", 14285, "nie ma takiego urządzenia (czy adapter jest podłączony?)"},
+    {"MsgPortBusy", 14286, "port jest używany przez inny program"},
+    {"MsgPortPermissionDenied", 14287,
+     "brak uprawnień; dodaj użytkownika do grupy dialout (sudo usermod -aG dialout $USER) i zaloguj się "
+     "ponownie"},
+    {"MsgPortNotSerial", 14288, "to nie jest port szeregowy"},
+    {"MsgPortCannotOpen", 14289, "nie można otworzyć portu"},
     {"MsgHeatMapTip", 14221, "Barwy od niebieskiej (%1 %) do czerwonej (+%2 %) zamiast barw korekty"},
     {"MsgPasteTitle", 14222, "Wklejanie"},
     {"MsgPasteFailed", 14223, "Nie można wkleić: %1."},

@@ -104,6 +104,12 @@ enum class ProductMessage {
     MenuRevertTip,
     DatalogCannotRecord, // %1 the reason
     ReadCheckStatus,     // the status field while a full read is checked
+    // Why a port did not open.
+    PortNotFound,
+    PortBusy,
+    PortPermissionDenied,
+    PortNotSerial,
+    PortCannotOpen,
     // The map page: the heat map's tip (%1 the lowest, %2 the highest correction), pasting cells.
     HeatMapTip,
     PasteTitle,
@@ -135,7 +141,7 @@ enum class ProductMessage {
     TipGasTimes,
 };
 
-inline constexpr int ProductMessageCount = 107;
+inline constexpr int ProductMessageCount = 112;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

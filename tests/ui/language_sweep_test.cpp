@@ -217,6 +217,8 @@ void LanguageSweepTest::everyScreenInTheChosenLanguage() {
     switcher->StartDirectory = dir.path().toStdString();
     switcher->SwitchLanguage(number);
     QVERIFY2(rig.messages.isEmpty(), qPrintable(rig.messages.join(QLatin1Char('\n'))));
+    rig.window.MenuItem("COM2CTRL21")->trigger(); // no device there: the reason is told
+    QCOMPARE(rig.messages.size(), 1);
     rig.connectCom1();
     rig.poll(3);
     Sweep sweep(number);
