@@ -39,30 +39,21 @@ const std::array<std::string_view, 11> kWizardTimers = {
     "TimerOpoznienie1",       "TimerNaGaz2",        "TimerNaGaz1",      "TimerNaBenz1",
     "TimerWolneRpmLPG",       "TimerWolneRpmBenz",  "TimerNaBenz2"};
 
-const std::string_view kNoPetrolLoadText =
-    "Nie zmierzono czasu wtrysku benzyny pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
-    "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy benzyny i uruchom autoadaptację ponownie.";
+TMemoText::operator std::string_view() const {
+    return locale::ProductMessageText(Message);
+}
 
-const std::string_view kNoGasLoadText =
-    "Nie zmierzono czasu wtrysku gazu pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
-    "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy i uruchom autoadaptację ponownie.";
-
-const std::string_view kUnprogrammedText =
-    "Sterownik nie jest zaprogramowany (korekta gazu = 0): autoadaptacji nie rozpoczęto i nic nie "
-    "zapisano. Najpierw odczytaj lub zapisz parametry sterownika, potem uruchom autoadaptację.";
-
-const std::string_view kControllerSilentText =
-    "Sterownik przestał odpowiadać: autoadaptację przerwano i nic więcej do niego nie wysłano. "
-    "Sprawdź połączenie ze sterownikiem i uruchom autoadaptację ponownie.";
-
-const std::string_view kWriteFailedText =
-    "Zapisu do sterownika nie potwierdzono: autoadaptację przerwano i nie została zakończona. "
-    "Sprawdź połączenie ze sterownikiem i uruchom autoadaptację ponownie.";
+const TMemoText kNoPetrolLoadText{locale::ProductMessage::AdaptNoPetrolLoad};
+const TMemoText kNoGasLoadText{locale::ProductMessage::AdaptNoGasLoad};
+const TMemoText kUnprogrammedText{locale::ProductMessage::AdaptUnprogrammed};
+const TMemoText kControllerSilentText{locale::ProductMessage::AdaptControllerSilent};
+const TMemoText kWriteFailedText{locale::ProductMessage::AdaptWriteFailed};
 
 std::string_view FuelStateText(std::optional<bool> onGas) {
+    using locale::ProductMessage;
     if (!onGas)
-        return "Nie udało się odczytać, na jakim paliwie pracuje sterownik.";
-    return *onGas ? "Sterownik pracuje na gazie." : "Sterownik pracuje na benzynie.";
+        return locale::ProductMessageText(ProductMessage::AdaptFuelUnknown);
+    return locale::ProductMessageText(*onGas ? ProductMessage::AdaptOnGas : ProductMessage::AdaptOnPetrol);
 }
 
 std::string WrittenItemName(const TWrittenItem &item) {

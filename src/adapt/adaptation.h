@@ -12,6 +12,7 @@
 #include "link/confirmed_read.h"
 #include "link/serial_link.h"
 #include "live/live_data.h"
+#include "locale/product_texts.h"
 #include "maps/map_set.h"
 #include "params/parameter_fields.h"
 #include "params/parameter_image.h"
@@ -165,14 +166,20 @@ struct TPressureSettings {
 };
 TPressureSettings PressureSettingsFor(float pressureMax, float pressureMin, char separator);
 
+// A text of the memo in the language chosen: it reads the language table when it is shown.
+struct TMemoText {
+    locale::ProductMessage Message;
+    operator std::string_view() const; // NOLINT(google-explicit-constructor): used as the text itself
+};
+
 // The shown text of the memo when the petrol load peak stayed zero: there is no ratio to compute.
-extern const std::string_view kNoPetrolLoadText;
+extern const TMemoText kNoPetrolLoadText;
 // The same for a gas load peak of zero, for a controller whose correction word is 0, for a
 // controller that stopped answering and for a write that was not confirmed.
-extern const std::string_view kNoGasLoadText;
-extern const std::string_view kUnprogrammedText;
-extern const std::string_view kControllerSilentText;
-extern const std::string_view kWriteFailedText;
+extern const TMemoText kNoGasLoadText;
+extern const TMemoText kUnprogrammedText;
+extern const TMemoText kControllerSilentText;
+extern const TMemoText kWriteFailedText;
 // The line the memo ends with after a run: which fuel the controller is on.
 std::string_view FuelStateText(std::optional<bool> onGas);
 

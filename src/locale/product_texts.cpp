@@ -57,6 +57,94 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgParametersSaved", 14170, "Zapisano parametry do pliku"},
     {"MsgParametersWrittenFromFile", 14171, "Zapisano do sterownika parametry z pliku"},
     {"MsgParametersViewedFromFile", 14172, "Wczytano do podglądu parametry z pliku"},
+    {"MsgAdaptNoPetrolLoad", 14300,
+     "Nie zmierzono czasu wtrysku benzyny pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
+     "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy benzyny i uruchom autoadaptację ponownie."},
+    {"MsgAdaptNoGasLoad", 14301,
+     "Nie zmierzono czasu wtrysku gazu pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
+     "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy i uruchom autoadaptację ponownie."},
+    {"MsgAdaptUnprogrammed", 14302,
+     "Sterownik nie jest zaprogramowany (korekta gazu = 0): autoadaptacji nie rozpoczęto i nic nie "
+     "zapisano. Najpierw odczytaj lub zapisz parametry sterownika, potem uruchom autoadaptację."},
+    {"MsgAdaptControllerSilent", 14303,
+     "Sterownik przestał odpowiadać: autoadaptację przerwano i nic więcej do niego nie wysłano. "
+     "Sprawdź połączenie ze sterownikiem i uruchom autoadaptację ponownie."},
+    {"MsgAdaptWriteFailed", 14304,
+     "Zapisu do sterownika nie potwierdzono: autoadaptację przerwano i nie została zakończona. "
+     "Sprawdź połączenie ze sterownikiem i uruchom autoadaptację ponownie."},
+    {"MsgAdaptFuelUnknown", 14305, "Nie udało się odczytać, na jakim paliwie pracuje sterownik."},
+    {"MsgAdaptOnGas", 14306, "Sterownik pracuje na gazie."},
+    {"MsgAdaptOnPetrol", 14307, "Sterownik pracuje na benzynie."},
+    {"MsgItemWorkingTime", 14320, "czas pracy sterownika"},
+    {"MsgItemProgrammedMarker", 14321, "znacznik zaprogramowania sterownika"},
+    {"MsgItemParameterNumber", 14322, "parametr nr %1"},
+    {"MsgItemParameter", 14323, "parametr: %1"},
+    {"MsgItemAxisRpm", 14324, "oś mapy: obroty, punkt %1"},
+    {"MsgItemAxisTime", 14325, "oś mapy: czas wtrysku, punkt %1"},
+    {"MsgItemMapCell", 14326, "komórka mapy %1 obr./min / %2 ms"},
+    {"MsgItemBand", 14327, "mapa wtrysku: pasmo %1 ms"},
+    {"MsgItemSerialNumber", 14328, "numer seryjny sterownika"},
+    {"MsgItemCarData", 14329, "dane samochodu"},
+    {"MsgChangeWord", 14330, "słowo %1"},
+    {"MsgChangeAxisPoint", 14331, "punkt osi mapy %1"},
+    {"MsgChangeMapCell", 14332, "komórka mapy %1/%2"},
+    {"MsgChangeBand", 14333, "pasmo %1"},
+    {"MsgAboutDescription", 14270, "Program serwisowy sterownika sekwencyjnego wtrysku gazu LPG/CNG."},
+    {"MsgAboutVersion", 14271, "Wersja: %1"},
+    {"MsgAboutBuild", 14272, "Kompilacja: %1, Qt %2 (uruchomione z Qt %3)"},
+    {"MsgAboutCopyright", 14273,
+     "Copyright © ORVENTA Service developers. Wszelkie prawa zastrzeżone (licencja nie została jeszcze "
+     "wybrana)."},
+    {"MsgAboutWorkingFolder", 14274, "Katalog roboczy: %1"},
+    {"MsgAboutDataFolders", 14275, "Pliki danych (pomoc, języki): %1"},
+    {"MsgAboutSettings", 14276, "Ustawienia: %1"},
+    {"MsgNoSuchFile", 14277, "Nie ma pliku %1"},
+    {"MsgUnknownFileKind", 14278,
+     "Nie wiadomo, jak otworzyć %1: program otwiera pliki parametrów (.secp) i datalogi (.csv)."},
+    {"MsgPrintNotRegularFile", 14279, "Nie można drukować do %1: to nie jest zwykły plik."},
+    {"MsgUnknownError", 14280, "Nieznany błąd"},
+    {"MsgMenuPortNoDevice", 14281, "COM%1: brak urządzenia"},
+    {"MsgMenuRevertTip", 14282,
+     "Zapisuje do sterownika wszystkie wartości z ostatniego odczytu lub wczytanego pliku"},
+    {"MsgDatalogCannotRecord", 14283, "Nie można nagrywać datalogu: %1"},
+    {"MsgReadCheckStatus", 14284, "Kontrola"},
+    {"MsgPortNotFound", 14285, "nie ma takiego urządzenia (czy adapter jest podłączony?)"},
+    {"MsgPortBusy", 14286, "port jest używany przez inny program"},
+    {"MsgPortPermissionDenied", 14287,
+     "brak uprawnień; dodaj użytkownika do grupy dialout (sudo usermod -aG dialout $USER) i zaloguj się "
+     "ponownie"},
+    {"MsgPortNotSerial", 14288, "to nie jest port szeregowy"},
+    {"MsgPortCannotOpen", 14289, "nie można otworzyć portu"},
+    {"MsgHeatMapTip", 14221, "Barwy od niebieskiej (%1 %) do czerwonej (+%2 %) zamiast barw korekty"},
+    {"MsgPasteTitle", 14222, "Wklejanie"},
+    {"MsgPasteFailed", 14223, "Nie można wkleić: %1."},
+    {"MsgPasteUnconfirmed", 14224,
+     "Sterownik nie potwierdził komórek (kolumna/wiersz): %1. Sprawdź połączenie i odczytaj mapę ponownie."},
+    {"MsgPasteDone", 14225, "Wklejono %1 komórek mapy"},
+    {"MsgPasteLimited", 14226, ", %1 ograniczonych do zakresu %2..%3 %"},
+    {"MsgPasteClipped", 14227, ", część bloku poza mapą pominięta"},
+    {"MsgPasteNotWhole", 14228, "„%1” nie jest liczbą całkowitą"},
+    {"MsgPasteRaggedRows", 14229, "wiersze bloku mają różną liczbę komórek"},
+    {"MsgPasteNoCells", 14230, "schowek nie zawiera komórek mapy"},
+    {"MsgMapKindLoadTip", 14235, "Mapa Obciazeniowa"},
+    {"MsgMapKindLoadRpmTip", 14236, "Mapa Obciazenie + RPM"},
+    {"MsgTipEngineSpeed", 14240, "Prędkość obrotowa silnika [obr/min]"},
+    {"MsgTipGasPressure", 14241, "Ciśnienie gazu w układzie [bar]"},
+    {"MsgTipGasTemperature", 14242, "Temperatura gazu [°C]"},
+    {"MsgTipReducerTemperature", 14243, "Temperatura reduktora [°C]"},
+    {"MsgTipPetrolInjection", 14244, "Czas wtrysku benzyny, cylinder 1 [ms]"},
+    {"MsgTipGasInjection", 14245, "Czas wtrysku gazu, cylinder 1 [ms]"},
+    {"MsgTipCorrection", 14246, "Różnica czasu wtrysku gazu względem benzyny, cylinder 1 [%]"},
+    {"MsgTipStatus", 14247,
+     "Stan sterownika: paliwo, na którym pracuje silnik, albo etap trwającej operacji"},
+    {"MsgTipLambda1", 14248, "Napięcie sondy lambda 1 [V]"},
+    {"MsgTipLambda2", 14249, "Napięcie sondy lambda 2 [V]"},
+    {"MsgTipTankLevel", 14250, "Poziom gazu w zbiorniku według czujnika rezerwy"},
+    {"MsgTipErrorLamp", 14251,
+     "Kody błędów: zapalona, gdy sterownik zgłasza błąd; kliknij, aby zobaczyć raport"},
+    {"MsgTipProgress", 14252, "Postęp bieżącego odczytu lub zapisu"},
+    {"MsgTipPetrolTimes", 14253, "Czasy wtrysku benzyny w cylindrach [ms]"},
+    {"MsgTipGasTimes", 14254, "Czasy wtrysku gazu w cylindrach [ms]"},
     {"MsgTracePauseTip", 14510,
      "Zatrzymuje obraz przebiegów (Spacja); historia zapisuje się dalej. Na zatrzymanych przebiegach wskaż "
      "punkt myszą, aby odczytać czas i wartości."},
@@ -162,6 +250,25 @@ void ReplaceProductMessage(ProductMessage message, std::string_view text) {
 void RestoreProductMessages() {
     for (std::size_t i = 0; i < kDefaults.size(); ++i)
         current()[i] = std::string(kDefaults[i].polish);
+}
+
+std::string ProductMessageWith(ProductMessage message, std::initializer_list<std::string_view> args) {
+    const std::string &text = ProductMessageText(message);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(text[i + 1] - '1');
+            if (n < args.size()) {
+                out += *(args.begin() + n);
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 } // namespace orventa::locale

@@ -9,6 +9,7 @@
 // the texts composed while the program runs (status lines, message boxes) are the messages below,
 // read at the moment of use. A text is one line of a language file: it holds no line feed.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,82 @@ enum class ProductMessage {
     ParametersSaved,           // status, the file follows
     ParametersWrittenFromFile, // status, the file follows
     ParametersViewedFromFile,  // status, the file follows
+    // The calibration's memo when a run cannot finish, and its closing line on the fuel.
+    AdaptNoPetrolLoad,
+    AdaptNoGasLoad,
+    AdaptUnprogrammed,
+    AdaptControllerSilent,
+    AdaptWriteFailed,
+    AdaptFuelUnknown,
+    AdaptOnGas,
+    AdaptOnPetrol,
+    // The names of the items a write left unconfirmed, and of the changes in the edit history.
+    ItemWorkingTime,
+    ItemProgrammedMarker,
+    ItemParameterNumber, // %1 the word
+    ItemParameter,       // %1 the parameter's caption
+    ItemAxisRpm,         // %1 the point
+    ItemAxisTime,        // %1 the point
+    ItemMapCell,         // %1 the engine speed, %2 the injection time
+    ItemBand,            // %1 the injection time
+    ItemSerialNumber,
+    ItemCarData,
+    ChangeWord,      // %1 the word
+    ChangeAxisPoint, // %1 the point
+    ChangeMapCell,   // %1 the column, %2 the row
+    ChangeBand,      // %1 the band
+    // The About box: the program, %1 its version, %1 the build date with %2 and %3 the Qt versions,
+    // the copyright, and the folders (%1 each).
+    AboutDescription,
+    AboutVersion,
+    AboutBuild,
+    AboutCopyright,
+    AboutWorkingFolder,
+    AboutDataFolders,
+    AboutSettings,
+    NoSuchFile,          // %1 the file
+    UnknownFileKind,     // %1 the file
+    PrintNotRegularFile, // %1 the file
+    UnknownError,
+    MenuPortNoDevice, // a port item's tip, %1 its number
+    MenuRevertTip,
+    DatalogCannotRecord, // %1 the reason
+    ReadCheckStatus,     // the status field while a full read is checked
+    // Why a port did not open.
+    PortNotFound,
+    PortBusy,
+    PortPermissionDenied,
+    PortNotSerial,
+    PortCannotOpen,
+    // The map page: the heat map's tip (%1 the lowest, %2 the highest correction), pasting cells.
+    HeatMapTip,
+    PasteTitle,
+    PasteFailed,      // %1 the reason
+    PasteUnconfirmed, // %1 the cells
+    PasteDone,        // %1 how many cells
+    PasteLimited,     // %1 how many, %2 and %3 the range
+    PasteClipped,
+    PasteNotWhole, // %1 what was found
+    PasteRaggedRows,
+    PasteNoCells,
+    MapKindLoadTip, // the map kind dialog's tips
+    MapKindLoadRpmTip,
+    // The tool tips of the live readouts.
+    TipEngineSpeed,
+    TipGasPressure,
+    TipGasTemperature,
+    TipReducerTemperature,
+    TipPetrolInjection,
+    TipGasInjection,
+    TipCorrection,
+    TipStatus,
+    TipLambda1,
+    TipLambda2,
+    TipTankLevel,
+    TipErrorLamp,
+    TipProgress,
+    TipPetrolTimes,
+    TipGasTimes,
     TracePauseTip,             // the oscilloscope's pause button
     TraceCursorHint,           // the cursor field while the traces run
     TraceRpmUnit,              // the engine speed's unit on the oscilloscope's axis
@@ -125,7 +202,7 @@ enum class ProductMessage {
     WorkshopKindImport,
 };
 
-inline constexpr int ProductMessageCount = 103;
+inline constexpr int ProductMessageCount = 172;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"
@@ -140,5 +217,8 @@ std::optional<ProductMessage> ProductMessageFromName(std::string_view name);
 const std::string &ProductMessageText(ProductMessage message);
 void ReplaceProductMessage(ProductMessage message, std::string_view text);
 void RestoreProductMessages();
+
+// The current text with %1, %2, .. replaced by `args` in order.
+std::string ProductMessageWith(ProductMessage message, std::initializer_list<std::string_view> args);
 
 } // namespace orventa::locale

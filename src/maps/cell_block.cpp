@@ -1,6 +1,7 @@
 #include "maps/cell_block.h"
 
 #include "link/confirmed_read.h"
+#include "locale/product_texts.h"
 #include "maps/map_transfer.h"
 
 #include <algorithm>
@@ -59,18 +60,19 @@ std::optional<TCellBlock> ParseCellBlock(std::string_view text, std::string *err
             int value = 0;
             const auto [ptr, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
             if (cell.empty() || ec != std::errc() || ptr != cell.data() + cell.size())
-                return fail("„" + std::string(line.substr(i, j - i)) + "” nie jest liczbą całkowitą");
+                return fail(locale::ProductMessageWith(locale::ProductMessage::PasteNotWhole,
+                                                       {line.substr(i, j - i)}));
             row.push_back(value);
             i = j;
         }
         if (row.empty())
             continue; // blank lines (the final line break) carry nothing
         if (!block.empty() && row.size() != block.front().size())
-            return fail("wiersze bloku mają różną liczbę komórek");
+            return fail(locale::ProductMessageText(locale::ProductMessage::PasteRaggedRows));
         block.push_back(std::move(row));
     }
     if (block.empty())
-        return fail("schowek nie zawiera komórek mapy");
+        return fail(locale::ProductMessageText(locale::ProductMessage::PasteNoCells));
     return block;
 }
 

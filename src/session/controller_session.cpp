@@ -2,6 +2,7 @@
 
 #include "library/snapshot_diff.h"
 #include "link/confirmed_read.h"
+#include "locale/product_texts.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
 #include "maps/map_transfer.h"
@@ -436,7 +437,7 @@ void ControllerSession::confirmFullRead() {
         {.Parameters = false, .Maps = false, .RecordWords = true, .CarText = false, .OnlyWords = {}},
         {.Parameters = false, .Maps = false, .RecordWords = false, .CarText = true, .OnlyWords = {}},
     };
-    display_->ShowStatus("Kontrola");
+    display_->ShowStatus(locale::ProductMessageText(locale::ProductMessage::ReadCheckStatus));
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(static_cast<int>(std::size(scopes)));
     TUnconfirmedItems unconfirmed;

@@ -1,5 +1,7 @@
 #include "session/edit_journal.h"
 
+#include "locale/product_texts.h"
+
 namespace orventa::session {
 
 TStoredValues StoredValuesOf(const params::TParameterImage &image, const maps::TMapSet &maps) {
@@ -62,16 +64,19 @@ TEditGroup Differences(const TStoredValues &from, const TStoredValues &to) {
 }
 
 std::string EditTargetName(const TEditChange &change) {
+    using locale::ProductMessage;
+    const auto n = [](int v) { return std::to_string(v); };
     switch (change.Target) {
     case EditTarget::ParameterWord:
-        return "słowo " + std::to_string(change.Index);
+        return locale::ProductMessageWith(ProductMessage::ChangeWord, {n(change.Index)});
     case EditTarget::AxisPoint:
-        return "punkt osi mapy " + std::to_string(change.Index);
+        return locale::ProductMessageWith(ProductMessage::ChangeAxisPoint, {n(change.Index)});
     case EditTarget::MapCell:
-        return "komórka mapy " + std::to_string(change.Index % maps::kMapColumns + 1) + "/" +
-               std::to_string(change.Index / maps::kMapColumns + 1);
+        return locale::ProductMessageWith(
+            ProductMessage::ChangeMapCell,
+            {n(change.Index % maps::kMapColumns + 1), n(change.Index / maps::kMapColumns + 1)});
     case EditTarget::Band:
-        return "pasmo " + std::to_string(change.Index + 1);
+        return locale::ProductMessageWith(ProductMessage::ChangeBand, {n(change.Index + 1)});
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "session/unconfirmed_items.h"
 
+#include "locale/product_texts.h"
 #include "params/parameter_image.h"
 #include "service/car_data.h"
 
@@ -115,33 +116,38 @@ std::vector<std::string> UnconfirmedItemNames(const TUnconfirmedItems &items, co
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(std::move(name));
     };
+    using locale::ProductMessage;
+    auto text = [](ProductMessage m, std::initializer_list<std::string_view> args = {}) {
+        return locale::ProductMessageWith(m, args);
+    };
     for (const int i : items.Words) {
         if (i >= w::PetrolTimeHigh && i <= w::GasTimeLow) {
-            add("czas pracy sterownika");
+            add(text(ProductMessage::ItemWorkingTime));
             continue;
         }
         if (i == w::ProgrammedMarker) {
-            add("znacznik zaprogramowania sterownika");
+            add(text(ProductMessage::ItemProgrammedMarker));
             continue;
         }
         const std::string caption = parameterCaption ? parameterCaption(i) : std::string();
-        add(caption.empty() ? "parametr nr " + std::to_string(i) : "parametr: " + caption);
+        add(caption.empty() ? text(ProductMessage::ItemParameterNumber, {std::to_string(i)})
+                            : text(ProductMessage::ItemParameter, {caption}));
     }
     for (const int k : items.Axis) {
         if (k < maps::kRpmPointCount)
-            add("oś mapy: obroty, punkt " + std::to_string(k + 1));
+            add(text(ProductMessage::ItemAxisRpm, {std::to_string(k + 1)}));
         else
-            add("oś mapy: czas wtrysku, punkt " + std::to_string(k - maps::kRpmPointCount + 1));
+            add(text(ProductMessage::ItemAxisTime, {std::to_string(k - maps::kRpmPointCount + 1)}));
     }
     for (const int cell : items.Cells) {
         const auto row = static_cast<std::size_t>(cell / maps::kMapColumns);
         const auto column = static_cast<std::size_t>(cell % maps::kMapColumns);
-        add("komórka mapy " + maps.Headers.Rpm[column] + " obr./min / " + maps.Headers.Time[row] + " ms");
+        add(text(ProductMessage::ItemMapCell, {maps.Headers.Rpm[column], maps.Headers.Time[row]}));
     }
     for (const int b : items.Bands)
-        add("mapa wtrysku: pasmo " + maps.Headers.Time[static_cast<std::size_t>(b)] + " ms");
+        add(text(ProductMessage::ItemBand, {maps.Headers.Time[static_cast<std::size_t>(b)]}));
     for (const int r : items.Records)
-        add(r == kSerialRecord ? "numer seryjny sterownika" : "dane samochodu");
+        add(text(r == kSerialRecord ? ProductMessage::ItemSerialNumber : ProductMessage::ItemCarData));
     return names;
 }
 

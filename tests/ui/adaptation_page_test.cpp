@@ -216,9 +216,8 @@ void AdaptationPageTest::controllerLostDuringTheMapWriteIsNotShownAsFinished() {
     QVERIFY(!page->WizardTimer.isActive());
     QCOMPARE(page->ButtonRozpocznijAuto->text(), QStringLiteral("START"));
     const QString memo = page->MemoAutoadaptacja->toPlainText();
-    QVERIFY2(memo.startsWith(QString::fromUtf8(orventa::adapt::kWriteFailedText.data(),
-                                               qsizetype(orventa::adapt::kWriteFailedText.size()))),
-             qPrintable(memo));
+    const std::string_view failed = orventa::adapt::kWriteFailedText;
+    QVERIFY2(memo.startsWith(QString::fromUtf8(failed.data(), qsizetype(failed.size()))), qPrintable(memo));
     QVERIFY(!memo.contains(text(MessageKey::MsgAdaptDone)));
     QCOMPARE(page->Machine().ConfirmedCount(orventa::adapt::TWriteKind::MapCell), 29);
     shot(r, "4-write-not-confirmed");

@@ -3,25 +3,17 @@
 // readouts, the report and the status texts keep their text readable.
 
 #include "live/ui/palette_contrast.h"
+#include "live/ui/status_panel.h"
 #include "locale/language_file.h"
 #include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
+#include "screen_checks.h"
 #include "text/message_table.h"
 #include "window_rig.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSlider>
+#include <QPointer>
 #include <QStyleFactory>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -29,94 +21,12 @@
 #include <QToolBar>
 #include <QtTest>
 
+using orventa::uitest::faults;
+using orventa::uitest::settle;
 using orventa::uitest::WindowRig;
 namespace loc = orventa::locale;
 
 namespace {
-
-bool isControl(const QWidget *w) {
-    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
-           qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
-           qobject_cast<const QProgressBar *>(w) || qobject_cast<const QSlider *>(w) ||
-           qobject_cast<const QGroupBox *>(w);
-}
-
-QString nameOf(const QWidget *w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// What of a control's text the control cannot show; empty when it all fits.
-QString cutText(const QWidget *w) {
-    if (auto *label = qobject_cast<const QLabel *>(w)) {
-        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
-            return {};
-        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                          -label->margin());
-        const QFontMetrics fm(label->font());
-        QString plain = label->text();
-        plain.remove(QLatin1Char('&'));
-        if (label->wordWrap()) {
-            // Each word within the width, and the wrapped lines within the height.
-            for (const QString &word :
-                 plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                if (fm.horizontalAdvance(word) > room.width())
-                    return word;
-            const QRect need = fm.boundingRect(room, Qt::TextWordWrap | label->alignment(), plain);
-            return need.height() > room.height() + 1 ? plain : QString();
-        }
-        return fm.horizontalAdvance(plain) > room.width() ? plain : QString();
-    }
-    if (auto *button = qobject_cast<const QPushButton *>(w)) {
-        if (button->text().isEmpty())
-            return {};
-        QString plain = button->text();
-        plain.remove(QLatin1Char('&'));
-        // The style's padding around a push button's label is about 4 pixels a side.
-        const int need = QFontMetrics(button->font()).horizontalAdvance(plain) + 8;
-        return need > button->width() ? plain : QString();
-    }
-    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w)) {
-        auto *b = static_cast<const QAbstractButton *>(w);
-        return !b->text().isEmpty() && b->sizeHint().width() > b->width() ? b->text() : QString();
-    }
-    if (auto *box = qobject_cast<const QGroupBox *>(w)) {
-        const int need = QFontMetrics(box->font()).horizontalAdvance(box->title()) + 12;
-        return !box->title().isEmpty() && need > box->width() ? box->title() : QString();
-    }
-    return {};
-}
-
-// The faults of one window as it stands: cut texts and overlapping sibling controls.
-QStringList faults(QWidget *window) {
-    QStringList found;
-    QList<QWidget *> parents{window};
-    parents += window->findChildren<QWidget *>();
-    for (QWidget *parent : parents) {
-        if (!parent->isVisibleTo(window) && parent != window)
-            continue;
-        // Qt's own parts (the tab bar's scroll arrows) are laid out by Qt.
-        if (parent->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QTabBar *>(parent))
-            continue;
-        QList<QWidget *> controls;
-        for (QObject *child : parent->children()) {
-            auto *w = qobject_cast<QWidget *>(child);
-            if (w && !w->isWindow() && w->isVisibleTo(window) && isControl(w) && w->width() > 0)
-                controls << w;
-        }
-        for (QWidget *w : controls)
-            if (const QString cut = cutText(w); !cut.isEmpty())
-                found << QStringLiteral("cut: %1 '%2' in %3x%4")
-                             .arg(nameOf(w), cut)
-                             .arg(w->width())
-                             .arg(w->height());
-        for (int i = 0; i < controls.size(); ++i)
-            for (int j = i + 1; j < controls.size(); ++j)
-                if (controls[i]->geometry().intersects(controls[j]->geometry()))
-                    found << QStringLiteral("overlap: %1 and %2 in %3")
-                                 .arg(nameOf(controls[i]), nameOf(controls[j]), nameOf(parent));
-    }
-    return found;
-}
 
 QPalette darkPalette() {
     QPalette dark = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
@@ -128,14 +38,6 @@ QPalette darkPalette() {
     dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
     dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
     return dark;
-}
-
-void settle(QWidget *window) {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    if (window->layout())
-        window->layout()->activate();
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -150,6 +52,7 @@ private slots:
     void everyPageFitsInEveryLanguageAndSize_data();
     void everyPageFitsInEveryLanguageAndSize();
     void darkPaletteKeepsTheTextsReadable();
+    void statusPanelKeepsItsCaptionsOnASmallScreen();
 };
 
 void ScreenFitTest::everyPageFitsInEveryLanguageAndSize_data() {
@@ -260,6 +163,29 @@ void ScreenFitTest::darkPaletteKeepsTheTextsReadable() {
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
     QApplication::setPalette(light);
+}
+
+void ScreenFitTest::statusPanelKeepsItsCaptionsOnASmallScreen() {
+    // 1280 x 1024 at scale factor 2 leaves a 640 x 512 window: the panel under the pages is about
+    // 624 pixels wide there.
+    QTemporaryDir dir;
+    WindowRig rig;
+    rig.window.Languages()->StartDirectory = dir.path().toStdString();
+    for (const int number : {2, 3}) {
+        rig.window.Languages()->SwitchLanguage(number);
+        orventa::live::ui::StatusPanel *panel = rig.window.Panel1();
+        QWidget holder;
+        const QPointer<QWidget> owner = panel->parentWidget();
+        panel->setParent(&holder);
+        panel->setGeometry(0, 0, 624, orventa::live::ui::StatusPanel::kHeight);
+        holder.resize(624, orventa::live::ui::StatusPanel::kHeight);
+        holder.show();
+        settle(&holder);
+        QVERIFY(panel->Compact());
+        const QStringList found = faults(&holder);
+        panel->setParent(owner);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(ScreenFitTest)

@@ -144,7 +144,7 @@ bool DatalogRecorder::Start(const QString &path) {
     header.StartedUtc = UtcTimestamp(QDateTime::currentSecsSinceEpoch());
     if (!writer_.Open(file.toStdString(), header, TDatalogWriter::Clock::now())) {
         ShowError(
-            QStringLiteral("Nie można nagrywać datalogu: %1").arg(QString::fromStdString(writer_.Error())));
+            text(locale::ProductMessage::DatalogCannotRecord).arg(QString::fromStdString(writer_.Error())));
         record_->setChecked(false);
         showState();
         return false;

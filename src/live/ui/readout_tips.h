@@ -1,5 +1,6 @@
 #pragma once
-// Tool tips of the live readouts and gauges, by control name: what each shows and in which unit.
+// Tool tips of the live readouts and gauges, by control name: what each shows and in which unit, in
+// the language chosen (applied again after a language switch).
 
 class QWidget;
 

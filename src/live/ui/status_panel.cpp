@@ -43,7 +43,7 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     lambda->addWidget(AbVBarPanelSonda1, 0, 1);
     lambda->addWidget(LabelL2, 1, 0);
     lambda->addWidget(AbVBarPanelSonda2, 1, 1);
-    auto *lambdaBox = new QWidget(this);
+    auto *lambdaBox = lambdaBox_ = new QWidget(this);
     lambdaBox->setLayout(lambda);
     lambdaBox->setFixedWidth(104);
     lambda->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +69,7 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
                  {"Wtr.G.", EditInjLpg, "LabelTLpg"},
                  {"Korekta", EditKorekta, "LabelKorekta"},
                  {"Status:", EditStatus, "LabelStatus"}};
-    auto *fields = new QGridLayout;
+    auto *fields = fields_ = new QGridLayout;
     fields->setHorizontalSpacing(5);
     fields->setVerticalSpacing(6);
     for (int i = 0; i < 8; ++i) {
@@ -119,7 +119,7 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
         buttons->addWidget(b);
     }
 
-    auto *row = new QHBoxLayout(this);
+    auto *row = row_ = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 4, 4);
     row->setSpacing(10);
     row->addWidget(lambdaBox);
@@ -132,6 +132,27 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     connect(ButtonLPG, &QPushButton::clicked, this, &StatusPanel::gasClicked);
     connect(AbLEDError, &QAbstractButton::clicked, this, &StatusPanel::errorLedClicked);
     ApplyReadoutTips(*this);
+}
+
+void StatusPanel::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    setCompact(width() < kCompactWidth);
+}
+
+void StatusPanel::setCompact(bool compact) {
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    // The lambda bars, the LED, the progress bar and the fuel buttons give up width to the readouts.
+    lambdaBox_->setFixedWidth(compact ? 56 : 104);
+    AbLEDError->setMinimumWidth(compact ? 0 : 96);
+    ProgressBar1->setMinimumWidth(compact ? 24 : 60);
+    ProgressBar1->setMaximumWidth(compact ? 56 : 118);
+    for (ColourButton *b : {ButtonBenzyna, ButtonAutomat, ButtonLPG})
+        b->setFixedSize(compact ? 66 : 92, 25);
+    row_->setSpacing(compact ? 4 : 10);
+    row_->setContentsMargins(compact ? 4 : 8, 4, compact ? 2 : 4, 4);
+    fields_->setHorizontalSpacing(compact ? 2 : 5);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <string>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -29,6 +31,10 @@ public:
     explicit StatusPanel(QWidget *parent = nullptr);
 
     static constexpr int kHeight = 90;
+    // Below this width (a small screen, or a large scale factor) the panel packs its parts tighter so
+    // that every caption keeps its room.
+    static constexpr int kCompactWidth = 780;
+    bool Compact() const { return compact_; }
 
     // Shows one live frame's readings, fuel state and error LED.
     void show(const DashboardView &view) override;
@@ -61,12 +67,23 @@ public:
     ColourButton *ButtonLPG = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 signals:
     // The fuel-mode buttons and the error LED were pressed.
     void petrolClicked();
     void automaticClicked();
     void gasClicked();
     void errorLedClicked();
+
+private:
+    void setCompact(bool compact);
+
+    bool compact_ = false;
+    QWidget *lambdaBox_ = nullptr;
+    QHBoxLayout *row_ = nullptr;
+    QGridLayout *fields_ = nullptr;
 };
 
 } // namespace orventa::live::ui

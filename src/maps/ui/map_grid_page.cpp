@@ -1,5 +1,6 @@
 #include "maps/ui/map_grid_page.h"
 
+#include "locale/product_texts.h"
 #include "locale/page_table.h"
 #include "maps/cell_block.h"
 
@@ -32,6 +33,10 @@ constexpr int kLineWidth = 2;
 
 QString qs(const std::string &s) {
     return QString::fromStdString(s);
+}
+
+QString productText(locale::ProductMessage message) {
+    return QString::fromStdString(locale::ProductMessageText(message));
 }
 
 QPushButton *stepButton(QWidget *parent, const char *name, const QString &caption) {
@@ -148,10 +153,7 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
     ButtonExitMap2->setMinimumHeight(36);
     CheckBoxMapaCieplna = new QCheckBox(QStringLiteral("Kolory: mapa cieplna"), this);
     CheckBoxMapaCieplna->setObjectName(QStringLiteral("CheckBoxMapaCieplna"));
-    CheckBoxMapaCieplna->setToolTip(QStringLiteral("Barwy od niebieskiej (%1 %) do czerwonej (+%2 %) zamiast "
-                                                   "barw korekty")
-                                        .arg(MapCellMin)
-                                        .arg(MapCellMax));
+    retranslate();
     connect(CheckBoxMapaCieplna, &QCheckBox::toggled, this, [this, delegate](bool on) {
         delegate->setHeatMap(on);
         StringGridMapa->viewport()->update();
@@ -303,6 +305,17 @@ void MapGridPage::enterValue(const QString &typed) {
 
 namespace orventa::maps::ui {
 
+void MapGridPage::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void MapGridPage::retranslate() {
+    CheckBoxMapaCieplna->setToolTip(
+        productText(locale::ProductMessage::HeatMapTip).arg(MapCellMin).arg(MapCellMax));
+}
+
 void MapGridPage::CopyCells() {
     QGuiApplication::clipboard()->setText(qs(CopyCellBlock(session_.Maps().Map, Selection())));
 }
@@ -314,10 +327,10 @@ void MapGridPage::PasteCells() {
         if (ShowError)
             ShowError(text);
         else
-            QMessageBox::warning(this, QStringLiteral("Wklejanie"), text);
+            QMessageBox::warning(this, productText(locale::ProductMessage::PasteTitle), text);
     };
     if (!block) {
-        report(QStringLiteral("Nie można wkleić: %1.").arg(qs(error)));
+        report(productText(locale::ProductMessage::PasteFailed).arg(qs(error)));
         return;
     }
     const TGridSelection s = Selection();
@@ -332,19 +345,17 @@ void MapGridPage::PasteCells() {
         QStringList cells;
         for (const std::string &c : outcome.Unconfirmed)
             cells << qs(c);
-        report(QStringLiteral("Sterownik nie potwierdził komórek (kolumna/wiersz): %1. Sprawdź połączenie i "
-                              "odczytaj mapę ponownie.")
-                   .arg(cells.join(QStringLiteral(", "))));
+        report(productText(locale::ProductMessage::PasteUnconfirmed).arg(cells.join(QStringLiteral(", "))));
     }
     if (ShowStatusMessage) {
-        QString text = QStringLiteral("Wklejono %1 komórek mapy").arg(outcome.Written);
+        QString text = productText(locale::ProductMessage::PasteDone).arg(outcome.Written);
         if (outcome.Limited > 0)
-            text += QStringLiteral(", %1 ograniczonych do zakresu %2..%3 %")
+            text += productText(locale::ProductMessage::PasteLimited)
                         .arg(outcome.Limited)
                         .arg(MapCellMin)
                         .arg(MapCellMax);
         if (outcome.Clipped)
-            text += QStringLiteral(", część bloku poza mapą pominięta");
+            text += productText(locale::ProductMessage::PasteClipped);
         ShowStatusMessage(text);
     }
 }

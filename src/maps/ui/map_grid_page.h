@@ -76,7 +76,12 @@ public:
     // The selected rectangle of map cells (columns 1..7, rows 1..12).
     TGridSelection Selection() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The texts the page composes itself, in the language chosen.
+    void retranslate();
     void step(int delta);
     void enterValue(const QString &typed = QString());
     void showCells();

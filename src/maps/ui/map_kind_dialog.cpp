@@ -1,5 +1,8 @@
 #include "maps/ui/map_kind_dialog.h"
 
+#include "locale/product_texts.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -24,8 +27,7 @@ MapKindDialog::MapKindDialog(QWidget *parent) : QDialog(parent) {
     setModal(true);
     SpeedButton1 = choiceButton(this, "SpeedButton1", QStringLiteral("Mapa standardowa"));
     SpeedButton2 = choiceButton(this, "SpeedButton2", QStringLiteral("Mapa zaawansowana"));
-    SpeedButton1->setToolTip(QStringLiteral("Mapa Obciazeniowa"));
-    SpeedButton2->setToolTip(QStringLiteral("Mapa Obciazenie + RPM"));
+    retranslate();
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         chosen_ = 2;
         accept();
@@ -50,6 +52,19 @@ std::optional<int> MapKindDialog::Choose() {
     }
     exec();
     return chosen_;
+}
+
+void MapKindDialog::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void MapKindDialog::retranslate() {
+    SpeedButton1->setToolTip(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::MapKindLoadTip)));
+    SpeedButton2->setToolTip(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::MapKindLoadRpmTip)));
 }
 
 } // namespace orventa::maps::ui

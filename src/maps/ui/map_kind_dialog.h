@@ -20,7 +20,11 @@ public:
     // Shows the dialog centred on its owner; the chosen kind, nullopt when closed otherwise.
     std::optional<int> Choose();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void retranslate();
     std::optional<int> chosen_;
 };
 

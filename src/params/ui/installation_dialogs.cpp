@@ -143,6 +143,7 @@ ReserveLevelsDialog::ReserveLevelsDialog(FactoryPage &factory, std::function<boo
     // The level marks stand between the fields: each field holds the boundary between two marks.
     auto *grid = new QGridLayout(group);
     auto *note = new QLabel(QStringLiteral("(Poziomy od 0 do 4096)"), group);
+    note->setObjectName(QStringLiteral("LabelPoziomy"));
     grid->addWidget(note, 0, 0, 1, 2);
     const char *marks[] = {"Full", "3/4", "1/2", "1/4", "Rez."};
     QLineEdit *fields[] = {EditRez34, EditRez12, EditRez14, EditSzkloR};

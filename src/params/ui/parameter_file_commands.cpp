@@ -5,6 +5,7 @@
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -22,8 +23,12 @@ QString fileFilter() {
     return QStringLiteral("*.secp (*secp*)");
 }
 
-QString runDialog(QWidget *parent, const QString &folder, QFileDialog::AcceptMode mode,
-                  const QString &title) {
+// The dialog is titled as the menu item that opened it, in the language chosen.
+QString runDialog(QWidget *parent, const QString &folder, QFileDialog::AcceptMode mode, const char *item,
+                  const QString &fallback) {
+    const auto *action = parent ? parent->findChild<QAction *>(QString::fromLatin1(item)) : nullptr;
+    QString title = action ? action->text() : fallback;
+    title.remove(QLatin1Char('&'));
     QFileDialog dialog(parent, title, folder, fileFilter());
     dialog.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog1")
                                                          : QStringLiteral("OpenDialog1"));
@@ -47,10 +52,12 @@ ParameterFileCommands::ParameterFileCommands(session::ControllerSession &session
     : QObject(window), session_(session), window_(window), workingFolder_(std::move(workingFolder)) {
     setObjectName(QStringLiteral("ParameterFileCommands"));
     ChooseOpenFile = [this](const QString &folder) {
-        return runDialog(window_, folder, QFileDialog::AcceptOpen, QStringLiteral("Odczytaj Parametry"));
+        return runDialog(window_, folder, QFileDialog::AcceptOpen, "OdczytajParametryCTRLO1",
+                         QStringLiteral("Odczytaj Parametry"));
     };
     ChooseSaveFile = [this](const QString &folder) {
-        return runDialog(window_, folder, QFileDialog::AcceptSave, QStringLiteral("Zapisz Parametry"));
+        return runDialog(window_, folder, QFileDialog::AcceptSave, "ZapiszParametryCTRLS1",
+                         QStringLiteral("Zapisz Parametry"));
     };
     ShowFileError = [this] {
         const text::TMessageTable &m = session_.Messages();

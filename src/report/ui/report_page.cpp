@@ -162,7 +162,9 @@ void ReportPage::ButtonDrukujClick() {
     const QString file = printer.outputFileName();
     if (!file.isEmpty() && !platform::SaveDestination(file.toStdString())) {
         if (ShowMessage)
-            ShowMessage(QStringLiteral("Nie można drukować do %1: to nie jest zwykły plik.").arg(file));
+            ShowMessage(QString::fromStdString(
+                            locale::ProductMessageText(locale::ProductMessage::PrintNotRegularFile))
+                            .arg(file));
         return;
     }
     const std::vector<std::string> rows = PrintRows(currentSource());

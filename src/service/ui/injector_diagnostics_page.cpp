@@ -7,6 +7,7 @@
 #include "text/message_table.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ InjectorDiagnosticsPage::InjectorDiagnosticsPage(ToggleFunction toggle, QWidget 
         ButtonW[i] = button;
         connect(button, &QPushButton::clicked, this, [this, i] { ButtonWClick(i + 1); });
     }
-    ButtonW[0]->setToolTip(QStringLiteral("Wylaczenie Wtrysku GAZOWEGO"));
+    ButtonW[0]->setToolTip(switches->title());
 
     GroupBoxDiagBenz =
         live::ui::makeCylinderGroup(QStringLiteral("GroupBoxDiagBenz"), QStringLiteral("Czas Wtrysku Benz."),
@@ -124,6 +125,14 @@ void InjectorDiagnosticsPage::ButtonExitDiagClick() {
             return;
     }
     emit leavePage();
+}
+
+void InjectorDiagnosticsPage::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    if (auto *switches = findChild<QGroupBox *>(QStringLiteral("GroupBoxWylaczenie")))
+        ButtonW[0]->setToolTip(switches->title());
 }
 
 } // namespace orventa::service::ui

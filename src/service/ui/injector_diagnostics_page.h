@@ -57,6 +57,10 @@ signals:
     // advanced page.
     void leavePage();
 
+protected:
+    // After a language switch the first button's tip follows the switches' title again.
+    void changeEvent(QEvent *event) override;
+
 private:
     void showState(int injector, bool off);
 

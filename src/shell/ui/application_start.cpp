@@ -1,5 +1,6 @@
 #include "shell/ui/application_start.h"
 
+#include "locale/product_texts.h"
 #include "platform/port_map.h"
 #include "platform/posix_serial_port.h"
 #include "platform/program_version.h"
@@ -36,7 +37,9 @@ public:
         } catch (const std::exception &e) {
             QMessageBox::critical(nullptr, QStringLiteral("ORVENTA"), QString::fromUtf8(e.what()));
         } catch (...) {
-            QMessageBox::critical(nullptr, QStringLiteral("ORVENTA"), QStringLiteral("Nieznany błąd"));
+            QMessageBox::critical(
+                nullptr, QStringLiteral("ORVENTA"),
+                QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::UnknownError)));
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "live/fuel_mode.h"
 #include "locale/page_table.h"
+#include "locale/product_texts.h"
 #include "maps/ui/map_screens.h"
 #include "params/ui/parameter_file_commands.h"
 #include "platform/port_map.h"
@@ -24,22 +25,33 @@ QKeySequence ctrl(Qt::Key key) {
 }
 
 // "COM1" .. "COM8" with Ctrl+F1 .. Ctrl+F8; each shows its device path.
+QString portTip(int i, const platform::PortMap *portMap) {
+    const QString device = portMap ? QString::fromStdString(portMap->path(i)) : QString();
+    return device.isEmpty()
+               ? QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::MenuPortNoDevice))
+                     .arg(i + 1)
+               : QStringLiteral("COM%1: %2").arg(i + 1).arg(device);
+}
+
+QString revertTip() {
+    return QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::MenuRevertTip));
+}
+
+constexpr const char *kPortItems[] = {"COM1CTRL11", "COM2CTRL21", "COM3CTRL31", "COM4CTRL41",
+                                      "COM5CTRL51", "COM6CTRL61", "COM7CTRL71", "COM8CTRL81"};
+
 std::vector<MainMenuItem> portItems(MainWindow &w, const platform::PortMap *portMap) {
     std::vector<MainMenuItem> items;
     items.push_back({.name = "AutodetekcjaCTRLD1",
                      .caption = QStringLiteral("Autodetekcja"),
                      .shortcut = ctrl(Qt::Key_D),
                      .handler = [&w] { w.StartAutodetection(); }});
-    static const char *const names[] = {"COM1CTRL11", "COM2CTRL21", "COM3CTRL31", "COM4CTRL41",
-                                        "COM5CTRL51", "COM6CTRL61", "COM7CTRL71", "COM8CTRL81"};
     for (int i = 0; i < 8; ++i) {
-        const QString device = portMap ? QString::fromStdString(portMap->path(i)) : QString();
-        items.push_back({.name = names[i],
+        items.push_back({.name = kPortItems[i],
                          .caption = QStringLiteral("COM%1").arg(i + 1),
                          .shortcut = ctrl(static_cast<Qt::Key>(Qt::Key_F1 + i)),
                          .checkable = true,
-                         .tip = device.isEmpty() ? QStringLiteral("COM%1: brak urządzenia").arg(i + 1)
-                                                 : QStringLiteral("COM%1: %2").arg(i + 1).arg(device),
+                         .tip = portTip(i, portMap),
                          .handler = [&w, i] { w.ChoosePort(i); }});
     }
     return items;
@@ -118,8 +130,7 @@ std::vector<MainMenu> MainMenuTable(MainWindow &w, const platform::PortMap *port
                     .handler = [&w] { w.History()->Redo(); }},
                    {.name = "PrzywrocOdczyt1",
                     .caption = QStringLiteral("Przywróć ostatni odczyt"),
-                    .tip = QStringLiteral("Zapisuje do sterownika wszystkie wartości z ostatniego odczytu "
-                                          "lub wczytanego pliku"),
+                    .tip = revertTip(),
                     .handler = [&w] { w.History()->RevertToLastRead(); }}}},
         {.name = "Port1", .caption = QStringLiteral("Port"), .items = portItems(w, portMap)},
         {.name = "Opcje1", .caption = QStringLiteral("Opcje"), .items = pageItems(w)},
@@ -231,6 +242,18 @@ void BuildMainMenu(QMenuBar &bar, QWidget &owner, const std::vector<MainMenu> &m
         }
         menu->menuAction()->setVisible(m.visible);
     }
+}
+
+void RetranslateMenuTips(QWidget &owner, const platform::PortMap *portMap) {
+    auto tip = [&owner](const char *name, const QString &text) {
+        if (auto *action = owner.findChild<QAction *>(QString::fromLatin1(name))) {
+            action->setStatusTip(text);
+            action->setToolTip(text);
+        }
+    };
+    for (int i = 0; i < 8; ++i)
+        tip(kPortItems[i], portTip(i, portMap));
+    tip("PrzywrocOdczyt1", revertTip());
 }
 
 } // namespace orventa::shell::ui

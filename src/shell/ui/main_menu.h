@@ -45,6 +45,9 @@ struct MainMenu {
 // window layouts that fit the screen.
 std::vector<MainMenu> MainMenuTable(MainWindow &window, const platform::PortMap *portMap, int screenWidth);
 
+// The tips of the items built in the language chosen, set again after a language switch.
+void RetranslateMenuTips(QWidget &owner, const platform::PortMap *portMap);
+
 // The width of the primary screen in pixels; 0 without a screen.
 int PrimaryScreenWidth();
 

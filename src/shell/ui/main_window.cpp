@@ -311,6 +311,9 @@ void MainWindow::changeEvent(QEvent *event) {
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
         showConnectionState();
         showEditCaptions();
+        live::ui::ApplyReadoutTips(*panel_);
+        live::ui::ApplyReadoutTips(*readings_);
+        RetranslateMenuTips(*this, portMap_);
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivationDone_)
         QTimer::singleShot(0, this, &MainWindow::FormActivate);

@@ -20,6 +20,31 @@ QString qs(const std::string &text) {
     return QString::fromStdString(text);
 }
 
+// Why the port did not open, in the language chosen.
+QString openFailureReason(const platform::SerialPort &port) {
+    using enum platform::OpenFailure;
+    using locale::ProductMessage;
+    ProductMessage reason = ProductMessage::PortCannotOpen;
+    switch (port.lastOpenFailure()) {
+    case NotFound:
+        reason = ProductMessage::PortNotFound;
+        break;
+    case Busy:
+        reason = ProductMessage::PortBusy;
+        break;
+    case PermissionDenied:
+        reason = ProductMessage::PortPermissionDenied;
+        break;
+    case NotSerial:
+        reason = ProductMessage::PortNotSerial;
+        break;
+    case None:
+    case Other:
+        break;
+    }
+    return qs(locale::ProductMessageText(reason));
+}
+
 } // namespace
 
 void MainWindow::buildConnectWindow() {
@@ -59,7 +84,19 @@ void MainWindow::ChoosePort(int index) {
     showAutoconnectState();
     if (!step.Connected) {
         showOpenFailure(index);
-        ShowInformation(qs(step.StatusText), QString());
+        // A port that did not open for a reason of its own (not merely busy) says why, as the
+        // connection does, in the language chosen.
+        const platform::SerialPort &port = session_->Link().port();
+        const platform::OpenFailure failure = port.lastOpenFailure();
+        QString text = qs(step.StatusText);
+        if (!session_->Connection().PortOpen && failure != platform::OpenFailure::None &&
+            failure != platform::OpenFailure::Busy) {
+            const QString device = qs(port.lastOpenDevice());
+            text = qs(session_->PortName()) +
+                   (device.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(device)) +
+                   QStringLiteral(": ") + openFailureReason(port);
+        }
+        ShowInformation(text, QString());
     }
     runRequestedRead(step);
 }
@@ -69,7 +106,9 @@ void MainWindow::showOpenFailure(int index) {
     const platform::SerialPort &port = session_->Link().port();
     if (port.lastOpenFailure() == platform::OpenFailure::None)
         return;
-    const QString reason = qs(platform::OpenFailureText(port.lastOpenFailure(), port.lastOpenDevice(), true));
+    const QString device = qs(port.lastOpenDevice());
+    const QString reason =
+        (device.isEmpty() ? QString() : device + QStringLiteral(": ")) + openFailureReason(port);
     const QString tip = QStringLiteral("COM%1: %2").arg(index + 1).arg(reason);
     portItems_[index]->setStatusTip(tip);
     portItems_[index]->setToolTip(tip);

@@ -28,6 +28,12 @@ namespace orventa::shell::ui {
 
 using Folder = RememberedSettings::Folder;
 
+namespace {
+QString productText(locale::ProductMessage message) {
+    return QString::fromStdString(locale::ProductMessageText(message));
+}
+} // namespace
+
 FileKind KindOfFile(const QString &path) {
     const QString name = QFileInfo(path).fileName().toLower();
     // Saved parameter files carry the date after the extension: auto1.secp2005-03-07.
@@ -107,7 +113,8 @@ void MainWindow::rememberPort(int index) {
 
 bool MainWindow::OpenFile(const QString &path) {
     if (!QFileInfo(path).isFile()) {
-        ShowInformation(QStringLiteral("Nie ma pliku %1").arg(QDir::toNativeSeparators(path)), QString());
+        ShowInformation(productText(locale::ProductMessage::NoSuchFile).arg(QDir::toNativeSeparators(path)),
+                        QString());
         return false;
     }
     switch (KindOfFile(path)) {
@@ -120,9 +127,7 @@ bool MainWindow::OpenFile(const QString &path) {
     case FileKind::Unknown:
         break;
     }
-    ShowInformation(QStringLiteral("Nie wiadomo, jak otworzyć %1: program otwiera pliki parametrów (.secp) i "
-                                   "datalogi (.csv).")
-                        .arg(QDir::toNativeSeparators(path)),
+    ShowInformation(productText(locale::ProductMessage::UnknownFileKind).arg(QDir::toNativeSeparators(path)),
                     QString());
     return false;
 }
@@ -159,17 +164,19 @@ QString AboutText() {
     const QString config = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("orventa"),
                                      QStringLiteral("orventa"))
                                .fileName();
-    return QStringLiteral("<h3>ORVENTA Service %1</h3>"
-                          "<p>Program serwisowy sterownika sekwencyjnego wtrysku gazu LPG/CNG.</p>"
-                          "<p>Wersja: %1<br>Kompilacja: %2, Qt %3 (uruchomione z Qt %4)</p>"
-                          "<p>Copyright © ORVENTA Service developers. Wszelkie prawa zastrzeżone "
-                          "(licencja nie została jeszcze wybrana).</p>"
-                          "<p>Katalog roboczy: %5<br>Pliki danych (pomoc, języki): %6<br>Ustawienia: %7</p>")
-        .arg(QApplication::applicationVersion().isEmpty() ? QStringLiteral("?")
-                                                          : QApplication::applicationVersion(),
-             QStringLiteral(__DATE__), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()),
-             QDir::toNativeSeparators(QDir::currentPath()), folders.join(QStringLiteral("; ")),
-             QDir::toNativeSeparators(config));
+    using locale::ProductMessage;
+    const QString version = QApplication::applicationVersion().isEmpty() ? QStringLiteral("?")
+                                                                         : QApplication::applicationVersion();
+    auto line = [](ProductMessage m) { return productText(m).toHtmlEscaped(); };
+    return QStringLiteral("<h3>ORVENTA Service %1</h3><p>%2</p><p>%3<br>%4</p><p>%5</p><p>%6<br>%7<br>%8</p>")
+        .arg(version, line(ProductMessage::AboutDescription), line(ProductMessage::AboutVersion).arg(version),
+             line(ProductMessage::AboutBuild)
+                 .arg(QStringLiteral(__DATE__), QStringLiteral(QT_VERSION_STR),
+                      QString::fromLatin1(qVersion())),
+             line(ProductMessage::AboutCopyright),
+             line(ProductMessage::AboutWorkingFolder).arg(QDir::toNativeSeparators(QDir::currentPath())),
+             line(ProductMessage::AboutDataFolders).arg(folders.join(QStringLiteral("; "))),
+             line(ProductMessage::AboutSettings).arg(QDir::toNativeSeparators(config)));
 }
 
 void MainWindow::ShowAbout() {
