@@ -243,9 +243,9 @@ void LanguageSweepTest::everyScreenInTheChosenLanguage() {
     const QList<QWidget *> dialogs = {
         rig.window.CarDataDialog(),
         rig.window.ConnectWindow(),
-        maps->Form7,
-        maps->Form8,
-        maps->Form9,
+        maps->ValueDialog,
+        maps->AxisEditDialog,
+        maps->KindDialog,
         parameters->CustomInjector,
         parameters->TurboBoost,
         parameters->ReserveLevels,

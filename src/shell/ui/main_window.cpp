@@ -7,6 +7,7 @@
 #include "live/fuel_mode.h"
 #include "live/ui/oscilloscope_page.h"
 #include "live/ui/readings_page.h"
+#include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
 #include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
