@@ -33,6 +33,7 @@ private slots:
     void oscilloscopePauseFreezesAndTheCursorReads();
     void fuelButtonsAndMenuSendTheirCommands();
     void errorLedReportAndClear();
+    void barLengthFollowsTheValue();
 };
 
 void LiveDisplayTest::readingsReachNamedFieldsInTheirFormats() {
@@ -305,6 +306,40 @@ void LiveDisplayTest::errorLedReportAndClear() {
     QVERIFY(!led->status());
     QVERIFY(!led->flashing());
     QCOMPARE(led->text(), QStringLiteral("Sprawny"));
+}
+
+void LiveDisplayTest::barLengthFollowsTheValue() {
+    // The bar is cut from a picture of the full bar: its length along the track, in rows (vertical)
+    // or columns (horizontal) that show the bar's colour, follows the value in both orientations.
+    using orventa::live::ui::BarGauge;
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        BarGauge bar(orientation);
+        bar.setBarColour(QColor(230, 20, 20));
+        bar.setRange(0, 1);
+        const bool vertical = orientation == Qt::Vertical;
+        bar.resize(vertical ? QSize(60, 216) : QSize(206, 16));
+        const int track = vertical ? 216 - 16 : 206 - 6;
+        for (const double value : {0.02, 0.25, 0.5, 0.9, 1.0}) {
+            bar.setValue(value);
+            const QImage image = bar.grab().toImage();
+            int length = 0;
+            for (int along = 0; along < (vertical ? image.height() : image.width()); ++along) {
+                bool red = false;
+                for (int across = 0; across < (vertical ? image.width() : image.height()) && !red; ++across) {
+                    const QColor c =
+                        vertical ? image.pixelColor(across, along) : image.pixelColor(along, across);
+                    red = c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+                }
+                length += red;
+            }
+            QVERIFY2(std::abs(length - value * track) <= 2,
+                     qPrintable(QStringLiteral("orientation %1 value %2: %3 of %4")
+                                    .arg(vertical)
+                                    .arg(value)
+                                    .arg(length)
+                                    .arg(track)));
+        }
+    }
 }
 
 QTEST_MAIN(LiveDisplayTest)

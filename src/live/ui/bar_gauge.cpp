@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 
@@ -91,16 +92,7 @@ void BarGauge::drawStatic(QPainter &p, const QRectF &area) {
     }
 }
 
-void BarGauge::drawDynamic(QPainter &p, const QRectF &area) {
-    const QRectF t = track(area).adjusted(2, 2, -2, -2);
-    if (t.width() < 2 || t.height() < 2)
-        return;
-    const double f = fraction();
-    if (f <= 0)
-        return;
-    QRectF bar = orientation_ == Qt::Vertical
-                     ? QRectF(t.left(), t.bottom() - t.height() * f, t.width(), t.height() * f)
-                     : QRectF(t.left(), t.top(), t.width() * f, t.height());
+void BarGauge::paintBar(QPainter &p, const QRectF &bar) const {
     QLinearGradient gloss = orientation_ == Qt::Vertical ? QLinearGradient(bar.left(), 0, bar.right(), 0)
                                                          : QLinearGradient(0, bar.top(), 0, bar.bottom());
     gloss.setColorAt(0.0, colour_.darker(140));
@@ -109,6 +101,56 @@ void BarGauge::drawDynamic(QPainter &p, const QRectF &area) {
     p.setPen(Qt::NoPen);
     p.setBrush(gloss);
     p.drawRoundedRect(bar, 2, 2);
+}
+
+QRectF BarGauge::dynamicBounds(double, const QRectF &area) const {
+    return track(area);
+}
+
+void BarGauge::drawDynamic(QPainter &p, const QRectF &area) {
+    const QRectF t = track(area).adjusted(2, 2, -2, -2);
+    if (t.width() < 2 || t.height() < 2)
+        return;
+    const double f = fraction();
+    if (f <= 0)
+        return;
+    const bool vertical = orientation_ == Qt::Vertical;
+    const QRect whole(qRound(t.left()), qRound(t.top()), qRound(t.width()), qRound(t.height()));
+    const int length = vertical ? whole.height() : whole.width();
+    const int shown = static_cast<int>(std::lround(length * f));
+    // Cut from the picture of the full bar: its rounded far end, then as much of its base as the
+    // value reaches. Two copies cost far less than filling the rounded, graded shape on every frame.
+    constexpr int kEnd = 3;
+    if (shown <= 2 * kEnd) {
+        paintBar(p, vertical ? QRectF(t.left(), t.bottom() - t.height() * f, t.width(), t.height() * f)
+                             : QRectF(t.left(), t.top(), t.width() * f, t.height()));
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    if (fullBar_.size() != whole.size() * dpr || fullBarColour_ != colour_) {
+        fullBar_ = QPixmap(whole.size() * dpr);
+        fullBar_.setDevicePixelRatio(dpr);
+        fullBar_.fill(Qt::transparent);
+        QPainter bar(&fullBar_);
+        bar.setRenderHint(QPainter::Antialiasing);
+        paintBar(bar, QRectF(QPointF(0, 0), QSizeF(whole.size())));
+        fullBarColour_ = colour_;
+    }
+    const auto piece = [&](const QRect &target, const QRect &source) {
+        p.drawPixmap(target, fullBar_,
+                     QRectF(source.x() * dpr, source.y() * dpr, source.width() * dpr, source.height() * dpr));
+    };
+    const int base = shown - kEnd;
+    if (vertical) {
+        const int top = whole.bottom() + 1 - shown;
+        piece(QRect(whole.left(), top, whole.width(), kEnd), QRect(0, 0, whole.width(), kEnd));
+        piece(QRect(whole.left(), top + kEnd, whole.width(), base),
+              QRect(0, length - base, whole.width(), base));
+    } else {
+        piece(QRect(whole.left() + base, whole.top(), kEnd, whole.height()),
+              QRect(length - kEnd, 0, kEnd, whole.height()));
+        piece(QRect(whole.left(), whole.top(), base, whole.height()), QRect(0, 0, base, whole.height()));
+    }
 }
 
 } // namespace orventa::live::ui

@@ -4,6 +4,7 @@
 #include "live/ui/gauge_widget.h"
 
 #include <QColor>
+#include <QPixmap>
 
 namespace orventa::live::ui {
 
@@ -22,13 +23,19 @@ public:
 protected:
     void drawStatic(QPainter &painter, const QRectF &area) override;
     void drawDynamic(QPainter &painter, const QRectF &area) override;
+    QRectF dynamicBounds(double fraction, const QRectF &area) const override;
 
 private:
     QRectF track(const QRectF &area) const;
+    // The glossy bar filling `bar`, its ends rounded.
+    void paintBar(QPainter &painter, const QRectF &bar) const;
 
     Qt::Orientation orientation_;
     QColor colour_{0x00, 0xb0, 0x50};
     bool showScale_ = true;
+    // The bar at full length, for the track's size and the bar's colour.
+    QPixmap fullBar_;
+    QColor fullBarColour_;
 };
 
 } // namespace orventa::live::ui
