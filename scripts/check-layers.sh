@@ -26,24 +26,24 @@ live 3
 params 4
 datalog 4
 locale 5
-maps 5
+maps 6
 service 5
-adapt 6
-report 6
-library 6
-library/ui 10
-session 7
-link/ui 8
-report/paper 8
-live/ui 8
-locale/ui 10
-maps/ui 9
-service/ui 9
-params/ui 10
-adapt/ui 10
-datalog/ui 10
-report/ui 10
-shell/ui 11
+adapt 7
+report 7
+library 7
+session 8
+link/ui 9
+report/paper 9
+live/ui 9
+maps/ui 10
+service/ui 10
+locale/ui 11
+library/ui 11
+params/ui 11
+adapt/ui 11
+datalog/ui 11
+report/ui 11
+shell/ui 12
 '
 
 # The tracked sources; every source under src/ and sim/ outside a git checkout.

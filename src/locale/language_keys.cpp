@@ -360,10 +360,10 @@ constexpr Row kRows[] = {
     C(14216, "CheckBox7"),
     C(14217, "CheckBox8"),
     C(14218, "ButtonMulti"),
-    C(14219, "TabSheet8"),
+    Tab(PageId::Factory),
     // The map pages and dialogs, the reserve levels dialog.
     C(14220, "CheckBoxMapaCieplna"),
-    C(14231, "TabSheet7"),
+    Tab(PageId::InjectionMap),
     C(14232, "TForm12", "LabelPoziomy"),
     C(14233, "TForm12", "LabelPoziom5"),
     Title(14234, "TForm8"),

@@ -139,10 +139,10 @@ enum class ProductMessage {
     TipProgress,
     TipPetrolTimes,
     TipGasTimes,
-    TracePauseTip,             // the oscilloscope's pause button
-    TraceCursorHint,           // the cursor field while the traces run
-    TraceRpmUnit,              // the engine speed's unit on the oscilloscope's axis
-    CarRecordChangeName,       // a car data save's name in the edit history
+    TracePauseTip,       // the oscilloscope's pause button
+    TraceCursorHint,     // the cursor field while the traces run
+    TraceRpmUnit,        // the engine speed's unit on the oscilloscope's axis
+    CarRecordChangeName, // a car data save's name in the edit history
     // The Workshop window: its captions, columns, event kinds, questions and results.
     WorkshopTitle,
     WorkshopSearchLabel,

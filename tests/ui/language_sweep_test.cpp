@@ -241,15 +241,9 @@ void LanguageSweepTest::everyScreenInTheChosenLanguage() {
     auto *parameters = rig.window.ParameterPagesUi();
     auto *maps = rig.window.MapScreensUi();
     const QList<QWidget *> dialogs = {
-        rig.window.CarDataDialog(),
-        rig.window.ConnectWindow(),
-        maps->ValueDialog,
-        maps->AxisEditDialog,
-        maps->KindDialog,
-        parameters->CustomInjector,
-        parameters->TurboBoost,
-        parameters->ReserveLevels,
-        parameters->ExtraIdleCorrection,
+        rig.window.CarDataDialog(), rig.window.ConnectWindow(), maps->ValueDialog,
+        maps->AxisEditDialog,       maps->KindDialog,           parameters->CustomInjector,
+        parameters->TurboBoost,     parameters->ReserveLevels,  parameters->ExtraIdleCorrection,
     };
     const QSize sizes[] = {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)};
     for (const QSize size : sizes) {

@@ -1,7 +1,7 @@
 #include "maps/ui/map_grid_page.h"
 
-#include "locale/product_texts.h"
 #include "locale/page_table.h"
+#include "locale/product_texts.h"
 #include "maps/cell_block.h"
 
 #include "maps/map_steps.h"
