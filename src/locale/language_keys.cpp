@@ -411,6 +411,7 @@ constexpr Row kRows[] = {
     Own(14170, "MsgParametersSaved"),
     Own(14171, "MsgParametersWrittenFromFile"),
     Own(14172, "MsgParametersViewedFromFile"),
+    Own(14173, "MsgSaveUnconfirmedQuestion"),
     Own(14270, "MsgAboutDescription"),
     Own(14271, "MsgAboutVersion"),
     Own(14272, "MsgAboutBuild"),

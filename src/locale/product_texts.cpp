@@ -57,6 +57,9 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgParametersSaved", 14170, "Zapisano parametry do pliku"},
     {"MsgParametersWrittenFromFile", 14171, "Zapisano do sterownika parametry z pliku"},
     {"MsgParametersViewedFromFile", 14172, "Wczytano do podglądu parametry z pliku"},
+    {"MsgSaveUnconfirmedQuestion", 14173,
+     "Ostatni odczyt nie potwierdził %1 wartości: plik zawierałby wartości, których sterownik może nie mieć. "
+     "Zapisać mimo to?"},
     {"MsgAdaptNoPetrolLoad", 14300,
      "Nie zmierzono czasu wtrysku benzyny pod obciążeniem (0 ms): korekty nie można obliczyć i nic nie "
      "zapisano. Sprawdź podłączenie sygnałów wtryskiwaczy benzyny i uruchom autoadaptację ponownie."},

@@ -63,6 +63,7 @@ enum class ProductMessage {
     ParametersSaved,           // status, the file follows
     ParametersWrittenFromFile, // status, the file follows
     ParametersViewedFromFile,  // status, the file follows
+    SaveUnconfirmedQuestion,   // %1 how many values the last read did not confirm
     // The calibration's memo when a run cannot finish, and its closing line on the fuel.
     AdaptNoPetrolLoad,
     AdaptNoGasLoad,
@@ -202,7 +203,7 @@ enum class ProductMessage {
     WorkshopKindImport,
 };
 
-inline constexpr int ProductMessageCount = 172;
+inline constexpr int ProductMessageCount = 173;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

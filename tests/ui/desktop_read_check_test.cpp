@@ -88,6 +88,7 @@ class DesktopReadCheckTest : public QObject {
     Q_OBJECT
 private slots:
     void faultyLineShowsOnlyConfirmedValues();
+    void savingAfterAnUnconfirmedReadAsksFirst();
 };
 
 void DesktopReadCheckTest::faultyLineShowsOnlyConfirmedValues() {
@@ -202,6 +203,48 @@ void DesktopReadCheckTest::faultyLineShowsOnlyConfirmedValues() {
         }
     QVERIFY(firstPassMisses > 0); // the first pass alone would have left values behind
     QVERIFY(unconfirmedRuns > 0);
+}
+
+// A file saved after a read that left values unconfirmed would hold the values from before the read
+// as if they were the controller's: the fitter is asked first, and No writes nothing.
+void DesktopReadCheckTest::savingAfterAnUnconfirmedReadAsksFirst() {
+    QTemporaryDir dir;
+    WindowRig r;
+    r.connectCom1();
+    auto *files = r.window.ParameterFiles();
+    int chosen = 0;
+    files->ChooseSaveFile = [&](const QString &) {
+        ++chosen;
+        return dir.filePath(QStringLiteral("auto"));
+    };
+    auto saved = [&] { return !QDir(dir.path()).entryList(QDir::Files).isEmpty(); };
+
+    // A clean read: no question.
+    QVERIFY(files->ZapiszParametryCTRLS1Click());
+    QVERIFY(r.questions.isEmpty());
+    QDir(dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(dir.path()));
+
+    sim::FaultOptions faults{.silentAfterS = 1.0};
+    faults.seed = 1;
+    sim::FaultInjector injector(faults);
+    r.rig.sim.setFaults(&injector);
+    r.window.ButtonOdczytajParamClick();
+    r.rig.sim.setFaults(nullptr);
+    QVERIFY(!r.window.Session().Unconfirmed().Empty());
+    r.questions.clear();
+    r.messages.clear();
+
+    r.answer = false;
+    QVERIFY(!files->ZapiszParametryCTRLS1Click());
+    QCOMPARE(r.questions.size(), 1);
+    QCOMPARE(chosen, 1); // only the clean save chose a file
+    QVERIFY(!saved());
+
+    r.answer = true;
+    QVERIFY(files->ZapiszParametryCTRLS1Click());
+    QCOMPARE(r.questions.size(), 2);
+    QVERIFY(saved());
 }
 
 QTEST_MAIN(DesktopReadCheckTest)

@@ -3,6 +3,7 @@
 // test drives the ticks itself, so nothing depends on real time. Questions and messages are
 // recorded and answered by `answer`.
 
+#include "params/ui/parameter_file_commands.h"
 #include "shell/ui/main_window.h"
 #include "support/sim_port.h"
 
@@ -60,6 +61,11 @@ public:
             return answer ? resetAnswer : shell::ui::MainWindow::ResetAnswer::No;
         };
         window.ShowInformation = [this](const QString &text, const QString &) { messages << text; };
+        window.ParameterFiles()->AskSaveUnconfirmed = [this](const QString &text, const QString &title) {
+            questions << text;
+            questionTitles << title;
+            return answer;
+        };
     }
 
     QString settingsFolder;

@@ -65,6 +65,11 @@ ParameterFileCommands::ParameterFileCommands(session::ControllerSession &session
                               qs(m.MessageText(text::MessageKey::MsgFileError)),
                               QMessageBox::Ok | QMessageBox::Cancel);
     };
+    AskSaveUnconfirmed = [this](const QString &text, const QString &title) {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, window_);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
 }
 
 QString ParameterFileCommands::ParameterFolder() const {
@@ -79,6 +84,20 @@ bool isFolder(const QString &path) {
 } // namespace
 
 bool ParameterFileCommands::ZapiszParametryCTRLS1Click() {
+    // Values the last read could not confirm are the ones the program held before it, not
+    // necessarily the controller's: a file of them must not pass for the controller's settings.
+    const session::TUnconfirmedItems &unconfirmed = session_.Unconfirmed();
+    if (!unconfirmed.Empty()) {
+        const auto count = unconfirmed.Words.size() + unconfirmed.Axis.size() + unconfirmed.Cells.size() +
+                           unconfirmed.Bands.size() + unconfirmed.Records.size();
+        const QString text = QString::fromStdString(
+                                 locale::ProductMessageText(locale::ProductMessage::SaveUnconfirmedQuestion))
+                                 .arg(count);
+        const QString title =
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::IncompleteReadTitle));
+        if (!AskSaveUnconfirmed || !AskSaveUnconfirmed(text, title))
+            return false;
+    }
     const auto folder = EnsureParameterFolder(toPath(workingFolder_));
     const QString start = isFolder(LastFolder) ? LastFolder : folder ? qs(folder->string()) : workingFolder_;
     const QString chosen = ChooseSaveFile(start);

@@ -28,6 +28,9 @@ public:
     std::function<QString(const QString &folder)> ChooseSaveFile;
     // "Nie można wykonać operacji na pliku" under "Błąd" (OK and Cancel; the answer does not matter).
     std::function<void()> ShowFileError;
+    // Before saving while the last read left values unconfirmed: true to save anyway. Default: a
+    // question whose default answer is No.
+    std::function<bool(const QString &text, const QString &title)> AskSaveUnconfirmed;
     // The moment whose short date is appended to a saved file's name.
     std::function<std::time_t()> Now = [] { return std::time(nullptr); };
 
