@@ -375,6 +375,7 @@ bool confirmStored(link::TConfirmedReader &reader, link::TSerialLink &link, cons
 
 TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward) {
     TEditOutcome outcome;
+    const library::SnapshotBytes before = FileBytes();
     {
         TransferScope transfer(journal_);
         TEditGroup order = group;
@@ -388,6 +389,16 @@ TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward
                 if (!confirmStored(reader, link_, c, forward ? c.After : c.Before))
                     outcome.Unconfirmed.push_back(EditTargetName(c));
         }
+        // The history keeps what was sent, confirmed or not, before a failed step takes back the
+        // values it holds.
+        const bool parameters = std::any_of(order.begin(), order.end(), [](const TEditChange &c) {
+            return c.Target == EditTarget::ParameterWord;
+        });
+        std::string unconfirmed;
+        for (const std::string &name : outcome.Unconfirmed)
+            unconfirmed += (unconfirmed.empty() ? "not confirmed: " : ", ") + name;
+        RecordWrite(parameters ? library::EventKind::ParameterEdit : library::EventKind::MapEdit,
+                    forward ? "redo" : "undo", before, outcome.Ok(), unconfirmed);
         if (!outcome.Ok())
             for (const TEditChange &c : order) {
                 const std::int32_t previous = forward ? c.Before : c.After;

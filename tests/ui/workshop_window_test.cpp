@@ -15,6 +15,7 @@
 #include "maps/map_edit.h"
 #include "params/parameter_file.h"
 #include "report/ui/report_page.h"
+#include "shell/ui/edit_history.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -262,6 +263,20 @@ private slots:
         const auto lines = library::DiffLines(library::ViewOfSnapshot(*edit->Before),
                                               library::ViewOfSnapshot(*edit->After), "before", "after");
         QCOMPARE(lines.size(), std::size_t{2});
+
+        // Undoing the step writes the earlier values back: one more write, confirmed, the other way.
+        r.window.History()->Undo();
+        QCOMPARE(int(session.Maps().Map.cell(2, 3)), int(cell));
+        const auto after = r.window.Workshop().Library().Events(library::EventFilter{});
+        QCOMPARE(after.size(), std::size_t{3});
+        const auto undo = r.window.Workshop().Library().EventById(after[0].Id);
+        QVERIFY(undo->Kind == EventKind::MapEdit);
+        QVERIFY(undo->Summary.starts_with("undo: "));
+        QVERIFY(undo->Confirmed);
+        QVERIFY(undo->Before && undo->After);
+        QCOMPARE(int((*undo->Before)[params::kCellsOffset + 2 * 7 + 3]), cell + 4);
+        QCOMPARE(int((*undo->After)[params::kCellsOffset + 2 * 7 + 3]), int(cell));
+        QCOMPARE(int((*undo->After)[params::kBandsOffset + 1]), int(band));
     }
 
     void calibrationIsRecordedWithItsResultsBeforeAndAfter() {
