@@ -396,7 +396,7 @@ TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward
         });
         std::string unconfirmed;
         for (const std::string &name : outcome.Unconfirmed)
-            unconfirmed += (unconfirmed.empty() ? "not confirmed: " : ", ") + name;
+            unconfirmed.append(unconfirmed.empty() ? "not confirmed: " : ", ").append(name);
         RecordWrite(parameters ? library::EventKind::ParameterEdit : library::EventKind::MapEdit,
                     forward ? "redo" : "undo", before, outcome.Ok(), unconfirmed);
         if (!outcome.Ok())

@@ -181,9 +181,11 @@ void AdaptationPage::recordRun() {
     QTimer::singleShot(0, this, [this] { session_.SetMapEditsRecorded(true); });
     std::string results;
     for (int b = 0; b < kResultBoxCount; ++b)
-        if (const auto box = static_cast<TResultBox>(b); !machine_.ResultText(box).empty())
-            results += (results.empty() ? "" : "\n") + std::string(ResultBoxName(box)) + ": " +
-                       machine_.ResultText(box);
+        if (const auto box = static_cast<TResultBox>(b); !machine_.ResultText(box).empty()) {
+            if (!results.empty())
+                results += '\n';
+            results.append(ResultBoxName(box)).append(": ").append(machine_.ResultText(box));
+        }
     const bool finished = machine_.LastEnd() == TAdaptationEnd::Finished;
     session_.RecordWrite(library::EventKind::Calibration,
                          finished ? "calibration finished" : "calibration stopped", before, false, results);
