@@ -234,6 +234,11 @@ private slots:
                                          .section(QStringLiteral("%2"), 0, 0);
         QVERIFY2(shop.messages.last().startsWith(notConfirmed), qPrintable(shop.messages.last()));
         QVERIFY(shop.messages.last() != caption(locale::ProductMessage::WorkshopRestoreConfirmed).arg(read));
+        // The write is in the history all the same, not confirmed.
+        const auto events = r.window.Workshop().Library().Events(library::EventFilter{});
+        QVERIFY(!events.empty());
+        QVERIFY(events[0].Kind == EventKind::Restore);
+        QVERIFY(!events[0].Confirmed);
     }
 
     void mapEditsAreRecordedAsOneEvent() {
