@@ -16,7 +16,8 @@ quiet=0
 # The layers, bottom first. The ui/ folders (and report/paper, the Qt drawing of the printed page
 # that the terminal tool shares) sit above the whole core, the shared widgets (gauges,
 # connect window) below the pages that use them, and the main window (shell/ui), which holds every
-# page, at the top.
+# page, at the top. The session's change notifier and the page interface (session/ui) include only
+# the core below the session, so every widget folder can include them.
 levels='
 platform 0
 text 1
@@ -32,6 +33,7 @@ adapt 7
 report 7
 library 7
 session 8
+session/ui 8
 link/ui 9
 report/paper 9
 live/ui 9

@@ -10,6 +10,7 @@
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
 #include "session/controller_session.h"
+#include "session/ui/session_notifier.h"
 #include "support/session_connect.h"
 #include "support/sim_port.h"
 
@@ -27,8 +28,8 @@ namespace orventa::uitest {
 struct PagesRig {
     explicit PagesRig(char separator = ',', const sim::ControllerOptions &options = {})
         : rig(options), separators(text::DecimalSeparatorsFor(separator)),
-          session(rig.port, rig.clock, text::ProgramMessages(), separators), pages(session, &window),
-          display(pages) {
+          session(rig.port, rig.clock, text::ProgramMessages(), separators),
+          pages(session, notifier, &window), display(pages) {
         tabs = new QTabWidget(&window);
         tabs->setObjectName(QStringLiteral("MainPage"));
         tabs->addTab(pages.Basic, QStringLiteral("Parametry [F4]"));
@@ -81,6 +82,7 @@ struct PagesRig {
     sim::SimRig rig;
     text::TDecimalSeparators separators;
     session::ControllerSession session;
+    session::ui::SessionNotifier notifier;
     QWidget window;
     QTabWidget *tabs = nullptr;
     params::ui::ParameterPages pages;

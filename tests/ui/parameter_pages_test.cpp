@@ -175,7 +175,7 @@ void ParameterPagesTest::ignitionChangeReencodesSpeedsAndAxis() {
     r.field("EditMaxRpm")->setText(QStringLiteral("6500"));
     const auto axisBefore = r.rig.ctl.memory.mapWords;
     int mapsChanged = 0;
-    r.pages.Hooks.MapsChanged = [&] { ++mapsChanged; };
+    QObject::connect(&r.notifier, &session::ui::SessionNotifier::mapsChanged, [&] { ++mapsChanged; });
 
     PagesRig::pick(r.list("ComboBoxCewka"), 1); // DIS
     QCOMPARE(r.word(21), 1);

@@ -3,6 +3,7 @@
 #include "live/ui/dial_gauge.h"
 #include "locale/product_texts.h"
 #include "params/parameter_fields.h"
+#include "session/ui/session_notifier.h"
 #include "text/message_table.h"
 
 #include <QAbstractButton>
@@ -139,8 +140,9 @@ void setMemoLine(QWidget *memo, const QString &line) {
 
 } // namespace
 
-LanguageSwitcher::LanguageSwitcher(QWidget *mainWindow, text::TMessageTable &messages)
-    : QObject(mainWindow), main_(mainWindow), messages_(messages) {
+LanguageSwitcher::LanguageSwitcher(QWidget *mainWindow, text::TMessageTable &messages,
+                                   session::ui::SessionNotifier &notifier)
+    : QObject(mainWindow), main_(mainWindow), messages_(messages), notifier_(notifier) {
     setObjectName(QStringLiteral("LanguageSwitcher"));
     StartDirectory = QDir::currentPath().toStdString();
     DataDirectories = DefaultLanguageFolders();
@@ -354,11 +356,9 @@ void LanguageSwitcher::SwitchLanguage(int number) {
         const QSignalBlocker quiet(combo);
         combo->setCurrentIndex(index);
     }
-    if (RefreshChoiceTexts)
-        RefreshChoiceTexts();
+    emit notifier_.choiceTextsChanged();
     // 8.-9. A failed write is not reported: the next start then uses the language stored before.
-    if (RelayoutAdvancedPage)
-        RelayoutAdvancedPage();
+    emit notifier_.pagesRelayoutWanted();
     WriteLanguageChoice(StartDirectory, number);
 }
 
@@ -400,8 +400,7 @@ void LanguageSwitcher::RefreshLanguageDependents() {
             start->setText(msg(MessageKey::MsgAdaptStart));
     }
     // 2. The description boxes that show no description.
-    if (ResetDescriptions)
-        ResetDescriptions(msg(MessageKey::MsgDescHint));
+    emit notifier_.descriptionsReset(msg(MessageKey::MsgDescHint));
     // 3. The injector buttons, each by its injector's state.
     for (int i = 1; i <= 8; ++i) {
         auto *button = qobject_cast<QAbstractButton *>(

@@ -21,6 +21,9 @@ class QWidget;
 namespace orventa::text {
 class TMessageTable;
 }
+namespace orventa::session::ui {
+class SessionNotifier;
+}
 
 namespace orventa::locale::ui {
 
@@ -32,7 +35,10 @@ class LanguageSwitcher : public QObject {
     Q_OBJECT
 public:
     // `mainWindow` is TForm1; the dialogs are found among its children and the top-level windows.
-    LanguageSwitcher(QWidget *mainWindow, text::TMessageTable &messages);
+    // A switch tells `notifier` (the description boxes' hint, the kept choices' texts, the page
+    // layout) what others show in the new language.
+    LanguageSwitcher(QWidget *mainWindow, text::TMessageTable &messages,
+                     session::ui::SessionNotifier &notifier);
 
     // Where jezyk.txt lives and where `lang` is looked for first.
     std::filesystem::path StartDirectory;
@@ -43,16 +49,9 @@ public:
     std::function<void(const QString &text, const QString &title)> ShowInformation;
     // Whether an auto-adaptation runs (its start/stop button then reads "abort").
     std::function<bool()> AdaptationRunning;
-    // Puts MsgDescHint into the description boxes that show no description.
-    std::function<void(const QString &hint)> ResetDescriptions;
-    // Lays the advanced parameter page out again for the current window size.
-    std::function<void()> RelayoutAdvancedPage;
     // Whether gas injector 1..8 is on (its button then reads MsgInjectorOn), from the diagnostics
     // page's state; every injector counts as on when unset.
     std::function<bool(int injector)> InjectorOn;
-    // Shows the chosen entries of the drop-downs that keep their choice outside the list's own
-    // index (the car data dialog) in the new language, once the entries have their new texts.
-    std::function<void()> RefreshChoiceTexts;
 
     // Connects the eight language items of the "Jezyk" menu.
     void ConnectMenu();
@@ -92,6 +91,7 @@ private:
 
     QWidget *main_;
     text::TMessageTable &messages_;
+    session::ui::SessionNotifier &notifier_;
     QTranslator *qtTranslator_ = nullptr;
 };
 

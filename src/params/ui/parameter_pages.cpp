@@ -12,6 +12,7 @@
 #include "params/ui/parameter_page_basic.h"
 #include "report/report_source.h"
 #include "session/controller_session.h"
+#include "session/ui/session_notifier.h"
 #include "text/decimal_separator.h"
 
 #include <QCheckBox>
@@ -48,8 +49,9 @@ bool leavesControl(const QFocusEvent *e) {
 
 } // namespace
 
-ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *window)
-    : QObject(window), session_(session), window_(window) {
+ParameterPages::ParameterPages(session::ControllerSession &session, session::ui::SessionNotifier &notifier,
+                               QWidget *window)
+    : QObject(window), session_(session), notifier_(notifier), window_(window) {
     setObjectName(QStringLiteral("ParameterPages"));
     Basic = new ParameterPageBasic(session_.Separators());
     Advanced = new ParameterPageAdvanced(session_.Separators());
@@ -70,6 +72,8 @@ ParameterPages::ParameterPages(session::ControllerSession &session, QWidget *win
     fields_.SetDescriptions(session_.Messages());
     bindControls();
     wireButtons();
+    connect(&notifier_, &session::ui::SessionNotifier::descriptionsReset, this,
+            &ParameterPages::ResetDescriptions);
 }
 
 ParameterPages::~ParameterPages() {
@@ -404,8 +408,7 @@ void ParameterPages::ignitionChanged(int item) {
     const maps::TAxisEditResult axis =
         maps::ReencodeRpmAxis(session_.Link(), session_.MutableMaps(), maps::AxisEncodingOf(session_.Image()),
                               session_.Separators());
-    if (Hooks.MapsChanged)
-        Hooks.MapsChanged();
+    emit notifier_.mapsChanged();
     if (!axis.Error.empty()) {
         showError(axis.Error);
         return;
@@ -457,8 +460,7 @@ void ParameterPages::heatingChanged(int item) {
 
 void ParameterPages::lambdaChanged(int probe, int item) {
     apply(SetLambdaType(probe, item));
-    if (Hooks.LambdaTypeChanged)
-        Hooks.LambdaTypeChanged(probe, item, true);
+    emit notifier_.lambdaTypeChanged(probe, item, true);
 }
 
 void ParameterPages::showMapPageFor(int kind) {
@@ -473,8 +475,7 @@ void ParameterPages::showMapPageFor(int kind) {
 void ParameterPages::SetMapKind(int kind) {
     const TMapKindState state = MapKindState(kind);
     Basic->EditWzbogacanieMieszanki->setEnabled(state.EnrichmentEnabled);
-    if (Hooks.MapKindChanged)
-        Hooks.MapKindChanged(state);
+    emit notifier_.mapKindChanged(state);
     apply(params::SetMapKind(session_.Image(), kind));
 }
 
@@ -547,13 +548,10 @@ void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
     for (std::size_t k = 0; k < 8; ++k)
         Factory->CheckBoxes[k]->setChecked(s.ExtraCorrectionInjectors[k]);
     Basic->ButtonSzkielkoDefiniuj->setVisible(s.ReserveDefineButton);
-    if (Hooks.LambdaTypeChanged) {
-        Hooks.LambdaTypeChanged(1, s.Lambda1, false);
-        Hooks.LambdaTypeChanged(2, s.Lambda2, false);
-    }
+    emit notifier_.lambdaTypeChanged(1, s.Lambda1, false);
+    emit notifier_.lambdaTypeChanged(2, s.Lambda2, false);
     Basic->EditWzbogacanieMieszanki->setEnabled(s.MapKindPages.EnrichmentEnabled);
-    if (Hooks.MapKindChanged)
-        Hooks.MapKindChanged(s.MapKindPages);
+    emit notifier_.mapKindChanged(s.MapKindPages);
 }
 
 void ParameterPages::ShowParametersSecond(const TParameterImage &image) {

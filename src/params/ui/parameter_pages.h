@@ -27,6 +27,9 @@ class QWidget;
 namespace orventa::session {
 class ControllerSession;
 }
+namespace orventa::session::ui {
+class SessionNotifier;
+}
 namespace orventa::report {
 struct TReportSource;
 }
@@ -49,23 +52,19 @@ struct ParameterPageHooks {
     std::function<void(const QString &text, const QString &title)> ShowInformation;
     // Makes a page of the main page control current.
     std::function<void(locale::PageId page)> ShowPage;
-    // The map tabs and the menu items Mapa1 and MapaInj1 for a map kind.
-    std::function<void(const params::TMapKindState &state)> MapKindChanged;
     // The map kind dialog: 1 or 2, nullopt on cancel.
     std::function<std::optional<int>()> ChooseMapKind;
-    // A lambda probe's type for its gauges (range from LambdaGaugeRange); `setVisibility` is true
-    // when the user picked it (item 0 hides the probe's gauges, others show them).
-    std::function<void(int probe, int item, bool setVisibility)> LambdaTypeChanged;
-    // The RPM axis was encoded anew after an ignition change: the grid and chart headers changed.
-    std::function<void()> MapsChanged;
 };
 
 class ParameterPages : public QObject {
     Q_OBJECT
 public:
     // The pages and dialogs are created here; `window` is the dialogs' owner. The pages have no
-    // parent until they are put into the main page control.
-    ParameterPages(session::ControllerSession &session, QWidget *window);
+    // parent until they are put into the main page control. The map kind, the lambda probe types
+    // and re-encoded maps are announced through `notifier`, whose language switches reset the
+    // description boxes.
+    ParameterPages(session::ControllerSession &session, session::ui::SessionNotifier &notifier,
+                   QWidget *window);
     ~ParameterPages() override;
 
     ParameterPageBasic *Basic = nullptr;                      // TabSheet3
@@ -170,6 +169,7 @@ private:
     void chooseMapKind();
 
     session::ControllerSession &session_;
+    session::ui::SessionNotifier &notifier_;
     QWidget *window_;
     FieldBinder fields_;
     std::map<QObject *, Control> controls_;

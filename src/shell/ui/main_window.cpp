@@ -26,6 +26,7 @@
 #include "service/error_report.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "session/ui/session_notifier.h"
 #include "shell/ui/edit_history.h"
 #include "shell/ui/help_file.h"
 #include "shell/ui/main_menu.h"
@@ -132,6 +133,8 @@ bool MainWindow::ask(MessageKey text, MessageKey title) {
 }
 
 void MainWindow::buildWindow() {
+    notifier_ = new session::ui::SessionNotifier(this);
+    notifier_->setObjectName(QStringLiteral("SessionNotifier"));
     buildPages();
     history_ = new EditHistory(*session_, this);
     buildMenu();

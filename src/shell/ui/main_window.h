@@ -68,6 +68,9 @@ namespace orventa::locale::ui {
 class LanguageSwitcher;
 class WindowLayouts;
 } // namespace orventa::locale::ui
+namespace orventa::session::ui {
+class SessionNotifier;
+}
 
 namespace orventa::shell::ui {
 
@@ -145,6 +148,8 @@ public:
     // The language files and the window-size layouts.
     locale::ui::LanguageSwitcher *Languages() const { return languages_; }
     locale::ui::WindowLayouts *Layouts() const { return layouts_; }
+    // What changed in the session, for every page that shows it.
+    session::ui::SessionNotifier &Notifier() const { return *notifier_; }
     // Makes the page current when its tab is shown; by object name as the command line gives it.
     void ShowPage(locale::PageId id) { pages_->show(id); }
     void ShowPage(const QString &pageName) { pages_->show(pageName); }
@@ -237,6 +242,7 @@ private:
     library::WorkshopRecorder workshop_;
     library::ui::WorkshopWindow *workshopWindow_ = nullptr;
     std::unique_ptr<session::ControllerSession> session_;
+    session::ui::SessionNotifier *notifier_ = nullptr;
     live::DashboardView dashboard_;
     live::TTraceSet traces_;
     LiveTickCounts liveCounts_;

@@ -7,6 +7,7 @@
 #include "live/ui/live_consumer.h"
 #include "live/ui/status_panel.h"
 #include "params/ui/parameter_pages.h"
+#include "session/ui/session_notifier.h"
 #include "shell/ui/main_window.h"
 
 namespace orventa::shell::ui {
@@ -40,8 +41,10 @@ void MainWindow::connectAdaptationPage() {
             &params::ui::ParameterPages::ShowWrittenText);
     connect(adaptation_, &AdaptationPage::parameterItemChanged, parameterPages_,
             &params::ui::ParameterPages::ShowWrittenItem);
-    connect(adaptation_, &AdaptationPage::mapCellsChanged, this, [this] { MapsChanged(); });
-    connect(adaptation_, &AdaptationPage::bandsChanged, this, [this] { MapsChanged(); });
+    connect(adaptation_, &AdaptationPage::mapCellsChanged, notifier_,
+            &session::ui::SessionNotifier::mapsChanged);
+    connect(adaptation_, &AdaptationPage::bandsChanged, notifier_,
+            &session::ui::SessionNotifier::mapsChanged);
 }
 
 } // namespace orventa::shell::ui

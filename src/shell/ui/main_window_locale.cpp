@@ -9,26 +9,28 @@
 #include "params/ui/parameter_pages.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "session/ui/session_notifier.h"
 
 #include <QMenu>
 
 namespace orventa::shell::ui {
 
 void MainWindow::buildLocale() {
-    languages_ = new locale::ui::LanguageSwitcher(this, session_->Messages());
+    languages_ = new locale::ui::LanguageSwitcher(this, session_->Messages(), *notifier_);
     languages_->ShowInformation = [this](const QString &text, const QString &title) {
         ShowInformation(text, title);
     };
-    languages_->ResetDescriptions = [this](const QString &hint) { parameterPages_->ResetDescriptions(hint); };
     languages_->AdaptationRunning = [this] { return adaptation_ && adaptation_->Machine().Running(); };
     languages_->InjectorOn = [this](int injector) {
         return !diagnostics_ || !diagnostics_->showsOff(injector);
     };
-    languages_->RefreshChoiceTexts = [this] { carDataDialog_->RetranslateChoices(); };
+    connect(notifier_, &session::ui::SessionNotifier::choiceTextsChanged, carDataDialog_,
+            &service::ui::CarDataDialog::RetranslateChoices);
     languages_->ConnectMenu();
     layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
     layouts_->StartDirectory = languages_->StartDirectory;
-    languages_->RelayoutAdvancedPage = [this] { layouts_->LayOutPages(); };
+    connect(notifier_, &session::ui::SessionNotifier::pagesRelayoutWanted, layouts_,
+            &locale::ui::WindowLayouts::LayOutPages);
     if (auto *sizes = Menu("Rozdzielczo1"))
         layouts_->ConnectMenu(*sizes, panel_);
     resize(1024, 768); // the design size, kept when rozdz.txt names no size

@@ -5,6 +5,7 @@
 #include "maps/ui/map_grid_page.h"
 #include "maps/ui/map_screens.h"
 #include "params/ui/parameter_pages.h"
+#include "session/ui/session_notifier.h"
 
 #include <QStatusBar>
 
@@ -21,10 +22,12 @@ void MainWindow::buildMapScreens() {
         statusBar()->showMessage(text, 10000);
     };
     parameterPages_->Hooks.ChooseMapKind = [this] { return mapScreens_->ChooseMapKind(); };
+    connect(notifier_, &session::ui::SessionNotifier::mapsChanged, mapScreens_,
+            &maps::ui::MapScreens::MapsChanged);
 }
 
 void MainWindow::MapsChanged() {
-    mapScreens_->MapsChanged();
+    emit notifier_->mapsChanged();
 }
 
 void MainWindow::SetInjectionBarScale() {

@@ -14,6 +14,7 @@
 #include "platform/data_paths.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/working_time_box.h"
+#include "session/ui/session_notifier.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,22 +40,22 @@ QString msg(MessageKey key) {
 } // namespace
 
 void MainWindow::buildParameterPages() {
-    parameterPages_ = new params::ui::ParameterPages(*session_, this);
+    parameterPages_ = new params::ui::ParameterPages(*session_, *notifier_, this);
     params::ui::ParameterPageHooks &hooks = parameterPages_->Hooks;
     hooks.ShowInformation = [this](const QString &text, const QString &title) {
         ShowInformation(text, title);
     };
     hooks.ShowPage = [this](locale::PageId page) { ShowPage(page); };
-    hooks.MapKindChanged = [this](const params::TMapKindState &state) {
+    using session::ui::SessionNotifier;
+    connect(notifier_, &SessionNotifier::mapKindChanged, this, [this](const params::TMapKindState &state) {
         pages_->setPageVisible(locale::PageId::RpmLoadMap, state.RpmLoadMapTab);
         pages_->setPageVisible(locale::PageId::InjectionMap, state.InjectionMapTab);
         if (QAction *item = MenuItem("Mapa1"))
             item->setEnabled(state.RpmLoadMapTab);
         if (QAction *item = MenuItem("MapaInj1"))
             item->setEnabled(state.InjectionMapTab);
-    };
-    hooks.LambdaTypeChanged = [this](int, int, bool) { applyLambdaRanges(); };
-    hooks.MapsChanged = [this] { static_cast<session::SessionDisplay *>(this)->MapsChanged(); };
+    });
+    connect(notifier_, &SessionNotifier::lambdaTypeChanged, this, &MainWindow::applyLambdaRanges);
 
     carDataDialog_ = new service::ui::CarDataDialog(*session_, this);
     parameterDisplay_ = std::make_unique<params::ui::ParameterDisplayAdapter>(*parameterPages_);
