@@ -191,6 +191,16 @@ void AdaptationPage::recordRun() {
                          finished ? "calibration finished" : "calibration stopped", before, false, results);
 }
 
+void AdaptationPage::retranslate() {
+    const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };
+    if (machine_.Running()) {
+        ButtonRozpocznijAuto->setText(text(text::MessageKey::MsgAdaptAbort));
+        return;
+    }
+    MemoAutoadaptacja->setPlainText(text(text::MessageKey::MsgAdaptLoadHint));
+    ButtonRozpocznijAuto->setText(text(text::MessageKey::MsgAdaptStart));
+}
+
 void AdaptationPage::LeavePage() {
     if (machine_.Running())
         machine_.Abort();

@@ -7,6 +7,7 @@
 
 #include "adapt/adaptation.h"
 #include "params/parameter_file.h"
+#include "session/ui/page.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -30,9 +31,12 @@ class DialGauge;
 
 namespace orventa::adapt::ui {
 
-class AdaptationPage : public QWidget, private TAdaptationDisplay {
+class AdaptationPage : public QWidget, public session::ui::Page, private TAdaptationDisplay {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::Adaptation; }
+    // The start button and the prompt in the language chosen: "abort" while a run goes on.
+    void retranslate() override;
     explicit AdaptationPage(session::ControllerSession &session, QWidget *parent = nullptr);
     ~AdaptationPage() override;
 

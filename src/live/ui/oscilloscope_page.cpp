@@ -6,7 +6,6 @@
 #include "text/format_fixed.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,12 +112,6 @@ OscilloscopePage::OscilloscopePage(QWidget *parent) : QWidget(parent) {
         connect(view(k), &TraceView::pointed, this, &OscilloscopePage::pointAt);
     retranslate();
     arrangeTraces();
-}
-
-void OscilloscopePage::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 // The texts composed here: the pause button's tip, the cursor field's hint and the units of the

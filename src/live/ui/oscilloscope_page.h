@@ -6,6 +6,7 @@
 // value with its unit there. Releasing the pause shows the traces as they are then.
 
 #include "live/trace_channels.h"
+#include "session/ui/page.h"
 
 #include <QWidget>
 #include <array>
@@ -24,9 +25,10 @@ namespace orventa::live::ui {
 
 class TraceView;
 
-class OscilloscopePage : public QWidget {
+class OscilloscopePage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::Oscilloscope; }
     explicit OscilloscopePage(QWidget *parent = nullptr);
 
     // Draws from `traces`: the channel lists choose its channels, the drawing areas give its sizes.
@@ -41,6 +43,9 @@ public:
     // The cursor on the frozen traces at sample `x` (0 the newest): the line on every trace and
     // the readout.
     void pointAt(int x);
+    // The texts composed here in the language chosen: the pause button's tip, the cursor field's
+    // hint and the units of the axes.
+    void retranslate() override;
 
     QGroupBox *GroupBoxOscyloskopInjBenz = nullptr;
     QGroupBox *GroupBoxOscyloskopInjLPG = nullptr;
@@ -57,7 +62,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     // The channel list beside its trace where the page is wide enough, above it where not (the
@@ -65,7 +69,6 @@ private:
     void arrangeTraces();
     TraceView *view(int trace) const;
     void chooseChannel(int trace, int item);
-    void retranslate();
     QString unitOf(int trace) const;
 
     TTraceSet *traces_ = nullptr;

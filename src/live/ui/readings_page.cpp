@@ -192,7 +192,11 @@ ReadingsPage::ReadingsPage(QWidget *parent) : QWidget(parent) {
     ApplyReadoutTips(*this);
 }
 
-void ReadingsPage::show(const DashboardView &v) {
+void ReadingsPage::retranslate() {
+    ApplyReadoutTips(*this);
+}
+
+void ReadingsPage::showLiveFrame(const DashboardView &v) {
     showIf(GroupLambda1, v.Lambda1Visible);
     showIf(GroupLambda2, v.Lambda2Visible);
     Ab270MeterRPM->setValue(v.RpmMeterValue);

@@ -3,7 +3,7 @@
 // panels, per-cylinder petrol and gas injection times, the reducer and gas thermometers, the two
 // lambda bars and the tank. The controls carry their system names; the live display sets them.
 
-#include "live/ui/live_consumer.h"
+#include "session/ui/page.h"
 
 #include <QWidget>
 #include <array>
@@ -22,14 +22,16 @@ class ThermometerGauge;
 class BarGauge;
 class TankGauge;
 
-class ReadingsPage : public QWidget, public LiveConsumer {
+class ReadingsPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
     explicit ReadingsPage(QWidget *parent = nullptr);
 
+    locale::PageId pageId() const override { return locale::PageId::Readings; }
     // Shows one live frame's readings.
-    void show(const DashboardView &view) override;
-    using QWidget::show;
+    void showLiveFrame(const DashboardView &view) override;
+    // The readouts' tool tips in the language chosen.
+    void retranslate() override;
     // The range of lambda bar 1 or 2 (`probe`), from its probe type.
     void setLambdaRange(int probe, float min, float max);
 

@@ -19,10 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QTranslator>
 #include <algorithm>
@@ -129,13 +127,6 @@ bool setCaption(QObject *object, const QString &text) {
         return true;
     }
     return false;
-}
-
-void setMemoLine(QWidget *memo, const QString &line) {
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(memo))
-        plain->setPlainText(line);
-    else if (auto *rich = qobject_cast<QTextEdit *>(memo))
-        rich->setPlainText(line);
 }
 
 } // namespace
@@ -388,29 +379,9 @@ void LanguageSwitcher::RefreshLanguageDependents() {
     auto widget = [this](const char *name) {
         return qobject_cast<QWidget *>(FindTarget({0, TargetKind::Caption, kMainForm, name, 0}));
     };
-    // 1. The auto-adaptation's button and prompt.
-    auto *start = qobject_cast<QAbstractButton *>(widget("ButtonRozpocznijAuto"));
-    if (AdaptationRunning && AdaptationRunning()) {
-        if (start)
-            start->setText(msg(MessageKey::MsgAdaptAbort));
-    } else {
-        if (QWidget *memo = widget("MemoAutoadaptacja"))
-            setMemoLine(memo, msg(MessageKey::MsgAdaptLoadHint));
-        if (start)
-            start->setText(msg(MessageKey::MsgAdaptStart));
-    }
-    // 2. The description boxes that show no description.
+    // 1. The description boxes that show no description.
     emit notifier_.descriptionsReset(msg(MessageKey::MsgDescHint));
-    // 3. The injector buttons, each by its injector's state.
-    for (int i = 1; i <= 8; ++i) {
-        auto *button = qobject_cast<QAbstractButton *>(
-            widget(QStringLiteral("ButtonW%1").arg(i).toLatin1().constData()));
-        if (!button)
-            continue;
-        const bool on = !InjectorOn || InjectorOn(i);
-        button->setText(msg(on ? MessageKey::MsgInjectorOn : MessageKey::MsgInjectorOff));
-    }
-    // 4. Widths after the new texts.
+    // 2. Widths after the new texts.
     auto *postep = qobject_cast<QLabel *>(widget("LabelPostepAd"));
     QWidget *progress = widget("ProgressAd");
     if (postep && progress && progress->parentWidget() && !progress->parentWidget()->layout())
@@ -437,7 +408,8 @@ void LanguageSwitcher::RefreshLanguageDependents() {
             label->setWordWrap(true);
         shift->setFixedWidth(230);
     }
-    // 5. The texts the windows compose themselves (status lines, tool tips) follow the new table now.
+    // 3. The texts the windows compose themselves (status lines, tool tips, texts that follow a
+    //    page's state) follow the new table now.
     QEvent change(QEvent::LanguageChange);
     for (QWidget *window : QApplication::topLevelWidgets())
         QCoreApplication::sendEvent(window, &change);

@@ -47,11 +47,6 @@ public:
 
     // Information boxes; defaults to a message box over the main window.
     std::function<void(const QString &text, const QString &title)> ShowInformation;
-    // Whether an auto-adaptation runs (its start/stop button then reads "abort").
-    std::function<bool()> AdaptationRunning;
-    // Whether gas injector 1..8 is on (its button then reads MsgInjectorOn), from the diagnostics
-    // page's state; every injector counts as on when unset.
-    std::function<bool(int injector)> InjectorOn;
 
     // Connects the eight language items of the "Jezyk" menu.
     void ConnectMenu();
@@ -63,8 +58,9 @@ public:
     // been shown); a file that cannot be opened shows MsgErrorShort and counts as read.
     bool ReadLanguageFile(const std::filesystem::path &path, CharacterSet charset);
     void ApplyLanguageKey(int key, const QString &text);
-    // After the texts of the file: the state-dependent ones, then a LanguageChange event to every
-    // window so that what a window composes itself (status lines, tool tips) is made again.
+    // After the texts of the file: the description boxes' hint and the widths, then a LanguageChange
+    // event to every window so that what a window composes itself (status lines, tool tips, the
+    // pages' state-dependent texts) is made again.
     void RefreshLanguageDependents();
     // Qt's own texts (standard buttons, file and print dialogs) in the language, where installed.
     void LoadQtTranslation(int number);

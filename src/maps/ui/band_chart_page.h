@@ -5,6 +5,7 @@
 // the band's text box, strip cell and memory byte take the value and it is written at once.
 
 #include "maps/map_edit.h"
+#include "session/ui/page.h"
 
 #include <QTableWidget>
 #include <QWidget>
@@ -39,9 +40,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
-class BandChartPage : public QWidget {
+class BandChartPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::InjectionMap; }
     BandChartPage(session::ControllerSession &session, MapValueDialog &valueDialog,
                   QWidget *parent = nullptr);
 

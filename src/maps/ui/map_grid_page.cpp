@@ -305,12 +305,6 @@ void MapGridPage::enterValue(const QString &typed) {
 
 namespace orventa::maps::ui {
 
-void MapGridPage::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
 void MapGridPage::retranslate() {
     CheckBoxMapaCieplna->setToolTip(
         productText(locale::ProductMessage::HeatMapTip).arg(MapCellMin).arg(MapCellMax));

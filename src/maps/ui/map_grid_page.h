@@ -5,6 +5,7 @@
 // the cell the engine is in is marked red as live frames arrive.
 
 #include "maps/map_edit.h"
+#include "session/ui/page.h"
 
 #include <QTableWidget>
 #include <QWidget>
@@ -42,9 +43,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
-class MapGridPage : public QWidget {
+class MapGridPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::RpmLoadMap; }
     MapGridPage(session::ControllerSession &session, MapValueDialog &valueDialog, QWidget *parent = nullptr);
 
     MapGrid *StringGridMapa;
@@ -76,12 +78,10 @@ public:
     // The selected rectangle of map cells (columns 1..7, rows 1..12).
     TGridSelection Selection() const;
 
-protected:
-    void changeEvent(QEvent *event) override;
+    // The texts the page composes itself, in the language chosen.
+    void retranslate() override;
 
 private:
-    // The texts the page composes itself, in the language chosen.
-    void retranslate();
     void step(int delta);
     void enterValue(const QString &typed = QString());
     void showCells();

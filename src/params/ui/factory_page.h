@@ -4,6 +4,7 @@
 // correction of the extra correction dialog between openings.
 
 #include "service/identity.h"
+#include "session/ui/page.h"
 
 #include <QWidget>
 #include <array>
@@ -22,9 +23,10 @@ struct TReportSource;
 
 namespace orventa::params::ui {
 
-class FactoryPage : public QWidget {
+class FactoryPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::Factory; }
     explicit FactoryPage(QWidget *parent = nullptr);
 
     // The texts of a full read's controller data step (EditMultiRpmPower lives on the advanced page).

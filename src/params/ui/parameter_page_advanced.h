@@ -3,6 +3,8 @@
 // hidden fields that the injector presets, the installation dialogs and the auto-adaptation edit,
 // and the description box MemoOpisZaawansowanych. ParameterPages wires the controls.
 
+#include "session/ui/page.h"
+
 #include <QWidget>
 
 class QBoxLayout;
@@ -19,9 +21,10 @@ struct TDecimalSeparators;
 
 namespace orventa::params::ui {
 
-class ParameterPageAdvanced : public QWidget {
+class ParameterPageAdvanced : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::AdvancedParameters; }
     explicit ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
 
     QGroupBox *GroupBoxZPar1;

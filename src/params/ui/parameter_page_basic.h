@@ -3,6 +3,8 @@
 // with the description box MemoOpisParametru. The page only holds the named controls;
 // ParameterPages wires their setters, keys and descriptions.
 
+#include "session/ui/page.h"
+
 #include <QWidget>
 
 class QBoxLayout;
@@ -19,9 +21,10 @@ struct TDecimalSeparators;
 
 namespace orventa::params::ui {
 
-class ParameterPageBasic : public QWidget {
+class ParameterPageBasic : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::Parameters; }
     explicit ParameterPageBasic(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
 
     QGroupBox *GroupBoxPar1;

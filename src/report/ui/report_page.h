@@ -5,6 +5,7 @@
 // "DRUKUJ" prints the report on one page (a printer or a PDF file chosen in the print dialog).
 
 #include "report/report_lines.h"
+#include "session/ui/page.h"
 
 #include <QWidget>
 #include <functional>
@@ -16,9 +17,10 @@ class QTextEdit;
 
 namespace orventa::report::ui {
 
-class ReportPage : public QWidget {
+class ReportPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
+    locale::PageId pageId() const override { return locale::PageId::Report; }
     explicit ReportPage(QWidget *parent = nullptr);
 
     // What the report is built from at the moment of a button press. Unset: read off the screens of

@@ -7,7 +7,6 @@
 #include "text/message_table.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,7 +85,7 @@ InjectorDiagnosticsPage::InjectorDiagnosticsPage(ToggleFunction toggle, QWidget 
     };
 }
 
-void InjectorDiagnosticsPage::show(const live::DashboardView &v) {
+void InjectorDiagnosticsPage::showLiveFrame(const live::DashboardView &v) {
     for (int i = 0; i < live::kCylinderCount; ++i) {
         live::ui::setFieldText(EditB_Diag[i], v.EditB[i]);
         live::ui::setFieldText(EditG_Diag[i], v.EditG[i]);
@@ -109,9 +108,11 @@ void InjectorDiagnosticsPage::showState(int injector, bool off) {
     button->setPalette(pal);
 }
 
-void InjectorDiagnosticsPage::refreshCaptions() {
+void InjectorDiagnosticsPage::retranslate() {
     for (int k = 1; k <= 8; ++k)
         showState(k, off_[k - 1]);
+    if (auto *switches = findChild<QGroupBox *>(QStringLiteral("GroupBoxWylaczenie")))
+        ButtonW[0]->setToolTip(switches->title());
 }
 
 void InjectorDiagnosticsPage::ButtonWClick(int injector) {
@@ -125,14 +126,6 @@ void InjectorDiagnosticsPage::ButtonExitDiagClick() {
             return;
     }
     emit leavePage();
-}
-
-void InjectorDiagnosticsPage::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::LanguageChange)
-        return;
-    if (auto *switches = findChild<QGroupBox *>(QStringLiteral("GroupBoxWylaczenie")))
-        ButtonW[0]->setToolTip(switches->title());
 }
 
 } // namespace orventa::service::ui

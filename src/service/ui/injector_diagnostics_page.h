@@ -3,7 +3,7 @@
 // petrol and gas injection times, and the exit button. Each press sends the whole injector mask;
 // leaving warns when injectors are still off.
 
-#include "live/ui/live_consumer.h"
+#include "session/ui/page.h"
 
 #include <QWidget>
 #include <array>
@@ -21,7 +21,7 @@ struct DashboardView;
 
 namespace orventa::service::ui {
 
-class InjectorDiagnosticsPage : public QWidget, public live::ui::LiveConsumer {
+class InjectorDiagnosticsPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
     // Switches injector 1..8 off or back on (the whole mask goes to the controller) and says whether
@@ -36,14 +36,15 @@ public:
     QGroupBox *GroupBoxDiagLPG = nullptr;
     QPushButton *ButtonExitDiag = nullptr;
 
+    locale::PageId pageId() const override { return locale::PageId::InjectorDiagnostics; }
     // Shows one live frame's copies of the injection times.
-    void show(const live::DashboardView &view) override;
-    using QWidget::show;
+    void showLiveFrame(const live::DashboardView &view) override;
 
     // Whether button k (1..8) shows the off state (black caption).
     bool showsOff(int injector) const;
-    // The captions again from the message table, each by its present state (language change).
-    void refreshCaptions();
+    // The captions again from the message table, each by its present state, and the first
+    // switch's tip (language change).
+    void retranslate() override;
 
     // Asked on leaving with injectors off; true for Yes. Defaults to a message box.
     std::function<bool(const QString &text)> AskYesNo;
@@ -56,10 +57,6 @@ signals:
     // Leaving was confirmed (or nothing was off): the main window hides the map page and shows the
     // advanced page.
     void leavePage();
-
-protected:
-    // After a language switch the first button's tip follows the switches' title again.
-    void changeEvent(QEvent *event) override;
 
 private:
     void showState(int injector, bool off);

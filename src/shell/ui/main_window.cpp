@@ -26,6 +26,7 @@
 #include "service/error_report.h"
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "session/ui/page.h"
 #include "session/ui/session_notifier.h"
 #include "shell/ui/edit_history.h"
 #include "shell/ui/help_file.h"
@@ -50,7 +51,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <map>
 
 namespace orventa::shell::ui {
 
@@ -196,21 +196,26 @@ void MainWindow::buildPages() {
         parameterPages_->FillReport(source);
         return source;
     };
-    const std::map<PageId, QWidget *> widgets = {
-        {PageId::Readings, readings_},
-        {PageId::Oscilloscope, oscilloscope_},
-        {PageId::Parameters, parameterPages_->Basic},
-        {PageId::AdvancedParameters, parameterPages_->Advanced},
-        {PageId::Adaptation, adaptation_},
-        {PageId::RpmLoadMap, mapScreens_->Grid},
-        {PageId::InjectionMap, mapScreens_->Chart},
-        {PageId::Factory, parameterPages_->Factory},
-        {PageId::InjectorDiagnostics, diagnostics_},
-        {PageId::Report, report},
+    // Each page says which row of the page table it is; tab order is the table's.
+    const auto entry = [](auto *page) { return std::pair<QWidget *, session::ui::Page *>(page, page); };
+    const std::pair<QWidget *, session::ui::Page *> built[] = {
+        entry(readings_),
+        entry(oscilloscope_),
+        entry(parameterPages_->Basic),
+        entry(parameterPages_->Advanced),
+        entry(adaptation_),
+        entry(mapScreens_->Grid),
+        entry(mapScreens_->Chart),
+        entry(parameterPages_->Factory),
+        entry(diagnostics_),
+        entry(report),
     };
-    // Tab order is the table's.
     for (const locale::PageRow &row : locale::kPageRows)
-        pages_->add(widgets.at(row.id), row.id);
+        for (const auto &[widget, page] : built)
+            if (page->pageId() == row.id) {
+                pages_->add(widget, row.id);
+                pageViews_.push_back(page);
+            }
     report->ReportMade = [this](const std::string &stamp, const std::string &text) {
         session_->RecordEvent(library::EventKind::Report, "configuration report " + stamp, text);
     };
@@ -221,12 +226,6 @@ void MainWindow::buildPages() {
     });
 
     panel_ = new live::ui::StatusPanel(central);
-    // The panel is always in view; a page that shows the live frames gets them while current.
-    liveRoutes_ = {{panel_, nullptr}};
-    for (const locale::PageRow &row : locale::kPageRows)
-        if (row.showsLiveFrames)
-            if (auto *consumer = dynamic_cast<live::ui::LiveConsumer *>(pages_->page(row.id)))
-                liveRoutes_.push_back({consumer, pages_->page(row.id)});
     connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
@@ -316,7 +315,8 @@ void MainWindow::changeEvent(QEvent *event) {
         showConnectionState();
         showEditCaptions();
         live::ui::ApplyReadoutTips(*panel_);
-        live::ui::ApplyReadoutTips(*readings_);
+        for (session::ui::Page *page : pageViews_)
+            page->retranslate();
         RetranslateMenuTips(*this, portMap_);
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivationDone_)
@@ -405,13 +405,15 @@ void MainWindow::LivePollTick() {
     }
 }
 
-// The last frame's view model to what is in view; a page brought into view gets it then.
+// The last frame's view model to what is in view: the panel always, the current page where its
+// row says it shows the live frames; a page brought into view gets it then.
 void MainWindow::showDashboard() {
     if (!dashboardBuilt_)
         return;
-    for (const LiveRoute &route : liveRoutes_)
-        if (!route.page || pages_->isCurrent(route.page))
-            route.consumer->show(dashboard_);
+    panel_->show(dashboard_);
+    for (session::ui::Page *page : pageViews_)
+        if (locale::Page(page->pageId()).showsLiveFrames && pages_->isCurrent(page->pageId()))
+            page->showLiveFrame(dashboard_);
 }
 
 // One accepted frame: the view model is built once and routed to the pages in view.

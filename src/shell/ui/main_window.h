@@ -34,7 +34,6 @@ class Sleeper;
 } // namespace orventa::platform
 
 namespace orventa::live::ui {
-class LiveConsumer;
 class ReadingsPage;
 class StatusPanel;
 class OscilloscopePage;
@@ -69,8 +68,9 @@ class LanguageSwitcher;
 class WindowLayouts;
 } // namespace orventa::locale::ui
 namespace orventa::session::ui {
+class Page;
 class SessionNotifier;
-}
+} // namespace orventa::session::ui
 
 namespace orventa::shell::ui {
 
@@ -249,12 +249,9 @@ private:
     const platform::PortMap *portMap_ = nullptr;
     QTabWidget *mainPage_ = nullptr;
     std::unique_ptr<PageRegistry> pages_;
-    // The panel and pages that show the live frames; `page` is null for what is always in view.
-    struct LiveRoute {
-        live::ui::LiveConsumer *consumer;
-        const QWidget *page;
-    };
-    std::vector<LiveRoute> liveRoutes_;
+    // Every page in tab order: the live frames go to the current one where its row says so, and
+    // each retranslates its own texts after a language switch.
+    std::vector<session::ui::Page *> pageViews_;
     bool dashboardBuilt_ = false;
     void showDashboard();
     live::ui::ReadingsPage *readings_ = nullptr;

@@ -20,10 +20,6 @@ void MainWindow::buildLocale() {
     languages_->ShowInformation = [this](const QString &text, const QString &title) {
         ShowInformation(text, title);
     };
-    languages_->AdaptationRunning = [this] { return adaptation_ && adaptation_->Machine().Running(); };
-    languages_->InjectorOn = [this](int injector) {
-        return !diagnostics_ || !diagnostics_->showsOff(injector);
-    };
     connect(notifier_, &session::ui::SessionNotifier::choiceTextsChanged, carDataDialog_,
             &service::ui::CarDataDialog::RetranslateChoices);
     languages_->ConnectMenu();
