@@ -47,7 +47,9 @@ private slots:
         QVERIFY(tabs->isTabVisible(5));
         QVERIFY(!tabs->isTabVisible(6));
         QVERIFY(r.window.MenuItem("Mapa1")->isEnabled());
-        QVERIFY(!r.window.ParameterPagesUi()->Basic->EditWzbogacanieMieszanki->isEnabled());
+        QVERIFY(!r.window.ParameterPagesUi()
+                     ->Basic->findChild<QLineEdit *>(QStringLiteral("EditWzbogacanieMieszanki"))
+                     ->isEnabled());
         QCOMPARE((r.rig.ctl.memory.params[47] >> 2) & 3, 1);
         r.window.ParameterPagesUi()->SetMapKind(0);
         QVERIFY(!tabs->isTabVisible(5));

@@ -84,7 +84,7 @@ struct MapRig : WindowRig {
             title = dialog->windowTitle();
             Captioned(dialog, caption)->click();
         });
-        window.ParameterPagesUi()->Advanced->MapyButton->click();
+        window.ParameterPagesUi()->Advanced->findChild<QPushButton *>(QStringLiteral("MapyButton"))->click();
         QCOMPARE(title, QStringLiteral("Mapy"));
     }
     void selectCells(int left, int top, int right, int bottom) {
@@ -125,7 +125,9 @@ private slots:
         // Closing the dialog otherwise chooses nothing.
         const std::size_t before = r.frameCount();
         whenDialogOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
-        r.window.ParameterPagesUi()->Advanced->MapyButton->click();
+        r.window.ParameterPagesUi()
+            ->Advanced->findChild<QPushButton *>(QStringLiteral("MapyButton"))
+            ->click();
         QCOMPARE(r.frameCount(), before);
         QCOMPARE(r.mapKind(), 2);
         QCOMPARE(r.rig.ctl.protocolErrors, 0);
@@ -151,7 +153,9 @@ private slots:
         QVERIFY(!tabs->isTabVisible(tabs->indexOf(r.chart)));
         QVERIFY(!r.window.MenuItem("Mapa1")->isEnabled());
         QVERIFY(!r.window.MenuItem("MapaInj1")->isEnabled());
-        QVERIFY(r.window.ParameterPagesUi()->Basic->EditWzbogacanieMieszanki->isEnabled());
+        QVERIFY(r.window.ParameterPagesUi()
+                    ->Basic->findChild<QLineEdit *>(QStringLiteral("EditWzbogacanieMieszanki"))
+                    ->isEnabled());
         QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
 
         r.window.ParameterPagesUi()->SetMapKind(2);

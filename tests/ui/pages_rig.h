@@ -75,7 +75,9 @@ struct PagesRig {
         leave();
     }
     // Focus to a control that runs no setter.
-    void leave() { pages.Basic->ButtonDyszki->setFocus(Qt::TabFocusReason); }
+    void leave() {
+        pages.Basic->findChild<QPushButton *>(QStringLiteral("ButtonDyszki"))->setFocus(Qt::TabFocusReason);
+    }
 
     std::uint16_t word(int i) const { return rig.ctl.memory.params[static_cast<std::size_t>(i)]; }
 

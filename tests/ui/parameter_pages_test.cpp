@@ -142,14 +142,15 @@ void ParameterPagesTest::injectorAndReservePresets() {
     QCOMPARE(r.word(6), std::uint16_t(params::SetHoldCurrent(33.0f).front().Value));
     QCOMPARE(r.word(7), ticks(3.1f));
     QCOMPARE(r.word(2), ticks(1.5f));
-    QVERIFY(!r.pages.Basic->ButtonRodzajWtryskiwaczy->isVisible());
+    QVERIFY(
+        !r.pages.Basic->findChild<QPushButton *>(QStringLiteral("ButtonRodzajWtryskiwaczy"))->isVisible());
 
     r.rig.ctl.memory.params[58] = 1;
     PagesRig::pick(injector, 8); // Wlasna definicja: no preset, word 58 = 0, the USTAW button
     QCOMPARE((r.word(22) >> 4) & 0x0F, 8);
     QCOMPARE(r.word(58), 0);
     QCOMPARE(r.word(13), ticks(1.0f));
-    QVERIFY(r.pages.Basic->ButtonRodzajWtryskiwaczy->isVisible());
+    QVERIFY(r.pages.Basic->findChild<QPushButton *>(QStringLiteral("ButtonRodzajWtryskiwaczy"))->isVisible());
 
     QComboBox *reserve = r.list("ComboBoxSzkielkoRezerwy");
     PagesRig::pick(reserve, 1); // 90R
@@ -161,11 +162,11 @@ void ParameterPagesTest::injectorAndReservePresets() {
     QCOMPARE(r.pages.Factory->EditSzkloR->text(), QStringLiteral("70"));
     QCOMPARE(r.pages.Factory->EditRez34->text(), QStringLiteral("300"));
     QCOMPARE(r.pages.Factory->ComboBoxSzkloRosMal->currentIndex(), 1);
-    QVERIFY(!r.pages.Basic->ButtonSzkielkoDefiniuj->isVisible());
+    QVERIFY(!r.pages.Basic->findChild<QPushButton *>(QStringLiteral("ButtonSzkielkoDefiniuj"))->isVisible());
     PagesRig::pick(reserve, 3); // own definition: only the type changes
     QCOMPARE((r.word(22) >> 8) & 3, 3);
     QCOMPARE(r.word(30), 70);
-    QVERIFY(r.pages.Basic->ButtonSzkielkoDefiniuj->isVisible());
+    QVERIFY(r.pages.Basic->findChild<QPushButton *>(QStringLiteral("ButtonSzkielkoDefiniuj"))->isVisible());
     QCOMPARE(r.rig.ctl.protocolErrors, 0);
 }
 
@@ -202,7 +203,7 @@ void ParameterPagesTest::fallingSwitchOver() {
     r.typeAndLeave(r.field("EditRPMprzelNaLPG"), QStringLiteral("2000"));
     PagesRig::pick(mode, 1);
     QVERIFY(delta->isEnabled());
-    QVERIFY(r.pages.Advanced->LabelDeltaRpm->isEnabled());
+    QVERIFY(r.pages.Advanced->findChild<QLabel *>(QStringLiteral("LabelDeltaRpm"))->isEnabled());
     QCOMPARE(delta->currentIndex(), 2);
     QCOMPARE(std::int16_t(r.word(53)), params::FallingSwitchDelta(r.session.Image(), 2000, 200));
     QVERIFY(r.word(53) != 0);
@@ -292,7 +293,7 @@ void ParameterPagesTest::enterAndPageMovementAndDescriptions() {
     auto messageText = [](MessageKey k) {
         return QString::fromStdString(text::ProgramMessages().MessageText(k));
     };
-    QPlainTextEdit *memo = r.pages.Basic->MemoOpisParametru;
+    QPlainTextEdit *memo = r.pages.Basic->findChild<QPlainTextEdit *>(QStringLiteral("MemoOpisParametru"));
     QCOMPARE(memo->toPlainText(), QStringLiteral("Wybierz parametr aby zobaczyc jego opis."));
     QVERIFY(!r.pages.BasicDescriptionShown());
 
@@ -322,7 +323,9 @@ void ParameterPagesTest::enterAndPageMovementAndDescriptions() {
     QTest::keyClick(lambda2, Qt::Key_Return);
     QCOMPARE(r.tabs->currentWidget(), r.pages.Advanced);
     QCOMPARE(QApplication::focusWidget(), r.list("ComboBoxPodcisnienieReduktora"));
-    QCOMPARE(r.pages.Advanced->MemoOpisZaawansowanych->toPlainText(), messageText(MessageKey::MsgDescVacuum));
+    QCOMPARE(r.pages.Advanced->findChild<QPlainTextEdit *>(QStringLiteral("MemoOpisZaawansowanych"))
+                 ->toPlainText(),
+             messageText(MessageKey::MsgDescVacuum));
     QLineEdit *inj = r.field("EditSignalInj");
     inj->setFocus(Qt::TabFocusReason);
     QTest::keyClick(inj, Qt::Key_Return);
@@ -375,7 +378,7 @@ void ParameterPagesTest::installationDialogs() {
             ->setFocus(Qt::TabFocusReason);
         p.CustomInjector->BitBtn2->click();
     });
-    p.Basic->ButtonRodzajWtryskiwaczy->click();
+    p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonRodzajWtryskiwaczy"))->click();
     QCOMPARE(r.word(8), word8);
     QCOMPARE(r.field("EditParametryMaxInj")->text(), QStringLiteral("5"));
     QString shownAgain;
@@ -384,27 +387,27 @@ void ParameterPagesTest::installationDialogs() {
         p.CustomInjector->Fields[4]->setText(QStringLiteral("1,5"));
         p.CustomInjector->BitBtn1->click();
     });
-    p.Basic->ButtonRodzajWtryskiwaczy->click();
+    p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonRodzajWtryskiwaczy"))->click();
     QCOMPARE(shownAgain, QStringLiteral("5"));
     QCOMPARE(r.word(8), ticks(5.0f));
     QCOMPARE(r.word(13), ticks(1.5f));
 
     // Turbo: the far right end of the bar stores 165.
     PagesRig::pick(r.list("ComboBoxTURBO"), 1);
-    QVERIFY(p.Basic->ButtonTURBO->isVisible());
+    QVERIFY(p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonTURBO"))->isVisible());
     QCOMPARE(r.session.Maps().BandMax, 90);
     QTimer::singleShot(0, [&] {
         p.TurboBoost->ScrollBarTurbo->setValue(65);
         p.TurboBoost->ButAnuluj->click();
     });
-    p.Basic->ButtonTURBO->click();
+    p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonTURBO"))->click();
     QVERIFY(r.word(12) != 165);
     int keptPosition = -1;
     QTimer::singleShot(0, [&] {
         keptPosition = p.TurboBoost->ScrollBarTurbo->value();
         p.TurboBoost->ButtonTURBO->click();
     });
-    p.Basic->ButtonTURBO->click();
+    p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonTURBO"))->click();
     QCOMPARE(keptPosition, 65); // kept from the cancelled opening
     QCOMPARE(r.word(12), 165);
 
@@ -418,7 +421,7 @@ void ParameterPagesTest::installationDialogs() {
         p.ReserveLevels->ComboBoxSzkloRosMal->setCurrentIndex(1);
         p.ReserveLevels->Button10->click();
     });
-    p.Basic->ButtonSzkielkoDefiniuj->click();
+    p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonSzkielkoDefiniuj"))->click();
     QCOMPARE(r.word(30), 3750);
     QCOMPARE(r.word(31), 3400);
     QCOMPARE(r.word(32), 3100);
@@ -435,7 +438,7 @@ void ParameterPagesTest::installationDialogs() {
         stayedOpen = p.ReserveLevels->isVisible();
         p.ReserveLevels->BitBtn1->click();
     });
-    p.Basic->ButtonSzkielkoDefiniuj->click();
+    p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonSzkielkoDefiniuj"))->click();
     QVERIFY(stayedOpen);
     QCOMPARE(r.word(30), 3750);
     QCOMPARE(r.session.Image()[30], 3750);
@@ -449,7 +452,7 @@ void ParameterPagesTest::installationDialogs() {
         p.ExtraIdleCorrection->CheckBoxes[4]->setChecked(true);
         p.ExtraIdleCorrection->ButtonPrzesuniecie2->click();
     });
-    p.Advanced->PoprawkiButton->click();
+    p.Advanced->findChild<QPushButton *>(QStringLiteral("PoprawkiButton"))->click();
     QCOMPARE(r.word(51), 0x11);
     QCOMPARE(r.word(52), ticks(0.5f));
     std::vector<int> order;
@@ -463,7 +466,7 @@ void ParameterPagesTest::installationDialogs() {
     QCOMPARE(r.word(52), ticks(-4.0f));
 
     // Recommended nozzles.
-    p.Basic->ButtonDyszki->click();
+    p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonDyszki"))->click();
     QCOMPARE(r.information.size(), 1);
     QVERIFY(r.information.first().startsWith(QStringLiteral("Zalecane dysze wtryskiwaczy :\nValtek:")));
     QCOMPARE(r.rig.ctl.protocolErrors, 0);

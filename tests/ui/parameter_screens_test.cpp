@@ -61,8 +61,8 @@ private slots:
         PagesRig::pick(r.list("ComboBoxTURBO"), 1);
         PagesRig::pick(r.list("ComboBoxSzkielkoRezerwy"), 3);
         PagesRig::pick(r.list("ComboBoxDeltaObrotow"), 1);
-        r.pages.Basic->ComboBoxRodzajCzTemp->show();
-        r.pages.Basic->LambaRodzajCzTemp->show();
+        r.pages.Basic->findChild<QComboBox *>(QStringLiteral("ComboBoxRodzajCzTemp"))->show();
+        r.pages.Basic->findChild<QLabel *>(QStringLiteral("LambaRodzajCzTemp"))->show();
         // The page area of the main window at this screen size: the window less menu, tabs and
         // status panel.
         r.window.resize(width - 16, height - 190);

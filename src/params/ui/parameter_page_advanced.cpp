@@ -103,11 +103,33 @@ ParameterPageAdvanced::ParameterPageAdvanced(const text::TDecimalSeparators &sep
     page->addWidget(MemoOpisZaawansowanych);
 
     SetFieldTabOrder(this, FieldPage::Advanced, {MapyButton, PoprawkiButton});
+    connect(MapyButton, &QPushButton::clicked, this, &ParameterPageAdvanced::mapKindClicked);
+    connect(PoprawkiButton, &QPushButton::clicked, this, &ParameterPageAdvanced::idleCorrectionClicked);
 }
 
 void ParameterPageAdvanced::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     ArrangeGroups(groups_, width() - 12);
+}
+
+void ParameterPageAdvanced::showRpmDelta(bool enabled, int item) {
+    ComboBoxDeltaRpm->setEnabled(enabled);
+    LabelDeltaRpm->setEnabled(enabled);
+    ComboBoxDeltaRpm->setCurrentIndex(item);
+}
+
+void ParameterPageAdvanced::setHeatingStrengthEnabled(bool enabled) {
+    ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(enabled);
+    LabelSilaRozgrzewaniaWtrysku->setEnabled(enabled);
+}
+
+void ParameterPageAdvanced::showDescription(const QString &text) {
+    MemoOpisZaawansowanych->setPlainText(text);
+}
+
+std::array<QLineEdit *, 5> ParameterPageAdvanced::customInjectorFields() const {
+    return {EditParametryMaxInj, EditMinimalnyCzasWtrysku, EditPelneOtwarcie, EditProcentowePodtrzymanie,
+            EditOpoznienieWtryskiwaczy};
 }
 
 } // namespace orventa::params::ui

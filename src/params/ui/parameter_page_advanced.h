@@ -1,11 +1,13 @@
 #pragma once
 // TabSheet4, "Zaawansowane[F5]": the advanced settings in GroupBoxZPar1 and GroupBoxZPar2, the
 // hidden fields that the injector presets, the installation dialogs and the auto-adaptation edit,
-// and the description box MemoOpisZaawansowanych. ParameterPages wires the controls.
+// and the description box MemoOpisZaawansowanych. The page owns its named controls; ParameterPages
+// binds the fields by name and sets the rest through the functions below.
 
 #include "session/ui/page.h"
 
 #include <QWidget>
+#include <array>
 
 class QBoxLayout;
 class QComboBox;
@@ -24,9 +26,25 @@ namespace orventa::params::ui {
 class ParameterPageAdvanced : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
-    locale::PageId pageId() const override { return locale::PageId::AdvancedParameters; }
     explicit ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
+    locale::PageId pageId() const override { return locale::PageId::AdvancedParameters; }
 
+    // What the page shows of the controller's state (the rules are the parameter pages').
+    void showRpmDelta(bool enabled, int item);
+    void setHeatingStrengthEnabled(bool enabled);
+    // The description box under the groups.
+    void showDescription(const QString &text);
+    // The hidden fields of the custom injector (maximum, minimum, full opening, holding, delay).
+    std::array<QLineEdit *, 5> customInjectorFields() const;
+
+signals:
+    void mapKindClicked();
+    void idleCorrectionClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
     QGroupBox *GroupBoxZPar1;
     QLineEdit *EditCisnienieBeep; // never visible
     QComboBox *ComboBoxRozgrzewanieWtryskiwacza;
@@ -56,11 +74,6 @@ public:
     QPushButton *PoprawkiButton;
 
     QPlainTextEdit *MemoOpisZaawansowanych;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
     QBoxLayout *groups_ = nullptr;
 };
 

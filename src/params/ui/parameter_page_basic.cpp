@@ -112,11 +112,45 @@ ParameterPageBasic::ParameterPageBasic(const text::TDecimalSeparators &separator
     // buttons.
     SetFieldTabOrder(this, FieldPage::Basic,
                      {ButtonRodzajWtryskiwaczy, ButtonDyszki, ButtonTURBO, ButtonSzkielkoDefiniuj});
+    connect(ButtonRodzajWtryskiwaczy, &QPushButton::clicked, this,
+            &ParameterPageBasic::customInjectorClicked);
+    connect(ButtonDyszki, &QPushButton::clicked, this, &ParameterPageBasic::nozzlesClicked);
+    connect(ButtonTURBO, &QPushButton::clicked, this, &ParameterPageBasic::turboClicked);
+    connect(ButtonSzkielkoDefiniuj, &QPushButton::clicked, this, &ParameterPageBasic::reserveDefineClicked);
 }
 
 void ParameterPageBasic::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     ArrangeGroups(groups_, width() - 12);
+}
+
+void ParameterPageBasic::showCustomInjectorButton(bool visible) {
+    ButtonRodzajWtryskiwaczy->setVisible(visible);
+}
+
+void ParameterPageBasic::showReserveDefineButton(bool visible) {
+    ButtonSzkielkoDefiniuj->setVisible(visible);
+}
+
+void ParameterPageBasic::showTurboButton(bool visible) {
+    ButtonTURBO->setVisible(visible);
+}
+
+void ParameterPageBasic::showSensorType(bool visible) {
+    ComboBoxRodzajCzTemp->setVisible(visible);
+    LambaRodzajCzTemp->setVisible(visible);
+}
+
+void ParameterPageBasic::setEnrichmentEnabled(bool enabled) {
+    EditWzbogacanieMieszanki->setEnabled(enabled);
+}
+
+void ParameterPageBasic::showSwitchMode(int item) {
+    ComboBoxDeltaObrotow->setCurrentIndex(item);
+}
+
+void ParameterPageBasic::showDescription(const QString &text) {
+    MemoOpisParametru->setPlainText(text);
 }
 
 } // namespace orventa::params::ui

@@ -1,7 +1,7 @@
 #pragma once
 // TabSheet3, "Parametry [F4]": the basic installation settings in GroupBoxPar1 and GroupBoxPar2,
-// with the description box MemoOpisParametru. The page only holds the named controls;
-// ParameterPages wires their setters, keys and descriptions.
+// with the description box MemoOpisParametru. The page owns its named controls; ParameterPages binds
+// the fields by name (setters, keys, descriptions) and sets the rest through the functions below.
 
 #include "session/ui/page.h"
 
@@ -24,9 +24,29 @@ namespace orventa::params::ui {
 class ParameterPageBasic : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
-    locale::PageId pageId() const override { return locale::PageId::Parameters; }
     explicit ParameterPageBasic(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
+    locale::PageId pageId() const override { return locale::PageId::Parameters; }
 
+    // What the page shows of the controller's state (the rules are the parameter pages').
+    void showCustomInjectorButton(bool visible);
+    void showReserveDefineButton(bool visible);
+    void showTurboButton(bool visible);
+    void showSensorType(bool visible); // the temperature sensor's list and its label
+    void setEnrichmentEnabled(bool enabled);
+    void showSwitchMode(int item);
+    // The description box under the groups.
+    void showDescription(const QString &text);
+
+signals:
+    void customInjectorClicked();
+    void nozzlesClicked();
+    void turboClicked();
+    void reserveDefineClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
     QGroupBox *GroupBoxPar1;
     QComboBox *ComboBoxRodzajWtrysku;
     QPushButton *ButtonRodzajWtryskiwaczy;
@@ -53,11 +73,6 @@ public:
     QComboBox *ComboBoxCNGLPG;
 
     QPlainTextEdit *MemoOpisParametru;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
     QBoxLayout *groups_ = nullptr;
 };
 

@@ -59,10 +59,7 @@ ParameterPages::ParameterPages(session::ControllerSession &session, session::ui:
     ownedPages_[0] = Basic;
     ownedPages_[1] = Advanced;
     ownedPages_[2] = Factory;
-    CustomInjector = new CustomInjectorDialog(
-        {Advanced->EditParametryMaxInj, Advanced->EditMinimalnyCzasWtrysku, Advanced->EditPelneOtwarcie,
-         Advanced->EditProcentowePodtrzymanie, Advanced->EditOpoznienieWtryskiwaczy},
-        window);
+    CustomInjector = new CustomInjectorDialog(Advanced->customInjectorFields(), window);
     TurboBoost = new TurboBoostDialog(window);
     ReserveLevels = new ReserveLevelsDialog(
         *Factory, [this] { return ReserveSave(); }, window);
@@ -190,8 +187,8 @@ void ParameterPages::ResetDescriptions(const QString &prompt) {
         return descriptionShown_[page] ? qs(session_.Messages().MessageText(shownDescription_[page]))
                                        : prompt;
     };
-    Basic->MemoOpisParametru->setPlainText(text(0));
-    Advanced->MemoOpisZaawansowanych->setPlainText(text(1));
+    Basic->showDescription(text(0));
+    Advanced->showDescription(text(1));
 }
 
 bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
@@ -207,8 +204,11 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::FocusIn:
         if (c.description) {
             const bool basic = c.page == Page::Basic;
-            QPlainTextEdit *memo = basic ? Basic->MemoOpisParametru : Advanced->MemoOpisZaawansowanych;
-            memo->setPlainText(qs(session_.Messages().MessageText(*c.description)));
+            const QString text = qs(session_.Messages().MessageText(*c.description));
+            if (basic)
+                Basic->showDescription(text);
+            else
+                Advanced->showDescription(text);
             descriptionShown_[basic ? 0 : 1] = true;
             shownDescription_[basic ? 0 : 1] = *c.description;
         }
@@ -370,19 +370,19 @@ void ParameterPages::listPicked(const TParameterField &row, int item) {
 }
 
 void ParameterPages::wireButtons() {
-    connect(Basic->ButtonRodzajWtryskiwaczy, &QPushButton::clicked, this,
-            &ParameterPages::openCustomInjector);
-    connect(Basic->ButtonDyszki, &QPushButton::clicked, this, [this] {
+    connect(Basic, &ParameterPageBasic::customInjectorClicked, this, &ParameterPages::openCustomInjector);
+    connect(Basic, &ParameterPageBasic::nozzlesClicked, this, [this] {
         const QString text = qs(RecommendedNozzlesText(session_.Messages()));
         if (Hooks.ShowInformation)
             Hooks.ShowInformation(text, QString());
         else
             QMessageBox::information(window_, QString(), text, QMessageBox::Ok);
     });
-    connect(Basic->ButtonTURBO, &QPushButton::clicked, this, &ParameterPages::openTurboBoost);
-    connect(Basic->ButtonSzkielkoDefiniuj, &QPushButton::clicked, this, [this] { ReserveLevels->Open(); });
-    connect(Advanced->PoprawkiButton, &QPushButton::clicked, this, [this] { ExtraIdleCorrection->Open(); });
-    connect(Advanced->MapyButton, &QPushButton::clicked, this, &ParameterPages::chooseMapKind);
+    connect(Basic, &ParameterPageBasic::turboClicked, this, &ParameterPages::openTurboBoost);
+    connect(Basic, &ParameterPageBasic::reserveDefineClicked, this, [this] { ReserveLevels->Open(); });
+    connect(Advanced, &ParameterPageAdvanced::idleCorrectionClicked, this,
+            [this] { ExtraIdleCorrection->Open(); });
+    connect(Advanced, &ParameterPageAdvanced::mapKindClicked, this, &ParameterPages::chooseMapKind);
     connect(Factory->ButtonSzkielko, &QPushButton::clicked, this, [this] { ReserveSave(); });
     connect(Factory->ButtonPrzesuniecie2, &QPushButton::clicked, this, [this] { ExtraCorrectionSave(); });
 }
@@ -399,7 +399,7 @@ void ParameterPages::injectorPicked(int item) {
         edit(FieldId::InjectorDelay)->setText(qs(t[3]));
     }
     apply(change.Writes);
-    Basic->ButtonRodzajWtryskiwaczy->setVisible(change.CustomButtonVisible);
+    Basic->showCustomInjectorButton(change.CustomButtonVisible);
 }
 
 void ParameterPages::ignitionChanged(int item) {
@@ -421,9 +421,7 @@ void ParameterPages::ignitionChanged(int item) {
 
 void ParameterPages::switchModePicked(int item) {
     const TSwitchModeChange state = ChangeSwitchMode(session_.Image(), item, 0);
-    Advanced->ComboBoxDeltaRpm->setEnabled(state.DeltaEnabled);
-    Advanced->LabelDeltaRpm->setEnabled(state.DeltaEnabled);
-    Advanced->ComboBoxDeltaRpm->setCurrentIndex(state.DeltaItem);
+    Advanced->showRpmDelta(state.DeltaEnabled, state.DeltaItem);
     if (const std::optional<int> rpm = integer(edit(FieldId::SwitchRpm)))
         apply(ChangeSwitchMode(session_.Image(), item, *rpm).Writes);
 }
@@ -442,19 +440,18 @@ void ParameterPages::showReserveFromImage() {
 }
 
 void ParameterPages::reserveTypeChanged(int item) {
-    Basic->ButtonSzkielkoDefiniuj->setVisible(item == 3);
+    Basic->showReserveDefineButton(item == 3);
     apply(SetReserveSensorType(session_.Image(), item));
     showReserveFromImage();
 }
 
 void ParameterPages::turboChanged(int item) {
     apply(SetTurboEngine(session_.Image(), item));
-    Basic->ButtonTURBO->setVisible(item == 1);
+    Basic->showTurboButton(item == 1);
 }
 
 void ParameterPages::heatingChanged(int item) {
-    Advanced->ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(item == 1);
-    Advanced->LabelSilaRozgrzewaniaWtrysku->setEnabled(item == 1);
+    Advanced->setHeatingStrengthEnabled(item == 1);
     apply(SetInjectorHeating(session_.Image(), item));
 }
 
@@ -474,7 +471,7 @@ void ParameterPages::showMapPageFor(int kind) {
 
 void ParameterPages::SetMapKind(int kind) {
     const TMapKindState state = MapKindState(kind);
-    Basic->EditWzbogacanieMieszanki->setEnabled(state.EnrichmentEnabled);
+    Basic->setEnrichmentEnabled(state.EnrichmentEnabled);
     emit notifier_.mapKindChanged(state);
     apply(params::SetMapKind(session_.Image(), kind));
 }
@@ -496,11 +493,7 @@ void ParameterPages::chooseMapKind() {
 void ParameterPages::openCustomInjector() {
     if (!CustomInjector->Open())
         return;
-    ParameterPageAdvanced &a = *Advanced;
-    for (QWidget *f :
-         {static_cast<QWidget *>(a.EditParametryMaxInj), static_cast<QWidget *>(a.EditMinimalnyCzasWtrysku),
-          static_cast<QWidget *>(a.EditPelneOtwarcie), static_cast<QWidget *>(a.EditProcentowePodtrzymanie),
-          static_cast<QWidget *>(a.EditOpoznienieWtryskiwaczy)})
+    for (QLineEdit *f : Advanced->customInjectorFields())
         if (!RunLeaveSetter(f))
             return;
 }
@@ -543,14 +536,14 @@ void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
     fields_.ShowPortion(1, image, separator);
     // The page state that follows the words shown.
     const TShownFirst s = params::ShowParametersFirst(image, separator);
-    Basic->ButtonRodzajWtryskiwaczy->setVisible(s.CustomInjectorButton);
+    Basic->showCustomInjectorButton(s.CustomInjectorButton);
     Factory->EditPrzesuniecie2->setText(qs(s.ExtraCorrection));
     for (std::size_t k = 0; k < 8; ++k)
         Factory->CheckBoxes[k]->setChecked(s.ExtraCorrectionInjectors[k]);
-    Basic->ButtonSzkielkoDefiniuj->setVisible(s.ReserveDefineButton);
+    Basic->showReserveDefineButton(s.ReserveDefineButton);
     emit notifier_.lambdaTypeChanged(1, s.Lambda1, false);
     emit notifier_.lambdaTypeChanged(2, s.Lambda2, false);
-    Basic->EditWzbogacanieMieszanki->setEnabled(s.MapKindPages.EnrichmentEnabled);
+    Basic->setEnrichmentEnabled(s.MapKindPages.EnrichmentEnabled);
     emit notifier_.mapKindChanged(s.MapKindPages);
 }
 
@@ -558,9 +551,8 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
     fields_.ShowPortion(2, image, session_.Separators().UiDecimalSeparator);
     const link::TConnectionState &state = session_.Connection();
     const TShownSecond s = params::ShowParametersSecond(image, state.HardwareVersion, state.SoftwareVersion);
-    Basic->ComboBoxRodzajCzTemp->setVisible(s.SensorTypeVisible);
-    Basic->LambaRodzajCzTemp->setVisible(s.SensorTypeVisible);
-    Basic->ButtonTURBO->setVisible(s.TurboButton);
+    Basic->showSensorType(s.SensorTypeVisible);
+    Basic->showTurboButton(s.TurboButton);
     TurboBoost->ScrollBarTurbo->setValue(TurboScrollPosition(image));
 }
 
@@ -568,12 +560,9 @@ void ParameterPages::ShowParametersThird(const TParameterImage &image) {
     const int shownRpm = text::ParseUserInt(fields_.Text(FieldId::SwitchRpm).toStdString()).value_or(0);
     const TShownThird s =
         params::ShowParametersThird(image, shownRpm, fields_.Item(FieldId::InjectorHeating));
-    Basic->ComboBoxDeltaObrotow->setCurrentIndex(s.SwitchMode);
-    Advanced->ComboBoxDeltaRpm->setEnabled(s.DeltaEnabled);
-    Advanced->LabelDeltaRpm->setEnabled(s.DeltaEnabled);
-    Advanced->ComboBoxDeltaRpm->setCurrentIndex(s.RpmDelta);
-    Advanced->ComboBoxSilaRozgrzewaniaWtrysku->setEnabled(s.HeatingStrengthEnabled);
-    Advanced->LabelSilaRozgrzewaniaWtrysku->setEnabled(s.HeatingStrengthEnabled);
+    Basic->showSwitchMode(s.SwitchMode);
+    Advanced->showRpmDelta(s.DeltaEnabled, s.RpmDelta);
+    Advanced->setHeatingStrengthEnabled(s.HeatingStrengthEnabled);
 }
 
 void ParameterPages::FillReport(report::TReportSource &source) const {
