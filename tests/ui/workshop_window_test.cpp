@@ -365,13 +365,15 @@ private slots:
         QVERIFY(!r.window.Session().FactoryTexts().EditSerialNumber.empty());
 
         Workshop shop(r);
-        QVERIFY(shop.w->Notice->isVisible());
+        QVERIFY(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->isVisible());
         const QString prefix =
             caption(locale::ProductMessage::WorkshopUnavailable).section(QStringLiteral("%1"), 0, 0);
-        QVERIFY2(shop.w->Notice->text().startsWith(prefix), qPrintable(shop.w->Notice->text()));
-        QCOMPARE(shop.w->Results->count(), 0);
+        QVERIFY2(
+            shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text().startsWith(prefix),
+            qPrintable(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text()));
+        QCOMPARE(shop.w->findChild<QListWidget *>(QStringLiteral("ListWorkshopResults"))->count(), 0);
         shop.button(locale::ProductMessage::WorkshopSearch)->click();
-        QCOMPARE(shop.w->Results->count(), 0);
+        QCOMPARE(shop.w->findChild<QListWidget *>(QStringLiteral("ListWorkshopResults"))->count(), 0);
         // The file is left as it was: nothing of the fitter's is overwritten.
         QCOMPARE(int(QFileInfo(own.path()).size()), 8192);
     }

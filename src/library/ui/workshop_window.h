@@ -54,6 +54,21 @@ public:
     // controllers when it is empty).
     void Refresh();
 
+public slots:
+    void Search();
+    void ShowTimeline();
+    void ViewSelected();
+    void CompareSelected();
+    void CompareWithController();
+    void RestoreSelected();
+    void ExportSelected();
+    void ImportFolder();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *Notice = nullptr; // the library's trouble, when it has any
     QLabel *SearchLabel = nullptr;
     QLineEdit *SearchEdit = nullptr;
@@ -72,21 +87,6 @@ public:
     QPushButton *ImportButton = nullptr;
     QPushButton *CloseButton = nullptr;
 
-public slots:
-    void Search();
-    void ShowTimeline();
-    void ViewSelected();
-    void CompareSelected();
-    void CompareWithController();
-    void RestoreSelected();
-    void ExportSelected();
-    void ImportFolder();
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
     void retranslate();
     // The library when it can be read; else null after the notice says why.
     WorkshopLibrary *library();

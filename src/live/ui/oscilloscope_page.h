@@ -47,6 +47,10 @@ public:
     // hint and the units of the axes.
     void retranslate() override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
     QGroupBox *GroupBoxOscyloskopInjBenz = nullptr;
     QGroupBox *GroupBoxOscyloskopInjLPG = nullptr;
     QGroupBox *GroupBox3 = nullptr;
@@ -60,10 +64,6 @@ public:
     QLabel *LabelOscyloskopKursor = nullptr;
     QLineEdit *EditOscyloskopKursor = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
     // The channel list beside its trace where the page is wide enough, above it where not (the
     // trace keeps its full width in an 800-pixel window).
     void arrangeTraces();

@@ -29,13 +29,6 @@ public:
     using ToggleFunction = std::function<std::optional<bool>(int injector)>;
     explicit InjectorDiagnosticsPage(ToggleFunction toggle, QWidget *parent = nullptr);
 
-    std::array<QPushButton *, 8> ButtonW{};
-    std::array<QLineEdit *, 8> EditB_Diag{};
-    std::array<QLineEdit *, 8> EditG_Diag{};
-    QGroupBox *GroupBoxDiagBenz = nullptr;
-    QGroupBox *GroupBoxDiagLPG = nullptr;
-    QPushButton *ButtonExitDiag = nullptr;
-
     locale::PageId pageId() const override { return locale::PageId::InjectorDiagnostics; }
     // Shows one live frame's copies of the injection times.
     void showLiveFrame(const live::DashboardView &view) override;
@@ -59,6 +52,13 @@ signals:
     void leavePage();
 
 private:
+    std::array<QPushButton *, 8> ButtonW{};
+    std::array<QLineEdit *, 8> EditB_Diag{};
+    std::array<QLineEdit *, 8> EditG_Diag{};
+    QGroupBox *GroupBoxDiagBenz = nullptr;
+    QGroupBox *GroupBoxDiagLPG = nullptr;
+    QPushButton *ButtonExitDiag = nullptr;
+
     void showState(int injector, bool off);
 
     ToggleFunction toggle_;
