@@ -20,6 +20,13 @@ public:
     // `separator`: the decimal separator of the preset texts 1,5 and 4,5.
     explicit AxisDialog(char separator, QWidget *parent = nullptr);
 
+    void SetTexts(const TAxisTexts &texts);
+    // The boxes as they stand (the "+" boxes as shown).
+    TAxisTexts Texts() const;
+    // Modal, centred on the owner. True for "Zapisz".
+    bool Open();
+
+private:
     QLabel *Label1;
     QLabel *LabelTms;
     QLabel *LabelRPM;
@@ -28,14 +35,6 @@ public:
     std::array<QPushButton *, 4> PresetButtons{};             // Button1 .. Button4
     QPushButton *BitBtnMapModZapis;                           // "Zapisz"
     QPushButton *BitBtnMapMod;                                // "Anuluj"
-
-    void SetTexts(const TAxisTexts &texts);
-    // The boxes as they stand (the "+" boxes as shown).
-    TAxisTexts Texts() const;
-    // Modal, centred on the owner. True for "Zapisz".
-    bool Open();
-
-private:
     char separator_;
 };
 

@@ -15,14 +15,17 @@ class MapValueDialog : public QDialog {
 public:
     explicit MapValueDialog(QWidget *parent = nullptr);
 
-    QLabel *Label1;
+    // The value box; the map pages read and limit what was typed.
     QLineEdit *Edit1;
-    QPushButton *ButtonOK;
-    QPushButton *ButtonAbort;
 
     // Shows the dialog modally with `text` in the box, focused and selected. True on OK.
     // `selectText` false: the cursor stands after the text, so typing goes on (a digit typed over the grid).
     bool Ask(const QString &text, bool selectText = true);
+
+private:
+    QLabel *Label1;
+    QPushButton *ButtonOK;
+    QPushButton *ButtonAbort;
 };
 
 } // namespace orventa::maps::ui
