@@ -126,10 +126,12 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     QCOMPARE(page->WizardTimer.interval(), 50);
     QCOMPARE(r.window.Panel1()->ProgressBar1->maximum(), 500);
     QCOMPARE(r.window.Panel1()->ProgressBar1->value(), 250);
-    QCOMPARE(page->ProgressAd->value(), 30); // 20 from the petrol load, 10 so far on gas
+    QCOMPARE(page->findChild<QProgressBar *>(QStringLiteral("ProgressAd"))->value(),
+             30); // 20 from the petrol load, 10 so far on gas
     QCOMPARE(r.textLabelled(QStringLiteral("obciazenie na benzynie")).endsWith(QStringLiteral(" ms")), true);
-    QCOMPARE(page->MemoAutoadaptacja->toPlainText(), text(MessageKey::MsgAdaptPedal));
-    QVERIFY(page->EditObrotomierzAd->text().toInt() > 1500);
+    QCOMPARE(page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText(),
+             text(MessageKey::MsgAdaptPedal));
+    QVERIFY(page->findChild<QLineEdit *>(QStringLiteral("EditObrotomierzAd"))->text().toInt() > 1500);
     shot(r, "2-mid-run");
 
     runTicks(r, page, [] { return false; });
@@ -139,10 +141,10 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     QVERIFY(r.window.TimerVizualizacja.isActive());
     r.window.TimerVizualizacja.stop();
     // Finished only because every write was read back; the fuel the controller is left on follows.
-    QCOMPARE(page->MemoAutoadaptacja->toPlainText(),
+    QCOMPARE(page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText(),
              text(MessageKey::MsgAdaptDone) + QLatin1Char('\n') +
                  QString::fromUtf8(orventa::adapt::FuelStateText(true).data()));
-    QCOMPARE(page->ProgressAd->value(), 0);
+    QCOMPARE(page->findChild<QProgressBar *>(QStringLiteral("ProgressAd"))->value(), 0);
     QCOMPARE(r.window.Panel1()->ProgressBar1->value(), 0);
 
     // The results, found by their labels, and what the controller holds.
@@ -168,7 +170,7 @@ void AdaptationPageTest::leavingThePageDuringARun() {
     Connected c;
     WindowRig &r = c.r;
     AdaptationPage *page = c.page;
-    page->ButtonRozpocznijAuto->click();
+    page->findChild<QPushButton *>(QStringLiteral("ButtonRozpocznijAuto"))->click();
     runTicks(r, page, [&] { return page->Machine().Step() == TAdaptationStep::PetrolLoad; });
     // No: the page stays and the run goes on.
     r.answer = false;
@@ -183,14 +185,16 @@ void AdaptationPageTest::leavingThePageDuringARun() {
     QVERIFY(!page->Machine().Running());
     QVERIFY(!page->WizardTimer.isActive());
     QVERIFY(r.window.TimerVizualizacja.isActive());
-    QCOMPARE(page->ButtonRozpocznijAuto->text(), QStringLiteral("START"));
-    QCOMPARE(page->MemoAutoadaptacja->toPlainText(), text(MessageKey::MsgAdaptLoadHint));
+    QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("ButtonRozpocznijAuto"))->text(),
+             QStringLiteral("START"));
+    QCOMPARE(page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText(),
+             text(MessageKey::MsgAdaptLoadHint));
     r.window.TimerVizualizacja.stop();
 }
 
 void AdaptationPageTest::closingTheWindowStopsTheRun() {
     Connected c;
-    c.page->ButtonRozpocznijAuto->click();
+    c.page->findChild<QPushButton *>(QStringLiteral("ButtonRozpocznijAuto"))->click();
     QVERIFY(c.page->WizardTimer.isActive());
     c.r.answer = false;
     c.r.window.close();
@@ -210,12 +214,13 @@ void AdaptationPageTest::controllerLostDuringTheMapWriteIsNotShownAsFinished() {
     r.rig.ctl.admit = [&faults](const orventa::sim::Frame &f, std::int64_t now) {
         return faults.admits(f, now);
     };
-    page->ButtonRozpocznijAuto->click();
+    page->findChild<QPushButton *>(QStringLiteral("ButtonRozpocznijAuto"))->click();
     runTicks(r, page, [] { return false; });
     QVERIFY(!page->Machine().Running());
     QVERIFY(!page->WizardTimer.isActive());
-    QCOMPARE(page->ButtonRozpocznijAuto->text(), QStringLiteral("START"));
-    const QString memo = page->MemoAutoadaptacja->toPlainText();
+    QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("ButtonRozpocznijAuto"))->text(),
+             QStringLiteral("START"));
+    const QString memo = page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText();
     const std::string_view failed = orventa::adapt::kWriteFailedText;
     QVERIFY2(memo.startsWith(QString::fromUtf8(failed.data(), qsizetype(failed.size()))), qPrintable(memo));
     QVERIFY(!memo.contains(text(MessageKey::MsgAdaptDone)));

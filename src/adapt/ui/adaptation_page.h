@@ -34,19 +34,12 @@ namespace orventa::adapt::ui {
 class AdaptationPage : public QWidget, public session::ui::Page, private TAdaptationDisplay {
     Q_OBJECT
 public:
+    explicit AdaptationPage(session::ControllerSession &session, QWidget *parent = nullptr);
+    ~AdaptationPage() override;
     locale::PageId pageId() const override { return locale::PageId::Adaptation; }
     // The start button and the prompt in the language chosen: "abort" while a run goes on.
     void retranslate() override;
-    explicit AdaptationPage(session::ControllerSession &session, QWidget *parent = nullptr);
-    ~AdaptationPage() override;
 
-    QTextEdit *MemoAutoadaptacja = nullptr;
-    QPushButton *ButtonRozpocznijAuto = nullptr;
-    QLabel *LabelPostepAd = nullptr;
-    QProgressBar *ProgressAd = nullptr;
-    live::ui::DialGauge *ObrotomierzAd = nullptr;
-    QLineEdit *EditObrotomierzAd = nullptr;
-    QGroupBox *GroupBoxAd = nullptr;
     // In the order of TResultBox.
     std::array<QLineEdit *, kResultBoxCount> ResultBoxes{};
     // The wizard timer of the current step.
@@ -80,6 +73,14 @@ signals:
     void bandsChanged();
 
 private:
+    QTextEdit *MemoAutoadaptacja = nullptr;
+    QPushButton *ButtonRozpocznijAuto = nullptr;
+    QLabel *LabelPostepAd = nullptr;
+    QProgressBar *ProgressAd = nullptr;
+    live::ui::DialGauge *ObrotomierzAd = nullptr;
+    QLineEdit *EditObrotomierzAd = nullptr;
+    QGroupBox *GroupBoxAd = nullptr;
+
     void syncTimer();
 
     // TAdaptationDisplay
