@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -83,6 +84,15 @@ public:
         if (writeObserver_)
             writeObserver_(write);
     }
+    // Who hears of every word-reading exchange: its request (RequestKey in link/exchanges.h) and the
+    // value the reply gave, none when the reply failed its tests (one observer; empty for none).
+    void SetWordReplyObserver(std::function<void(std::uint32_t, std::optional<std::uint16_t>)> observer) {
+        wordReplyObserver_ = std::move(observer);
+    }
+    void NotifyWordReply(std::uint32_t request, std::optional<std::uint16_t> value) const {
+        if (wordReplyObserver_)
+            wordReplyObserver_(request, value);
+    }
     // The controller identified itself: its versions are kept and it counts as answering.
     void RecordIdentity(Identity identity) {
         state_.HardwareVersion = identity.hardware;
@@ -135,6 +145,7 @@ private:
     std::uint64_t firstFailedSend_ = 0;
     std::function<void(const std::string &)> showMessage_;
     std::function<void(const TStoredWrite &)> writeObserver_;
+    std::function<void(std::uint32_t, std::optional<std::uint16_t>)> wordReplyObserver_;
 };
 
 } // namespace orventa::link

@@ -1,5 +1,6 @@
 // Confirmed reads: a value counts only when two clean replies agree, whatever the line does to single
 // replies (dropped, a byte flipped, stray bytes, a wrong echo, silence).
+#include "link/command_frame.h"
 #include "link/confirmed_read.h"
 #include "link/exchanges.h"
 #include "platform/memory_port.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 using namespace orventa;
@@ -124,5 +126,130 @@ TEST(ConfirmedRead, NeverAcceptsAWrongValueFromAFaultyLine) {
             EXPECT_EQ(*v, rig.ctl.memory.records[61]) << "seed " << seed;
         }
         EXPECT_GT(faults.counts().corrupted, 0);
+    }
+}
+
+namespace {
+
+// A device that answers every 'd' and 'L' frame with the next scripted reply, sent `delayUs` after
+// the request (an empty reply is none at all); other frames (writes) get no answer.
+struct LateDevice {
+    struct Reply {
+        std::vector<std::uint8_t> bytes;
+        std::int64_t delayUs = 1000;
+    };
+    platform::VirtualClock clock;
+    platform::MemoryPort port{clock};
+    link::TSerialLink link{port, clock};
+    std::deque<Reply> replies;
+    int asks = 0;
+    std::int64_t lineFreeUs = 0;
+
+    LateDevice() {
+        port.addDevice("COM1");
+        port.onWrite = [this](const std::uint8_t *b, std::size_t n) {
+            if (n != 6 || (b[0] != 'd' && b[0] != 'L'))
+                return;
+            ++asks;
+            if (replies.empty())
+                return;
+            const Reply reply = replies.front();
+            replies.pop_front();
+            if (reply.bytes.empty())
+                return;
+            // One transmitter: a reply follows the one before it.
+            lineFreeUs = std::max(clock.nowUs() + reply.delayUs, lineFreeUs + 1100);
+            port.deliver(reply.bytes, lineFreeUs);
+        };
+        link.OpenPort();
+    }
+};
+
+std::vector<std::uint8_t> cellReply(std::uint8_t value) {
+    return {'d', 0, 0, value, 0, ';'};
+}
+
+} // namespace
+
+TEST(ConfirmedRead, OnlyAnUnbrokenRunOfCleanRepliesIsKeptForTheCheck) {
+    // Three cells of column 0 read one after the other; what is kept for each afterwards.
+    struct Case {
+        const char *what;
+        std::vector<LateDevice::Reply> replies;
+        bool writeBetween, writeAfter;
+        std::vector<std::vector<std::uint16_t>> kept;
+    };
+    const std::vector<Case> cases = {
+        {"clean run", {{cellReply(10)}, {cellReply(11)}, {cellReply(12)}}, false, false, {{10}, {11}, {12}}},
+        // Cell 0's reply comes after its wait and fills cell 1's (whose own reply is lost): without an
+        // echo it would pass for cell 1's value.
+        {"a late reply ends the keeping",
+         {{cellReply(10), 60'000}, {}, {cellReply(12)}},
+         false,
+         false,
+         {{}, {}, {}}},
+        {"a reply with stray bytes ends the keeping",
+         {{cellReply(10)}, {{'d', 0, 0, 11, 0, ';', 0x55}}, {cellReply(12)}},
+         false,
+         false,
+         {{10}, {}, {}}},
+        {"a write between drops everything",
+         {{cellReply(10)}, {cellReply(11)}, {cellReply(12)}},
+         true,
+         false,
+         {{}, {}, {}}},
+        {"a write after the run drops everything",
+         {{cellReply(10)}, {cellReply(11)}, {cellReply(12)}},
+         false,
+         true,
+         {{}, {}, {}}},
+    };
+    for (const auto &c : cases) {
+        LateDevice d;
+        d.replies.assign(c.replies.begin(), c.replies.end());
+        link::TFirstReplies first(d.link);
+        first.Start();
+        for (std::uint8_t r = 0; r < 3; ++r) {
+            link::ExchangeMapCell(d.link, r, 0);
+            if (c.writeBetween && r == 0)
+                link::cmd::ParamWriteArm(d.link, 5);
+        }
+        if (c.writeAfter)
+            link::cmd::ParamWriteArm(d.link, 5);
+        first.Seal();
+        link::ExchangeMapCell(d.link, 0, 0); // heard no more once sealed
+        for (std::uint8_t r = 0; r < 3; ++r)
+            EXPECT_EQ(first.Take(link::RequestKey('L', r, 0)), c.kept[r]) << c.what << " cell " << int(r);
+        EXPECT_EQ(first.Size(), 0u) << c.what;
+    }
+}
+
+TEST(ConfirmedRead, AKeptReplyCountsAsTheFirstOfTwoAgreeing) {
+    struct Case {
+        const char *what;
+        std::uint16_t kept;
+        std::vector<std::vector<std::uint8_t>> replies;
+        std::optional<std::uint16_t> expected;
+        int asks;
+    };
+    const std::vector<Case> cases = {
+        {"agreeing reply", 2, {word(21, 2)}, 2, 1},
+        // A kept value the controller does not confirm is one vote like any other.
+        {"kept value flipped", 6, {word(21, 2), word(21, 2), word(21, 2)}, 2, 3},
+    };
+    for (const auto &c : cases) {
+        ScriptedDevice d;
+        d.replies.push_back(word(21, c.kept));
+        d.replies.insert(d.replies.end(), c.replies.begin(), c.replies.end());
+        link::TFirstReplies first(d.link);
+        first.Start();
+        link::ExchangeParameterWord(d.link, 21);
+        first.Seal();
+        d.asks = 0;
+        link::TConfirmedReader reader(d.link);
+        reader.CountFirstReplies(&first);
+        EXPECT_EQ(link::ConfirmParameterWord(reader, d.link, 21), c.expected) << c.what;
+        EXPECT_EQ(d.asks, c.asks) << c.what;
+        EXPECT_EQ(first.Size(), 0u) << c.what;
     }
 }
