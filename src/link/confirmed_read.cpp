@@ -3,14 +3,21 @@
 #include "link/exchanges.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
 namespace orventa::link {
 
-std::uint32_t ReceivedByteCount(const TSerialLink &link) {
-    return link.ReceivedTotal() + link.LastReadCount();
+namespace {
+// Drops what the driver holds; the number of bytes dropped.
+std::uint32_t dropQueued(TSerialLink &link) {
+    std::array<std::uint8_t, kScratchBufferSize> scratch;
+    std::uint32_t delivered = 0;
+    link.ReadQueued(scratch.data(), kScratchBufferSize, delivered);
+    return delivered;
 }
+} // namespace
 
 TFirstReplies::~TFirstReplies() {
     if (listening_)
@@ -21,7 +28,8 @@ void TFirstReplies::Start() {
     kept_.clear();
     sends_ = link_.SendCount();
     listening_ = true;
-    inStep_ = true;
+    // A reply still owed from before could fill the first wait.
+    inStep_ = !link_.ReplyOwed();
     link_.SetWordReplyObserver(
         [this](std::uint32_t request, std::optional<std::uint16_t> value) { heard(request, value); });
 }
@@ -86,23 +94,56 @@ TConfirmedReader::Confirm(std::uint32_t request,
     for (const std::uint16_t value : earlier)
         if (decided(value))
             return value;
-    for (int ask = 0; ask < MaxAsks && !Silent(); ++ask) {
-        // Bytes still queued (a late reply, stray bytes) would be taken for the start of this reply.
-        link_.DiscardQueued();
+    int resyncs = 0;
+    for (int ask = 0; ask < MaxAsks && !Silent();) {
+        if (link_.ReplyOwed()) {
+            if (resyncs++ == MaxAsks)
+                break;
+            resync(request);
+            continue;
+        }
+        // Bytes nobody asked for: stray bytes, or a late reply with perhaps another still to come.
+        if (dropQueued(link_) > 0) {
+            link_.SetReplyOwed(true);
+            continue;
+        }
         const auto value = exchange();
         ++asks_;
+        ++ask;
         const std::uint32_t received = ReceivedByteCount(link_);
-        silentRun_ = received == 0 ? silentRun_ + 1 : 0;
+        heardBytes(received);
         if (!value || received != kWordReplyLength) {
-            // A late or broken reply may still be on its way: let it arrive, so that the discard
-            // before the next ask clears it instead of it running into that reply.
-            link_.sleeper().sleepMs(SettleMs);
+            link_.SetReplyOwed(true);
             continue;
         }
         if (decided(*value))
             return value;
     }
     return std::nullopt;
+}
+
+void TConfirmedReader::waitForQuietLine() {
+    int quiet = 0;
+    for (int waited = 0; quiet < QuietMs && waited < QuietLimitMs; waited += kPollSleepMs) {
+        link_.sleeper().sleepMs(kPollSleepMs);
+        quiet = dropQueued(link_) > 0 ? 0 : quiet + kPollSleepMs;
+    }
+}
+
+void TConfirmedReader::resync(std::uint32_t request) {
+    waitForQuietLine();
+    // The record word asked changes from one attempt to the next, so that the reply to an earlier
+    // attempt, should it still come, does not pass for this one's; never the item's own word, whose
+    // replies may still be owed.
+    auto index = static_cast<std::uint8_t>(link_.SendCount() % 64);
+    if (RequestKey('P', index) == request)
+        index = static_cast<std::uint8_t>((index + 1) % 64);
+    ++resyncs_;
+    const auto value = ExchangeRecordWord(link_, index);
+    const std::uint32_t received = ReceivedByteCount(link_);
+    heardBytes(received);
+    if (value && received == kWordReplyLength)
+        link_.SetReplyOwed(false);
 }
 
 std::optional<std::uint16_t> ConfirmParameterWord(TConfirmedReader &reader, TSerialLink &link,

@@ -44,6 +44,10 @@ bool ValidWordReply(const TReceiveBuffer &b, bool complete, char letter, std::op
     return !echo || b[1] == *echo;
 }
 
+std::uint32_t ReceivedByteCount(const TSerialLink &link) {
+    return link.ReceivedTotal() + link.LastReadCount();
+}
+
 namespace {
 std::uint16_t wordValue(const TReceiveBuffer &b) {
     return static_cast<std::uint16_t>(b[2] * 256u + b[3]);
@@ -52,6 +56,8 @@ std::uint16_t wordValue(const TReceiveBuffer &b) {
 // The outcome of a word exchange, told to the link's observer.
 std::optional<std::uint16_t> told(TSerialLink &link, std::uint32_t request, bool valid, std::uint16_t value) {
     const auto result = valid ? std::optional<std::uint16_t>(value) : std::nullopt;
+    if (!valid || ReceivedByteCount(link) != kWordReplyLength)
+        link.SetReplyOwed(true);
     link.NotifyWordReply(request, result);
     return result;
 }

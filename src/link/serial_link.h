@@ -114,6 +114,11 @@ public:
     void ResetAutoTries() { state_.AutoTries = 0; }
     // The reply in the buffer failed an exchange's tests: ReplyComplete is cleared.
     void RejectReply() { replyComplete_ = false; }
+    // A reading exchange ended without exactly its reply, so that reply may still be on its way and,
+    // where replies carry no index, pass for a later request's. The word exchanges set it; only a
+    // reply that proves its position (link/confirmed_read.h) clears it.
+    bool ReplyOwed() const { return replyOwed_; }
+    void SetReplyOwed(bool owed) { replyOwed_ = owed; }
 
     // ---- The port and the wire ----
     void SelectPort(int index);
@@ -141,6 +146,7 @@ private:
     std::uint32_t lastReadCount_ = 0;
     std::uint32_t pollCount_ = 0;
     bool replyComplete_ = false;
+    bool replyOwed_ = false;
     std::uint64_t sendCount_ = 0;
     std::uint64_t firstFailedSend_ = 0;
     std::function<void(const std::string &)> showMessage_;
