@@ -67,13 +67,13 @@ public:
 
     // Asks made for one value before it is given up.
     int MaxAsks = 8;
-    // Asks in a row that brought no byte at all: the controller is taken as silent and every later
-    // Confirm gives up without asking.
+    // Asks in a row (for items or to bring the line back in step) that brought no byte at all: the
+    // controller is taken as silent and every later Confirm gives up without asking.
     int SilentLimit = 8;
     // After an exchange without its clean reply: the line is taken as quiet once no byte has come
     // for QuietMs (far longer than a reply takes on the wire), or after QuietLimitMs in all.
-    int QuietMs = 20;
-    int QuietLimitMs = 400;
+    int QuietMs = 40;
+    int QuietLimitMs = 100;
 
     // Runs `exchange` (one reading exchange on this link, asking `request`, a RequestKey) until two
     // clean replies agree; nullopt when MaxAsks passed without agreement or the controller has
@@ -96,7 +96,7 @@ private:
     // One attempt to bring the line back in step; `request` is the item being confirmed.
     void resync(std::uint32_t request);
     void waitForQuietLine();
-    // Counts a reply toward the silence of the controller.
+    // Counts a wait toward the silence of the controller.
     void heardBytes(std::uint32_t received) { silentRun_ = received == 0 ? silentRun_ + 1 : 0; }
 
     TSerialLink &link_;

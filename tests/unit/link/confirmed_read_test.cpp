@@ -95,7 +95,7 @@ TEST(ConfirmedRead, ASilentControllerIsGivenUpQuickly) {
     for (std::uint8_t i = 0; i < 64; ++i)
         EXPECT_FALSE(link::ConfirmParameterWord(reader, d.link, i).has_value());
     EXPECT_TRUE(reader.Silent());
-    // No further frames once silent, whether item asks or asks to get back in step.
+    // No further frames once silent, whether asks for items or asks to get back in step.
     EXPECT_EQ(d.port.written.size(), static_cast<std::size_t>(reader.SilentLimit));
 }
 
