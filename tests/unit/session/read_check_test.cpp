@@ -80,6 +80,10 @@ TEST(ReadCheck, FaultyLinesGiveTheControllersValuesOrNamedItems) {
                               check.UnconfirmedCells.size() + check.UnconfirmedBands.size())
                     << setting.what;
                 EXPECT_FALSE(check.Silent);
+                // A few bad replies cost asks, not items: bringing the line back in step after each
+                // leaves enough asks for every item.
+                EXPECT_TRUE(check.Confirmed())
+                    << setting.what << " seed " << seed << ": " << session::ItemList(check.Unconfirmed);
                 EXPECT_EQ(r.session.SerialNumber(), r.rig.ctl.memory.records[61]) << setting.what;
             }
 }
