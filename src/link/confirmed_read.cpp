@@ -132,12 +132,13 @@ void TConfirmedReader::waitForQuietLine() {
 
 void TConfirmedReader::resync(std::uint32_t request) {
     waitForQuietLine();
-    // The record word asked changes from one attempt to the next, so that the reply to an earlier
-    // attempt, should it still come, does not pass for this one's; never the item's own word, whose
-    // replies may still be owed.
+    // The record word asked changes from one attempt to the next (the frames sent count up), so
+    // that the reply to an earlier attempt, should it still come, does not pass for this one's; never
+    // the item's own word, whose replies may still be owed (half the words on, not the next word, which
+    // the next attempt asks).
     auto index = static_cast<std::uint8_t>(link_.SendCount() % 64);
     if (RequestKey('P', index) == request)
-        index = static_cast<std::uint8_t>((index + 1) % 64);
+        index = static_cast<std::uint8_t>((index + 32) % 64);
     ++resyncs_;
     const auto value = ExchangeRecordWord(link_, index);
     const std::uint32_t received = ReceivedByteCount(link_);
