@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # read_time.sh [ORVENTA-CLI] [ORVENTA-SIM] [RUNS]
 # The confirmed parameter read (`orventa-cli read-params`) against a simulator that paces its
-# bytes at 57600 8N1. The read confirms every item by a second reply, so its floor is the wire
-# time of two passes over the controller, about 2.0 s; the goal is 1.1 times that, 2.2 s
-# (READ_GOAL_S). Also printed: the frames the read exchanged (as the simulator counts them) and
-# their time on the wire at 6-byte requests and 6-byte replies, a lower bound. Median of RUNS.
+# bytes at 57600 8N1. Every item needs two agreeing replies: the full read's clean reply counts as
+# the first and the check after it asks each item once more, so its floor is the wire time of two
+# passes over the controller, about 2.0 s (one pass about 1.0 s); the goal is 1.1 times that,
+# 2.2 s (READ_GOAL_S). Also printed: the frames the read exchanged (as the simulator counts them,
+# about 430 on a clean line) and their time on the wire at 6-byte requests and 6-byte replies, a
+# lower bound, and the ratio to the two-pass floor. Median of RUNS.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD_DIR:-$here/../build/release}
@@ -39,6 +41,6 @@ line=$(awk '{ print $2 - $1, $3 }' "$results" | sort -n | awk '{ l[NR] = $0 } EN
 rm -f "$results"
 read -r seconds frames <<<"$line"
 awk -v s="$seconds" -v f="$frames" -v runs="$RUNS" 'BEGIN {
-    printf "read-params           %.2f s for %d frames (at least %.2f s on the wire); median of %d\n", s, f, f * 12 * 10 / 57600, runs
+    printf "read-params           %.2f s for %d frames (at least %.2f s on the wire); %.2f x the 2.0 s two-pass floor; median of %d\n", s, f, f * 12 * 10 / 57600, s / 2.0, runs
 }'
 figure "read-params, confirmed (2.0 s two-pass floor)" "$seconds" "${READ_GOAL_S:-2.2}" s

@@ -33,6 +33,8 @@ for setting in "--drop 0.05" "--corrupt 0.02" "--drop 0.03 --corrupt 0.02 --wron
             ok=$((ok + 1))
         elif [ "$rc" -eq 1 ] && [ ! -e "$out" ]; then
             refused=$((refused + 1))
+            # Why: a silent controller or the items without two agreeing replies.
+            echo "refused ($setting, seed $run): $(grep -m1 -v '^  \|^reading' "$WORK/$name.err" | sed 's/^orventa-cli: //' | cut -c1-110)" >&2
         else
             wrong=$((wrong + 1))
             echo "WRONG ($setting, seed $run): exit $rc" >&2

@@ -71,6 +71,7 @@ bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const se
 }
 
 bool ReadControllerChecked(CliConnection &connection, session::TReadCheck *check) {
+    connection.session().SetCountFirstReplies(true);
     connection.session().ReadAllParameters();
     std::fprintf(stderr, "  checking every item once more\n");
     const bool confirmed = ConfirmRead(connection, check);

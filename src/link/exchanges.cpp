@@ -44,50 +44,69 @@ bool ValidWordReply(const TReceiveBuffer &b, bool complete, char letter, std::op
     return !echo || b[1] == *echo;
 }
 
+std::uint32_t ReceivedByteCount(const TSerialLink &link) {
+    return link.ReceivedTotal() + link.LastReadCount();
+}
+
 namespace {
 std::uint16_t wordValue(const TReceiveBuffer &b) {
     return static_cast<std::uint16_t>(b[2] * 256u + b[3]);
+}
+
+// The outcome of a word exchange, told to the link's observer.
+std::optional<std::uint16_t> told(TSerialLink &link, std::uint32_t request, bool valid, std::uint16_t value) {
+    const auto result = valid ? std::optional<std::uint16_t>(value) : std::nullopt;
+    if (!valid || ReceivedByteCount(link) != kWordReplyLength)
+        link.SetReplyOwed(true);
+    link.NotifyWordReply(request, result);
+    return result;
+}
+
+std::optional<std::uint8_t> narrowed(std::optional<std::uint16_t> value) {
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
 }
 } // namespace
 
 std::optional<std::uint16_t> ExchangeParameterWord(TSerialLink &link, std::uint8_t index) {
     cmd::ParamRead(link, index);
     link.ReceiveReply(6);
-    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', index))
-        return std::nullopt;
-    return wordValue(link.ReceiveBuffer());
+    return told(link, RequestKey('d', index),
+                ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', index),
+                wordValue(link.ReceiveBuffer()));
 }
 
 std::optional<std::uint16_t> ExchangeRecordWord(TSerialLink &link, std::uint8_t index) {
     cmd::RecordRead(link, index);
     link.ReceiveReply(6);
-    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'e', index))
-        return std::nullopt;
-    return wordValue(link.ReceiveBuffer());
+    return told(link, RequestKey('P', index),
+                ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'e', index),
+                wordValue(link.ReceiveBuffer()));
 }
 
 std::optional<std::uint16_t> ExchangeMapWord(TSerialLink &link, std::uint8_t index) {
     cmd::MapWordRead(link, index);
     link.ReceiveReply(5);
-    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt))
-        return std::nullopt;
-    return wordValue(link.ReceiveBuffer());
+    return told(link, RequestKey('}', index),
+                ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt),
+                wordValue(link.ReceiveBuffer()));
 }
 
 std::optional<std::uint8_t> ExchangeMapCell(TSerialLink &link, std::uint8_t a, std::uint8_t b) {
     cmd::MapCellRead(link, a, b);
     link.ReceiveReply(5);
-    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt))
-        return std::nullopt;
-    return link.ReceiveBuffer()[3];
+    return narrowed(told(link, RequestKey('L', a, b),
+                         ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt),
+                         link.ReceiveBuffer()[3]));
 }
 
 std::optional<std::uint8_t> ExchangeBand(TSerialLink &link, std::uint8_t index) {
     cmd::BandRead(link, index);
     link.ReceiveReply(5);
-    if (!ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt))
-        return std::nullopt;
-    return link.ReceiveBuffer()[3];
+    return narrowed(told(link, RequestKey('2', index, index),
+                         ValidWordReply(link.ReceiveBuffer(), link.ReplyComplete(), 'd', std::nullopt),
+                         link.ReceiveBuffer()[3]));
 }
 
 } // namespace orventa::link

@@ -28,6 +28,19 @@ LiveReplyResult ExchangeLive(TSerialLink &link, LiveWords &words);
 // pause 20; 'I'; 5 bytes; [0]='I', [4]=';', complete. Clears ReplyComplete on failure.
 std::optional<Identity> ExchangeIdentify(TSerialLink &link);
 
+// Every reading reply but the live one is six bytes on the wire.
+inline constexpr std::uint32_t kWordReplyLength = 6;
+
+// Bytes the last ReceiveReply took in, the poll that ended it included.
+std::uint32_t ReceivedByteCount(const TSerialLink &link);
+
+// A reading request as one number: its command letter and its argument bytes.
+constexpr std::uint32_t RequestKey(char letter, std::uint8_t a, std::uint8_t b = 0) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(letter)) << 16 | std::uint32_t{a} << 8 | b;
+}
+
+// Each word exchange below tells the link's word-reply observer its request and outcome, and marks
+// a reply owed (TSerialLink::ReplyOwed) when its wait did not bring exactly one clean reply.
 // 'd' i; 6 bytes; [0]='d', [5]=';', complete, echo [1]=i; value [2]*256+[3], unsigned.
 std::optional<std::uint16_t> ExchangeParameterWord(TSerialLink &link, std::uint8_t index);
 // 'P' i; 6 bytes; [0]='e', [5]=';', complete, echo [1]=i.

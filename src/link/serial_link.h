@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -83,6 +84,15 @@ public:
         if (writeObserver_)
             writeObserver_(write);
     }
+    // Who hears of every word-reading exchange: its request (RequestKey in link/exchanges.h) and the
+    // value the reply gave, none when the reply failed its tests (one observer; empty for none).
+    void SetWordReplyObserver(std::function<void(std::uint32_t, std::optional<std::uint16_t>)> observer) {
+        wordReplyObserver_ = std::move(observer);
+    }
+    void NotifyWordReply(std::uint32_t request, std::optional<std::uint16_t> value) const {
+        if (wordReplyObserver_)
+            wordReplyObserver_(request, value);
+    }
     // The controller identified itself: its versions are kept and it counts as answering.
     void RecordIdentity(Identity identity) {
         state_.HardwareVersion = identity.hardware;
@@ -104,6 +114,11 @@ public:
     void ResetAutoTries() { state_.AutoTries = 0; }
     // The reply in the buffer failed an exchange's tests: ReplyComplete is cleared.
     void RejectReply() { replyComplete_ = false; }
+    // A reading exchange ended without exactly its reply, so that reply may still be on its way and,
+    // where replies carry no index, pass for a later request's. The word exchanges set it; only a
+    // reply that proves its position (link/confirmed_read.h) clears it.
+    bool ReplyOwed() const { return replyOwed_; }
+    void SetReplyOwed(bool owed) { replyOwed_ = owed; }
 
     // ---- The port and the wire ----
     void SelectPort(int index);
@@ -131,10 +146,12 @@ private:
     std::uint32_t lastReadCount_ = 0;
     std::uint32_t pollCount_ = 0;
     bool replyComplete_ = false;
+    bool replyOwed_ = false;
     std::uint64_t sendCount_ = 0;
     std::uint64_t firstFailedSend_ = 0;
     std::function<void(const std::string &)> showMessage_;
     std::function<void(const TStoredWrite &)> writeObserver_;
+    std::function<void(std::uint32_t, std::optional<std::uint16_t>)> wordReplyObserver_;
 };
 
 } // namespace orventa::link

@@ -140,6 +140,8 @@ private:
 } // namespace
 
 void ControllerSession::ReadAllParameters() {
+    if (countFirstReplies_)
+        firstReplies_.Start();
     {
         TransferScope transfer(journal_);
         auto context = TransferContext();
@@ -167,11 +169,18 @@ std::optional<library::ControllerState> ControllerSession::recordedState() const
 }
 
 TReadCheck ControllerSession::ConfirmRead(const TReadScope &scope) {
+    TReadCheck check = confirmRead(scope);
+    firstReplies_.Clear();
+    return check;
+}
+
+TReadCheck ControllerSession::confirmRead(const TReadScope &scope) {
     TReadCheck check;
+    firstReplies_.Seal();
     {
         TransferScope transfer(journal_);
         check = ConfirmControllerRead(
-            TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_}, scope);
+            TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_, &firstReplies_}, scope);
     }
     resetEditHistory();
     return check;
@@ -453,9 +462,10 @@ void ControllerSession::confirmFullRead() {
     display_->SetProgressMaximum(static_cast<int>(std::size(scopes)));
     TUnconfirmedItems unconfirmed;
     for (const TReadScope &scope : scopes) {
-        unconfirmed.Add(ConfirmRead(scope));
+        unconfirmed.Add(confirmRead(scope));
         display_->StepProgress();
     }
+    firstReplies_.Clear();
     // The pages again, from the confirmed values; the set is in place before they are shown.
     const link::TConnectionState &state = link_.State();
     factoryTexts_ =

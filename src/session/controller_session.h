@@ -155,6 +155,9 @@ public:
     // agree, shows the confirmed values, and only then runs the car-data check. What stays
     // unconfirmed is kept until the next full read or file view; screens show no number for it.
     void SetConfirmFullReads(bool on) { confirmFullReads_ = on; }
+    // The clean replies of each full read count as the first of the two agreeing replies its check
+    // needs (link::TFirstReplies): on a clean line the check asks once per item instead of twice.
+    void SetCountFirstReplies(bool on) { countFirstReplies_ = on; }
     const TUnconfirmedItems &Unconfirmed() const { return unconfirmed_; }
     void WriteAllParameters();
     void ApplyFactoryDefaults();
@@ -238,6 +241,8 @@ private:
     void confirmFullRead();
     params::FileStatus loadParameterFile(const std::filesystem::path &file, library::EventKind kind,
                                          const std::string &what);
+    // ConfirmRead's check, counting what the first replies kept hold.
+    TReadCheck confirmRead(const TReadScope &scope);
     void observeStored(const link::TStoredWrite &write);
     void resetEditHistory();
     void storeAndWrite(EditTarget target, int index, std::int32_t value);
@@ -260,6 +265,8 @@ private:
     std::vector<int> unansweredWords_;
     std::vector<std::string> unansweredItems_;
     bool confirmFullReads_ = false;
+    bool countFirstReplies_ = false;
+    link::TFirstReplies firstReplies_{link_};
     TUnconfirmedItems unconfirmed_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;

@@ -16,7 +16,9 @@ struct Checker {
     link::TConfirmedReader reader;
     TReadCheck result;
 
-    explicit Checker(const TReadTargets &targets) : t(targets), reader(targets.Link) {}
+    explicit Checker(const TReadTargets &targets) : t(targets), reader(targets.Link) {
+        reader.CountFirstReplies(targets.FirstReplies);
+    }
 
     // Records the outcome of one item; true when `confirmed` holds a value different from `held`.
     template <typename T>
@@ -42,9 +44,10 @@ struct Checker {
             for (int i = 0; i < params::kParameterWordCount; ++i)
                 words.push_back(i);
         for (const int i : words) {
-            const auto value = link::ConfirmParameterWord(reader, t.Link, u8(i));
-            // The working-time counters run on between two reads: a newer value is no correction.
+            // The working-time counters run on between two reads: a newer value is no correction, and
+            // the full read's value is no vote.
             const bool counter = i >= params::word::PetrolTimeHigh && i <= params::word::GasTimeLow;
+            const auto value = link::ConfirmParameterWord(reader, t.Link, u8(i), !counter);
             if (counter && value) {
                 t.Image[i] = params::WidenWord(i, *value);
                 continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The check that follows a full read when the result must be trusted (the terminal tool writes it to a
 // file, compares it, or reports a write as taken). Every item is asked again until two clean replies
-// agree (link/confirmed_read.h); a held value the first pass got wrong is replaced by the confirmed
-// one, and an item that never gives two agreeing replies is named. The full read itself keeps its
+// agree (link/confirmed_read.h); a clean reply the full read kept counts as the first of them. A held
+// value the first pass got wrong is replaced by the confirmed one, and an item that never gives two
+// agreeing replies is named. The full read itself keeps its
 // own sequence; this check only repeats reading commands after it.
 
 #include "link/confirmed_read.h"
@@ -26,6 +27,8 @@ struct TReadTargets {
     service::TCarData &CarData;
     std::uint16_t &SerialNumber;
     const text::TDecimalSeparators &Separators;
+    // Clean replies of the full read, each counted as an item's first reply (none when null).
+    link::TFirstReplies *FirstReplies = nullptr;
 };
 
 struct TReadScope {

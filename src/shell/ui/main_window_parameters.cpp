@@ -62,8 +62,10 @@ void MainWindow::buildParameterPages() {
     parameterDisplay_->Next = this;
     parameterDisplay_->CarDialog = carDataDialog_;
     parameterDisplay_->Unconfirmed = &session_->Unconfirmed();
-    // Every full read of the window is checked before the fitter sees its values.
+    // Every full read of the window is checked before the fitter sees its values; the read's own
+    // clean replies count as the first of each item's two.
     session_->SetConfirmFullReads(true);
+    session_->SetCountFirstReplies(true);
     // The last step of a full read while the car record was never saved. Declining closes the
     // window after the read has returned, through the normal closing steps.
     parameterDisplay_->CarDataNotSavedPrompt = [this] {

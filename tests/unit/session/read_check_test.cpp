@@ -66,34 +66,61 @@ TEST(ReadCheck, FaultyLinesGiveTheControllersValuesOrNamedItems) {
         {"corrupt 2 %", {.corrupt = 0.02}},
         {"mixed", {.drop = 0.05, .corrupt = 0.05, .wrongEcho = 0.02, .unsolicited = 0.02}},
     };
-    for (const auto &setting : settings)
-        for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-            auto options = setting.options;
-            options.seed = seed;
-            CheckRig r(options);
-            const auto check = r.readAndCheck();
-            EXPECT_EQ(r.wrongConfirmedItems(check), 0) << setting.what << " seed " << seed;
-            EXPECT_EQ(check.Unconfirmed.size(), check.UnconfirmedWords.size() + check.UnconfirmedAxis.size() +
-                                                    check.UnconfirmedCells.size() +
-                                                    check.UnconfirmedBands.size())
-                << setting.what;
-            EXPECT_FALSE(check.Silent);
-            EXPECT_EQ(r.session.SerialNumber(), r.rig.ctl.memory.records[61]) << setting.what;
-        }
+    for (const bool countFirst : {false, true})
+        for (const auto &setting : settings)
+            for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+                auto options = setting.options;
+                options.seed = seed;
+                CheckRig r(options);
+                r.session.SetCountFirstReplies(countFirst);
+                const auto check = r.readAndCheck();
+                EXPECT_EQ(r.wrongConfirmedItems(check), 0) << setting.what << " seed " << seed;
+                EXPECT_EQ(check.Unconfirmed.size(),
+                          check.UnconfirmedWords.size() + check.UnconfirmedAxis.size() +
+                              check.UnconfirmedCells.size() + check.UnconfirmedBands.size())
+                    << setting.what;
+                EXPECT_FALSE(check.Silent);
+                // A few bad replies cost asks, not items: bringing the line back in step after each
+                // leaves enough asks for every item.
+                EXPECT_TRUE(check.Confirmed())
+                    << setting.what << " seed " << seed << ": " << session::ItemList(check.Unconfirmed);
+                EXPECT_EQ(r.session.SerialNumber(), r.rig.ctl.memory.records[61]) << setting.what;
+            }
 }
 
 TEST(ReadCheck, CorruptedFirstReadIsCorrectedAndNamed) {
     // Corruption only: every reply arrives, so the check confirms everything and repairs what the
     // full read took from a flipped byte.
     int corrected = 0;
-    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
         CheckRig r({.corrupt = 0.05, .seed = seed});
+        r.session.SetCountFirstReplies(seed > 5);
         const auto check = r.readAndCheck();
         EXPECT_TRUE(check.Confirmed()) << "seed " << seed;
         EXPECT_EQ(r.wrongConfirmedItems(check), 0);
         corrected += static_cast<int>(check.Corrected.size());
     }
     EXPECT_GT(corrected, 0); // the full read alone would have kept wrong values
+}
+
+TEST(ReadCheck, OnACleanLineTheFullReadsRepliesCountAndEachItemIsAskedOnceMore) {
+    // 64 words, 17 axis points, 84 cells, 12 bands and 3 record words; the four working-time counters
+    // run on and are asked twice when the full read's replies count.
+    for (const bool countFirst : {true, false}) {
+        CheckRig r({});
+        r.session.SetCountFirstReplies(countFirst);
+        const auto check = r.readAndCheck();
+        EXPECT_TRUE(check.Confirmed()) << countFirst;
+        EXPECT_EQ(check.Asks, countFirst ? 180 + 4 : 2 * 180);
+        EXPECT_EQ(r.wrongConfirmedItems(check), 0) << countFirst;
+    }
+    // Replies late by more than a wait: the full read's map values are the previous item's, none is kept
+    // and nothing wrong is confirmed.
+    CheckRig late({.delayMs = 50});
+    late.session.SetCountFirstReplies(true);
+    const auto check = late.readAndCheck();
+    EXPECT_EQ(late.wrongConfirmedItems(check), 0);
+    EXPECT_FALSE(check.Confirmed());
 }
 
 TEST(ReadCheck, ControllerFallingSilentHalfwayNamesEverythingAfter) {
