@@ -7,7 +7,8 @@
 # Figures: one live frame's display update with the readings and the oscilloscope page in front
 # (median and 99th percentile, in memory); the desktop program's frame rate and processor share
 # against orventa-sim --baud-timing on the readings, the oscilloscope and a page without live
-# displays, and on its built-in simulator (--simulate); the window shown after the splash wait;
+# displays, with the window minimised (readings page current), and on its built-in simulator
+# (--simulate); the window shown after the splash wait;
 # the confirmed parameter read against its wire floor.
 #
 # BUILD_DIR=<dir> uses an already configured build directory instead of the preset's;
@@ -69,6 +70,7 @@ LABEL="readings page" CPU_OUT="$cpu_file" "$here/window_rate.sh" "$app" "$sim" "
 external=$(cat "$cpu_file")
 LABEL="oscilloscope page" "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet2
 LABEL="page without live displays" CPU_GOAL=2 "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet3
+LABEL="window minimised" CPU_GOAL=2 MINIMIZED=1 "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet1
 echo "== the desktop program on its built-in simulator, readings page"
 LABEL="built-in simulator" SIMULATE=1 CPU_GOAL=$(awk -v e="$external" 'BEGIN { print e + 2 }') \
     CPU_OUT="$cpu_file" "$here/window_rate.sh" "$app" "$sim" "$seconds" TabSheet1

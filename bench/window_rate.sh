@@ -3,11 +3,12 @@
 # The desktop program against a simulator that paces its bytes at 57600 8N1: the program answers
 # Yes to autodetection, connects, reads the parameters and polls; from the first accepted frame on,
 # for SECONDS, it counts the live ticks (--stats-after) and reports the frame rate against the
-# nominal 40 a second (one poll every 25 ms), its processor time as a share of one core, and its
-# peak memory, with the page PAGE in front (TabSheet1, the readings, by default). Offscreen unless
+# nominal 40 a second (one poll every 25 ms), its processor time as a share of one core, its
+# peak memory and the widgets it painted, with the page PAGE in front (TabSheet1, the readings, by default). Offscreen unless
 # DISPLAY_MODE=xvfb (then under xvfb-run).
 # SIMULATE=1 runs the program on its built-in simulator (--simulate, the simulator's thread counted
-# in the program's processor time) instead of orventa-sim. CPU_GOAL (percent of one core, 4 by
+# in the program's processor time) instead of orventa-sim. MINIMIZED=1 brings the window up
+# minimised (--minimized), PAGE still the current page. CPU_GOAL (percent of one core, 4 by
 # default) is the processor share's goal; LABEL names the run in the figures.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +36,7 @@ fi
 
 run=(timeout $((SECONDS_MEASURED + 120)) "$APP" "${source_of_frames[@]}" --autodetect yes --page "$PAGE"
      --stats-after $((SECONDS_MEASURED * 1000)))
+[ "${MINIMIZED:-0}" = 1 ] && run+=(--minimized)
 if [ "${DISPLAY_MODE:-offscreen}" = xvfb ]; then
     run=(xvfb-run -a "${run[@]}")
 else
@@ -50,9 +52,11 @@ summary=$(grep '^accepted ' "$work/app.out" | tail -n 1)
 rate=$(sed -n 's/.* rate \([0-9.]*\)\/s.*/\1/p' <<<"$summary")
 cpu=$(sed -n 's/.* cpu \([0-9.]*\)%.*/\1/p' <<<"$summary")
 rss=$(sed -n 's/.* maxrss \([0-9]*\) kB.*/\1/p' <<<"$summary")
+paints=$(sed -n 's/.* paints \([0-9]*\).*/\1/p' <<<"$summary")
 echo "$summary"
-awk -v rate="$rate" -v rss="$rss" -v s="$SECONDS_MEASURED" -v label="$LABEL" 'BEGIN {
-    printf "window frames/s %.1f of nominal 40.0 over %d s, %s; peak memory %.1f MB\n", rate, s, label, rss / 1024
+awk -v rate="$rate" -v rss="$rss" -v s="$SECONDS_MEASURED" -v label="$LABEL" -v paints="${paints:-?}" 'BEGIN {
+    printf "window frames/s %.1f of nominal 40.0 over %d s, %s; peak memory %.1f MB; %s widgets painted\n",
+        rate, s, label, rss / 1024, paints
 }'
 figure_at_least "window frames/s, $LABEL" "$rate" 38 "/s"
 figure "window cpu, $LABEL" "$cpu" "${CPU_GOAL:-4}" "%"

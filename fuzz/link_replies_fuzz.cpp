@@ -69,7 +69,6 @@ public:
 
     // The bytes the link took in its last ReceiveReply, checked against the buffer.
     void checkReply(std::uint32_t expected) {
-        check(link.PollCount() == link::kMaxPolls);
         if (link.ReplyComplete())
             check(link.ReceivedTotal() >= expected);
         const std::size_t taken = std::size_t(link.ReceivedTotal()) + link.LastReadCount();

@@ -90,6 +90,12 @@ void PtySimulator::sendPaced(const std::vector<std::uint8_t> &bytes) {
         return start + std::chrono::microseconds(std::llround(double(index) * kByteUs));
     };
     const auto lastDue = byteDue(bytes.size() - 1);
+    if (options_.wholeReplyOnTime) {
+        std::this_thread::sleep_until(lastDue);
+        if (!stopRequested_)
+            pty_->writeAllMaster(bytes.data(), bytes.size());
+        return;
+    }
     std::size_t sent = 0;
     while (sent < bytes.size() && !stopRequested_) {
         const auto now = Clock::now();

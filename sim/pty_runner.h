@@ -10,7 +10,9 @@
 //
 // Each frame is answered about `replyLatencyUs` after it came in, plus any delay of the fault
 // options. With `baudTiming` the reply leaves byte by byte at 57600 baud 8N1 (one byte per
-// 173.6 us), as from a real controller; without it the reply is written in one piece.
+// 173.6 us), as from a real controller; without it the reply is written in one piece. With
+// `baudTiming` and `wholeReplyOnTime` the reply is written in one piece when its last byte would
+// be through: a reader sees it complete when it would have, for one wake-up of the simulator.
 
 #include "sim/controller.h"
 #include "sim/faults.h"
@@ -32,6 +34,7 @@ struct PtySimulatorOptions {
     ControllerOptions controller;
     FaultOptions faults;
     bool baudTiming = false;
+    bool wholeReplyOnTime = false;
     std::int64_t replyLatencyUs = 500;
     // When not empty, a symbolic link to the slave device is made here (and removed on stop).
     std::string linkPath;

@@ -70,25 +70,46 @@ bool TSerialLink::ReadQueued(std::uint8_t *destination, std::uint32_t maximum, s
     return true;
 }
 
+std::uint32_t PollsBeforeReplyCanBeWhole(std::uint32_t expected) {
+    const std::uint64_t wireUs = std::uint64_t(expected) * kByteTimeUs;
+    const std::uint64_t pollUs = std::uint64_t(kPollSleepMs) * 1000;
+    const auto polls = static_cast<std::uint32_t>((wireUs + pollUs - 1) / pollUs);
+    return std::clamp<std::uint32_t>(polls, 1, kMaxPolls);
+}
+
+void TSerialLink::ReadAndKeep(std::uint32_t reads) {
+    lastReadCount_ = 0;
+    for (std::uint32_t n = 0; n < reads; ++n) {
+        std::uint32_t delivered = 0;
+        ReadQueued(scratchBuffer_.data(), kScratchBufferSize, delivered);
+        // Only what fits in the receive buffer is kept; the rest is still counted.
+        const std::uint32_t at = receivedTotal_ + lastReadCount_;
+        if (at < kReceiveBufferSize)
+            std::memcpy(receiveBuffer_.data() + at, scratchBuffer_.data(),
+                        std::min(kReceiveBufferSize - at, std::size_t(delivered)));
+        lastReadCount_ += delivered;
+        if (delivered < kScratchBufferSize)
+            return; // the driver is empty
+    }
+}
+
 bool TSerialLink::ReceiveReply(std::uint32_t expected) {
     receivedTotal_ = 0;
     replyComplete_ = false;
-    pollCount_ = 0;
     lastReadCount_ = 0;
-    while (pollCount_ < kMaxPolls) {
+    // The line cannot bring the whole reply before its wire time: the polls up to then are one wait
+    // and their reads are made together at its end, so a reply costs a few wake-ups instead of one
+    // every poll. A poll still confirms the count one poll after the read that completed it.
+    std::uint32_t polls = 0;
+    while (polls < kMaxPolls) {
         receivedTotal_ += lastReadCount_;
-        sleeper_.sleepMs(kPollSleepMs);
-        ++pollCount_;
-        ReadQueued(scratchBuffer_.data(), kScratchBufferSize, lastReadCount_);
-        // Only what fits in the receive buffer is kept; the rest is still counted.
-        if (receivedTotal_ < kReceiveBufferSize) {
-            const std::uint32_t room = kReceiveBufferSize - receivedTotal_;
-            std::memcpy(receiveBuffer_.data() + receivedTotal_, scratchBuffer_.data(),
-                        std::min(room, lastReadCount_));
-        }
+        const std::uint32_t step = polls == 0 ? PollsBeforeReplyCanBeWhole(expected) : 1;
+        sleeper_.sleepMs(kPollSleepMs * static_cast<int>(step));
+        polls += step;
+        ReadAndKeep(step);
         if (receivedTotal_ >= expected) {
-            pollCount_ = kMaxPolls;
             replyComplete_ = true;
+            break;
         }
     }
     return replyComplete_;

@@ -38,8 +38,14 @@ inline constexpr std::size_t kReceiveBufferSize = 128;
 inline constexpr std::size_t kScratchBufferSize = 768;
 inline constexpr std::uint32_t kMaxPolls = 21;
 inline constexpr int kPollSleepMs = 2;
+// One byte on the line at 57600 baud 8N1 (ten bits), in microseconds, rounded down.
+inline constexpr std::uint32_t kByteTimeUs = 173;
 
 using TReceiveBuffer = std::array<std::uint8_t, kReceiveBufferSize>;
+
+// The receive polls that pass before a reply of `expected` bytes can have fully come in over the
+// line (at least one, at most every poll).
+std::uint32_t PollsBeforeReplyCanBeWhole(std::uint32_t expected);
 
 // Name shown for port index 0..7: "COM1" .. "COM8".
 std::string PortNameForIndex(int index);
@@ -63,7 +69,6 @@ public:
     // Bytes counted by the last ReceiveReply before its last poll, and what that last poll read.
     std::uint32_t ReceivedTotal() const { return receivedTotal_; }
     std::uint32_t LastReadCount() const { return lastReadCount_; }
-    std::uint32_t PollCount() const { return pollCount_; }
     // The last ReceiveReply counted the expected number of bytes (and no exchange rejected it since).
     bool ReplyComplete() const { return replyComplete_; }
     // Frames handed to SendBytes so far, and the number (1-based) of the first one the port refused:
@@ -135,6 +140,10 @@ public:
     platform::SerialPort &port() { return port_; }
 
 private:
+    // The reads of `reads` polls made at once: each takes what the driver holds, appended after the
+    // bytes counted so far; they stop at the first that leaves the driver empty.
+    void ReadAndKeep(std::uint32_t reads);
+
     platform::SerialPort &port_;
     platform::Sleeper &sleeper_;
 
@@ -144,7 +153,6 @@ private:
     std::array<std::uint8_t, kScratchBufferSize> scratchBuffer_{};
     std::uint32_t receivedTotal_ = 0;
     std::uint32_t lastReadCount_ = 0;
-    std::uint32_t pollCount_ = 0;
     bool replyComplete_ = false;
     bool replyOwed_ = false;
     std::uint64_t sendCount_ = 0;

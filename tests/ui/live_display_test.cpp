@@ -34,6 +34,7 @@ private slots:
     void fuelButtonsAndMenuSendTheirCommands();
     void errorLedReportAndClear();
     void barLengthFollowsTheValue();
+    void windowAwayLeavesDisplaysUntilBack();
 };
 
 void LiveDisplayTest::readingsReachNamedFieldsInTheirFormats() {
@@ -339,6 +340,56 @@ void LiveDisplayTest::barLengthFollowsTheValue() {
                                     .arg(length)
                                     .arg(track)));
         }
+    }
+}
+
+namespace {
+
+// Paint events of every widget while it lives.
+struct PaintCounter : QObject {
+    int count = 0;
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// Minimised or hidden, the window lays out and paints nothing live; back, it shows the latest frame
+// at once, before the next tick.
+void LiveDisplayTest::windowAwayLeavesDisplaysUntilBack() {
+    WindowRig r;
+    auto *petrol = r.named<orventa::live::ui::TraceView>(QStringLiteral("PaintBoxOscyloskopInjBenz"));
+    auto *rpm = qobject_cast<QLineEdit *>(r.fieldLabelled(QStringLiteral("RPM")));
+    QVERIFY(rpm);
+    r.window.show();
+    r.connectCom1();
+    r.poll(2);
+    const auto latest = [&r] { return QString::fromStdString(r.window.Dashboard().EditRPM); };
+    QCOMPARE(rpm->text(), latest());
+    for (const bool minimise : {true, false}) {
+        QCoreApplication::processEvents(); // what was in view is painted
+        const int pictures = petrol->picturesShown();
+        const QString shown = rpm->text();
+        if (minimise)
+            r.window.showMinimized();
+        else
+            r.window.hide();
+        QSignalSpy changes(rpm, &QLineEdit::textChanged);
+        PaintCounter paints;
+        r.poll(8);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(rpm->text(), shown);
+        QCOMPARE(petrol->picturesShown(), pictures);
+        r.window.showNormal();
+        QCOMPARE(rpm->text(), latest());
+        QCOMPARE(petrol->picturesShown(), pictures + 1);
+        r.poll(1);
+        QCOMPARE(petrol->picturesShown(), pictures + 2);
     }
 }
 

@@ -76,7 +76,6 @@ void GaugeWidget::paintEvent(QPaintEvent *) {
         layer.setRenderHint(QPainter::TextAntialiasing);
         drawStatic(layer, QRectF(QPointF(0, 0), QSizeF(size())));
         cacheValid_ = true;
-        ++staticBuilds_;
     }
     drawnFraction_ = fraction();
     QPainter painter(this);

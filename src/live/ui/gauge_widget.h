@@ -19,8 +19,6 @@ public:
     void setRange(double minimum, double maximum);
     // The position of the value on the range, 0..1 (clamped).
     double fraction() const;
-    // How many times the static layer was rebuilt (a resize or a range change rebuilds it).
-    int staticBuilds() const { return staticBuilds_; }
 
 public slots:
     void setValue(double value);
@@ -43,7 +41,6 @@ private:
     double drawnFraction_ = 0.0; // the position the last paint showed or the last update asked for
     QPixmap cache_;
     bool cacheValid_ = false;
-    int staticBuilds_ = 0;
 };
 
 } // namespace orventa::live::ui

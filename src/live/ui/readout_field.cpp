@@ -85,6 +85,9 @@ QLineEdit *makeReadout(const QString &objectName, const QString &widest, QWidget
     field->setFocusPolicy(Qt::NoFocus); // a readout never takes the keys
     QFont f = field->font();
     f.setBold(true);
+    // Numbers and short words need no complex shaping: laying out a value that changes 40 times a
+    // second then costs a fraction (scripts that need shaping still get it).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     field->setFont(f);
     field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // A light palette's fields get a cooler white; a dark palette keeps its own base under its text.

@@ -12,8 +12,6 @@ class ThermometerGauge : public GaugeWidget {
 public:
     explicit ThermometerGauge(QWidget *parent = nullptr);
 
-    QColor columnColour() const { return colour_; }
-
     QSize sizeHint() const override { return {70, 200}; }
     QSize minimumSizeHint() const override { return {44, 100}; }
 

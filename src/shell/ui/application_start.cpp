@@ -100,7 +100,10 @@ int RunDesktopProgram(int argc, char **argv) {
         std::unique_ptr<sim::PtySimulator> simulator;
         if (options->simulate) {
             sim::PtySimulatorOptions simulatorOptions;
-            simulatorOptions.baudTiming = true; // replies at the pace of a real controller
+            // Replies at the pace of a real controller, each written whole when its last byte is
+            // due: the simulator's thread spends this program's processor time.
+            simulatorOptions.baudTiming = true;
+            simulatorOptions.wholeReplyOnTime = true;
             simulator = std::make_unique<sim::PtySimulator>(simulatorOptions);
             if (!simulator->start()) {
                 fail(QStringLiteral("cannot start the built-in simulator: %1")
@@ -142,7 +145,10 @@ int RunDesktopProgram(int argc, char **argv) {
         const int splashLeftMs = std::max(0, SplashWindow::kShowMs - int(splashClock.elapsed()));
         QTimer::singleShot(splashLeftMs, Qt::PreciseTimer, &mainWindow, [&] {
             splash.reset();
-            mainWindow.show();
+            if (options->minimized)
+                mainWindow.showMinimized();
+            else
+                mainWindow.show();
             if (!options->file.isEmpty()) // after the first activation, which the show schedules
                 QTimer::singleShot(0, &mainWindow,
                                    [&mainWindow, file = options->file] { mainWindow.OpenFile(file); });

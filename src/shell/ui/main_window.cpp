@@ -50,6 +50,8 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+#include <array>
 #include <cstdio>
 
 namespace orventa::shell::ui {
@@ -303,8 +305,17 @@ void MainWindow::MainPageChanged(int index) {
 
 void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    if (windowAway_) {
+        windowAway_ = false;
+        showLatestFrame();
+    }
     if (!firstActivationDone_)
         QTimer::singleShot(0, this, &MainWindow::FormActivate);
+}
+
+void MainWindow::hideEvent(QHideEvent *event) {
+    QMainWindow::hideEvent(event);
+    windowAway_ = true;
 }
 
 void MainWindow::changeEvent(QEvent *event) {
@@ -318,6 +329,18 @@ void MainWindow::changeEvent(QEvent *event) {
         for (session::ui::Page *page : pageViews_)
             page->retranslate();
         RetranslateMenuTips(*this, portMap_);
+    }
+    if (event->type() == QEvent::WindowStateChange) {
+        // Minimised, the window paints nothing (status texts and the connection field included);
+        // back, it paints once, with the latest frame.
+        const bool wasMinimized =
+            static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
+        if (isMinimized() && !wasMinimized) {
+            setUpdatesEnabled(false);
+        } else if (!isMinimized() && wasMinimized) {
+            setUpdatesEnabled(true);
+            showLatestFrame();
+        }
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !firstActivationDone_)
         QTimer::singleShot(0, this, &MainWindow::FormActivate);
@@ -408,7 +431,7 @@ void MainWindow::LivePollTick() {
 // The last frame's view model to what is in view: the panel always, the current page where its
 // row says it shows the live frames; a page brought into view gets it then.
 void MainWindow::showDashboard() {
-    if (!dashboardBuilt_)
+    if (!dashboardBuilt_ || !liveInView())
         return;
     panel_->show(dashboard_);
     for (session::ui::Page *page : pageViews_)
@@ -424,9 +447,29 @@ void MainWindow::ShowLiveData() {
     dashboardBuilt_ = true;
     showDashboard();
     // The traces keep their history whether or not the oscilloscope page is in view.
-    oscilloscope_->showTraces(traces_.FeedTraces(session_->Live(), session_->LiveSettings(),
-                                                 session_->Separators().UiDecimalSeparator));
-    mapScreens_->ShowLiveData(session_->MapPointMoved(), pages_->isCurrent(mapScreens_->Chart));
+    const auto changed = traces_.FeedTraces(session_->Live(), session_->LiveSettings(),
+                                            session_->Separators().UiDecimalSeparator);
+    if (liveInView())
+        oscilloscope_->showTraces(changed);
+    else
+        tracesBehind_ = true;
+    mapScreens_->ShowLiveData(session_->MapPointMoved(),
+                              liveInView() && pages_->isCurrent(mapScreens_->Chart));
+}
+
+// The window is back from being minimised or hidden: the latest frame, once.
+void MainWindow::showLatestFrame() {
+    if (!liveInView())
+        return;
+    showDashboard();
+    if (tracesBehind_) {
+        tracesBehind_ = false;
+        std::array<bool, live::kTraceCount> all{};
+        all.fill(true);
+        oscilloscope_->showTraces(all);
+    }
+    if (dashboardBuilt_ && pages_->isCurrent(mapScreens_->Chart))
+        mapScreens_->ShowLiveData(false, true);
 }
 
 // ---- Fuel mode ----

@@ -200,6 +200,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -254,6 +255,12 @@ private:
     std::vector<session::ui::Page *> pageViews_;
     bool dashboardBuilt_ = false;
     void showDashboard();
+    // Minimised, or hidden after it was shown: the live displays are left alone (nothing laid out
+    // or painted) and show the latest frame once the window is back.
+    bool windowAway_ = false;
+    bool tracesBehind_ = false; // the traces took frames the oscilloscope has not been given
+    bool liveInView() const { return !windowAway_ && !isMinimized(); }
+    void showLatestFrame();
     live::ui::ReadingsPage *readings_ = nullptr;
     live::ui::StatusPanel *panel_ = nullptr;
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;

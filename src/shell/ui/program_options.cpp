@@ -38,7 +38,9 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
         QStringLiteral("Print the start-up times, then the live frame rate, processor share and peak "
                        "memory over MS milliseconds from the first live frame, and quit."),
         QStringLiteral("MS"));
-    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page, statsAfter});
+    const QCommandLineOption minimized(QStringLiteral("minimized"),
+                                       QStringLiteral("Bring the main window up minimised."));
+    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page, statsAfter, minimized});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral(
@@ -68,6 +70,7 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
     }
     options.screenshotFile = parser.value(screenshot);
     options.showPage = parser.value(page);
+    options.minimized = parser.isSet(minimized);
     if (parser.isSet(quitAfter)) {
         bool ok = false;
         options.quitAfterMs = parser.value(quitAfter).toInt(&ok);

@@ -17,6 +17,7 @@ struct ProgramOptions {
     int quitAfterMs = -1;           // ... and/or quit this long after start-up
     QString showPage;               // page to open at start, by its object name (TabSheet2)
     int statsAfterMs = -1;          // print the run statistics over this interval, then quit
+    bool minimized = false;         // the main window comes up minimised
     QString file;                   // a parameter file to view or a datalog to replay, made absolute
 };
 

@@ -50,6 +50,13 @@ RunStatistics::RunStatistics(MainWindow &window, int intervalMs, double splashSh
     clock_.start();
     poll_.setInterval(50);
     connect(&poll_, &QTimer::timeout, this, &RunStatistics::check);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool RunStatistics::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Paint)
+        ++paints_;
+    return QObject::eventFilter(watched, event);
 }
 
 void RunStatistics::WindowShown() {
@@ -69,6 +76,7 @@ RunStatistics::Sample RunStatistics::sample() const {
     s.accepted = counts.Accepted;
     s.rejected = counts.Rejected;
     s.checksum = counts.ChecksumFailures;
+    s.paints = paints_;
     return s;
 }
 
@@ -94,10 +102,12 @@ void RunStatistics::finish(const Sample &end) {
     const long long accepted = end.accepted - start_.accepted;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("accepted %lld rejected %lld checksum %lld rate %.1f/s cpu %.1f%% maxrss %ld kB\n", accepted,
-                end.rejected - start_.rejected, end.checksum - start_.checksum,
-                wallS > 0 ? static_cast<double>(accepted) / wallS : 0.0,
-                wallS > 0 ? (end.cpuS - start_.cpuS) / wallS * 100.0 : 0.0, usage.ru_maxrss);
+    std::printf(
+        "accepted %lld rejected %lld checksum %lld rate %.1f/s cpu %.1f%% maxrss %ld kB paints %lld\n",
+        accepted, end.rejected - start_.rejected, end.checksum - start_.checksum,
+        wallS > 0 ? static_cast<double>(accepted) / wallS : 0.0,
+        wallS > 0 ? (end.cpuS - start_.cpuS) / wallS * 100.0 : 0.0, usage.ru_maxrss,
+        end.paints - start_.paints);
     std::fflush(stdout);
     // Leave without the closing question: a measuring run changes nothing.
     window_.AskYesNo = [](const QString &, const QString &) { return false; };

@@ -2,11 +2,11 @@
 // Figures of one run of the desktop program for measurements (--stats-after): the time from the
 // start of the process to the splash and to the main window on screen, then, from the first
 // accepted live frame on and for a fixed interval, the live ticks by outcome, the frame rate, the
-// processor time as a share of one core and the peak memory. Printed to stdout; then the program
-// quits without its closing question.
+// processor time as a share of one core, the peak memory and the widgets painted. Printed to stdout; then the
+// program quits without its closing question.
 //
 //     shown splash 212 ms window 978 ms
-//     accepted 398 rejected 0 checksum 0 rate 39.8/s cpu 6.1% maxrss 61234 kB
+//     accepted 398 rejected 0 checksum 0 rate 39.8/s cpu 6.1% maxrss 61234 kB paints 1520
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -30,6 +30,10 @@ public:
 
     void WindowShown();
 
+protected:
+    // Counts the paint events of every widget.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Sample {
         qint64 wallNs = 0;
@@ -37,6 +41,7 @@ private:
         long long accepted = 0;
         long long rejected = 0;
         long long checksum = 0;
+        long long paints = 0;
     };
     Sample sample() const;
     void check();
@@ -50,6 +55,7 @@ private:
     bool started_ = false;
     qint64 shownNs_ = 0;
     Sample start_;
+    long long paints_ = 0;
 };
 
 } // namespace orventa::shell::ui

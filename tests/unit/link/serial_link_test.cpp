@@ -201,6 +201,31 @@ TEST_F(LinkRig, PacedLiveReplyAtLineSpeedCompletes) {
     EXPECT_EQ(ExchangeLive(link, words), LiveReplyResult::Accepted);
 }
 
+// The polls before a live reply can have crossed the line are one wait: the reply ends exactly when
+// reading every 2 ms would have ended it (one poll after the read that brought its last byte),
+// with a few wake-ups instead of one per poll.
+TEST_F(LinkRig, LiveReplyAtLineSpeedEndsAsEveryPollWouldWithFewWakeUps) {
+    open();
+    int waits = 0;
+    clock.onAdvance([&] { ++waits; });
+    // First byte's arrival after the request, in microseconds; 174 us a byte.
+    for (const std::int64_t firstUs : {0, 400, 1000, 3000, 9000}) {
+        const std::int64_t start = clock.nowUs();
+        const std::int64_t lastUs = firstUs + 66 * 174;
+        port.deliverPaced(liveReply(7), start + firstUs, 174);
+        waits = 0;
+        ASSERT_TRUE(link.ReceiveReply(kLiveReplyLength)) << firstUs;
+        const std::int64_t everyPollEndsUs = ((lastUs + 1999) / 2000 + 1) * 2000;
+        EXPECT_EQ(clock.nowUs() - start, everyPollEndsUs) << firstUs;
+        EXPECT_LE(waits, 2 + (firstUs + 1999) / 2000) << firstUs;
+        EXPECT_EQ(ValidateLiveReply(link.ReceiveBuffer(), link.ReplyComplete()), LiveReplyResult::Accepted);
+    }
+    // No reply: the same 21 polls of 2 ms.
+    const std::int64_t start = clock.nowUs();
+    EXPECT_FALSE(link.ReceiveReply(kLiveReplyLength));
+    EXPECT_EQ(clock.nowUs() - start, 42000);
+}
+
 TEST_F(LinkRig, LiveValidation) {
     open();
     LiveWords words{};
