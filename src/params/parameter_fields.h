@@ -157,6 +157,14 @@ struct TParameterField {
     // The portion of ShowParameters (1..3) that shows the field; a later portion may read what an
     // earlier one showed.
     int Portion = 1;
+
+    // The words besides Word that the shown text or item is computed from: the ignition type for
+    // engine speeds, the time base in the configuration flags for injection times, the switch-over
+    // speed for the speed fall, the enabling bit for the frost cut-offs, the pulse words the heating
+    // list stands for. After a read that left Word or one of these unconfirmed the control shows no
+    // value, unless it never shows a value read (KeptWhenUnconfirmed).
+    std::span<const int> ShownFrom{};
+    bool KeptWhenUnconfirmed = false;
 };
 
 // Every row in the pages' tab order, TabSheet3 first.
