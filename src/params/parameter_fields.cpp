@@ -887,8 +887,4 @@ std::optional<std::string> ShownText(const TParameterField &field, const TParame
     return EntryText(field, *item);
 }
 
-std::optional<std::int32_t> FieldFactoryValue(const TParameterField &field) {
-    return FactoryValue(field.Word);
-}
-
 } // namespace orventa::params

@@ -186,7 +186,5 @@ std::optional<std::string> ShownText(const TParameterField &field, const TParame
 TWordWrites NumberWrites(const TParameterField &field, const TParameterImage &image, float x);
 // The item a list shows for the image (-1: no selection; nullopt: unchanged).
 std::optional<int> ShownItem(const TParameterField &field, const TParameterImage &image);
-// The factory value of the field's word, or nullopt for a word the factory defaults leave alone.
-std::optional<std::int32_t> FieldFactoryValue(const TParameterField &field);
 
 } // namespace orventa::params
