@@ -57,7 +57,6 @@ public:
     // Moves the fuel state and the working-time counters (parameter words 35..38) up to `nowUs`.
     void advance(std::int64_t nowUs, ControllerMemory &memory);
     void setFuelMode(FuelMode mode, std::int64_t nowUs, ControllerMemory &memory);
-    FuelMode fuelMode() const { return mode_; }
     bool onGas() const { return onGas_; }
 
     // The 32 live words at `nowUs` (call advance first).
@@ -68,7 +67,6 @@ public:
 
     const EngineOptions &options() const { return options_; }
     void setCurrentErrors(std::uint16_t bits) { options_.currentErrors = bits; }
-    void setCylinders(int n) { options_.cylinders = n; }
 
 private:
     // The drive cycle, or the fitter's driving in the scenario mode.

@@ -53,7 +53,6 @@ public:
     bool start();
     // Stops the thread, removes the link and closes the pseudo-terminal. Safe to call twice.
     void stop();
-    bool running() const { return running_; }
     // The switch-off fault fired: the simulator takes nothing more and its owner should stop it.
     bool switchedOff() const { return switchedOff_; }
 

@@ -215,13 +215,8 @@ public:
     // The fuel state read back from the controller when the last run ended: true on gas, false on
     // petrol, nullopt when the controller gave no accepted frame within kSilenceMs.
     std::optional<bool> EndFuel() const { return endFuel_; }
-    // The RPM shown in EditObrotomierzAd at the last tick.
-    int ShownRpm() const { return shownRpm_; }
     // The text of a result box.
     const std::string &ResultText(TResultBox box) const { return results_[static_cast<std::size_t>(box)]; }
-    const std::string &MemoText() const { return memo_; }
-    // The texts the procedure last put into the parameter page boxes.
-    const std::string &CorrectionText() const { return correctionText_; }
 
     TAdaptationState State;
 

@@ -135,6 +135,14 @@ constexpr TFieldEntry kControlEntries[] = {{"STANDARD", 0, 0}, {"WLASNE !!!", 0,
 constexpr TFieldEntry kAlgorithmEntries[] = {{"Przewidywanie Sekwencji - Alternatywny", 0, 0},
                                              {"Czas Rzeczywisty - Zalecany", 0, 1}};
 
+// ---- The words a shown value is computed from besides its own ----
+
+constexpr int kTimeBase[] = {word::ConfigFlags};
+constexpr int kIgnition[] = {word::IgnitionType};
+constexpr int kSpeedFall[] = {word::SwitchRpm, word::IgnitionType};
+constexpr int kHeatingPulses[] = {word::HeatingPulse1, word::HeatingPulse2};
+constexpr int kFrostCutoffs[] = {word::OptionFlags};
+
 // ---- The rows, in tab order ----
 
 using B = FieldPage;
@@ -186,7 +194,8 @@ const TParameterField kFields[] = {
      .SetItem = SetPetrolInjectionKind,
      .InitialItem = 0,
      .Group = "GroupBoxPar1",
-     .WriteOn = W::LeaveAndEnterRelease},
+     .WriteOn = W::LeaveAndEnterRelease,
+     .ShownFrom = kTimeBase},
     {.Id = MinReducerTemp,
      .Word = word::MinReducerTemp,
      .SystemName = "EditMinTempPrzel",
@@ -229,7 +238,8 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar1",
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
-     .PageKeys = true},
+     .PageKeys = true,
+     .ShownFrom = kIgnition},
     {.Id = CommonCycles,
      .Word = word::CommonCycles,
      .SystemName = "EditWspolneCykle",
@@ -277,7 +287,8 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar1",
      .Filter = KeyFilter::SignedDecimal,
      .WriteOn = W::LeaveAndEnterRelease,
-     .PageKeys = true},
+     .PageKeys = true,
+     .ShownFrom = kTimeBase},
     {.Id = MaxRpmEnabled,
      .Kind = K::Flag,
      .Word = word::ConfigFlags,
@@ -338,7 +349,8 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar2",
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
-     .PageKeys = true},
+     .PageKeys = true,
+     .ShownFrom = kIgnition},
     {.Id = LevelRefresh,
      .Word = word::LevelRefresh,
      .SystemName = "EditOdswiezanieOczka",
@@ -430,7 +442,8 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar2",
      .WriteOn = W::PickOnly,
      .Enter = E::None,
-     .Hidden = true},
+     .Hidden = true,
+     .KeptWhenUnconfirmed = true},
 
     // TabSheet4, GroupBoxZPar1
     {.Id = ReducerVacuum,
@@ -542,7 +555,8 @@ const TParameterField kFields[] = {
      .InitialItem = 1,
      .Page = B::Advanced,
      .Group = "GroupBoxZPar1",
-     .Rule = R::HeatingPulse},
+     .Rule = R::HeatingPulse,
+     .ShownFrom = kHeatingPulses},
     {.Id = GasFrost,
      .Kind = K::List,
      .Word = word::GasFrostTemp,
@@ -556,7 +570,8 @@ const TParameterField kFields[] = {
      .SetItem = SetGasFrostCutoff,
      .InitialItem = 0,
      .Page = B::Advanced,
-     .Group = "GroupBoxZPar1"},
+     .Group = "GroupBoxZPar1",
+     .ShownFrom = kFrostCutoffs},
     {.Id = ReducerFrost,
      .Kind = K::List,
      .Word = word::ReducerFrostTemp,
@@ -570,7 +585,8 @@ const TParameterField kFields[] = {
      .SetItem = SetReducerFrostCutoff,
      .InitialItem = 0,
      .Page = B::Advanced,
-     .Group = "GroupBoxZPar1"},
+     .Group = "GroupBoxZPar1",
+     .ShownFrom = kFrostCutoffs},
     {.Id = MaxGasInjection,
      .Word = word::MaxGasInjection,
      .SystemName = "EditParametryMaxInj",
@@ -589,7 +605,8 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
-     .Hidden = true},
+     .Hidden = true,
+     .ShownFrom = kTimeBase},
     {.Id = MinInjectorOpening,
      .Word = word::MinInjectorOpening,
      .SystemName = "EditMinimalnyCzasWtrysku",
@@ -608,7 +625,8 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Decimal,
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
-     .Hidden = true},
+     .Hidden = true,
+     .ShownFrom = kTimeBase},
     {.Id = GasOnDelay,
      .Word = word::GasOnDelay,
      .SystemName = "EditOnTimeToInjTime",
@@ -674,7 +692,8 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxZPar2",
      .WriteOn = W::PickOnly,
      .Rule = R::RpmDelta,
-     .Portion = 3},
+     .Portion = 3,
+     .ShownFrom = kSpeedFall},
     {.Id = RpmSignalPower,
      .Word = word::RpmSignalPower,
      .SystemName = "EditMultiRpmPower",
@@ -744,7 +763,8 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Decimal,
      .WriteOn = W::LeaveAndEnterRelease,
      .Enter = E::None,
-     .Hidden = true},
+     .Hidden = true,
+     .ShownFrom = kTimeBase},
     {.Id = HoldCurrent,
      .Word = word::HoldCurrent,
      .SystemName = "EditProcentowePodtrzymanie",
@@ -784,7 +804,8 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Decimal,
      .WriteOn = W::LeaveAndEnterRelease,
      .Enter = E::None,
-     .Hidden = true},
+     .Hidden = true,
+     .ShownFrom = kTimeBase},
     {.Id = ControlAlgorithm,
      .Kind = K::List,
      .Word = word::ControlAlgorithm,
@@ -864,10 +885,6 @@ std::optional<std::string> ShownText(const TParameterField &field, const TParame
     if (!item)
         return std::nullopt;
     return EntryText(field, *item);
-}
-
-std::optional<std::int32_t> FieldFactoryValue(const TParameterField &field) {
-    return FactoryValue(field.Word);
 }
 
 } // namespace orventa::params

@@ -157,6 +157,14 @@ struct TParameterField {
     // The portion of ShowParameters (1..3) that shows the field; a later portion may read what an
     // earlier one showed.
     int Portion = 1;
+
+    // The words besides Word that the shown text or item is computed from: the ignition type for
+    // engine speeds, the time base in the configuration flags for injection times, the switch-over
+    // speed for the speed fall, the enabling bit for the frost cut-offs, the pulse words the heating
+    // list stands for. After a read that left Word or one of these unconfirmed the control shows no
+    // value, unless it never shows a value read (KeptWhenUnconfirmed).
+    std::span<const int> ShownFrom{};
+    bool KeptWhenUnconfirmed = false;
 };
 
 // Every row in the pages' tab order, TabSheet3 first.
@@ -178,7 +186,5 @@ std::optional<std::string> ShownText(const TParameterField &field, const TParame
 TWordWrites NumberWrites(const TParameterField &field, const TParameterImage &image, float x);
 // The item a list shows for the image (-1: no selection; nullopt: unchanged).
 std::optional<int> ShownItem(const TParameterField &field, const TParameterImage &image);
-// The factory value of the field's word, or nullopt for a word the factory defaults leave alone.
-std::optional<std::int32_t> FieldFactoryValue(const TParameterField &field);
 
 } // namespace orventa::params

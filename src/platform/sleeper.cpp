@@ -20,8 +20,6 @@ void VirtualClock::advanceUs(std::int64_t us) {
         return;
     now_ += us;
     slept_ += us;
-    for (auto &l : listeners_)
-        l();
 }
 
 RealSleeper &realSleeper() {

@@ -1,11 +1,13 @@
 #include "session/unconfirmed_items.h"
 
 #include "locale/product_texts.h"
+#include "params/parameter_fields.h"
 #include "params/parameter_image.h"
 #include "service/car_data.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 namespace orventa::session {
 
@@ -19,61 +21,25 @@ struct TShownControl {
     int Record = -1; // a record word the control shows, -1 for none
 };
 
-// Every page control that shows a value taken from the parameter table or the identity record, with
-// the words its text is computed from: the word it edits, the ignition type (word 21) for engine
-// speeds, the time base in the configuration flags (word 22) for injection times, the flag words
-// for the lists that show a bit field.
-const TShownControl kShownControls[] = {
-    {"EditWzbogacanieMieszanki", {w::GasEnrichment}},
-    {"EditMinimalnyCzasWtrysku", {w::MinInjectorOpening, w::ConfigFlags}},
-    {"EditPrzesuniecie", {w::IdleCorrection, w::ConfigFlags}},
-    {"EditWspolneCykle", {w::CommonCycles}},
-    {"EditMinTempPrzel", {w::MinReducerTemp}},
-    {"EditProcentowePodtrzymanie", {w::HoldCurrent}},
-    {"EditPelneOtwarcie", {w::FullOpening, w::ConfigFlags}},
-    {"EditParametryMaxInj", {w::MaxGasInjection, w::ConfigFlags}},
-    {"EditOpoznienieWtryskiwaczy", {w::InjectorDelay, w::ConfigFlags}},
-    {"EditRPMprzelNaLPG", {w::SwitchRpm, w::IgnitionType}},
-    {"EditOnTimeToInjTime", {w::GasOnDelay}},
-    {"EditCisnienieWylaczenia", {w::PressureOff}},
-    {"EditCzasPowrotuNaBenz", {w::PetrolReturnDelay}},
-    {"ComboBoxCewka", {w::IgnitionType}},
-    {"ComboBoxRodzajWtrysku", {w::ConfigFlags}},
-    {"ComboBoxSzkielkoRezerwy", {w::ConfigFlags}},
-    {"ComboBoxRozgrzewanieWtryskiwacza", {w::ConfigFlags}},
-    {"ComboBoxMaxRpm", {w::ConfigFlags}},
-    {"ComboBoxPodcisnienieReduktora", {w::ConfigFlags}},
-    {"ComboBoxSzkloRosMal", {w::ConfigFlags}},
-    {"ComboBoxAlgorytm", {w::ControlAlgorithm}},
-    {"EditCisnienieBeep", {w::PressureBeep}},
-    {"EditSzkloR", {w::ReserveLevel1}},
-    {"EditRez14", {w::ReserveLevel2}},
-    {"EditRez12", {w::ReserveLevel3}},
-    {"EditRez34", {w::ReserveLevel4}},
-    {"EditOdswiezanieOczka", {w::LevelRefresh}},
-    {"EditMultiRpmPower", {w::RpmSignalPower}},
-    {"ComboBoxSilaRozgrzewaniaWtrysku", {w::HeatingPulse1, w::HeatingPulse2, w::HeatingStrength}},
-    {"EditMaxRpm", {w::MaxRpm, w::IgnitionType}},
-    {"EditCzasWtryskuPrzyObciazeniu", {w::PetrolInjectionKind, w::ConfigFlags}},
-    {"ComboBoxFiltrowanieCisnienia", {w::PressureFilter}},
-    {"ComboBoxMapa", {w::OptionFlags}},
-    {"ComboBoxBuzzer", {w::OptionFlags}},
-    {"ComboBoxRodzajCzTemp", {w::OptionFlags}},
-    {"ComboBoxTURBO", {w::OptionFlags}},
-    {"ComboBoxMrozRed", {w::ReducerFrostTemp, w::OptionFlags}},
-    {"ComboBoxMrozGaz", {w::GasFrostTemp, w::OptionFlags}},
-    {"EditSignalInj", {w::InjSignalPower}},
-    {"EditPrzesuniecie2", {w::ExtraCorrection, w::ConfigFlags}},
-    {"ComboBoxDeltaObrotow", {w::FallingSwitchDelta}},
-    {"ComboBoxDeltaRpm", {w::FallingSwitchDelta, w::SwitchRpm, w::IgnitionType}},
-    {"ComboBoxSondaLambda1", {w::Lambda1Type}},
-    {"ComboBoxSondaLambda2", {w::Lambda2Type}},
-    {"ComboBoxMocnoZaawansowane", {w::InjectorControl}},
-    {"EditSerialNumber", {}, 61},
-    {"EditMulti", {}, 61},
+constexpr int kSerialRecord = 61;
+
+// The factory page's controls that show a value from the parameter table or the identity record,
+// with the words their text is computed from. They are no parameter fields: the fields say in their
+// rows which words they show.
+const TShownControl kFactoryControls[] = {
+    {"ComboBoxSzkloRosMal", {w::ConfigFlags}},                   // rising or falling reserve sensor
+    {"EditSzkloR", {w::ReserveLevel1}},                          // a reserve level
+    {"EditRez14", {w::ReserveLevel2}},                           // a reserve level
+    {"EditRez12", {w::ReserveLevel3}},                           // a reserve level
+    {"EditRez34", {w::ReserveLevel4}},                           // a reserve level
+    {"EditPrzesuniecie2", {w::ExtraCorrection, w::ConfigFlags}}, // a time: also the time base
+    {"EditSerialNumber", {}, kSerialRecord},                     // the serial number
+    {"EditMulti", {}, kSerialRecord},                            // its hidden copy
 };
 
-constexpr int kSerialRecord = 61;
+bool anyUnconfirmed(const TUnconfirmedItems &items, std::span<const int> words) {
+    return std::any_of(words.begin(), words.end(), [&](int i) { return !items.WordConfirmed(i); });
+}
 
 void addPlaces(std::set<int> &to, const std::vector<int> &from) {
     to.insert(from.begin(), from.end());
@@ -100,12 +66,13 @@ void TUnconfirmedItems::Add(const TReadCheck &check) {
 
 std::vector<std::string> UnconfirmedControls(const TUnconfirmedItems &items) {
     std::vector<std::string> names;
-    for (const TShownControl &c : kShownControls) {
-        const bool word =
-            std::any_of(c.Words.begin(), c.Words.end(), [&](int i) { return !items.WordConfirmed(i); });
-        if (word || (c.Record >= 0 && !items.RecordConfirmed(c.Record)))
+    for (const params::TParameterField &f : params::ParameterFields())
+        if (!f.KeptWhenUnconfirmed && (!items.WordConfirmed(f.Word) || anyUnconfirmed(items, f.ShownFrom)))
+            names.emplace_back(f.SystemName);
+    for (const TShownControl &c : kFactoryControls)
+        if (anyUnconfirmed(items, std::span<const int>(c.Words.begin(), c.Words.size())) ||
+            (c.Record >= 0 && !items.RecordConfirmed(c.Record)))
             names.emplace_back(c.Control);
-    }
     return names;
 }
 

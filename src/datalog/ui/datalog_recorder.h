@@ -47,8 +47,6 @@ public:
     bool Recording() const { return writer_.IsOpen(); }
     QString FilePath() const;
     std::uint64_t Rows() const { return writer_.Rows(); }
-    QAction *RecordAction() const { return record_; }
-    QLabel *StateLabel() const { return state_; }
 
     // Starts into `path`, or a dated file in the log folder when empty. False (and ShowError) on
     // failure.

@@ -15,7 +15,6 @@ public:
 
     void setBarColour(const QColor &colour);
     QColor barColour() const { return colour_; }
-    Qt::Orientation orientation() const { return orientation_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -18,8 +18,6 @@ public:
 
     // The chart values for the present size (RedrawChart's step 3).
     TChartGeometry Geometry() const;
-    // The band under the pointer, as last found by a mouse move or a click.
-    int BandUnderMouse() const { return bandUnderMouse_; }
 
     QSize sizeHint() const override { return {1280, 450}; }
     QSize minimumSizeHint() const override { return {480, 200}; }

@@ -40,29 +40,15 @@ QComboBox *FieldBinder::List(FieldId id) const {
     return qobject_cast<QComboBox *>(Control(id));
 }
 
-const TParameterField *FieldBinder::RowOf(const QObject *control) const {
-    if (!control)
-        return nullptr;
-    for (std::size_t i = 0; i < controls_.size(); ++i)
-        if (controls_[i] == control)
-            return &ParameterFields()[i];
-    return nullptr;
-}
-
 void FieldBinder::ShowPortion(int portion, const TParameterImage &image, char separator) {
     for (const TParameterField &row : ParameterFields()) {
         if (row.Portion != portion || !Control(row.Id))
             continue;
-        const bool empty = Unconfirmed && Unconfirmed(row.Id);
         if (QLineEdit *edit = Edit(row.Id)) {
-            if (empty)
-                edit->clear();
-            else if (const std::optional<std::string> shown = params::ShownText(row, image, separator))
+            if (const std::optional<std::string> shown = params::ShownText(row, image, separator))
                 edit->setText(QString::fromStdString(*shown));
         } else if (QComboBox *list = List(row.Id)) {
-            if (empty)
-                list->setCurrentIndex(-1);
-            else if (const std::optional<int> item = params::ShownItem(row, image))
+            if (const std::optional<int> item = params::ShownItem(row, image))
                 list->setCurrentIndex(*item);
         }
     }

@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -29,8 +28,6 @@ public:
     QLineEdit *Edit(FieldId id) const; // null for a list
     QComboBox *List(FieldId id) const; // null for a number field
     QLabel *Label(FieldId id) const { return labels_[index(id)]; }
-    // The row of a bound control; null for any other object.
-    const TParameterField *RowOf(const QObject *control) const;
 
     // Portion `portion` (1..3) of ShowParameters: every bound row of that portion that shows
     // something for the image gets its text or item; a row that shows nothing keeps what it showed.
@@ -47,10 +44,6 @@ public:
 
     // Each control's tooltip: its row's description in the current message table.
     void SetDescriptions(const text::TMessageTable &messages);
-
-    // A field the session has not confirmed from the controller: its control shows nothing (an
-    // empty field, a list without a selection) when its portion is shown. Unset: none.
-    std::function<bool(FieldId id)> Unconfirmed;
 
 private:
     static std::size_t index(FieldId id) { return static_cast<std::size_t>(id); }
