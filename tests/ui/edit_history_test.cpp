@@ -47,7 +47,7 @@ struct HistoryRig : uitest::WindowRig {
         QTimer::singleShot(0, [dialog, edit] {
             QApplication::setActiveWindow(dialog);
             edit(*dialog);
-            dialog->ButOK->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("ButOK"))->click();
         });
         QVERIFY((dialog->*open)());
         settle();
@@ -160,15 +160,17 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     HistoryRig h;
     service::ui::CarDataDialog *dialog = h.window.CarDataDialog();
     const auto original = h.rig.ctl.memory.records;
-    const int cylinders = dialog->ComboBox3->currentIndex();
+    const int cylinders = dialog->findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentIndex();
     const int otherCylinders = cylinders == 5 ? 3 : 5;
 
-    h.saveCarData(&service::ui::CarDataDialog::ZapiszDaneAuta,
-                  [&](service::ui::CarDataDialog &d) { d.ComboBox3->setCurrentIndex(otherCylinders); });
+    h.saveCarData(&service::ui::CarDataDialog::ZapiszDaneAuta, [&](service::ui::CarDataDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->setCurrentIndex(otherCylinders);
+    });
     const std::uint16_t engineAfter = h.record(62);
     QVERIFY(engineAfter != original[62]);
-    h.saveCarData(&service::ui::CarDataDialog::ButtonDaneFull,
-                  [](service::ui::CarDataDialog &d) { d.NrRejEdit->setText(QStringLiteral("KR 1234X")); });
+    h.saveCarData(&service::ui::CarDataDialog::ButtonDaneFull, [](service::ui::CarDataDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->setText(QStringLiteral("KR 1234X"));
+    });
     const auto saved = h.rig.ctl.memory.records;
     QVERIFY(saved[0] != original[0]);
     QCOMPARE(h.window.History()->Stack().count(), 2);
@@ -178,17 +180,19 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     for (int i = 0; i < 60; ++i)
         QCOMPARE(h.record(i), original[static_cast<std::size_t>(i)]);
     QCOMPARE(h.record(62), engineAfter);
-    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("WX 4711K"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+             QStringLiteral("WX 4711K"));
     h.item("Cofnij1")->trigger();
     QCOMPARE(h.record(62), original[62]);
     QCOMPARE(h.record(63), original[63]);
-    QCOMPARE(dialog->ComboBox3->currentIndex(), cylinders);
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentIndex(), cylinders);
     QCOMPARE(h.window.Session().CarData().EngineWord, std::uint32_t(original[62]));
 
     h.item("Ponow1")->trigger();
     h.item("Ponow1")->trigger();
     QVERIFY(h.rig.ctl.memory.records == saved);
-    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("KR 1234X"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+             QStringLiteral("KR 1234X"));
     QVERIFY(h.messages.isEmpty());
 
     // A controller that does not answer: the undo is reported and the step stays in force.
@@ -198,7 +202,8 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     QCOMPARE(h.messages.size(), 1);
     QVERIFY(h.messages.front().contains(QStringLiteral("record word")));
     QCOMPARE(h.window.History()->Stack().index(), 2);
-    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("KR 1234X"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+             QStringLiteral("KR 1234X"));
 }
 
 QTEST_MAIN(EditHistoryTest)
