@@ -33,7 +33,8 @@ struct HistoryRig : uitest::WindowRig {
     // The user's step is over: the event loop turns once.
     void settle() { QCoreApplication::processEvents(); }
     void stepCells(int left, int top, int right, int bottom, const char *button) {
-        QTableWidget *grid = window.MapScreensUi()->Grid->StringGridMapa;
+        QTableWidget *grid =
+            window.MapScreensUi()->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
         grid->clearSelection();
         grid->setCurrentCell(top, left);
         grid->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
@@ -99,7 +100,10 @@ void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
     for (int row = 2; row <= 3; ++row)
         for (int column = 1; column <= 2; ++column)
             QCOMPARE(h.cell(row, column), cellBefore);
-    QCOMPARE(h.window.MapScreensUi()->Grid->StringGridMapa->item(3, 2)->text(),
+    QCOMPARE(h.window.MapScreensUi()
+                 ->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"))
+                 ->item(3, 2)
+                 ->text(),
              QString::fromStdString(maps::CellText(std::uint8_t(cellBefore + 100))));
     QVERIFY(!h.item("Cofnij1")->isEnabled());
 
