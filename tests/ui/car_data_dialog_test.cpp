@@ -78,29 +78,35 @@ void CarDataDialogTest::unsavedRecordAsksAndTheFullEntrySavesEverything() {
     CarRig r(true);
     QVERIFY(r.connected);
     QCOMPARE(r.display.notSaved, 1);
-    for (QComboBox *c : {r.dialog.ComboBox2, r.dialog.ComboBox3, r.dialog.ComboBox1, r.dialog.ComboBox4})
+    for (QComboBox *c : {r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox2")),
+                         r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox3")),
+                         r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1")),
+                         r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox4"))})
         QCOMPARE(c->currentText(), QStringLiteral("Brak Danej"));
-    QCOMPARE(r.dialog.NrRejEdit->text().size(), 12); // twelve bytes of 255, shown as characters
+    QCOMPARE(r.dialog.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().size(),
+             12); // twelve bytes of 255, shown as characters
 
     int closed = 0;
     QString asked;
     r.whileOpen(
         [&] {
-            QVERIFY(r.dialog.ButOK->isVisible());
-            QVERIFY(r.dialog.NrRejEdit->isEnabled());
-            r.dialog.NrRejEdit->setText(QStringLiteral("WX12345A"));
-            r.dialog.MarkaEdit->setText(QStringLiteral("Skoda"));
-            r.dialog.ModelEdit->setText(QStringLiteral("Fabia"));
-            r.dialog.OpisEdit->setText(QStringLiteral("Jan Kowalski"));
-            r.dialog.DataRokEdit->clear();
-            r.dialog.DataMiesEdit->setText(QStringLiteral("3"));
-            r.dialog.DataDzienEdit->setText(QStringLiteral("17"));
-            r.dialog.ComboBox2->setCurrentIndex(1);
-            r.dialog.ComboBox3->setCurrentIndex(5);
-            r.dialog.ComboBox1->setCurrentIndex(25);
-            r.dialog.ComboBox4->lineEdit()->selectAll();
-            QTest::keyClicks(r.dialog.ComboBox4->lineEdit(), QStringLiteral("typed"));
-            r.dialog.ButOK->click();
+            QVERIFY(r.dialog.findChild<QPushButton *>(QStringLiteral("ButOK"))->isVisible());
+            QVERIFY(r.dialog.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->isEnabled());
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->setText(QStringLiteral("WX12345A"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("MarkaEdit"))->setText(QStringLiteral("Skoda"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("ModelEdit"))->setText(QStringLiteral("Fabia"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("OpisEdit"))
+                ->setText(QStringLiteral("Jan Kowalski"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataRokEdit"))->clear();
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataMiesEdit"))->setText(QStringLiteral("3"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataDzienEdit"))->setText(QStringLiteral("17"));
+            r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox2"))->setCurrentIndex(1);
+            r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->setCurrentIndex(5);
+            r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(25);
+            r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->lineEdit()->selectAll();
+            QTest::keyClicks(r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->lineEdit(),
+                             QStringLiteral("typed"));
+            r.dialog.findChild<QPushButton *>(QStringLiteral("ButOK"))->click();
         },
         [&] {
             r.dialog.CarDataNotSavedPrompt(
@@ -113,8 +119,8 @@ void CarDataDialogTest::unsavedRecordAsksAndTheFullEntrySavesEverything() {
         });
     QCOMPARE(asked, QStringLiteral("Nie Zapisano Danych Samochodu!!! Czy zrobić to teraz ??"));
     QCOMPARE(closed, 0);
-    QCOMPARE(r.dialog.DataRokEdit->text(), QStringLiteral("2006"));
-    QCOMPARE(r.dialog.DataMiesEdit->text(), QStringLiteral("01"));
+    QCOMPARE(r.dialog.findChild<QLineEdit *>(QStringLiteral("DataRokEdit"))->text(), QStringLiteral("2006"));
+    QCOMPARE(r.dialog.findChild<QLineEdit *>(QStringLiteral("DataMiesEdit"))->text(), QStringLiteral("01"));
     // Record words: text area, engine word with the typed nozzle as all ones, capacity with marker 0.
     QCOMPARE(r.record(0), std::uint16_t('W' << 8 | 'X'));
     QCOMPARE(r.record(5), std::uint16_t(' ' << 8 | ' ')); // "WX12345A" padded with four blanks
@@ -128,9 +134,12 @@ void CarDataDialogTest::unsavedRecordAsksAndTheFullEntrySavesEverything() {
     // The next read asks no more and shows what was saved.
     r.session.ReadAllParameters();
     QCOMPARE(r.display.notSaved, 1);
-    QCOMPARE(r.dialog.NrRejEdit->text(), QStringLiteral("WX12345A    "));
-    QCOMPARE(r.dialog.ComboBox4->currentText(), QStringLiteral("Brak Danej"));
-    QCOMPARE(r.dialog.ComboBox3->currentText(), QStringLiteral("6"));
+    QCOMPARE(r.dialog.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text(),
+             QStringLiteral("WX12345A    "));
+    QCOMPARE(r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->currentText(),
+             QStringLiteral("Brak Danej"));
+    QCOMPARE(r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentText(),
+             QStringLiteral("6"));
 }
 
 void CarDataDialogTest::decliningOrLeavingTheFullEntryEndsTheProgram() {
@@ -139,7 +148,7 @@ void CarDataDialogTest::decliningOrLeavingTheFullEntryEndsTheProgram() {
     r.dialog.CarDataNotSavedPrompt([](const QString &, const QString &) { return false; }, [&] { ++closed; });
     QCOMPARE(closed, 1);
     QVERIFY(!r.dialog.isVisible());
-    r.whileOpen([&] { r.dialog.ButWyjdz->click(); },
+    r.whileOpen([&] { r.dialog.findChild<QPushButton *>(QStringLiteral("ButWyjdz"))->click(); },
                 [&] {
                     r.dialog.CarDataNotSavedPrompt([](const QString &, const QString &) { return true; },
                                                    [&] { ++closed; });
@@ -152,16 +161,17 @@ void CarDataDialogTest::decliningOrLeavingTheFullEntryEndsTheProgram() {
 void CarDataDialogTest::viewAndEngineModes() {
     CarRig r(false);
     QCOMPARE(r.display.notSaved, 0);
-    QCOMPARE(r.dialog.NrRejEdit->text().trimmed(), QStringLiteral("WX 4711K"));
+    QCOMPARE(r.dialog.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+             QStringLiteral("WX 4711K"));
     const auto before = r.rig.ctl.memory.records;
 
     bool enabledText = true, enabledCombo = true, saveShown = true;
     r.whileOpen(
         [&] {
-            enabledText = r.dialog.MarkaEdit->isEnabled();
-            enabledCombo = r.dialog.ComboBox1->isEnabled();
-            saveShown = r.dialog.ButOK->isVisible();
-            r.dialog.ButWyjdz->click();
+            enabledText = r.dialog.findChild<QLineEdit *>(QStringLiteral("MarkaEdit"))->isEnabled();
+            enabledCombo = r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->isEnabled();
+            saveShown = r.dialog.findChild<QPushButton *>(QStringLiteral("ButOK"))->isVisible();
+            r.dialog.findChild<QPushButton *>(QStringLiteral("ButWyjdz"))->click();
         },
         [&] { return r.dialog.OdczytajDaneSamochodu(); });
     QVERIFY(!enabledText && !enabledCombo && !saveShown);
@@ -169,12 +179,12 @@ void CarDataDialogTest::viewAndEngineModes() {
     const std::size_t frames = r.rig.ctl.frameLog.size();
     const bool saved = r.whileOpen(
         [&] {
-            enabledText = r.dialog.MarkaEdit->isEnabled();
-            enabledCombo = r.dialog.ComboBox1->isEnabled();
-            saveShown = r.dialog.ButOK->isVisible();
-            r.dialog.MarkaEdit->setText(QStringLiteral("changed"));
-            r.dialog.ComboBox1->setCurrentIndex(33); // 2,00 L
-            r.dialog.ButOK->click();
+            enabledText = r.dialog.findChild<QLineEdit *>(QStringLiteral("MarkaEdit"))->isEnabled();
+            enabledCombo = r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->isEnabled();
+            saveShown = r.dialog.findChild<QPushButton *>(QStringLiteral("ButOK"))->isVisible();
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("MarkaEdit"))->setText(QStringLiteral("changed"));
+            r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(33); // 2,00 L
+            r.dialog.findChild<QPushButton *>(QStringLiteral("ButOK"))->click();
         },
         [&] { return r.dialog.ZapiszDaneAuta(); });
     QVERIFY(saved);
@@ -193,28 +203,30 @@ void CarDataDialogTest::dateChecksAndEnterOrder() {
     CarRig r(false);
     r.whileOpen(
         [&] {
-            QLineEdit *reg = r.dialog.NrRejEdit;
+            QLineEdit *reg = r.dialog.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"));
             reg->setFocus(Qt::TabFocusReason);
             reg->clear();
             QTest::keyClick(reg, Qt::Key_Return); // empty: the focus stays
             const bool stayed = QApplication::focusWidget() == reg;
             reg->setText(QStringLiteral("AB"));
             QTest::keyClick(reg, Qt::Key_Return);
-            const bool movedToLayout = QApplication::focusWidget() == r.dialog.ComboBox2;
-            QTest::keyClick(r.dialog.ComboBox2, Qt::Key_Return);
-            const bool movedToCylinders = QApplication::focusWidget() == r.dialog.ComboBox3;
-            r.dialog.DataRokEdit->setFocus(Qt::TabFocusReason);
-            r.dialog.DataRokEdit->setText(QStringLiteral("20"));
-            r.dialog.DataMiesEdit->setFocus(Qt::TabFocusReason);
-            r.dialog.DataMiesEdit->setText(QStringLiteral("7"));
-            r.dialog.DataDzienEdit->setFocus(Qt::TabFocusReason);
+            const bool movedToLayout =
+                QApplication::focusWidget() == r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+            QTest::keyClick(r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox2")), Qt::Key_Return);
+            const bool movedToCylinders =
+                QApplication::focusWidget() == r.dialog.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataRokEdit"))->setFocus(Qt::TabFocusReason);
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataRokEdit"))->setText(QStringLiteral("20"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataMiesEdit"))->setFocus(Qt::TabFocusReason);
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataMiesEdit"))->setText(QStringLiteral("7"));
+            r.dialog.findChild<QLineEdit *>(QStringLiteral("DataDzienEdit"))->setFocus(Qt::TabFocusReason);
             r.dialog.setProperty("ok", stayed && movedToLayout && movedToCylinders);
-            r.dialog.ButWyjdz->click();
+            r.dialog.findChild<QPushButton *>(QStringLiteral("ButWyjdz"))->click();
         },
         [&] { return r.dialog.Open(service::CarDataDialogMode::Full); });
     QVERIFY(r.dialog.property("ok").toBool());
-    QCOMPARE(r.dialog.DataRokEdit->text(), QStringLiteral("2005"));
-    QCOMPARE(r.dialog.DataMiesEdit->text(), QStringLiteral("01"));
+    QCOMPARE(r.dialog.findChild<QLineEdit *>(QStringLiteral("DataRokEdit"))->text(), QStringLiteral("2005"));
+    QCOMPARE(r.dialog.findChild<QLineEdit *>(QStringLiteral("DataMiesEdit"))->text(), QStringLiteral("01"));
     QCOMPARE(r.messages,
              (QStringList{QStringLiteral("Wpisz Rok (4 cyfry)"), QStringLiteral("Wpisz Miesiąc (2 cyfry)")}));
 }

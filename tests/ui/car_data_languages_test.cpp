@@ -82,7 +82,7 @@ void CarDataLanguagesTest::engineWordsSurviveReadShowAndSaveInEveryLanguage() {
         QVERIFY2(c.r.questions.isEmpty(), qPrintable(name));
 
         // The read shows entry 1 of the layout in this language, and the report's line 10 says so.
-        QComboBox *layout = c.dialog->ComboBox2;
+        QComboBox *layout = c.dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
         QCOMPARE(c.dialog->Fields().ComboBox2, std::optional<int>(1));
         QCOMPARE(layout->currentText(), layout->itemText(1));
         const QString entry = layout->itemText(1);
@@ -93,11 +93,12 @@ void CarDataLanguagesTest::engineWordsSurviveReadShowAndSaveInEveryLanguage() {
                  qPrintable(name + ": " + lines.value(9)));
 
         // Shown, switched to the next language, shown in it, saved: the words are as they were.
-        QVERIFY(
-            !c.openAndPress(&orventa::service::ui::CarDataDialog::OdczytajDaneSamochodu, c.dialog->ButWyjdz));
+        QVERIFY(!c.openAndPress(&orventa::service::ui::CarDataDialog::OdczytajDaneSamochodu,
+                                c.dialog->findChild<QPushButton *>(QStringLiteral("ButWyjdz"))));
         c.r.window.Languages()->SwitchLanguage(next.number);
         QCOMPARE(layout->currentText(), layout->itemText(1));
-        QVERIFY2(c.openAndPress(&orventa::service::ui::CarDataDialog::ZapiszDaneAuta, c.dialog->ButOK),
+        QVERIFY2(c.openAndPress(&orventa::service::ui::CarDataDialog::ZapiszDaneAuta,
+                                c.dialog->findChild<QPushButton *>(QStringLiteral("ButOK"))),
                  qPrintable(name));
         QCOMPARE(c.record(62), kEngineWord);
         QCOMPARE(c.record(63), kCapacityWord);
@@ -110,12 +111,15 @@ void CarDataLanguagesTest::typedTextAndChoicesAcrossASwitch() {
     c.r.connectCom1();
     auto *dialog = c.dialog;
     // A pick from the list in Polish, then English: the pick is kept as its entry.
-    dialog->ComboBox2->setCurrentIndex(2);
+    dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->setCurrentIndex(2);
     // Typed text that is no entry: no choice, and it stays as typed across the switch.
-    QTest::keyClicks(dialog->ComboBox3->lineEdit(), QStringLiteral("12"));
+    QTest::keyClicks(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox3"))->lineEdit(),
+                     QStringLiteral("12"));
     c.r.window.Languages()->SwitchLanguage(2); // English
-    QCOMPARE(dialog->ComboBox2->currentText(), QStringLiteral("B - Boxer"));
-    QCOMPARE(dialog->ComboBox3->currentText(), QStringLiteral("612"));
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->currentText(),
+             QStringLiteral("B - Boxer"));
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentText(),
+             QStringLiteral("612"));
     QCOMPARE(dialog->Fields().ComboBox2, std::optional<int>(2));
     QCOMPARE(dialog->Fields().ComboBox3, std::nullopt);
     // An index beyond the entries shows the no-data text of the language on screen.
@@ -124,14 +128,16 @@ void CarDataLanguagesTest::typedTextAndChoicesAcrossASwitch() {
     dialog->SetFields(fields);
     const QString noData = QString::fromStdString(
         c.r.window.Session().Messages().MessageText(orventa::text::MessageKey::MsgNoData));
-    QCOMPARE(dialog->ComboBox2->currentText(), noData);
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->currentText(), noData);
     QCOMPARE(dialog->Fields().ComboBox2, std::nullopt);
     // English typed text of an entry names that entry; the old language's text does not.
-    dialog->ComboBox2->lineEdit()->clear();
-    QTest::keyClicks(dialog->ComboBox2->lineEdit(), QStringLiteral("R - In-line"));
+    dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->lineEdit()->clear();
+    QTest::keyClicks(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->lineEdit(),
+                     QStringLiteral("R - In-line"));
     QCOMPARE(dialog->Fields().ComboBox2, std::optional<int>(0));
-    dialog->ComboBox2->lineEdit()->clear();
-    QTest::keyClicks(dialog->ComboBox2->lineEdit(), QStringLiteral("V - Widlasty"));
+    dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->lineEdit()->clear();
+    QTest::keyClicks(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->lineEdit(),
+                     QStringLiteral("V - Widlasty"));
     QCOMPARE(dialog->Fields().ComboBox2, std::nullopt);
 }
 

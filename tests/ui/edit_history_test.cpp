@@ -33,7 +33,8 @@ struct HistoryRig : uitest::WindowRig {
     // The user's step is over: the event loop turns once.
     void settle() { QCoreApplication::processEvents(); }
     void stepCells(int left, int top, int right, int bottom, const char *button) {
-        QTableWidget *grid = window.MapScreensUi()->Grid->StringGridMapa;
+        QTableWidget *grid =
+            window.MapScreensUi()->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
         grid->clearSelection();
         grid->setCurrentCell(top, left);
         grid->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
@@ -47,7 +48,7 @@ struct HistoryRig : uitest::WindowRig {
         QTimer::singleShot(0, [dialog, edit] {
             QApplication::setActiveWindow(dialog);
             edit(*dialog);
-            dialog->ButOK->click();
+            dialog->findChild<QPushButton *>(QStringLiteral("ButOK"))->click();
         });
         QVERIFY((dialog->*open)());
         settle();
@@ -99,7 +100,10 @@ void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
     for (int row = 2; row <= 3; ++row)
         for (int column = 1; column <= 2; ++column)
             QCOMPARE(h.cell(row, column), cellBefore);
-    QCOMPARE(h.window.MapScreensUi()->Grid->StringGridMapa->item(3, 2)->text(),
+    QCOMPARE(h.window.MapScreensUi()
+                 ->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"))
+                 ->item(3, 2)
+                 ->text(),
              QString::fromStdString(maps::CellText(std::uint8_t(cellBefore + 100))));
     QVERIFY(!h.item("Cofnij1")->isEnabled());
 
@@ -160,15 +164,17 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     HistoryRig h;
     service::ui::CarDataDialog *dialog = h.window.CarDataDialog();
     const auto original = h.rig.ctl.memory.records;
-    const int cylinders = dialog->ComboBox3->currentIndex();
+    const int cylinders = dialog->findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentIndex();
     const int otherCylinders = cylinders == 5 ? 3 : 5;
 
-    h.saveCarData(&service::ui::CarDataDialog::ZapiszDaneAuta,
-                  [&](service::ui::CarDataDialog &d) { d.ComboBox3->setCurrentIndex(otherCylinders); });
+    h.saveCarData(&service::ui::CarDataDialog::ZapiszDaneAuta, [&](service::ui::CarDataDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->setCurrentIndex(otherCylinders);
+    });
     const std::uint16_t engineAfter = h.record(62);
     QVERIFY(engineAfter != original[62]);
-    h.saveCarData(&service::ui::CarDataDialog::ButtonDaneFull,
-                  [](service::ui::CarDataDialog &d) { d.NrRejEdit->setText(QStringLiteral("KR 1234X")); });
+    h.saveCarData(&service::ui::CarDataDialog::ButtonDaneFull, [](service::ui::CarDataDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->setText(QStringLiteral("KR 1234X"));
+    });
     const auto saved = h.rig.ctl.memory.records;
     QVERIFY(saved[0] != original[0]);
     QCOMPARE(h.window.History()->Stack().count(), 2);
@@ -178,17 +184,19 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     for (int i = 0; i < 60; ++i)
         QCOMPARE(h.record(i), original[static_cast<std::size_t>(i)]);
     QCOMPARE(h.record(62), engineAfter);
-    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("WX 4711K"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+             QStringLiteral("WX 4711K"));
     h.item("Cofnij1")->trigger();
     QCOMPARE(h.record(62), original[62]);
     QCOMPARE(h.record(63), original[63]);
-    QCOMPARE(dialog->ComboBox3->currentIndex(), cylinders);
+    QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("ComboBox3"))->currentIndex(), cylinders);
     QCOMPARE(h.window.Session().CarData().EngineWord, std::uint32_t(original[62]));
 
     h.item("Ponow1")->trigger();
     h.item("Ponow1")->trigger();
     QVERIFY(h.rig.ctl.memory.records == saved);
-    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("KR 1234X"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+             QStringLiteral("KR 1234X"));
     QVERIFY(h.messages.isEmpty());
 
     // A controller that does not answer: the undo is reported and the step stays in force.
@@ -198,7 +206,8 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     QCOMPARE(h.messages.size(), 1);
     QVERIFY(h.messages.front().contains(QStringLiteral("record word")));
     QCOMPARE(h.window.History()->Stack().index(), 2);
-    QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("KR 1234X"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+             QStringLiteral("KR 1234X"));
 }
 
 QTEST_MAIN(EditHistoryTest)

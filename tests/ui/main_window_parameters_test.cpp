@@ -105,16 +105,18 @@ private slots:
         service::ui::CarDataDialog *dialog = r.window.CarDataDialog();
         bool shownReadOnly = false;
         QTimer::singleShot(0, [&] {
-            shownReadOnly =
-                dialog->isVisible() && !dialog->NrRejEdit->isEnabled() && !dialog->ButOK->isVisible();
+            shownReadOnly = dialog->isVisible() &&
+                            !dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->isEnabled() &&
+                            !dialog->findChild<QPushButton *>(QStringLiteral("ButOK"))->isVisible();
             dialog->reject();
         });
         r.window.MenuItem("OdczytajDaneSamochodu1")->trigger();
         QVERIFY(shownReadOnly);
-        QCOMPARE(dialog->NrRejEdit->text().trimmed(), QStringLiteral("WX 4711K"));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
+                 QStringLiteral("WX 4711K"));
         QTimer::singleShot(0, [&] {
-            dialog->ComboBox3->setCurrentIndex(5);
-            dialog->ButOK->click();
+            dialog->findChild<QComboBox *>(QStringLiteral("ComboBox3"))->setCurrentIndex(5);
+            dialog->findChild<QPushButton *>(QStringLiteral("ButOK"))->click();
         });
         r.window.MenuItem("ZapiszDaneAuta1")->trigger();
         QCOMPARE(r.rig.ctl.memory.records[62], std::uint16_t(0x050A));

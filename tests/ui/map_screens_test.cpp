@@ -88,16 +88,19 @@ struct MapRig : WindowRig {
         QCOMPARE(title, QStringLiteral("Mapy"));
     }
     void selectCells(int left, int top, int right, int bottom) {
-        grid->StringGridMapa->clearSelection();
-        grid->StringGridMapa->setCurrentCell(top, left);
-        grid->StringGridMapa->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+        grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"))->clearSelection();
+        grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"))->setCurrentCell(top, left);
+        grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"))
+            ->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
     }
     void selectBands(int first, int last) {
         chart->StringPasek->clearSelection();
         chart->StringPasek->setCurrentCell(0, first);
         chart->StringPasek->setRangeSelected(QTableWidgetSelectionRange(0, first, 0, last), true);
     }
-    QString cellText(int column, int row) const { return grid->StringGridMapa->item(row, column)->text(); }
+    QString cellText(int column, int row) const {
+        return grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"))->item(row, column)->text();
+    }
     int controllerCell(int row, int column) const { return rig.ctl.memory.cell(row, column) - 100; }
     int controllerBand(int i) const { return (rig.ctl.memory.bands[std::size_t(i)] & 0xFF) - 100; }
 };
@@ -224,7 +227,7 @@ private slots:
     void typedDigitStartsTheValueDialog() {
         MapRig r;
         r.selectCells(3, 2, 3, 2);
-        QTableWidget *grid = r.grid->StringGridMapa;
+        QTableWidget *grid = r.grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
         grid->setFocus();
         QString seen;
         whenDialogOpens([&seen](QWidget *dialog) {
@@ -250,7 +253,7 @@ private slots:
         MapRig r;
         r.selectCells(1, 1, 2, 1);
         Captioned(r.grid, QStringLiteral("- 5%"))->click();
-        QTableWidget *grid = r.grid->StringGridMapa;
+        QTableWidget *grid = r.grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
         grid->setFocus();
         QTest::keySequence(grid, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("+10\t+10\n"));
@@ -277,7 +280,7 @@ private slots:
     void valueDialogTakesAnIntegerAndRefusesOtherText() {
         MapRig r;
         r.selectCells(1, 1, 2, 2);
-        QTableWidget *grid = r.grid->StringGridMapa;
+        QTableWidget *grid = r.grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
         grid->setFocus();
 
         // Not an integer: a message, nothing sent, the grid still usable.

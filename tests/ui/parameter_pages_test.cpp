@@ -159,9 +159,12 @@ void ParameterPagesTest::injectorAndReservePresets() {
     QCOMPARE(r.word(32), 230);
     QCOMPARE(r.word(33), 300);
     QCOMPARE((r.word(22) >> 10) & 1, 1);
-    QCOMPARE(r.pages.Factory->EditSzkloR->text(), QStringLiteral("70"));
-    QCOMPARE(r.pages.Factory->EditRez34->text(), QStringLiteral("300"));
-    QCOMPARE(r.pages.Factory->ComboBoxSzkloRosMal->currentIndex(), 1);
+    QCOMPARE(r.pages.Factory->findChild<QLineEdit *>(QStringLiteral("EditSzkloR"))->text(),
+             QStringLiteral("70"));
+    QCOMPARE(r.pages.Factory->findChild<QLineEdit *>(QStringLiteral("EditRez34"))->text(),
+             QStringLiteral("300"));
+    QCOMPARE(r.pages.Factory->findChild<QComboBox *>(QStringLiteral("ComboBoxSzkloRosMal"))->currentIndex(),
+             1);
     QVERIFY(!r.pages.Basic->findChild<QPushButton *>(QStringLiteral("ButtonSzkielkoDefiniuj"))->isVisible());
     PagesRig::pick(reserve, 3); // own definition: only the type changes
     QCOMPARE((r.word(22) >> 8) & 3, 3);
@@ -376,16 +379,17 @@ void ParameterPagesTest::installationDialogs() {
         maxInj->setText(QStringLiteral("5"));
         p.CustomInjector->findChild<QLineEdit *>(QStringLiteral("EditPelneOtwarcie"))
             ->setFocus(Qt::TabFocusReason);
-        p.CustomInjector->BitBtn2->click();
+        p.CustomInjector->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
     });
     p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonRodzajWtryskiwaczy"))->click();
     QCOMPARE(r.word(8), word8);
     QCOMPARE(r.field("EditParametryMaxInj")->text(), QStringLiteral("5"));
     QString shownAgain;
     QTimer::singleShot(0, [&] {
-        shownAgain = p.CustomInjector->Fields[0]->text();
-        p.CustomInjector->Fields[4]->setText(QStringLiteral("1,5"));
-        p.CustomInjector->BitBtn1->click();
+        shownAgain = p.CustomInjector->findChild<QLineEdit *>(QStringLiteral("EditParametryMaxInj"))->text();
+        p.CustomInjector->findChild<QLineEdit *>(QStringLiteral("EditOpoznienieWtryskiwaczy"))
+            ->setText(QStringLiteral("1,5"));
+        p.CustomInjector->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
     });
     p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonRodzajWtryskiwaczy"))->click();
     QCOMPARE(shownAgain, QStringLiteral("5"));
@@ -397,15 +401,15 @@ void ParameterPagesTest::installationDialogs() {
     QVERIFY(p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonTURBO"))->isVisible());
     QCOMPARE(r.session.Maps().BandMax, 90);
     QTimer::singleShot(0, [&] {
-        p.TurboBoost->ScrollBarTurbo->setValue(65);
-        p.TurboBoost->ButAnuluj->click();
+        p.TurboBoost->findChild<QScrollBar *>(QStringLiteral("ScrollBarTurbo"))->setValue(65);
+        p.TurboBoost->findChild<QPushButton *>(QStringLiteral("ButAnuluj"))->click();
     });
     p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonTURBO"))->click();
     QVERIFY(r.word(12) != 165);
     int keptPosition = -1;
     QTimer::singleShot(0, [&] {
-        keptPosition = p.TurboBoost->ScrollBarTurbo->value();
-        p.TurboBoost->ButtonTURBO->click();
+        keptPosition = p.TurboBoost->findChild<QScrollBar *>(QStringLiteral("ScrollBarTurbo"))->value();
+        p.TurboBoost->findChild<QPushButton *>(QStringLiteral("ButtonTURBO"))->click();
     });
     p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonTURBO"))->click();
     QCOMPARE(keptPosition, 65); // kept from the cancelled opening
@@ -414,12 +418,13 @@ void ParameterPagesTest::installationDialogs() {
     // Reserve levels: saved to the controller and kept by the factory page.
     PagesRig::pick(r.list("ComboBoxSzkielkoRezerwy"), 3);
     QTimer::singleShot(0, [&] {
-        p.ReserveLevels->EditSzkloR->setText(QStringLiteral("3750"));
-        p.ReserveLevels->EditRez14->setText(QStringLiteral("3400"));
-        p.ReserveLevels->EditRez12->setText(QStringLiteral("3100"));
-        p.ReserveLevels->EditRez34->setText(QStringLiteral("2200"));
-        p.ReserveLevels->ComboBoxSzkloRosMal->setCurrentIndex(1);
-        p.ReserveLevels->Button10->click();
+        p.ReserveLevels->findChild<QLineEdit *>(QStringLiteral("EditSzkloR"))
+            ->setText(QStringLiteral("3750"));
+        p.ReserveLevels->findChild<QLineEdit *>(QStringLiteral("EditRez14"))->setText(QStringLiteral("3400"));
+        p.ReserveLevels->findChild<QLineEdit *>(QStringLiteral("EditRez12"))->setText(QStringLiteral("3100"));
+        p.ReserveLevels->findChild<QLineEdit *>(QStringLiteral("EditRez34"))->setText(QStringLiteral("2200"));
+        p.ReserveLevels->findChild<QComboBox *>(QStringLiteral("ComboBoxSzkloRosMal"))->setCurrentIndex(1);
+        p.ReserveLevels->findChild<QPushButton *>(QStringLiteral("Button10"))->click();
     });
     p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonSzkielkoDefiniuj"))->click();
     QCOMPARE(r.word(30), 3750);
@@ -428,15 +433,15 @@ void ParameterPagesTest::installationDialogs() {
     QCOMPARE(r.word(33), 2200);
     QCOMPARE((r.word(22) >> 10) & 1, 1);
     QCOMPARE((r.word(22) >> 8) & 3, 3);
-    QCOMPARE(p.Factory->EditRez14->text(), QStringLiteral("3400"));
+    QCOMPARE(p.Factory->findChild<QLineEdit *>(QStringLiteral("EditRez14"))->text(), QStringLiteral("3400"));
     // A level that is no number changes nothing at all, and the dialog stays open.
     bool stayedOpen = false;
     QTimer::singleShot(0, [&] {
-        p.ReserveLevels->EditRez12->setText(QStringLiteral("x"));
-        p.ReserveLevels->EditSzkloR->setText(QStringLiteral("100"));
-        p.ReserveLevels->Button10->click();
+        p.ReserveLevels->findChild<QLineEdit *>(QStringLiteral("EditRez12"))->setText(QStringLiteral("x"));
+        p.ReserveLevels->findChild<QLineEdit *>(QStringLiteral("EditSzkloR"))->setText(QStringLiteral("100"));
+        p.ReserveLevels->findChild<QPushButton *>(QStringLiteral("Button10"))->click();
         stayedOpen = p.ReserveLevels->isVisible();
-        p.ReserveLevels->BitBtn1->click();
+        p.ReserveLevels->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
     });
     p.Basic->findChild<QPushButton *>(QStringLiteral("ButtonSzkielkoDefiniuj"))->click();
     QVERIFY(stayedOpen);
@@ -447,10 +452,11 @@ void ParameterPagesTest::installationDialogs() {
     // Extra idle correction on injectors 1 and 5; 7 ms is limited to 4 ms.
     const std::size_t framesBefore = r.rig.ctl.frameLog.size();
     QTimer::singleShot(0, [&] {
-        p.ExtraIdleCorrection->EditPrzesuniecie2->setText(QStringLiteral("0,5"));
-        p.ExtraIdleCorrection->CheckBoxes[0]->setChecked(true);
-        p.ExtraIdleCorrection->CheckBoxes[4]->setChecked(true);
-        p.ExtraIdleCorrection->ButtonPrzesuniecie2->click();
+        p.ExtraIdleCorrection->findChild<QLineEdit *>(QStringLiteral("EditPrzesuniecie2"))
+            ->setText(QStringLiteral("0,5"));
+        p.ExtraIdleCorrection->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+        p.ExtraIdleCorrection->findChild<QCheckBox *>(QStringLiteral("CheckBox5"))->setChecked(true);
+        p.ExtraIdleCorrection->findChild<QPushButton *>(QStringLiteral("ButtonPrzesuniecie2"))->click();
     });
     p.Advanced->findChild<QPushButton *>(QStringLiteral("PoprawkiButton"))->click();
     QCOMPARE(r.word(51), 0x11);
@@ -460,9 +466,9 @@ void ParameterPagesTest::installationDialogs() {
         if (r.rig.ctl.frameLog[i].letter == 'K')
             order.push_back(r.rig.ctl.frameLog[i].p1);
     QCOMPARE(order, (std::vector<int>{52, 51}));
-    QVERIFY(p.Factory->CheckBoxes[4]->isChecked());
-    p.Factory->EditPrzesuniecie2->setText(QStringLiteral("-7"));
-    p.Factory->ButtonPrzesuniecie2->click();
+    QVERIFY(p.Factory->findChild<QCheckBox *>(QStringLiteral("CheckBox5"))->isChecked());
+    p.Factory->findChild<QLineEdit *>(QStringLiteral("EditPrzesuniecie2"))->setText(QStringLiteral("-7"));
+    p.Factory->findChild<QPushButton *>(QStringLiteral("ButtonPrzesuniecie2"))->click();
     QCOMPARE(r.word(52), ticks(-4.0f));
 
     // Recommended nozzles.

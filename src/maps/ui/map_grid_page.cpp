@@ -167,6 +167,8 @@ MapGridPage::MapGridPage(session::ControllerSession &session, MapValueDialog &va
     connect(StringGridMapa, &MapGrid::valueTyped, this, [this](const QString &typed) { enterValue(typed); });
     connect(StringGridMapa, &MapGrid::copyPressed, this, &MapGridPage::CopyCells);
     connect(StringGridMapa, &MapGrid::pastePressed, this, &MapGridPage::PasteCells);
+    connect(ButtonEditPoints, &QPushButton::clicked, this, &MapGridPage::editPointsClicked);
+    connect(ButtonExitMap2, &QPushButton::clicked, this, &MapGridPage::exitClicked);
 
     auto *axisCaption = new QLabel(QStringLiteral("Kolumny: obr./min.   Wiersze: T [ms]"), this);
     axisCaption->setObjectName(QStringLiteral("LabelMapAxes"));

@@ -49,16 +49,6 @@ public:
     locale::PageId pageId() const override { return locale::PageId::RpmLoadMap; }
     MapGridPage(session::ControllerSession &session, MapValueDialog &valueDialog, QWidget *parent = nullptr);
 
-    MapGrid *StringGridMapa;
-    QPushButton *ButtonPlus5;
-    QPushButton *Button1; // + 1%
-    QPushButton *Button2; // - 1%
-    QPushButton *Button3; // - 5%
-    QPushButton *ButtonEditPoints;
-    QPushButton *ButtonExitMap2;
-    // The colours: the correction rule, or a heat map over the whole range when checked.
-    QCheckBox *CheckBoxMapaCieplna;
-
     // Where long writes report (ProgressBar1); may stay null.
     params::ProgressSink *Progress = nullptr;
     // How a text that is no integer is reported; a message box unless set.
@@ -81,6 +71,10 @@ public:
     // The texts the page composes itself, in the language chosen.
     void retranslate() override;
 
+signals:
+    void editPointsClicked(); // "Edytuj Punkty Charakterystyki"
+    void exitClicked();       // "Wyjscie"
+
 private:
     void step(int delta);
     void enterValue(const QString &typed = QString());
@@ -92,6 +86,16 @@ private:
     bool dialogOpen_ = false;
     int paintedColumn_ = 1;
     int paintedRow_ = 1;
+
+    MapGrid *StringGridMapa;
+    QPushButton *ButtonPlus5;
+    QPushButton *Button1; // + 1%
+    QPushButton *Button2; // - 1%
+    QPushButton *Button3; // - 5%
+    QPushButton *ButtonEditPoints;
+    QPushButton *ButtonExitMap2;
+    // The colours: the correction rule, or a heat map over the whole range when checked.
+    QCheckBox *CheckBoxMapaCieplna;
 };
 
 } // namespace orventa::maps::ui

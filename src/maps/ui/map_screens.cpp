@@ -27,9 +27,9 @@ MapScreens::MapScreens(session::ControllerSession &session, QWidget *window)
     const auto error = [this](const QString &message) { showError(message); };
     Grid->ShowError = error;
     Chart->ShowError = error;
-    connect(Grid->ButtonEditPoints, &QPushButton::clicked, this, [this] { EditAxis(false); });
+    connect(Grid, &MapGridPage::editPointsClicked, this, [this] { EditAxis(false); });
     connect(Chart->ButtonEditPP, &QPushButton::clicked, this, [this] { EditAxis(true); });
-    connect(Grid->ButtonExitMap2, &QPushButton::clicked, this, [this] { ExitMap(Grid); });
+    connect(Grid, &MapGridPage::exitClicked, this, [this] { ExitMap(Grid); });
     connect(Chart->ButtonEXITMap1, &QPushButton::clicked, this, [this] { ExitMap(Chart); });
 }
 

@@ -85,6 +85,9 @@ FactoryPage::FactoryPage(QWidget *parent) : QWidget(parent) {
     grid3->setRowStretch(3, 1);
     grid3->setColumnStretch(3, 1);
 
+    connect(ButtonSzkielko, &QPushButton::clicked, this, &FactoryPage::reserveSaveClicked);
+    connect(ButtonPrzesuniecie2, &QPushButton::clicked, this, &FactoryPage::extraCorrectionSaveClicked);
+
     auto *row = groups_ = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(GroupBoxDaneSterownika);
@@ -115,6 +118,24 @@ void FactoryPage::ShowReserve(const QString &szkloR, const QString &rez14, const
     EditRez12->setText(rez12);
     EditRez34->setText(rez34);
     ComboBoxSzkloRosMal->setCurrentIndex(rising);
+}
+
+FactoryPage::TReserveTexts FactoryPage::Reserve() const {
+    return {EditSzkloR->text(), EditRez14->text(), EditRez12->text(), EditRez34->text(),
+            ComboBoxSzkloRosMal->currentIndex()};
+}
+
+FactoryPage::TExtraCorrectionTexts FactoryPage::ExtraCorrection() const {
+    TExtraCorrectionTexts extra{EditPrzesuniecie2->text(), {}};
+    for (std::size_t k = 0; k < extra.Injectors.size(); ++k)
+        extra.Injectors[k] = CheckBoxes[k]->isChecked();
+    return extra;
+}
+
+void FactoryPage::ShowExtraCorrection(const QString &shift, const std::array<bool, 8> &injectors) {
+    EditPrzesuniecie2->setText(shift);
+    for (std::size_t k = 0; k < injectors.size(); ++k)
+        CheckBoxes[k]->setChecked(injectors[k]);
 }
 
 void FactoryPage::FillReport(report::TReportSource &source) const {

@@ -38,6 +38,34 @@ public:
     // read and values as the fields hold them now.
     void FillReport(report::TReportSource &source) const;
 
+    // The reserve group as its fields hold it: the four level texts and the rising/falling choice.
+    struct TReserveTexts {
+        QString SzkloR, Rez14, Rez12, Rez34;
+        int Rising = 0;
+    };
+    TReserveTexts Reserve() const;
+    // The extra idle correction as its fields hold it: the shift text and the chosen injectors.
+    struct TExtraCorrectionTexts {
+        QString Shift;
+        std::array<bool, 8> Injectors{};
+    };
+    TExtraCorrectionTexts ExtraCorrection() const;
+    void ShowExtraCorrection(const QString &shift, const std::array<bool, 8> &injectors);
+
+signals:
+    void reserveSaveClicked();         // "Zapisz Zmiany !"
+    void extraCorrectionSaveClicked(); // "Wprowadz"
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QBoxLayout *groups_ = nullptr;
+    // The labels of EditUrzadzenie, EditLiczbaCyl, EditOprogramowanie, EditSerialNumber.
+    std::array<QLabel *, 4> identityLabels_{};
+    QLabel *extraLabel_ = nullptr; // of EditPrzesuniecie2
+    QLabel *extraUnit_ = nullptr;  // its unit
+
     QGroupBox *GroupBoxDaneSterownika;
     QLineEdit *EditUrzadzenie;
     QLineEdit *EditOprogramowanie;
@@ -58,16 +86,6 @@ public:
     QLineEdit *EditPrzesuniecie2;
     std::array<QCheckBox *, 8> CheckBoxes{};
     QPushButton *ButtonPrzesuniecie2;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QBoxLayout *groups_ = nullptr;
-    // The labels of EditUrzadzenie, EditLiczbaCyl, EditOprogramowanie, EditSerialNumber.
-    std::array<QLabel *, 4> identityLabels_{};
-    QLabel *extraLabel_ = nullptr; // of EditPrzesuniecie2
-    QLabel *extraUnit_ = nullptr;  // its unit
 };
 
 } // namespace orventa::params::ui

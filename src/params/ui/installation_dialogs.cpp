@@ -125,6 +125,14 @@ bool TurboBoostDialog::Open() {
     return exec() == QDialog::Accepted;
 }
 
+int TurboBoostDialog::Position() const {
+    return ScrollBarTurbo->value();
+}
+
+void TurboBoostDialog::ShowPosition(int position) {
+    ScrollBarTurbo->setValue(position);
+}
+
 // ---- TForm12 ----
 
 ReserveLevelsDialog::ReserveLevelsDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent)
@@ -172,21 +180,19 @@ ReserveLevelsDialog::ReserveLevelsDialog(FactoryPage &factory, std::function<boo
 }
 
 bool ReserveLevelsDialog::Open() {
-    EditRez34->setText(factory_.EditRez34->text());
-    EditRez12->setText(factory_.EditRez12->text());
-    EditRez14->setText(factory_.EditRez14->text());
-    EditSzkloR->setText(factory_.EditSzkloR->text());
-    ComboBoxSzkloRosMal->setCurrentIndex(factory_.ComboBoxSzkloRosMal->currentIndex());
+    const FactoryPage::TReserveTexts reserve = factory_.Reserve();
+    EditRez34->setText(reserve.Rez34);
+    EditRez12->setText(reserve.Rez12);
+    EditRez14->setText(reserve.Rez14);
+    EditSzkloR->setText(reserve.SzkloR);
+    ComboBoxSzkloRosMal->setCurrentIndex(reserve.Rising);
     EditRez34->setFocus();
     return exec() == QDialog::Accepted;
 }
 
 void ReserveLevelsDialog::Button10Click() {
-    factory_.EditRez34->setText(EditRez34->text());
-    factory_.EditRez12->setText(EditRez12->text());
-    factory_.EditRez14->setText(EditRez14->text());
-    factory_.EditSzkloR->setText(EditSzkloR->text());
-    factory_.ComboBoxSzkloRosMal->setCurrentIndex(ComboBoxSzkloRosMal->currentIndex());
+    factory_.ShowReserve(EditSzkloR->text(), EditRez14->text(), EditRez12->text(), EditRez34->text(),
+                         ComboBoxSzkloRosMal->currentIndex());
     if (!save_ || save_())
         accept();
 }
@@ -235,17 +241,19 @@ ExtraIdleCorrectionDialog::ExtraIdleCorrectionDialog(FactoryPage &factory, std::
 }
 
 bool ExtraIdleCorrectionDialog::Open() {
-    EditPrzesuniecie2->setText(factory_.EditPrzesuniecie2->text());
+    const FactoryPage::TExtraCorrectionTexts extra = factory_.ExtraCorrection();
+    EditPrzesuniecie2->setText(extra.Shift);
     for (std::size_t k = 0; k < 8; ++k)
-        CheckBoxes[k]->setChecked(factory_.CheckBoxes[k]->isChecked());
+        CheckBoxes[k]->setChecked(extra.Injectors[k]);
     EditPrzesuniecie2->setFocus();
     return exec() == QDialog::Accepted;
 }
 
 void ExtraIdleCorrectionDialog::ButtonPrzesuniecie2Click() {
-    factory_.EditPrzesuniecie2->setText(EditPrzesuniecie2->text());
+    std::array<bool, 8> injectors{};
     for (std::size_t k = 0; k < 8; ++k)
-        factory_.CheckBoxes[k]->setChecked(CheckBoxes[k]->isChecked());
+        injectors[k] = CheckBoxes[k]->isChecked();
+    factory_.ShowExtraCorrection(EditPrzesuniecie2->text(), injectors);
     if (!save_ || save_())
         accept();
 }

@@ -30,15 +30,14 @@ public:
     // Copies the page texts in and shows the dialog modally; true when it ended with "OK".
     bool Open();
 
-    std::array<QLineEdit *, 5> Fields{}; // EditParametryMaxInj .. EditOpoznienieWtryskiwaczy
-    QPushButton *BitBtn1;                // "OK"
-    QPushButton *BitBtn2;                // "Anuluj"
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::array<QPointer<QLineEdit>, 5> pageFields_;
+    std::array<QLineEdit *, 5> Fields{}; // EditParametryMaxInj .. EditOpoznienieWtryskiwaczy
+    QPushButton *BitBtn1;                // "OK"
+    QPushButton *BitBtn2;                // "Anuluj"
 };
 
 // The turbo boost: word 12 = scroll position + 100.
@@ -47,7 +46,11 @@ class TurboBoostDialog : public QDialog {
 public:
     explicit TurboBoostDialog(QWidget *parent);
     bool Open();
+    // The boost as the scroll bar holds it, and the way back.
+    int Position() const;
+    void ShowPosition(int position);
 
+private:
     QLabel *LabelDoladowanieUstal;
     QScrollBar *ScrollBarTurbo;
     QPushButton *ButtonTURBO; // "ZAPISZ ZMIANY!!"
@@ -62,6 +65,8 @@ public:
     ReserveLevelsDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
     bool Open();
 
+private:
+    void Button10Click();
     QLineEdit *EditRez34;
     QLineEdit *EditRez12;
     QLineEdit *EditRez14;
@@ -69,9 +74,6 @@ public:
     QComboBox *ComboBoxSzkloRosMal;
     QPushButton *Button10; // "Zapisz Zmiany !"
     QPushButton *BitBtn1;  // "Anuluj"
-
-private:
-    void Button10Click();
     FactoryPage &factory_;
     std::function<bool()> save_;
 };
@@ -84,14 +86,13 @@ public:
     ExtraIdleCorrectionDialog(FactoryPage &factory, std::function<bool()> save, QWidget *parent);
     bool Open();
 
+private:
+    void ButtonPrzesuniecie2Click();
     QLabel *LabelOpis;
     QLineEdit *EditPrzesuniecie2;
     std::array<QCheckBox *, 8> CheckBoxes{};
     QPushButton *ButtonPrzesuniecie2; // "Wprowadź"
     QPushButton *BitBtn1;             // "Anuluj"
-
-private:
-    void ButtonPrzesuniecie2Click();
     FactoryPage &factory_;
     std::function<bool()> save_;
 };

@@ -110,7 +110,11 @@ void ParameterPages::showError(const std::string &message) {
 }
 
 std::optional<float> ParameterPages::number(QLineEdit *field) {
-    const std::string text = field->text().toStdString();
+    return number(field->text());
+}
+
+std::optional<float> ParameterPages::number(const QString &fieldText) {
+    const std::string text = fieldText.toStdString();
     const std::optional<float> x = text::ParseUserFloat(text, session_.Separators());
     if (!x)
         showError(maps::NotANumberMessage(text));
@@ -118,7 +122,11 @@ std::optional<float> ParameterPages::number(QLineEdit *field) {
 }
 
 std::optional<int> ParameterPages::integer(QLineEdit *field) {
-    const std::string text = field->text().toStdString();
+    return integer(field->text());
+}
+
+std::optional<int> ParameterPages::integer(const QString &fieldText) {
+    const std::string text = fieldText.toStdString();
     const std::optional<std::int32_t> x = text::ParseUserInt(text);
     if (!x)
         showError(maps::NotAnIntegerMessage(text));
@@ -383,8 +391,8 @@ void ParameterPages::wireButtons() {
     connect(Advanced, &ParameterPageAdvanced::idleCorrectionClicked, this,
             [this] { ExtraIdleCorrection->Open(); });
     connect(Advanced, &ParameterPageAdvanced::mapKindClicked, this, &ParameterPages::chooseMapKind);
-    connect(Factory->ButtonSzkielko, &QPushButton::clicked, this, [this] { ReserveSave(); });
-    connect(Factory->ButtonPrzesuniecie2, &QPushButton::clicked, this, [this] { ExtraCorrectionSave(); });
+    connect(Factory, &FactoryPage::reserveSaveClicked, this, [this] { ReserveSave(); });
+    connect(Factory, &FactoryPage::extraCorrectionSaveClicked, this, [this] { ExtraCorrectionSave(); });
 }
 
 // ---- Setters with more than one word or with page state ----
@@ -500,32 +508,31 @@ void ParameterPages::openCustomInjector() {
 
 void ParameterPages::openTurboBoost() {
     if (TurboBoost->Open())
-        apply(SetTurboBoost(TurboBoost->ScrollBarTurbo->value()));
+        apply(SetTurboBoost(TurboBoost->Position()));
 }
 
 bool ParameterPages::ReserveSave() {
     // Every level is read before anything changes, so a field that holds no number leaves the image
     // as it was.
     std::array<std::int32_t, 4> levels{};
-    QLineEdit *fields[] = {Factory->EditSzkloR, Factory->EditRez14, Factory->EditRez12, Factory->EditRez34};
+    const FactoryPage::TReserveTexts reserve = Factory->Reserve();
+    const QString texts[] = {reserve.SzkloR, reserve.Rez14, reserve.Rez12, reserve.Rez34};
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::optional<int> level = integer(fields[i]);
+        const std::optional<int> level = integer(texts[i]);
         if (!level)
             return false;
         levels[i] = *level;
     }
-    apply(SaveReserveLevels(session_.Image(), levels, Factory->ComboBoxSzkloRosMal->currentIndex()));
+    apply(SaveReserveLevels(session_.Image(), levels, reserve.Rising));
     return true;
 }
 
 bool ParameterPages::ExtraCorrectionSave() {
-    const std::optional<float> x = number(Factory->EditPrzesuniecie2);
+    const FactoryPage::TExtraCorrectionTexts extra = Factory->ExtraCorrection();
+    const std::optional<float> x = number(extra.Shift);
     if (!x)
         return false;
-    std::array<bool, 8> injectors{};
-    for (std::size_t k = 0; k < 8; ++k)
-        injectors[k] = Factory->CheckBoxes[k]->isChecked();
-    apply(SaveExtraCorrection(session_.Image(), *x, injectors));
+    apply(SaveExtraCorrection(session_.Image(), *x, extra.Injectors));
     return true;
 }
 
@@ -537,9 +544,7 @@ void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
     // The page state that follows the words shown.
     const TShownFirst s = params::ShowParametersFirst(image, separator);
     Basic->showCustomInjectorButton(s.CustomInjectorButton);
-    Factory->EditPrzesuniecie2->setText(qs(s.ExtraCorrection));
-    for (std::size_t k = 0; k < 8; ++k)
-        Factory->CheckBoxes[k]->setChecked(s.ExtraCorrectionInjectors[k]);
+    Factory->ShowExtraCorrection(qs(s.ExtraCorrection), s.ExtraCorrectionInjectors);
     Basic->showReserveDefineButton(s.ReserveDefineButton);
     emit notifier_.lambdaTypeChanged(1, s.Lambda1, false);
     emit notifier_.lambdaTypeChanged(2, s.Lambda2, false);
@@ -553,7 +558,7 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
     const TShownSecond s = params::ShowParametersSecond(image, state.HardwareVersion, state.SoftwareVersion);
     Basic->showSensorType(s.SensorTypeVisible);
     Basic->showTurboButton(s.TurboButton);
-    TurboBoost->ScrollBarTurbo->setValue(TurboScrollPosition(image));
+    TurboBoost->ShowPosition(TurboScrollPosition(image));
 }
 
 void ParameterPages::ShowParametersThird(const TParameterImage &image) {

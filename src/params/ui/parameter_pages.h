@@ -146,6 +146,8 @@ private:
 
     std::optional<float> number(QLineEdit *field);
     std::optional<int> integer(QLineEdit *field);
+    std::optional<float> number(const QString &fieldText);
+    std::optional<int> integer(const QString &fieldText);
     std::function<bool()> numberSetter(QLineEdit *field, std::function<TWordWrites(float)> setter);
     std::function<bool()> leaveSetter(QLineEdit *field, LeaveRule rule, QLineEdit *showsIn);
     void apply(const TWordWrites &writes);

@@ -2,34 +2,27 @@
 
 #include "service/ui/car_data_dialog.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
+#include <optional>
 
 namespace orventa::report::ui {
 
 namespace {
 
-// The caption of the label whose buddy is `field`; `out` keeps its default where there is none.
-void caption(const QWidget &dialog, const QWidget *field, std::string &out) {
-    for (const QLabel *label : dialog.findChildren<QLabel *>())
-        if (label->buddy() == field) {
-            out = label->text().toStdString();
-            return;
-        }
+using service::CarDialogControl;
+
+// The caption of the control's label; `out` keeps its default where there is none.
+void caption(const service::ui::CarDataDialog &dialog, CarDialogControl control, std::string &out) {
+    if (const std::optional<QString> text = dialog.Caption(control))
+        out = text->toStdString();
 }
 
-std::string value(const QLineEdit *field) {
-    return field->text().toStdString();
+std::string value(const service::ui::CarDataDialog &dialog, CarDialogControl control) {
+    return dialog.ShownText(control).toStdString();
 }
 
-std::string value(const QComboBox *list) {
-    return list->currentText().toStdString();
-}
-
-template <typename Field> void labelled(const QWidget &dialog, const Field *field, TLabelled &out) {
-    caption(dialog, field, out.Caption);
-    out.Value = value(field);
+void labelled(const service::ui::CarDataDialog &dialog, CarDialogControl control, TLabelled &out) {
+    caption(dialog, control, out.Caption);
+    out.Value = value(dialog, control);
 }
 
 } // namespace
@@ -42,18 +35,18 @@ TReportSource CollectReportSource(const service::ui::CarDataDialog *carData, con
     if (!carData)
         return s;
     const service::ui::CarDataDialog &d = *carData;
-    caption(d, d.DataRokEdit, s.InstallDateCaption);
-    s.InstallYear = value(d.DataRokEdit);
-    s.InstallMonth = value(d.DataMiesEdit);
-    s.InstallDay = value(d.DataDzienEdit);
-    labelled(d, d.NrRejEdit, s.Registration);
-    labelled(d, d.ComboBox2, s.CylinderLayout);
-    labelled(d, d.ComboBox3, s.CylinderCount);
-    labelled(d, d.ComboBox1, s.EngineCapacity);
-    labelled(d, d.ComboBox4, s.NozzleDiameter);
-    labelled(d, d.MarkaEdit, s.Make);
-    labelled(d, d.ModelEdit, s.Model);
-    labelled(d, d.OpisEdit, s.Description);
+    caption(d, CarDialogControl::DataRokEdit, s.InstallDateCaption);
+    s.InstallYear = value(d, CarDialogControl::DataRokEdit);
+    s.InstallMonth = value(d, CarDialogControl::DataMiesEdit);
+    s.InstallDay = value(d, CarDialogControl::DataDzienEdit);
+    labelled(d, CarDialogControl::NrRejEdit, s.Registration);
+    labelled(d, CarDialogControl::ComboBox2, s.CylinderLayout);
+    labelled(d, CarDialogControl::ComboBox3, s.CylinderCount);
+    labelled(d, CarDialogControl::ComboBox1, s.EngineCapacity);
+    labelled(d, CarDialogControl::ComboBox4, s.NozzleDiameter);
+    labelled(d, CarDialogControl::MarkaEdit, s.Make);
+    labelled(d, CarDialogControl::ModelEdit, s.Model);
+    labelled(d, CarDialogControl::OpisEdit, s.Description);
     return s;
 }
 

@@ -330,6 +330,23 @@ void CarDataDialog::CarDataNotSavedPrompt(const std::function<bool(const QString
     }
 }
 
+std::optional<QString> CarDataDialog::Caption(CarDialogControl control) const {
+    const QWidget *field = controlOf(control);
+    for (const QLabel *label : findChildren<QLabel *>())
+        if (label->buddy() == field)
+            return label->text();
+    return std::nullopt;
+}
+
+QString CarDataDialog::ShownText(CarDialogControl control) const {
+    const QWidget *field = controlOf(control);
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field))
+        return edit->text();
+    if (const auto *list = qobject_cast<const QComboBox *>(field))
+        return list->currentText();
+    return QString();
+}
+
 QWidget *CarDataDialog::controlOf(CarDialogControl control) const {
     using enum CarDialogControl;
     switch (control) {

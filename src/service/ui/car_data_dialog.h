@@ -56,19 +56,10 @@ public:
     // area went out too (the full entry) or only words 62 and 63.
     std::function<void(const TCarData &before, const TCarData &after, bool texts)> Saved;
 
-    QLineEdit *NrRejEdit;
-    QLineEdit *MarkaEdit;
-    QLineEdit *ModelEdit;
-    QLineEdit *OpisEdit;
-    QLineEdit *DataRokEdit;
-    QLineEdit *DataMiesEdit;
-    QLineEdit *DataDzienEdit;
-    QComboBox *ComboBox2;  // layout
-    QComboBox *ComboBox3;  // cylinders
-    QComboBox *ComboBox1;  // capacity
-    QComboBox *ComboBox4;  // nozzle
-    QPushButton *ButOK;    // "&Zapisz"
-    QPushButton *ButWyjdz; // "Wyjdź"
+    // For the report: the caption of a control's label (none where it has no label) and the text the
+    // control shows now.
+    std::optional<QString> Caption(CarDialogControl control) const;
+    QString ShownText(CarDialogControl control) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -98,6 +89,20 @@ private:
     CarDataDialogMode mode_ = CarDataDialogMode::ViewOnly;
     // ComboBox2, ComboBox3, ComboBox1, ComboBox4.
     std::array<Choice, 4> choices_;
+
+    QLineEdit *NrRejEdit;
+    QLineEdit *MarkaEdit;
+    QLineEdit *ModelEdit;
+    QLineEdit *OpisEdit;
+    QLineEdit *DataRokEdit;
+    QLineEdit *DataMiesEdit;
+    QLineEdit *DataDzienEdit;
+    QComboBox *ComboBox2;  // layout
+    QComboBox *ComboBox3;  // cylinders
+    QComboBox *ComboBox1;  // capacity
+    QComboBox *ComboBox4;  // nozzle
+    QPushButton *ButOK;    // "&Zapisz"
+    QPushButton *ButWyjdz; // "Wyjdź"
 };
 
 } // namespace orventa::service::ui
