@@ -20,6 +20,8 @@ void VirtualClock::advanceUs(std::int64_t us) {
         return;
     now_ += us;
     slept_ += us;
+    for (auto &l : listeners_)
+        l();
 }
 
 RealSleeper &realSleeper() {

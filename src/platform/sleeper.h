@@ -3,6 +3,8 @@
 // a 4.5 s table write on a virtual clock in no time.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace orventa::platform {
 
@@ -21,7 +23,8 @@ public:
     std::int64_t nowUs() const override;
 };
 
-// Virtual time: sleeping only advances the clock.
+// Virtual time: sleeping only advances the clock. Listeners run after every advance (a test counts
+// the waits a reply costs).
 class VirtualClock final : public Sleeper {
 public:
     void sleepMs(int ms) override { advanceUs(std::int64_t(ms) * 1000); }
@@ -29,10 +32,12 @@ public:
     void advanceUs(std::int64_t us);
     // Total of all sleeps so far, in milliseconds.
     std::int64_t sleptMs() const { return slept_ / 1000; }
+    void onAdvance(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
 private:
     std::int64_t now_ = 0;
     std::int64_t slept_ = 0;
+    std::vector<std::function<void()>> listeners_;
 };
 
 RealSleeper &realSleeper();
