@@ -124,8 +124,8 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     });
     QCOMPARE(page->WizardTimer.objectName(), QStringLiteral("TimerWdepniecieLPG"));
     QCOMPARE(page->WizardTimer.interval(), 50);
-    QCOMPARE(r.window.Panel1()->ProgressBar1->maximum(), 500);
-    QCOMPARE(r.window.Panel1()->ProgressBar1->value(), 250);
+    QCOMPARE(r.window.Panel1()->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->maximum(), 500);
+    QCOMPARE(r.window.Panel1()->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 250);
     QCOMPARE(page->findChild<QProgressBar *>(QStringLiteral("ProgressAd"))->value(),
              30); // 20 from the petrol load, 10 so far on gas
     QCOMPARE(r.textLabelled(QStringLiteral("obciazenie na benzynie")).endsWith(QStringLiteral(" ms")), true);
@@ -145,7 +145,7 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
              text(MessageKey::MsgAdaptDone) + QLatin1Char('\n') +
                  QString::fromUtf8(orventa::adapt::FuelStateText(true).data()));
     QCOMPARE(page->findChild<QProgressBar *>(QStringLiteral("ProgressAd"))->value(), 0);
-    QCOMPARE(r.window.Panel1()->ProgressBar1->value(), 0);
+    QCOMPARE(r.window.Panel1()->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
 
     // The results, found by their labels, and what the controller holds.
     const QString correction = r.textLabelled(QStringLiteral("korekta"));

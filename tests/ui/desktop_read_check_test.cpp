@@ -68,7 +68,8 @@ QStringList reportLines(WindowRig &r) {
     auto *page = r.named<orventa::report::ui::ReportPage>(QStringLiteral("TabSheet9"));
     page->ButtonKonfiguracjaClick();
     QStringList lines;
-    for (QTextBlock b = page->Konsola->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = page->findChild<QTextEdit *>(QStringLiteral("Konsola"))->document()->begin();
+         b.isValid(); b = b.next())
         lines << b.text();
     return lines.mid(1); // the first line carries the time
 }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -94,9 +95,10 @@ struct MapRig : WindowRig {
             ->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
     }
     void selectBands(int first, int last) {
-        chart->StringPasek->clearSelection();
-        chart->StringPasek->setCurrentCell(0, first);
-        chart->StringPasek->setRangeSelected(QTableWidgetSelectionRange(0, first, 0, last), true);
+        QTableWidget *strip = chart->findChild<QTableWidget *>(QStringLiteral("StringPasek"));
+        strip->clearSelection();
+        strip->setCurrentCell(0, first);
+        strip->setRangeSelected(QTableWidgetSelectionRange(0, first, 0, last), true);
     }
     QString cellText(int column, int row) const {
         return grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"))->item(row, column)->text();
@@ -315,7 +317,7 @@ private slots:
     void chartClickSetsTheBandAtTheWorkedHeights() {
         MapRig r;
         r.chooseKind(QStringLiteral("Mapa standardowa"));
-        maps::ui::ChartView *view = r.chart->Image1;
+        maps::ui::ChartView *view = r.chart->findChild<maps::ui::ChartView *>(QStringLiteral("Image1"));
         view->setFixedSize(1280, 450);
         struct Case {
             int y;
@@ -329,8 +331,10 @@ private slots:
             const std::size_t before = r.frameCount();
             QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(x, c.y));
             QCOMPARE(r.controllerBand(3), c.expected);
-            QCOMPARE(r.chart->StringPasek->item(0, 3)->text(), QString::number(c.expected));
-            QCOMPARE(r.chart->BandEdits[3]->text(), QString::number(c.expected));
+            QCOMPARE(r.chart->findChild<QTableWidget *>(QStringLiteral("StringPasek"))->item(0, 3)->text(),
+                     QString::number(c.expected));
+            QCOMPARE(r.chart->findChild<QLineEdit *>(QStringLiteral("Edit_16"))->text(),
+                     QString::number(c.expected));
             QCOMPARE(r.lettersSince(before), std::string("!47"));
             const auto &log = r.rig.ctl.frameLog;
             QVERIFY(log[before + 1].atUs - log[before].atUs >= 10000);
@@ -351,7 +355,7 @@ private slots:
     void stripEditsAndStepButtons() {
         MapRig r;
         r.chooseKind(QStringLiteral("Mapa standardowa"));
-        QTableWidget *strip = r.chart->StringPasek;
+        QTableWidget *strip = r.chart->findChild<QTableWidget *>(QStringLiteral("StringPasek"));
         r.selectBands(2, 4);
         strip->setFocus();
         std::size_t before = r.frameCount();
@@ -427,7 +431,7 @@ private slots:
         QCOMPARE(r.cellText(0, 1), QStringLiteral("1") + separator + QStringLiteral("5"));
         QCOMPARE(r.cellText(0, 11), QStringLiteral("20"));
         QCOMPARE(r.cellText(0, 12), QStringLiteral("+20"));
-        QCOMPARE(r.chart->LimitLabels[11]->text(), QStringLiteral("+20"));
+        QCOMPARE(r.chart->findChild<QLabel *>(QStringLiteral("Edit_12"))->text(), QStringLiteral("+20"));
         std::string expected;
         for (int k = 0; k < 17; ++k)
             expected += "]>_";
@@ -459,8 +463,8 @@ private slots:
             Captioned(dialog, QStringLiteral("Długie wtryski (30 ms, 6000 rpm)"))->click();
             Captioned(dialog, QStringLiteral("Zapisz"))->click();
         });
-        r.chart->ButtonEditPP->click();
-        QCOMPARE(r.chart->AbBar1->maximum(), 32.0);
+        r.chart->findChild<QPushButton *>(QStringLiteral("ButtonEditPP"))->click();
+        QCOMPARE(r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->maximum(), 32.0);
         QCOMPARE(r.cellText(0, 11), QStringLiteral("30"));
     }
 
@@ -485,12 +489,15 @@ private slots:
             QCOMPARE(s.Maps().CurrentBand, band);
             pointsSeen.insert(column * 100 + row);
             bandsSeen.insert(band);
-            QCOMPARE(r.chart->BandEdits[std::size_t(band)]->palette().color(QPalette::Base),
+            QCOMPARE(r.chart->findChild<QLineEdit *>(QStringLiteral("Edit_%1").arg(band + 13))
+                         ->palette()
+                         .color(QPalette::Base),
                      QColor(255, 0, 0));
-            QCOMPARE(r.chart->AbBar1->valueText(),
+            QCOMPARE(r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->valueText(),
                      QString::number(live::TicksToMs(s.Live().Words[0], false), 'f', 1) +
                          QStringLiteral(" ms"));
-            QCOMPARE(r.chart->AbBar1->barColour(), s.Live().OnGas() ? QColor(0, 0xc0, 0) : QColor(255, 0, 0));
+            QCOMPARE(r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->barColour(),
+                     s.Live().OnGas() ? QColor(0, 0xc0, 0) : QColor(255, 0, 0));
         }
 
         QVERIFY(pointsSeen.size() >= 2); // the engine moved through the map meanwhile
@@ -537,8 +544,9 @@ private slots:
         r.window.Session().ViewParameterFile(path.toStdString());
         QCOMPARE(r.frameCount(), before); // viewing sends nothing
         QCOMPARE(r.cellText(4, 3), QStringLiteral("+40"));
-        QCOMPARE(r.chart->StringPasek->item(0, 5)->text(), QStringLiteral("-20"));
-        QCOMPARE(r.chart->BandEdits[5]->text(), QStringLiteral("-20"));
+        QCOMPARE(r.chart->findChild<QTableWidget *>(QStringLiteral("StringPasek"))->item(0, 5)->text(),
+                 QStringLiteral("-20"));
+        QCOMPARE(r.chart->findChild<QLineEdit *>(QStringLiteral("Edit_18"))->text(), QStringLiteral("-20"));
     }
 
     // Pictures of the pages and dialogs for the review, when ORVENTA_SHOTS names a folder.

@@ -125,7 +125,8 @@ void ReportPageTest::typedValuesCaptionsAndTheSensorLine() {
     QVERIFY(field);
     field->setText(QStringLiteral("77"));
     page->ButtonKonfiguracjaClick();
-    QCOMPARE(viewLines(page->Konsola)[19], QStringLiteral("Temperatura przejscia na gaz\t\t77 [°C]"));
+    QCOMPARE(viewLines(page->findChild<QTextEdit *>(QStringLiteral("Konsola")))[19],
+             QStringLiteral("Temperatura przejscia na gaz\t\t77 [°C]"));
 
     // Another language's captions come into the lines; the unit texts and "gazu" stay.
     for (QLabel *label : r.window.findChildren<QLabel *>()) {
@@ -138,7 +139,7 @@ void ReportPageTest::typedValuesCaptionsAndTheSensorLine() {
     r.named<QLabel>(QStringLiteral("LambaRodzajCzTemp"))->show();
     page->ButtonKonfiguracjaClick();
     page->ButtonKonfiguracjaClick();
-    const QStringList lines = viewLines(page->Konsola);
+    const QStringList lines = viewLines(page->findChild<QTextEdit *>(QStringLiteral("Konsola")));
     QCOMPARE(lines.size(), 47);
     QCOMPARE(lines[19], QStringLiteral("Switch-over temperature\t\t77 [°C]"));
     QCOMPARE(lines[30], QStringLiteral("Czujnik temp. reduktora\t\t\tS"));
@@ -155,16 +156,18 @@ void ReportPageTest::clipboardHoldsHtmlAndPlainText() {
 
     // An empty view copies an empty text over whatever the clipboard held.
     clipboard->setText(QStringLiteral("earlier"));
-    QTest::mouseClick(page->ButtonKopiujDoSchowka, Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("ButtonKopiujDoSchowka")),
+                      Qt::LeftButton);
     QVERIFY(clipboard->mimeData()->hasText());
     QCOMPARE(clipboard->text(), QString());
 
     page->ButtonKonfiguracjaClick();
-    QTest::mouseClick(page->ButtonKopiujDoSchowka, Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("ButtonKopiujDoSchowka")),
+                      Qt::LeftButton);
     const QMimeData *data = clipboard->mimeData();
     QVERIFY(data->hasHtml());
     QVERIFY(data->hasText());
-    QCOMPARE(data->text(), page->Konsola->toPlainText());
+    QCOMPARE(data->text(), page->findChild<QTextEdit *>(QStringLiteral("Konsola"))->toPlainText());
     QCOMPARE(data->text().count(QLatin1Char('\n')), 45);
     const QString html = data->html();
     QVERIFY(
@@ -172,7 +175,7 @@ void ReportPageTest::clipboardHoldsHtmlAndPlainText() {
     QVERIFY(html.contains(QStringLiteral("<span style=\"color:#008000\">Dane samochodu:</span>")));
     QVERIFY(
         html.contains(QStringLiteral("<span style=\"color:#0000ff\">Wersja Urzadzenia:\t\t\td.1</span>")));
-    QVERIFY(page->Konsola->textCursor().hasSelection());
+    QVERIFY(page->findChild<QTextEdit *>(QStringLiteral("Konsola"))->textCursor().hasSelection());
 }
 
 void ReportPageTest::printsOnePageToPdf() {
@@ -184,7 +187,7 @@ void ReportPageTest::printsOnePageToPdf() {
 
     // A cancelled dialog prints nothing.
     page->ChoosePrinter = [](QPrinter &) { return false; };
-    QTest::mouseClick(page->ButtonDrukuj, Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("ButtonDrukuj")), Qt::LeftButton);
     QVERIFY(!QFile::exists(pdf));
 
     // "Print to file" with no printer installed: the page range is page 1 alone.
@@ -197,7 +200,7 @@ void ReportPageTest::printsOnePageToPdf() {
         printer.setOutputFileName(pdf);
         return true;
     };
-    QTest::mouseClick(page->ButtonDrukuj, Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("ButtonDrukuj")), Qt::LeftButton);
     QCOMPARE(fromPage, 1);
     QCOMPARE(toPage, 1);
     QVERIFY(QFile::exists(pdf));
@@ -245,7 +248,7 @@ void ReportPageTest::printsOnePageToPdf() {
         printer.setOutputFileName(fifo);
         return true;
     };
-    QTest::mouseClick(page->ButtonDrukuj, Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("ButtonDrukuj")), Qt::LeftButton);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.front().contains(fifo), qPrintable(messages.front()));
     QCOMPARE(QFileInfo(fifo).isFile(), false);
@@ -257,16 +260,21 @@ void ReportPageTest::buttonsAtTheDesignSize() {
     page.show();
     page.resize(997, 553);
     for (auto [button, top] :
-         {std::pair{page.ButtonKonfiguracja, 16}, std::pair{page.ButtonKopiujDoSchowka, 96},
-          std::pair{page.ButtonDrukuj, 176}}) {
+         {std::pair{page.findChild<QPushButton *>(QStringLiteral("ButtonKonfiguracja")), 16},
+          std::pair{page.findChild<QPushButton *>(QStringLiteral("ButtonKopiujDoSchowka")), 96},
+          std::pair{page.findChild<QPushButton *>(QStringLiteral("ButtonDrukuj")), 176}}) {
         QCOMPARE(button->geometry().top(), top);
         QCOMPARE(button->width(), 230);
         QCOMPARE(button->height(), 40);
-        QCOMPARE(button->x(), page.Konsola->width() + (997 - page.Konsola->width() - 230) / 3);
+        QCOMPARE(button->x(),
+                 page.findChild<QTextEdit *>(QStringLiteral("Konsola"))->width() +
+                     (997 - page.findChild<QTextEdit *>(QStringLiteral("Konsola"))->width() - 230) / 3);
     }
     page.resize(1280 * 997 / 1024, 553 * 1280 / 1024);
-    QVERIFY(page.ButtonKonfiguracja->width() > 230);
-    QVERIFY(page.Konsola->width() + page.ButtonKonfiguracja->width() < page.width());
+    QVERIFY(page.findChild<QPushButton *>(QStringLiteral("ButtonKonfiguracja"))->width() > 230);
+    QVERIFY(page.findChild<QTextEdit *>(QStringLiteral("Konsola"))->width() +
+                page.findChild<QPushButton *>(QStringLiteral("ButtonKonfiguracja"))->width() <
+            page.width());
 }
 
 QTEST_MAIN(ReportPageTest)

@@ -129,7 +129,8 @@ void ReportPathsTest::desktopAndTerminalGiveTheSameReport() {
         auto *page = r.named<report::ui::ReportPage>(QStringLiteral("TabSheet9"));
         QVERIFY(page);
         page->ButtonKonfiguracjaClick();
-        const QStringList desktop = withoutStamp(viewLines(page->Konsola));
+        const QStringList desktop =
+            withoutStamp(viewLines(page->findChild<QTextEdit *>(QStringLiteral("Konsola"))));
 
         // The terminal tool on the same file.
         QProcess cli;

@@ -143,10 +143,6 @@ QString OscilloscopePage::unitOf(int trace) const {
     return {};
 }
 
-bool OscilloscopePage::paused() const {
-    return ButtonOscyloskopPauza->isChecked();
-}
-
 void OscilloscopePage::setPaused(bool paused) {
     if (ButtonOscyloskopPauza->isChecked() != paused) {
         ButtonOscyloskopPauza->setChecked(paused); // comes back here through the button's signal

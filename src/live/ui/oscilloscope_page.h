@@ -39,7 +39,6 @@ public:
     void showTraces(const std::array<bool, kTraceCount> &changed);
     // Freezes or releases the pictures, as the pause button does.
     void setPaused(bool paused);
-    bool paused() const;
     // The cursor on the frozen traces at sample `x` (0 the newest): the line on every trace and
     // the readout.
     void pointAt(int x);

@@ -35,6 +35,7 @@ public:
     // The range of lambda bar 1 or 2 (`probe`), from its probe type.
     void setLambdaRange(int probe, float min, float max);
 
+private:
     DialGauge *Ab270MeterRPM = nullptr;
     QLineEdit *EditAb270MeterRPM = nullptr;
     DialGauge *ManometrPsys = nullptr;

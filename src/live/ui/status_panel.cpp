@@ -212,6 +212,10 @@ void StatusPanel::showStatus(const std::string &text) {
     setFieldText(EditStatus, text);
 }
 
+std::array<QWidget *, 3> StatusPanel::FuelButtons() const {
+    return {ButtonBenzyna, ButtonAutomat, ButtonLPG};
+}
+
 void StatusPanel::setProgressMaximum(int maximum) {
     ProgressBar1->setMaximum(maximum);
 }

@@ -6,6 +6,7 @@
 #include "live/ui/live_consumer.h"
 
 #include <QFrame>
+#include <array>
 #include <string>
 
 class QGridLayout;
@@ -49,23 +50,10 @@ public:
     // The range of lambda bar 1 or 2 (`probe`), from its probe type.
     void setLambdaRange(int probe, float min, float max);
 
-    BarGauge *AbVBarPanelSonda1 = nullptr;
-    BarGauge *AbVBarPanelSonda2 = nullptr;
-    QLabel *LabelL1 = nullptr;
-    QLabel *LabelL2 = nullptr;
-    QLineEdit *EditRPM = nullptr;
-    QLineEdit *EditCisnienie = nullptr;
-    QLineEdit *EditTG = nullptr;
-    QLineEdit *EditTR = nullptr;
-    QLineEdit *EditInjBenz = nullptr;
-    QLineEdit *EditInjLpg = nullptr;
-    QLineEdit *EditKorekta = nullptr;
-    QLineEdit *EditStatus = nullptr;
-    LedIndicator *AbLEDError = nullptr;
-    ColourButton *ButtonBenzyna = nullptr;
-    ColourButton *ButtonAutomat = nullptr;
-    ColourButton *ButtonLPG = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
+    // The transfer progress bar, for a page that shows its own steps on it.
+    QProgressBar *TransferProgress() const { return ProgressBar1; }
+    // The three fuel-mode buttons: petrol, automatic, gas.
+    std::array<QWidget *, 3> FuelButtons() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -84,6 +72,24 @@ private:
     QWidget *lambdaBox_ = nullptr;
     QHBoxLayout *row_ = nullptr;
     QGridLayout *fields_ = nullptr;
+
+    BarGauge *AbVBarPanelSonda1 = nullptr;
+    BarGauge *AbVBarPanelSonda2 = nullptr;
+    QLabel *LabelL1 = nullptr;
+    QLabel *LabelL2 = nullptr;
+    QLineEdit *EditRPM = nullptr;
+    QLineEdit *EditCisnienie = nullptr;
+    QLineEdit *EditTG = nullptr;
+    QLineEdit *EditTR = nullptr;
+    QLineEdit *EditInjBenz = nullptr;
+    QLineEdit *EditInjLpg = nullptr;
+    QLineEdit *EditKorekta = nullptr;
+    QLineEdit *EditStatus = nullptr;
+    LedIndicator *AbLEDError = nullptr;
+    ColourButton *ButtonBenzyna = nullptr;
+    ColourButton *ButtonAutomat = nullptr;
+    ColourButton *ButtonLPG = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
 };
 
 } // namespace orventa::live::ui

@@ -185,6 +185,8 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
     connect(StringPasek, &BandStrip::keyPressed, this, &BandChartPage::stripKey);
     connect(StringPasek, &QTableWidget::cellDoubleClicked, this, [this] { enterValue(true); });
     connect(Image1, &ChartView::clicked, this, &BandChartPage::chartClicked);
+    connect(ButtonEditPP, &QPushButton::clicked, this, &BandChartPage::editPointsClicked);
+    connect(ButtonEXITMap1, &QPushButton::clicked, this, &BandChartPage::exitClicked);
 
     auto *top = new QHBoxLayout;
     top->addWidget(LabelMoB1);

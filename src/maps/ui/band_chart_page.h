@@ -47,6 +47,35 @@ public:
     BandChartPage(session::ControllerSession &session, MapValueDialog &valueDialog,
                   QWidget *parent = nullptr);
 
+    std::function<void(const QString &message)> ShowError;
+
+    // The band texts, limit labels, strip and chart from the maps in memory (RedrawChart included).
+    void ShowMaps();
+    // UpdateCurrentBand for an accepted live frame while the page is shown.
+    void ShowLiveData(std::uint32_t petrolInjTicks, float petrolInjMs, bool onGas);
+    // The bar's scale: after a read the eleventh limit + 2, after the axis dialog its integer part + 2.
+    void SetBarScale(bool truncate);
+    // The selected strip cells (bands First..Last).
+    TStripSelection Selection() const;
+
+signals:
+    void editPointsClicked(); // "Edytuj Punkty Charakterystyki"
+    void exitClicked();       // "Wyjscie"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showBandTexts();
+    void step(int delta);
+    void stripKey(int key);
+    void enterValue(bool leftmostOnly);
+    void chartClicked(int x, int y);
+
+    session::ControllerSession &session_;
+    MapValueDialog &valueDialog_;
+    bool dialogOpen_ = false;
+
     ChartView *Image1;
     InjectionBar *AbBar1;
     BandStrip *StringPasek;
@@ -67,31 +96,6 @@ public:
     QPushButton *ButtonMi5stdm;
     QPushButton *ButtonEditPP;
     QPushButton *ButtonEXITMap1;
-
-    std::function<void(const QString &message)> ShowError;
-
-    // The band texts, limit labels, strip and chart from the maps in memory (RedrawChart included).
-    void ShowMaps();
-    // UpdateCurrentBand for an accepted live frame while the page is shown.
-    void ShowLiveData(std::uint32_t petrolInjTicks, float petrolInjMs, bool onGas);
-    // The bar's scale: after a read the eleventh limit + 2, after the axis dialog its integer part + 2.
-    void SetBarScale(bool truncate);
-    // The selected strip cells (bands First..Last).
-    TStripSelection Selection() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void showBandTexts();
-    void step(int delta);
-    void stripKey(int key);
-    void enterValue(bool leftmostOnly);
-    void chartClicked(int x, int y);
-
-    session::ControllerSession &session_;
-    MapValueDialog &valueDialog_;
-    bool dialogOpen_ = false;
 };
 
 } // namespace orventa::maps::ui

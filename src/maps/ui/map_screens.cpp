@@ -28,9 +28,9 @@ MapScreens::MapScreens(session::ControllerSession &session, QWidget *window)
     Grid->ShowError = error;
     Chart->ShowError = error;
     connect(Grid, &MapGridPage::editPointsClicked, this, [this] { EditAxis(false); });
-    connect(Chart->ButtonEditPP, &QPushButton::clicked, this, [this] { EditAxis(true); });
+    connect(Chart, &BandChartPage::editPointsClicked, this, [this] { EditAxis(true); });
     connect(Grid, &MapGridPage::exitClicked, this, [this] { ExitMap(Grid); });
-    connect(Chart->ButtonEXITMap1, &QPushButton::clicked, this, [this] { ExitMap(Chart); });
+    connect(Chart, &BandChartPage::exitClicked, this, [this] { ExitMap(Chart); });
 }
 
 void MapScreens::SetProgress(params::ProgressSink *sink) {

@@ -34,12 +34,6 @@ public:
     // A report was made (its stamp and plain text): the workshop library keeps it.
     std::function<void(const std::string &stamp, const std::string &text)> ReportMade;
 
-    QWidget *PanelKonfiguracji;
-    QTextEdit *Konsola;
-    QPushButton *ButtonKonfiguracja;    // "Pokaz Konfiguracje"
-    QPushButton *ButtonKopiujDoSchowka; // "Kopiuj Tekst Do schowka"
-    QPushButton *ButtonDrukuj;          // "DRUKUJ"
-
     // The lines the view shows now (empty before the first report).
     const std::vector<TReportLine> &ShownLines() const { return shown_; }
 
@@ -59,6 +53,12 @@ private:
     void layoutPage();
 
     std::vector<TReportLine> shown_;
+
+    QWidget *PanelKonfiguracji;
+    QTextEdit *Konsola;
+    QPushButton *ButtonKonfiguracja;    // "Pokaz Konfiguracje"
+    QPushButton *ButtonKopiujDoSchowka; // "Kopiuj Tekst Do schowka"
+    QPushButton *ButtonDrukuj;          // "DRUKUJ"
 };
 
 // The time stamp's date and time now, in the user's short date and long time formats.

@@ -122,8 +122,6 @@ public:
     void ShowWorkshop();
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
-    // The pages by id: their tabs, visibility and the current page.
-    PageRegistry &Pages() { return *pages_; }
     QAction *MenuItem(const char *name) const;
     // A menu of the menu bar or a submenu, by its name ("Port1").
     QMenu *Menu(const char *name) const;
@@ -153,7 +151,6 @@ public:
     // Makes the page current when its tab is shown; by object name as the command line gives it.
     void ShowPage(locale::PageId id) { pages_->show(id); }
     void ShowPage(const QString &pageName) { pages_->show(pageName); }
-    bool FirstActivationDone() const { return firstActivationDone_; }
     const live::DashboardView &Dashboard() const { return dashboard_; }
     const live::TTraceSet &Traces() const { return traces_; }
     // Live ticks by outcome since start (the run statistics read them).

@@ -14,7 +14,7 @@ namespace orventa::shell::ui {
 
 void MainWindow::connectAdaptationPage() {
     using adapt::ui::AdaptationPage;
-    adaptation_->SetStepProgressBar(panel_->ProgressBar1);
+    adaptation_->SetStepProgressBar(panel_->TransferProgress());
     connect(adaptation_, &AdaptationPage::noConnection, this, [this] {
         if (ShowInformation)
             ShowInformation(

@@ -27,7 +27,7 @@ void MainWindow::buildDatalog() {
         replay_->LinkControls.emplace_back(Menu(name));
     replay_->LinkControls.emplace_back(MenuItem("OdczytajParametryCTRLO1"));
     replay_->LinkControls.emplace_back(Menu("Edycja1"));
-    for (QWidget *button : {panel_->ButtonBenzyna, panel_->ButtonAutomat, panel_->ButtonLPG})
+    for (QWidget *button : panel_->FuelButtons())
         replay_->LinkControls.emplace_back(button);
     for (const locale::PageRow &row : locale::kPageRows)
         if (row.disabledDuringReplay)
