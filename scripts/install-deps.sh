@@ -9,7 +9,10 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
           # dpkg-shlibdeps for the package's dependencies, and zsh to parse the zsh completion.
           desktop-file-utils appstream dpkg-dev zsh
           # Qt's own texts (standard buttons, file and print dialogs) in the program's languages.
-          qt6-translations-l10n)
+          qt6-translations-l10n
+          # The workshop library shared on PostgreSQL (its tests start their own server on the
+          # loopback address), the keyring for its password, and the serial-device watcher.
+          libpq-dev postgresql libsecret-1-dev libudev-dev)
 
 missing=()
 for p in "${packages[@]}"; do
