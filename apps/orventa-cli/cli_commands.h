@@ -6,6 +6,7 @@
 namespace orventa::cli {
 
 int RunFrame(const GlobalOptions &global, CommandArgs args); // cli_frame.cpp
+int RunPorts(const GlobalOptions &global, CommandArgs args); // cli_ports.cpp
 
 // cli_connection.cpp
 int RunIdentify(const GlobalOptions &global, CommandArgs args);

@@ -26,6 +26,10 @@ Global options (anywhere on the line):
 Commands:
   frame LETTER P1 P2 P3    print the six bytes of a request frame in hex (no port needed);
                            bytes in decimal or 0x hex: `frame E 53 1 144` -> 45 35 01 90 0B 3B
+  ports [--json]           the port map: COM1 .. COM8 with their devices, and for a USB
+                           adapter its maker, product, serial number, vendor:product, driver
+                           and /dev/serial/by-id name; a path given with --port that is not
+                           there yet shows as unplugged (no port is opened)
   identify                 print "hardware H software S" of the controller on the port
   live [--count N] [--csv FILE]
                            poll the live data every 25 ms and print one line per accepted
@@ -131,6 +135,7 @@ int main(int argc, char **argv) {
     }
     static const std::map<std::string, Runner> commands = {
         {"frame", RunFrame},
+        {"ports", RunPorts},
         {"identify", RunIdentify},
         {"live", RunLive},
         {"monitor", RunMonitor},
