@@ -57,7 +57,7 @@ void MemoryPort::setRts(bool raised) {
 }
 
 bool MemoryPort::write(const std::uint8_t *data, std::size_t count) {
-    if (!open_ || failWrites_)
+    if (!open_ || failWrites_ || !devices_.count(openName_))
         return false;
     written.emplace_back(data, data + count);
     writtenAtUs.push_back(clock_.nowUs());

@@ -18,6 +18,9 @@ public:
 
     // Port names that exist; open() fails for any other name or for a busy one.
     void addDevice(const std::string &name) { devices_.insert(name); }
+    // The device is unplugged: an open port on it stays open but takes and gives nothing more.
+    void removeDevice(const std::string &name) { devices_.erase(name); }
+    bool hasDevice(const std::string &name) const { return devices_.count(name) != 0; }
     void setBusy(const std::string &name, bool busy);
 
     // The device side: called with every chunk the link writes (while open).

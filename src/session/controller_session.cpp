@@ -68,6 +68,8 @@ params::TTransferContext ControllerSession::TransferContext() {
 // shown the title, the check marks and the closed connect window.
 ConnectStep ControllerSession::ChoosePort(int index) {
     ConnectStep step;
+    cableWatch_.Forget();
+    autodetectWanted_ = false;
     const link::ConnectResult result =
         link::ChoosePort(link_, autoconnect_, index, messages_, [&step] { step.ReadRequested = true; });
     step.Connected = result.Connected;
@@ -77,12 +79,31 @@ ConnectStep ControllerSession::ChoosePort(int index) {
 
 ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identifyAttempts) {
     ConnectStep step;
+    cableWatch_.Forget();
     const link::ConnectResult result = link::ConnectToPort(
         link_, name, messages_, [&step] { step.ReadRequested = true; }, identifyAttempts);
     step.Connected = result.Connected;
     step.StatusText = result.StatusText;
     if (result.Connected)
         link_.RecordIdentity(result.Versions);
+    return step;
+}
+
+bool ControllerSession::ToggleAutodetection() {
+    cableWatch_.Forget();
+    const bool running = link::ToggleAutodetection(link_, autoconnect_);
+    if (running)
+        autodetectWanted_ = true;
+    return running;
+}
+
+DeviceWatchStep ControllerSession::WatchDevices() {
+    DeviceWatchStep step = cableWatch_.Look(link_, serialNumber_);
+    if (step.Event == DeviceEvent::Appeared && autodetectWanted_ && !autoconnect_.TimerEnabled) {
+        link_.ClosePort();
+        link_.SetPortName(link::PortNameForIndex(step.Port));
+        step.SearchStarted = link::ToggleAutodetection(link_, autoconnect_);
+    }
     return step;
 }
 
