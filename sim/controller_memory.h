@@ -33,6 +33,7 @@ struct MemoryOptions {
     bool carUnsaved = false;
     std::uint32_t petrolSeconds = 183245; // working-time counters, words 35/36 and 37/38
     std::uint32_t gasSeconds = 1024371;
+    std::uint16_t serialNumber = 266; // record word 61
 };
 
 struct ControllerMemory {
