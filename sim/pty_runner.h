@@ -42,7 +42,7 @@ struct PtySimulatorOptions {
     bool baudTiming = false;
     bool wholeReplyOnTime = false;
     bool cable = false;
-    int usbLatencyMs = 0; // 0: no adapter between line and program
+    int usbLatencyMs = 0;    // 0: no adapter between line and program
     int usbPacketBytes = 62; // an FTDI full-speed chip: 64-byte USB packets, 2 of them status
     std::int64_t replyLatencyUs = 500;
     // When not empty, a symbolic link to the slave device is made here (and removed on stop).

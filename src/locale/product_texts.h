@@ -112,7 +112,7 @@ enum class ProductMessage {
     PortNotSerial,
     PortCannotOpen,
     // A serial adapter pulled and plugged back, and the programs that hold a port on Linux.
-    ConnectionCablePulled, // %1 the port
+    ConnectionCablePulled,    // %1 the port
     CableBackSameController,  // %1 the port, %2 the serial number
     CableBackOtherController, // %1 the port, %2 the serial number
     AdapterPluggedIn,         // %1 the port

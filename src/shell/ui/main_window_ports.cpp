@@ -1,0 +1,102 @@
+// The main window's watch over the ports: adapters plugged and pulled, COM names kept with their
+// adapters, a pulled cable and its return.
+#include "shell/ui/main_window.h"
+
+#include "link/ui/connect_window.h"
+#include "locale/product_texts.h"
+#include "platform/device_watcher.h"
+#include "platform/port_map.h"
+#include "platform/serial_devices.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/remembered_settings.h"
+
+#include <QSocketNotifier>
+#include <QStatusBar>
+
+namespace orventa::shell::ui {
+
+namespace {
+
+QString productText(locale::ProductMessage message) {
+    return QString::fromStdString(locale::ProductMessageText(message));
+}
+
+// Without the system's announcements the devices are listed again every this many looks (1 s).
+constexpr int kListEveryLooks = 4;
+
+} // namespace
+
+void MainWindow::buildPortWatch() {
+    TimerPorts.setObjectName(QStringLiteral("TimerPorts"));
+    TimerPorts.setInterval(kPortWatchIntervalMs);
+    connect(&TimerPorts, &QTimer::timeout, this, [this] { WatchPorts(); });
+    if (!portMap_)
+        return;
+    // The adapters remembered for each COM name take their names before the menu is shown.
+    RememberedSettings settings;
+    for (int i = 0; i < platform::PortMap::kPortCount; ++i) {
+        const QString key = settings.PortAdapter(i);
+        if (!key.isEmpty())
+            portMap_->setPin(i, key.toStdString());
+    }
+    RefreshPortItems(*this, portMap_);
+    rememberPortAdapters();
+    session_->SetDevicePresence(
+        [map = portMap_](int port) { return platform::DeviceExists(map->path(port)); });
+    deviceWatcher_ = platform::MakeSystemDeviceWatcher();
+    if (deviceWatcher_) {
+        auto *notifier = new QSocketNotifier(deviceWatcher_->Fd(), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            if (deviceWatcher_->TakeEvents())
+                WatchPorts(true);
+        });
+    }
+    TimerPorts.start();
+}
+
+void MainWindow::rememberPortAdapters() {
+    if (!portMap_)
+        return;
+    RememberedSettings settings;
+    for (int i = 0; i < platform::PortMap::kPortCount; ++i)
+        settings.SetPortAdapter(i, QString::fromStdString(portMap_->pin(i)));
+}
+
+void MainWindow::WatchPorts(bool announced) {
+    if (portMap_ && (announced || (!deviceWatcher_ && ++portLooks_ % kListEveryLooks == 0)) &&
+        portMap_->refresh()) {
+        RefreshPortItems(*this, portMap_);
+        rememberPortAdapters();
+    }
+    const session::DeviceWatchStep step = session_->WatchDevices();
+    const QString port =
+        step.Port >= 0 ? QString::fromStdString(link::PortNameForIndex(step.Port)) : QString();
+    using locale::ProductMessage;
+    switch (step.Event) {
+    case session::DeviceEvent::None:
+        return;
+    case session::DeviceEvent::Pulled:
+        statusBar()->showMessage(productText(ProductMessage::ConnectionCablePulled).arg(port));
+        break;
+    case session::DeviceEvent::Resumed:
+        statusBar()->showMessage(
+            productText(ProductMessage::CableBackSameController).arg(port).arg(step.SerialNumber), 15000);
+        break;
+    case session::DeviceEvent::OtherController:
+        statusBar()->showMessage(
+            productText(ProductMessage::CableBackOtherController).arg(port).arg(step.SerialNumber));
+        break;
+    case session::DeviceEvent::Appeared:
+        if (!step.SearchStarted)
+            return;
+        statusBar()->showMessage(productText(ProductMessage::AdapterPluggedIn).arg(port), 15000);
+        TimerAutoconnect.start();
+        connectWindow_->showCentredOn(this);
+        break;
+    }
+    showAutoconnectState();
+    if (step.ReadRequested)
+        ButtonOdczytajParamClick();
+}
+
+} // namespace orventa::shell::ui
