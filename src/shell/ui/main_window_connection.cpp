@@ -5,6 +5,7 @@
 #include "locale/product_texts.h"
 
 #include "link/ui/connect_window.h"
+#include "platform/port_traps.h"
 #include "platform/serial_port.h"
 
 #include <QAction>
@@ -20,10 +21,23 @@ QString qs(const std::string &text) {
     return QString::fromStdString(text);
 }
 
-// Why the port did not open, in the language chosen.
+// Why the port did not open, in the language chosen; a program known to take serial adapters
+// (ModemManager, brltty) or any other that holds the device is named with the fix.
 QString openFailureReason(const platform::SerialPort &port) {
     using enum platform::OpenFailure;
     using locale::ProductMessage;
+    const platform::PortTrapFound trap =
+        platform::FindPortTrap(port.lastOpenFailure(), port.lastOpenDevice());
+    switch (trap.Trap) {
+    case platform::PortTrap::ModemManager:
+        return qs(locale::ProductMessageText(ProductMessage::PortHeldByModemManager));
+    case platform::PortTrap::Brltty:
+        return qs(locale::ProductMessageText(ProductMessage::PortHeldByBrltty));
+    case platform::PortTrap::OtherProgram:
+        return qs(locale::ProductMessageText(ProductMessage::PortHeldByProgram)).arg(qs(trap.Program));
+    case platform::PortTrap::None:
+        break;
+    }
     ProductMessage reason = ProductMessage::PortCannotOpen;
     switch (port.lastOpenFailure()) {
     case NotFound:
@@ -89,8 +103,10 @@ void MainWindow::ChoosePort(int index) {
         const platform::SerialPort &port = session_->Link().port();
         const platform::OpenFailure failure = port.lastOpenFailure();
         QString text = qs(step.StatusText);
+        const bool trapKnown =
+            platform::FindPortTrap(failure, port.lastOpenDevice()).Trap != platform::PortTrap::None;
         if (!session_->Connection().PortOpen && failure != platform::OpenFailure::None &&
-            failure != platform::OpenFailure::Busy) {
+            (failure != platform::OpenFailure::Busy || trapKnown)) {
             const QString device = qs(port.lastOpenDevice());
             text = qs(session_->PortName()) +
                    (device.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(device)) +
@@ -120,7 +136,11 @@ void MainWindow::showConnectionState() {
     const link::TConnectionState &c = session_->Connection();
     const QString port = qs(session_->PortName());
     QString text;
-    if (!c.PortOpen)
+    if (session_->CablePulled())
+        text =
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionCablePulled))
+                .arg(port);
+    else if (!c.PortOpen)
         text =
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionPortClosed))
                 .arg(port);
