@@ -3,6 +3,8 @@
 #include "cli_commands.h"
 #include "cli_live_view.h"
 #include "link/connection.h"
+#include "platform/port_traps.h"
+#include "platform/serial_devices.h"
 #include "platform/sleeper.h"
 #include "sim/pty_runner.h"
 
@@ -74,13 +76,26 @@ bool CliConnection::connect() {
         return true;
     }
     if (port_.lastOpenFailure() != platform::OpenFailure::None) {
+        // ModemManager, brltty or another program in the way is named with its fix.
+        const platform::PortTrapFound trap =
+            platform::FindPortTrap(port_.lastOpenFailure(), port_.lastOpenDevice());
         PrintError("cannot open " + chosen_ + ": " +
-                   platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false));
+                   (trap.Trap == platform::PortTrap::None
+                        ? platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false)
+                        : port_.lastOpenDevice() + ": " + platform::PortTrapText(trap, false)));
         return false;
     }
     PrintError("no controller answered on " + describePort(chosen_) + " (" +
                std::string(link::kNoControllerText) + ")");
     return false;
+}
+
+bool CliConnection::followReplugs() {
+    if (!session_.ReadSerialNumber())
+        return false;
+    session_.SetDevicePresence([this](int port) { return platform::DeviceExists(map_.path(port)); });
+    session_.WatchDevices(); // what is there now
+    return true;
 }
 
 int RunIdentify(const GlobalOptions &global, CommandArgs args) {

@@ -127,6 +127,9 @@ public:
     DeviceWatchStep WatchDevices();
     // The connected port's device was pulled and has not come back.
     bool CablePulled() const { return cableWatch_.Pulled(); }
+    // 'P' 61 alone, for a caller that follows replugs without a full read (the terminal tool's live
+    // log): the watch knows the controller again by it. False when the reply failed.
+    bool ReadSerialNumber() { return service::ReadSerialNumber(link_, serialNumber_); }
 
     // ---- Live data ----
     // The settings the live decoding reads from the image (from the replayed file's header while
