@@ -121,6 +121,15 @@ bool PosixSerialPort::openDevice(const std::string &name) {
     return true;
 }
 
+// A pulled USB adapter and a pseudo-terminal whose master is closed both report a hang-up (and
+// an error) on the descriptor the port still holds.
+bool PosixSerialPort::hungUp() const {
+    if (fd_ < 0)
+        return false;
+    pollfd p{fd_, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void PosixSerialPort::close() {
     if (fd_ < 0)
         return;

@@ -25,6 +25,7 @@ public:
     bool open(const std::string &name) override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
+    bool hungUp() const override;
     bool configure() override;
     void setRts(bool raised) override;
     bool write(const std::uint8_t *data, std::size_t count) override;

@@ -19,11 +19,15 @@ DeviceWatchStep TCableWatch::Look(link::TSerialLink &link, std::uint16_t &serial
     const link::TConnectionState &state = link.State();
     const auto connectedPort = link::PortIndexForName(link.PortName());
 
-    if (!pulled_ && state.ControllerAnswered && connectedPort && !now[*connectedPort]) {
+    // Gone: the device is not there, or the one the port holds has hung up (pulled and plugged back
+    // between two looks, the path now leads to a new device).
+    if (!pulled_ && state.ControllerAnswered && connectedPort &&
+        (!now[static_cast<std::size_t>(*connectedPort)] || link.port().hungUp())) {
         pulled_ = true;
         pulledPort_ = *connectedPort;
         serial_ = serialNumber;
         link.ClosePort();
+        now[static_cast<std::size_t>(pulledPort_)] = false; // its return is an appearance
         step.Event = DeviceEvent::Pulled;
         step.Port = pulledPort_;
     } else if (pulled_) {

@@ -2,8 +2,9 @@
 // A serial adapter pulled and plugged back. Each look at the ports' devices (a few times a second,
 // and at once when the system announces a device) compares what is there with what was there:
 //
-// - the device of the connected port is gone: the port is closed and the live poll stops; what was
-//   read stays as it was shown, and the controller's identity and serial number are kept;
+// - the device of the connected port is gone (or the one the port holds hung up: pulled and plugged
+//   back between two looks): the port is closed and the live poll stops; what was read stays as it
+//   was shown, and the controller's serial number is kept;
 // - it is back (or any port's device appears while pulled): the port is opened and the controller
 //   identified; the same controller (same serial number) goes on live without a new full read,
 //   another one asks for it;

@@ -83,6 +83,16 @@ TEST(CableWatch, TheSameControllerBackGoesOnLiveWithoutAFullRead) {
     EXPECT_TRUE(r.session.LiveTick().Accepted());
 }
 
+TEST(CableWatch, APullAndReplugBetweenTwoLooksIsSeenByTheHangUp) {
+    PlugRig r;
+    r.connectAndRead();
+    r.rig.port.removeDevice("COM1");
+    r.rig.port.addDevice("COM1");
+    EXPECT_EQ(r.session.WatchDevices().Event, DeviceEvent::Pulled);
+    EXPECT_EQ(r.session.WatchDevices().Event, DeviceEvent::Resumed);
+    EXPECT_TRUE(r.session.LiveTick().Accepted());
+}
+
 TEST(CableWatch, AnotherControllerOnTheCableAsksForTheFullRead) {
     PlugRig r;
     r.connectAndRead();
