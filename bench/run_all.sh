@@ -9,7 +9,9 @@
 # against orventa-sim --baud-timing on the readings, the oscilloscope and a page without live
 # displays, with the window minimised (readings page current), and on its built-in simulator
 # (--simulate); the window shown after the splash wait;
-# the confirmed parameter read against its wire floor.
+# the confirmed parameter read against its wire floor; the live poll, the confirmed read and
+# write-params as on a cable and through a USB adapter (16 ms and 1 ms latency timer), each against
+# its floor from frames, bytes and pauses.
 #
 # BUILD_DIR=<dir> uses an already configured build directory instead of the preset's;
 # SECONDS_MEASURED (10) and RUNS (5) set the length of the window runs and the start-ups.
@@ -83,6 +85,9 @@ echo "== start-up"
 
 echo "== confirmed parameter read"
 "$here/read_time.sh" "$cli" "$sim"
+
+echo "== on a cable and through a USB adapter (orventa-sim --cable, --usb-latency 16 and 1)"
+"$here/adapter_timing.sh" "$cli" "$sim"
 
 echo "== the workshop library at 10,000 cars with 20 snapshots each (generated first, takes a while)"
 lib_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-library.XXXXXX.json")

@@ -102,6 +102,7 @@ std::vector<std::uint8_t> VirtualController::handle(const Frame &f, std::int64_t
         frameLog.erase(frameLog.begin(), frameLog.begin() + std::ptrdiff_t(frameLog.size() / 2));
     frameLog.push_back({f.letter, f.p1, f.p2, f.p3, nowUs});
     ++framesReceived_;
+    ++framesByLetter_[static_cast<unsigned char>(f.letter)];
     engine.advance(nowUs, memory);
 
     if (group_ != Group::None) {

@@ -264,14 +264,21 @@ int main(int argc, char **argv) {
     int errors = 0;
     std::size_t frames = 0;
     bool onGas = false;
+    std::string byLetter;
     simulator.withController([&](orventa::sim::VirtualController &ctl) {
         errors = ctl.protocolErrors;
         frames = ctl.framesReceived();
         onGas = ctl.engine.onGas();
+        for (std::size_t letter = 0; letter < ctl.framesByLetter().size(); ++letter)
+            if (const std::size_t count = ctl.framesByLetter()[letter];
+                count > 0 && letter > ' ' && letter < 127)
+                byLetter += " " + std::string(1, char(letter)) + " " + std::to_string(count);
     });
     if (!quiet) {
         std::cerr << "orventa-sim: stopped after " << frames << " frames, " << errors
                   << " protocol errors, on " << (onGas ? "gas" : "petrol") << "\n";
+        if (!byLetter.empty())
+            std::cerr << "orventa-sim: frames by letter:" << byLetter << "\n";
         const auto counts = simulator.faultCounts();
         if (counts.ignored > 0) {
             std::cerr << "orventa-sim: frames not taken:";
