@@ -99,9 +99,17 @@ bool ControllerSession::ToggleAutodetection() {
 
 DeviceWatchStep ControllerSession::WatchDevices() {
     DeviceWatchStep step = cableWatch_.Look(link_, serialNumber_);
-    if (step.Event == DeviceEvent::Appeared && autodetectWanted_ && !autoconnect_.TimerEnabled) {
-        link_.ClosePort();
-        link_.SetPortName(link::PortNameForIndex(step.Port));
+    if (step.Event != DeviceEvent::Appeared || !autodetectWanted_)
+        return step;
+    // The new device is the likeliest place: the search starts there, or moves there at once rather
+    // than reaching it after a round of silent ports (about 3 s each).
+    link_.ClosePort();
+    link_.SetPortName(link::PortNameForIndex(step.Port));
+    if (autoconnect_.TimerEnabled) {
+        link_.SetPortIndex(static_cast<std::uint8_t>(step.Port));
+        link_.ResetAutoTries();
+        step.SearchStarted = true;
+    } else {
         step.SearchStarted = link::ToggleAutodetection(link_, autoconnect_);
     }
     return step;

@@ -122,8 +122,8 @@ public:
     // Whether COMn (0..7) has its device now; without it nothing is watched.
     void SetDevicePresence(TCableWatch::Presence presence) { cableWatch_.SetPresence(std::move(presence)); }
     // One look at the ports' devices (cable_watch.h). A device that appears while no controller is
-    // connected starts the search there when the fitter asked for autodetection in this run (and
-    // has not chosen a port by hand since).
+    // connected starts the search there (or moves a running search there) when the fitter asked for
+    // autodetection in this run and has not chosen a port by hand since.
     DeviceWatchStep WatchDevices();
     // The connected port's device was pulled and has not come back.
     bool CablePulled() const { return cableWatch_.Pulled(); }

@@ -72,6 +72,7 @@ void MainWindow::WatchPorts(bool announced) {
     const QString port =
         step.Port >= 0 ? QString::fromStdString(link::PortNameForIndex(step.Port)) : QString();
     using locale::ProductMessage;
+    QString title;
     switch (step.Event) {
     case session::DeviceEvent::None:
         return;
@@ -82,10 +83,16 @@ void MainWindow::WatchPorts(bool announced) {
         statusBar()->showMessage(
             productText(ProductMessage::CableBackSameController).arg(port).arg(step.SerialNumber), 15000);
         break;
-    case session::DeviceEvent::OtherController:
+    case session::DeviceEvent::OtherController: {
         statusBar()->showMessage(
             productText(ProductMessage::CableBackOtherController).arg(port).arg(step.SerialNumber));
+        // The title names the controller on the cable now.
+        const link::TConnectionState &c = session_->Connection();
+        title = QString::fromStdString(
+            link::ManualConnectionTitle(session_->Messages().MessageText(text::MessageKey::MsgProgramTitle),
+                                        {c.HardwareVersion, c.SoftwareVersion}));
         break;
+    }
     case session::DeviceEvent::Appeared:
         if (!step.SearchStarted)
             return;
@@ -95,6 +102,8 @@ void MainWindow::WatchPorts(bool announced) {
         break;
     }
     showAutoconnectState();
+    if (!title.isEmpty())
+        setWindowTitle(title);
     if (step.ReadRequested)
         ButtonOdczytajParamClick();
 }

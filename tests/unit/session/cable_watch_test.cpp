@@ -129,6 +129,24 @@ TEST(CableWatch, ADeviceAppearingStartsTheSearchOnlyWhenAutodetectionWasAskedFor
     }
 }
 
+TEST(CableWatch, ARunningSearchMovesToTheDeviceThatAppears) {
+    PlugRig r;
+    r.rig.port.removeDevice("COM1");
+    r.session.SetPortName("COM2");
+    ASSERT_TRUE(r.session.ToggleAutodetection());
+    for (int i = 0; i < 3; ++i)
+        r.session.AutoconnectTick(); // COM2 .. COM4: nothing there
+    EXPECT_EQ(r.session.WatchDevices().Event, DeviceEvent::None);
+    r.rig.port.addDevice("COM1");
+    const auto step = r.session.WatchDevices();
+    EXPECT_EQ(step.Event, DeviceEvent::Appeared);
+    EXPECT_TRUE(step.SearchStarted);
+    r.session.AutoconnectTick();
+    EXPECT_TRUE(r.session.Connection().ControllerAnswered);
+    EXPECT_EQ(r.session.PortName(), "COM1");
+    EXPECT_EQ(r.session.Autodetection().CheckedPort(), 0);
+}
+
 TEST(CableWatch, APortChosenByHandWhilePulledEndsTheWait) {
     PlugRig r;
     r.connectAndRead();
