@@ -4,6 +4,7 @@
 #include "cli_live_view.h"
 #include "link/connection.h"
 #include "platform/port_traps.h"
+#include "platform/remembered_ports.h"
 #include "platform/serial_devices.h"
 #include "platform/sleeper.h"
 #include "sim/pty_runner.h"
@@ -33,6 +34,12 @@ bool CliConnection::prepare() {
         }
         map_.set("COM1", simulator_->slavePath());
     }
+    // The adapters the desktop program keeps for each COM name: both tools give one the same name.
+    const auto remembered = platform::ReadRememberedPortAdapters(
+        platform::DesktopSettingsFile(platform::ProcessDataEnvironment()));
+    for (int i = 0; i < platform::PortMap::kPortCount; ++i)
+        if (!remembered[static_cast<std::size_t>(i)].empty())
+            map_.setPin(i, remembered[static_cast<std::size_t>(i)]);
     // Plain choices pick the port; "COMn=PATH" entries fill the map. Without a plain choice the
     // last assigned name is used, and without any --port COM1 (the link's initial port).
     std::optional<std::string> lastAssigned;

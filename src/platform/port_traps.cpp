@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace orventa::platform {
 
@@ -42,25 +43,27 @@ bool running(const std::string &procRoot, const std::string &program) {
     return found;
 }
 
-// The name of a process that has `device` open, where its descriptors can be read.
-std::string holderOf(const std::string &procRoot, const std::string &device) {
+// The names of the processes that have `device` open, where their descriptors can be read, sorted.
+std::vector<std::string> holdersOf(const std::string &procRoot, const std::string &device) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(device, ec);
     if (ec)
         return {};
-    std::string holder;
+    std::vector<std::string> holders;
     eachProcess(procRoot, [&](const fs::path &process, const std::string &name) {
         std::error_code e;
         for (fs::directory_iterator fd(process / "fd", e), end; !e && fd != end; fd.increment(e)) {
             std::error_code r;
             if (fs::weakly_canonical(fs::read_symlink(fd->path(), r), r) == target && !r) {
-                holder = name;
-                return true;
+                holders.push_back(name);
+                break;
             }
         }
         return false;
     });
-    return holder;
+    std::sort(holders.begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    return holders;
 }
 
 bool isUsbAdapterName(const std::string &device) {
@@ -68,20 +71,28 @@ bool isUsbAdapterName(const std::string &device) {
     return base.rfind("ttyUSB", 0) == 0 || base.rfind("ttyACM", 0) == 0;
 }
 
-PortTrapFound trapOf(const std::string &program) {
-    if (program == "ModemManager")
-        return {PortTrap::ModemManager, program};
-    if (program == "brltty")
-        return {PortTrap::Brltty, program};
-    return {PortTrap::OtherProgram, program};
+// A known trap among the holders first; otherwise every holder by name.
+PortTrapFound trapOf(const std::vector<std::string> &holders) {
+    for (const std::string &program : holders) {
+        if (program == "ModemManager")
+            return {PortTrap::ModemManager, program};
+        if (program == "brltty")
+            return {PortTrap::Brltty, program};
+    }
+    std::string names;
+    for (const std::string &program : holders)
+        names += (names.empty() ? "" : ", ") + program;
+    return {PortTrap::OtherProgram, names};
 }
 
 } // namespace
 
 PortTrapFound FindPortTrap(OpenFailure failure, const std::string &device, const std::string &procRoot) {
+    if (device.empty())
+        return {};
     if (failure == OpenFailure::Busy) {
-        if (const std::string holder = holderOf(procRoot, device); !holder.empty())
-            return trapOf(holder);
+        if (const auto holders = holdersOf(procRoot, device); !holders.empty())
+            return trapOf(holders);
         // A service running as root keeps its descriptors out of sight; it is the likely holder.
         if (running(procRoot, "ModemManager"))
             return {PortTrap::ModemManager, "ModemManager"};
@@ -109,7 +120,7 @@ std::string PortTrapText(const PortTrapFound &found, bool polish) {
                       : "brltty (the braille display service) holds the port; unless you use a braille "
                         "display: sudo apt remove brltty, then plug the adapter in again";
     case PortTrap::OtherProgram:
-        return (polish ? "port jest używany przez program " : "the port is in use by the program ") +
+        return (polish ? "port zajęty, używa go program " : "port busy, in use by the program ") +
                found.Program;
     }
     return {};

@@ -15,7 +15,7 @@ enum class PortTrap { None, ModemManager, Brltty, OtherProgram };
 
 struct PortTrapFound {
     PortTrap Trap = PortTrap::None;
-    std::string Program; // the process name, for OtherProgram
+    std::string Program; // the process name; for OtherProgram every holder's, ", " between them
 };
 
 // What may stand behind `failure` on `device`: for a busy port the program holding it (or

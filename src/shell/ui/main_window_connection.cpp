@@ -99,16 +99,17 @@ void MainWindow::ChoosePort(int index) {
     if (!step.Connected) {
         showOpenFailure(index);
         // A port that did not open for a reason of its own (not merely busy) says why, as the
-        // connection does, in the language chosen.
+        // connection does, in the language chosen; a busy one says who holds it, when that is known.
         const platform::SerialPort &port = session_->Link().port();
         const platform::OpenFailure failure = port.lastOpenFailure();
         QString text = qs(step.StatusText);
-        const bool trapKnown =
-            platform::FindPortTrap(failure, port.lastOpenDevice()).Trap != platform::PortTrap::None;
+        const bool busy = failure == platform::OpenFailure::Busy;
+        const bool holderKnown =
+            busy && platform::FindPortTrap(failure, port.lastOpenDevice()).Trap != platform::PortTrap::None;
         if (!session_->Connection().PortOpen && failure != platform::OpenFailure::None &&
-            (failure != platform::OpenFailure::Busy || trapKnown)) {
+            (!busy || holderKnown)) {
             const QString device = qs(port.lastOpenDevice());
-            text = qs(session_->PortName()) +
+            text = (holderKnown ? text + QStringLiteral(" — ") : QString()) + qs(session_->PortName()) +
                    (device.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(device)) +
                    QStringLiteral(": ") + openFailureReason(port);
         }
