@@ -258,6 +258,7 @@ private:
     platform::PortMap *portMap_ = nullptr;
     std::unique_ptr<platform::DeviceWatcher> deviceWatcher_;
     int portLooks_ = 0;
+    bool watchingPorts_ = false; // a look (and the full read it may run) is under way
     QTabWidget *mainPage_ = nullptr;
     std::unique_ptr<PageRegistry> pages_;
     // Every page in tab order: the live frames go to the current one where its row says so, and

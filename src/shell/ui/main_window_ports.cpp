@@ -10,6 +10,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/remembered_settings.h"
 
+#include <QApplication>
 #include <QSocketNotifier>
 #include <QStatusBar>
 
@@ -63,6 +64,16 @@ void MainWindow::rememberPortAdapters() {
 }
 
 void MainWindow::WatchPorts(bool announced) {
+    // A question or message box of a running command (a full read asks whether to reset an
+    // unprogrammed controller) turns the event loop inside that command: the port is not touched
+    // until it is over; the next look sees what changed meanwhile.
+    if (QApplication::activeModalWidget() || watchingPorts_)
+        return;
+    watchingPorts_ = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{watchingPorts_};
     if (portMap_ && (announced || (!deviceWatcher_ && ++portLooks_ % kListEveryLooks == 0)) &&
         portMap_->refresh()) {
         RefreshPortItems(*this, portMap_);
