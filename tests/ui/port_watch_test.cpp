@@ -7,8 +7,10 @@
 
 #include "platform/port_map.h"
 #include "platform/posix_serial_port.h"
+#include "platform/serial_devices.h"
 #include "platform/sleeper.h"
 #include "sim/pty_runner.h"
+#include "support/sim_port.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -46,8 +48,57 @@ std::string lettersOf(sim::PtySimulator &simulator) {
 class PortWatchTest : public QObject {
     Q_OBJECT
 private slots:
+    void portMenuNamesTheAdaptersAndFollowsThem();
     void controllerAppearsIsPulledAndComesBack();
 };
+
+void PortWatchTest::portMenuNamesTheAdaptersAndFollowsThem() {
+    uitest::IsolatedSettingsFolder(true);
+    platform::SerialDeviceInfo ftdi;
+    ftdi.path = "/dev/ttyUSB0";
+    ftdi.name = "ttyUSB0";
+    ftdi.usb = true;
+    ftdi.vendorId = "0403";
+    ftdi.productId = "6001";
+    ftdi.manufacturer = "FTDI";
+    ftdi.product = "FT232R USB UART";
+    ftdi.serial = "A1B2C3D4";
+    platform::SerialDeviceInfo builtIn;
+    builtIn.path = "/dev/ttyS0";
+    builtIn.name = "ttyS0";
+    std::vector<platform::SerialDeviceInfo> devices{builtIn, ftdi};
+    platform::PortMap map(platform::DeviceInfoLister([&devices] { return devices; }));
+    sim::SimRig rig;
+    shell::ui::MainWindow window(rig.port, rig.clock, &map);
+    window.TimerPorts.stop();
+    QCOMPARE(window.MenuItem("COM1CTRL11")->text(),
+             QStringLiteral("COM1 — FTDI FT232R USB UART, A1B2C3D4 (/dev/ttyUSB0)"));
+    QCOMPARE(window.MenuItem("COM2CTRL21")->text(), QStringLiteral("COM2"));
+    QCOMPARE(window.MenuItem("COM2CTRL21")->statusTip(), QStringLiteral("COM2: /dev/ttyS0"));
+
+    // The adapter pulled: its item says so; the built-in port keeps its name, COM1 stays the
+    // adapter's.
+    devices = {builtIn};
+    window.WatchPorts(true);
+    QCOMPARE(window.MenuItem("COM1CTRL11")->text(), QStringLiteral("COM1"));
+    QCOMPARE(window.MenuItem("COM1CTRL11")->statusTip(), QStringLiteral("COM1: brak urządzenia"));
+    QCOMPARE(window.MenuItem("COM2CTRL21")->statusTip(), QStringLiteral("COM2: /dev/ttyS0"));
+
+    // Back in another socket, under its own name again; a restart finds it there too.
+    ftdi.path = "/dev/ttyUSB3";
+    ftdi.name = "ttyUSB3";
+    devices = {builtIn, ftdi};
+    window.WatchPorts(true);
+    QCOMPARE(window.MenuItem("COM1CTRL11")->text(),
+             QStringLiteral("COM1 — FTDI FT232R USB UART, A1B2C3D4 (/dev/ttyUSB3)"));
+    platform::PortMap later(platform::DeviceInfoLister([&devices] {
+        return std::vector<platform::SerialDeviceInfo>{devices[0]}; // only the built-in port so far
+    }));
+    shell::ui::MainWindow restarted(rig.port, rig.clock, &later);
+    QCOMPARE(later.path(0), std::string()); // kept free for the adapter
+    QCOMPARE(later.path(1), std::string("/dev/ttyS0"));
+    QCOMPARE(later.pin(0), ftdi.AdapterKey());
+}
 
 void PortWatchTest::controllerAppearsIsPulledAndComesBack() {
     uitest::IsolatedSettingsFolder(true);

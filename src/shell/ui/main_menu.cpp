@@ -33,9 +33,11 @@ QString portTip(int i, const platform::PortMap *portMap) {
                : QStringLiteral("COM%1: %2").arg(i + 1).arg(device);
 }
 
-// "COM3 — FTDI FT232R USB UART, A1B2C3D4 (/dev/ttyUSB0)": the item says which adapter it is.
+// "COM3 — FTDI FT232R USB UART, A1B2C3D4 (/dev/ttyUSB0)": the item of a USB adapter says which one
+// it is; a built-in port or a path given by hand keeps its plain name (the tip gives its device).
 QString portCaption(int i, const platform::PortMap *portMap) {
-    if (!portMap)
+    const auto info = portMap ? portMap->deviceInfo(i) : std::nullopt;
+    if (!info || info->Description().empty())
         return QStringLiteral("COM%1").arg(i + 1);
     return QString::fromStdString(portMap->label(i)).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
