@@ -22,8 +22,10 @@ QString productText(locale::ProductMessage message) {
     return QString::fromStdString(locale::ProductMessageText(message));
 }
 
-// Without the system's announcements the devices are listed again every this many looks (1 s).
+// The devices are listed again every this many looks: 1 s without the system's announcements, and
+// 2 s with them (a system without a running udev daemon has a monitor that never speaks).
 constexpr int kListEveryLooks = 4;
+constexpr int kListEveryLooksAnnounced = 8;
 
 } // namespace
 
@@ -74,8 +76,8 @@ void MainWindow::WatchPorts(bool announced) {
         bool &flag;
         ~Done() { flag = false; }
     } done{watchingPorts_};
-    if (portMap_ && (announced || (!deviceWatcher_ && ++portLooks_ % kListEveryLooks == 0)) &&
-        portMap_->refresh()) {
+    const int listEvery = deviceWatcher_ ? kListEveryLooksAnnounced : kListEveryLooks;
+    if (portMap_ && (announced || ++portLooks_ % listEvery == 0) && portMap_->refresh()) {
         RefreshPortItems(*this, portMap_);
         rememberPortAdapters();
     }
