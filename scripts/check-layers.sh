@@ -32,6 +32,7 @@ service 5
 adapt 7
 report 7
 library 7
+analysis 7
 session 8
 session/ui 8
 link/ui 9

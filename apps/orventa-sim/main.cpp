@@ -36,6 +36,10 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --errors N           error bits present (and stored) from the start (default 0)
   --scenario           a fitter runs the guided calibration: warm reducer, pedal blips under load
                        until switched to gas and back to petrol, then steady 2600 rpm
+  --drive              a drive for map tuning: the car holds one map cell after another for 30 s,
+                       needs another gas correction in every cell, and its petrol computer
+                       trims with a time constant of 1.5 s
+  --drive-pairs        with --drive: petrol for 12 s in the middle of every hold, then gas again
   --baud-timing        send replies byte by byte at 57600 baud 8N1
   --drop P             probability that a reply is dropped (0..1)
   --corrupt P          probability that one byte of a reply is flipped
@@ -166,6 +170,11 @@ int main(int argc, char **argv) {
                 c.engine.currentErrors = std::uint16_t(n);
         } else if (arg == "--scenario") {
             c.engine.fitterScenario = true;
+        } else if (arg == "--drive") {
+            c.engine.drive = true;
+        } else if (arg == "--drive-pairs") {
+            c.engine.drive = true;
+            c.engine.drivePairs = true;
         } else if (arg == "--baud-timing") {
             options.baudTiming = true;
         } else if (arg == "--drop") {
