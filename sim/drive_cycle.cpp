@@ -25,9 +25,9 @@ constexpr std::array<DriveHold, 12> kHolds = {{{1500, 3.75},
                                                {1500, 7.0},
                                                {4500, 9.0},
                                                {3500, 5.25}}};
-constexpr int kFuelCutAfterHold = 4;    // the ramp after this hold cuts the fuel for 2 s
-constexpr int kProbeDropoutHold = 6;    // lambda 1 reads 0 V through this hold's petrol half
-constexpr int kOtherSpeedHold = 8;      // this hold's petrol half is driven 400 rpm faster
+constexpr int kFuelCutAfterHold = 4; // the ramp after this hold cuts the fuel for 2 s
+constexpr int kProbeDropoutHold = 6; // lambda 1 reads 0 V through this hold's petrol half
+constexpr int kOtherSpeedHold = 8;   // this hold's petrol half is driven 400 rpm faster
 constexpr double kOtherSpeedRpm = 400;
 
 double smooth(double x) {

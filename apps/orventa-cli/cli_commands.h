@@ -38,4 +38,6 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args);  // cli_adapt.cpp
 
 int RunHistory(const GlobalOptions &global, CommandArgs args); // cli_history.cpp
 
+int RunProposeMap(const GlobalOptions &global, CommandArgs args); // cli_propose.cpp
+
 } // namespace orventa::cli

@@ -60,6 +60,24 @@ Parameter table and maps (a parameter file has 258 bytes):
                            item that did not take
   factory-reset            the factory settings, then read back
 
+Map corrections from drives:
+  propose-map DATALOG... [--secp FILE] [--limit PTS] [--max-change PTS] [--min-pairs N]
+              [--lock R:C,...] [--json] [--write [--yes] [--force]]
+                           the gas correction each RPM+load map cell needs, from fuel pairs in
+                           recorded drives (a steady stretch on gas next to one on petrol at
+                           the same speed; 6 s after each switch are skipped); prints per cell
+                           the current and proposed value, pairs and spread, and what was
+                           rejected (fuel cuts, transients, probe dropouts, cold reducer,
+                           speeds that differ). Limits: --max-change points per proposal
+                           (default 5), --limit points from the map as first read (default
+                           15; the earliest confirmed read in the workshop library), cells
+                           with fewer than --min-pairs pairs (default 1) and --lock cells
+                           (row 0..11 : column 0..6) unchanged. The drives' map is --secp
+                           FILE, else the controller's. --write reads the controller, refuses
+                           when its map is not the drives' (unless --force), writes the
+                           changed cells, reads them back and names each cell written and
+                           confirmed; exit 1 when any was not
+
 Service functions:
   errors                   the error report of the last live frame
   clear-errors             clear the stored error codes
@@ -151,6 +169,7 @@ int main(int argc, char **argv) {
         {"report", RunReport},
         {"adapt", RunAdapt},
         {"history", RunHistory},
+        {"propose-map", RunProposeMap},
     };
     const auto it = commands.find(rest.front());
     if (it == commands.end()) {

@@ -49,8 +49,8 @@ const char *RejectReasonName(TRejectReason reason) {
     return "";
 }
 
-void MapCellOf(const maps::TMapAxisPoints &axis, std::uint32_t periodTicks, std::uint32_t petrolTicks, int &row,
-               int &column) {
+void MapCellOf(const maps::TMapAxisPoints &axis, std::uint32_t periodTicks, std::uint32_t petrolTicks,
+               int &row, int &column) {
     row = maps::kMapRows - 1;
     for (int r = 0; r < maps::kMapRows - 1; ++r) {
         if (petrolTicks <= axis.Points[std::size_t(maps::kFirstTimePoint + r)]) {
@@ -91,7 +91,8 @@ public:
         list_.push_back({from, to, reason});
     }
     std::vector<TRejected> take() {
-        std::sort(list_.begin(), list_.end(), [](const TRejected &a, const TRejected &b) { return a.FromS < b.FromS; });
+        std::sort(list_.begin(), list_.end(),
+                  [](const TRejected &a, const TRejected &b) { return a.FromS < b.FromS; });
         return std::move(list_);
     }
 
@@ -107,7 +108,8 @@ struct Run {
     std::vector<TMeasurement> measurements;
 };
 
-TMeasurement measure(std::span<const TDriveSample> s, std::size_t begin, std::size_t end, int row, int column) {
+TMeasurement measure(std::span<const TDriveSample> s, std::size_t begin, std::size_t end, int row,
+                     int column) {
     TMeasurement m;
     m.FromS = s[begin].Seconds;
     m.ToS = s[end - 1].Seconds;
@@ -131,8 +133,9 @@ TMeasurement measure(std::span<const TDriveSample> s, std::size_t begin, std::si
 }
 
 // The steady stretches of the settled part of a run.
-void findMeasurements(std::span<const TDriveSample> s, Run &run, std::size_t from, const maps::TMapAxisPoints &axis,
-                      const TEstimateSettings &settings, Rejections &rejected) {
+void findMeasurements(std::span<const TDriveSample> s, Run &run, std::size_t from,
+                      const maps::TMapAxisPoints &axis, const TEstimateSettings &settings,
+                      Rejections &rejected) {
     std::size_t i = from;
     while (i < run.end) {
         if (const auto why = unusable(s[i], settings)) {
@@ -169,6 +172,32 @@ void findMeasurements(std::span<const TDriveSample> s, Run &run, std::size_t fro
 
 } // namespace
 
+std::vector<TCellEstimate> CombinePairs(std::span<const TFuelPair> all) {
+    std::vector<TCellEstimate> cells;
+    std::map<std::pair<int, int>, std::vector<const TFuelPair *>> byCell;
+    for (const auto &p : all)
+        byCell[{p.Row, p.Column}].push_back(&p);
+    for (const auto &[cell, pairs] : byCell) {
+        TCellEstimate e;
+        e.Row = cell.first;
+        e.Column = cell.second;
+        e.Pairs = int(pairs.size());
+        double w = 0, sum = 0;
+        for (const auto *p : pairs) {
+            w += p->Weight;
+            sum += p->Weight * p->Ratio;
+            e.Seconds += p->Gas.Seconds() + p->Petrol.Seconds();
+        }
+        e.Ratio = w > 0 ? sum / w : 1;
+        double var = 0;
+        for (const auto *p : pairs)
+            var += p->Weight * (p->Ratio - e.Ratio) * (p->Ratio - e.Ratio);
+        e.SpreadPercent = w > 0 ? 100.0 * std::sqrt(var / w) : 0;
+        cells.push_back(e);
+    }
+    return cells;
+}
+
 TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> s, const maps::TMapAxisPoints &axis,
                                         const TEstimateSettings &settings) {
     TCorrectionEstimate out;
@@ -180,7 +209,8 @@ TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> s, const m
         run.begin = i;
         run.onGas = s[i].OnGas;
         std::size_t j = i + 1;
-        while (j < s.size() && s[j].OnGas == run.onGas && s[j].Seconds - s[j - 1].Seconds <= settings.MaxSampleGapS)
+        while (j < s.size() && s[j].OnGas == run.onGas &&
+               s[j].Seconds - s[j - 1].Seconds <= settings.MaxSampleGapS)
             ++j;
         run.end = j;
         // The petrol computer's trim is settling after the switch (or unknown at the start).
@@ -223,27 +253,7 @@ TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> s, const m
         out.Pairs.push_back(p);
     }
 
-    std::map<std::pair<int, int>, std::vector<const TFuelPair *>> byCell;
-    for (const auto &p : out.Pairs)
-        byCell[{p.Row, p.Column}].push_back(&p);
-    for (const auto &[cell, pairs] : byCell) {
-        TCellEstimate e;
-        e.Row = cell.first;
-        e.Column = cell.second;
-        e.Pairs = int(pairs.size());
-        double w = 0, sum = 0;
-        for (const auto *p : pairs) {
-            w += p->Weight;
-            sum += p->Weight * p->Ratio;
-            e.Seconds += p->Gas.Seconds() + p->Petrol.Seconds();
-        }
-        e.Ratio = w > 0 ? sum / w : 1;
-        double var = 0;
-        for (const auto *p : pairs)
-            var += p->Weight * (p->Ratio - e.Ratio) * (p->Ratio - e.Ratio);
-        e.SpreadPercent = w > 0 ? 100.0 * std::sqrt(var / w) : 0;
-        out.Cells.push_back(e);
-    }
+    out.Cells = CombinePairs(out.Pairs);
     out.Rejected = rejected.take();
     return out;
 }

@@ -92,9 +92,9 @@ struct TCellEstimate {
     int Row = 0;
     int Column = 0;
     int Pairs = 0;
-    double Ratio = 1;          // weighted mean of the pairs' ratios
-    double SpreadPercent = 0;  // weighted standard deviation of the ratios, in percent
-    double Seconds = 0;        // steady time behind the estimate
+    double Ratio = 1;         // weighted mean of the pairs' ratios
+    double SpreadPercent = 0; // weighted standard deviation of the ratios, in percent
+    double Seconds = 0;       // steady time behind the estimate
 };
 
 struct TCorrectionEstimate {
@@ -107,10 +107,14 @@ struct TCorrectionEstimate {
 // the first row whose upper limit (axis point 6 + r) is not below the petrol ticks, else row 11; the
 // first column whose upper speed limit (axis point c, a period: a longer period is a lower speed) is
 // not above the speed, else column 6.
-void MapCellOf(const maps::TMapAxisPoints &axis, std::uint32_t periodTicks, std::uint32_t petrolTicks, int &row,
-               int &column);
+void MapCellOf(const maps::TMapAxisPoints &axis, std::uint32_t periodTicks, std::uint32_t petrolTicks,
+               int &row, int &column);
 
-TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> samples, const maps::TMapAxisPoints &axis,
+// The per-cell estimates of a set of pairs (from one drive or several).
+std::vector<TCellEstimate> CombinePairs(std::span<const TFuelPair> pairs);
+
+TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> samples,
+                                        const maps::TMapAxisPoints &axis,
                                         const TEstimateSettings &settings = {});
 
 } // namespace orventa::analysis

@@ -43,8 +43,8 @@ TMapProposal ProposeMap(const TCorrectionEstimate &estimate, const maps::TRpmLoa
         p.SpreadPercent = e.SpreadPercent;
         const int wanted = std::clamp(int(std::lround(p.Current * e.Ratio)), 0, 255);
         p.Wanted = std::uint8_t(wanted);
-        const bool locked = std::find(limits.Locked.begin(), limits.Locked.end(), std::pair{e.Row, e.Column}) !=
-                            limits.Locked.end();
+        const bool locked = std::find(limits.Locked.begin(), limits.Locked.end(),
+                                      std::pair{e.Row, e.Column}) != limits.Locked.end();
         int proposed = p.Current;
         if (locked) {
             p.Verdict = TCellVerdict::Locked;
@@ -52,16 +52,17 @@ TMapProposal ProposeMap(const TCorrectionEstimate &estimate, const maps::TRpmLoa
             p.Verdict = TCellVerdict::TooFewPairs;
         } else {
             const int base = first.cell(e.Row, e.Column);
-            proposed = std::clamp(wanted, int(p.Current) - limits.MaxChange, int(p.Current) + limits.MaxChange);
+            proposed =
+                std::clamp(wanted, int(p.Current) - limits.MaxChange, int(p.Current) + limits.MaxChange);
             proposed = std::clamp(proposed, base - limits.MaxFromFirst, base + limits.MaxFromFirst);
             proposed = std::clamp(proposed, lowest, highest);
             // A limit never turns a change round: the proposal moves towards what the data asks.
             if ((wanted - int(p.Current)) * (proposed - int(p.Current)) < 0)
                 proposed = p.Current;
-            p.Verdict = proposed == int(p.Current) ? (wanted == int(p.Current) ? TCellVerdict::Unchanged
-                                                                                : TCellVerdict::Limited)
-                        : proposed == wanted        ? TCellVerdict::Changed
-                                                    : TCellVerdict::Limited;
+            p.Verdict = proposed == int(p.Current)
+                            ? (wanted == int(p.Current) ? TCellVerdict::Unchanged : TCellVerdict::Limited)
+                        : proposed == wanted ? TCellVerdict::Changed
+                                             : TCellVerdict::Limited;
         }
         p.Proposed = std::uint8_t(proposed);
         out.Cells.push_back(p);

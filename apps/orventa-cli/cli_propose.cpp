@@ -1,0 +1,324 @@
+// `propose-map DATALOG...`: map corrections proposed from recorded drives with fuel pairs, shown
+// for review, and with --write written cell by cell and read back.
+
+#include "analysis/map_proposal.h"
+#include "cli_commands.h"
+#include "cli_confirm.h"
+#include "cli_connection.h"
+#include "cli_history.h"
+#include "cli_json.h"
+#include "cli_session_display.h"
+#include "cli_snapshot.h"
+#include "datalog/datalog_reader.h"
+#include "maps/map_tables.h"
+#include "params/parameter_file.h"
+#include "session/edit_journal.h"
+#include "text/format_fixed.h"
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+namespace orventa::cli {
+
+namespace {
+
+constexpr const char *kUsage = "usage: propose-map DATALOG... [--secp FILE] [--limit PTS] [--max-change PTS] "
+                               "[--min-pairs N] [--lock R:C,...] [--json] [--write [--yes] [--force]]";
+
+// Bytes of a parameter file that hold the map cells, row by row.
+constexpr std::size_t kFileCellOffset = 162;
+constexpr int kMapKindRpmLoad = 1;
+
+maps::TRpmLoadMap mapOfImage(const library::SnapshotBytes &bytes) {
+    maps::TRpmLoadMap map;
+    for (int i = 0; i < maps::kMapCellCount; ++i)
+        map.Cells[std::size_t(i)] = bytes[kFileCellOffset + std::size_t(i)];
+    return map;
+}
+
+int mapKindOf(const params::TParameterImage &image) {
+    return (image[47] >> 2) & 3;
+}
+
+std::optional<int> number(CommandArgs &args, const char *flag, int lo, int hi, int fallback, bool &bad) {
+    bool missing = false;
+    const auto text = args.takeValue(flag, missing);
+    if (missing) {
+        bad = true;
+        return std::nullopt;
+    }
+    if (!text)
+        return fallback;
+    const auto v = ParseUnsigned(*text, std::uint32_t(hi));
+    if (!v || int(*v) < lo) {
+        PrintError(std::string(flag) + ": '" + *text + "' is not a whole number from " + std::to_string(lo) +
+                   " to " + std::to_string(hi));
+        bad = true;
+        return std::nullopt;
+    }
+    return int(*v);
+}
+
+// "4:2,5:3" as (row, column) pairs within the map.
+std::optional<std::vector<std::pair<int, int>>> parseLocks(const std::string &text) {
+    std::vector<std::pair<int, int>> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const auto colon = item.find(':');
+        if (colon == std::string::npos)
+            return std::nullopt;
+        const auto r = ParseUnsigned(item.substr(0, colon), maps::kMapRows - 1);
+        const auto c = ParseUnsigned(item.substr(colon + 1), maps::kMapColumns - 1);
+        if (!r || !c)
+            return std::nullopt;
+        out.push_back({int(*r), int(*c)});
+    }
+    return out;
+}
+
+// The map as the workshop library first saw this controller read, if it did.
+std::optional<maps::TRpmLoadMap> firstReadMap(std::uint16_t serial) {
+    auto &lib = CliLibrary();
+    if (!lib.Readable())
+        return std::nullopt;
+    const auto controllers = lib.FindControllers(serial, 1);
+    if (controllers.empty())
+        return std::nullopt;
+    auto filter = library::EventFilter::OfController(controllers.front().Id);
+    filter.Limit = 1'000'000;
+    const auto events = lib.Events(filter); // newest first
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (it->Kind != library::EventKind::Read || !it->Confirmed || !it->HasAfter)
+            continue;
+        const auto event = lib.EventById(it->Id);
+        if (event && event->After)
+            return mapOfImage(*event->After);
+    }
+    return std::nullopt;
+}
+
+std::string cellName(int row, int column) {
+    return std::to_string(row) + ":" + std::to_string(column);
+}
+
+std::string signedPoints(int byte) {
+    return maps::CellText(std::uint8_t(byte));
+}
+
+void printText(const analysis::TMapProposal &proposal, const analysis::TCorrectionEstimate &estimate) {
+    std::printf("%-6s %8s %9s %7s %6s %7s  %s\n", "cell", "current", "proposed", "change", "pairs", "spread",
+                "verdict");
+    for (const auto &c : proposal.Cells) {
+        std::printf("%-6s %8s %9s %+7d %6d %6s%%  %s\n", cellName(c.Row, c.Column).c_str(),
+                    signedPoints(c.Current).c_str(), signedPoints(c.Proposed).c_str(),
+                    int(c.Proposed) - int(c.Current), c.Pairs,
+                    text::FormatFixed(c.SpreadPercent, 6, 1, '.').c_str(),
+                    analysis::CellVerdictName(c.Verdict));
+    }
+    if (proposal.Cells.empty())
+        std::printf("no cell has a fuel pair: record drives with fuel switches at steady points\n");
+    std::printf("%zu fuel pair(s); %zu cell(s) change\n", estimate.Pairs.size(), proposal.Changes().size());
+    for (const auto &r : estimate.Rejected)
+        std::printf("rejected %s .. %s s: %s\n", text::FormatFixed(r.FromS, 1, 1, '.').c_str(),
+                    text::FormatFixed(r.ToS, 1, 1, '.').c_str(), analysis::RejectReasonName(r.Reason));
+}
+
+void printJson(const analysis::TMapProposal &proposal, const analysis::TCorrectionEstimate &estimate) {
+    std::string out = "{\"cells\": [";
+    bool first = true;
+    for (const auto &c : proposal.Cells) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"row\": " + std::to_string(c.Row) + ", \"col\": " + std::to_string(c.Column) +
+               ", \"current\": " + std::to_string(c.Current) +
+               ", \"proposed\": " + std::to_string(c.Proposed) + ", \"pairs\": " + std::to_string(c.Pairs) +
+               ", \"spread\": " + text::FormatFixed(c.SpreadPercent, 1, 3, '.') +
+               ", \"verdict\": " + JsonString(analysis::CellVerdictName(c.Verdict)) + "}";
+    }
+    out += "], \"skipped\": [";
+    first = true;
+    for (const auto &c : proposal.Skipped) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"row\": " + std::to_string(c.Row) + ", \"col\": " + std::to_string(c.Column) +
+               ", \"reason\": " + JsonString(analysis::CellVerdictName(c.Verdict)) + "}";
+    }
+    out += "], \"rejected\": [";
+    first = true;
+    for (const auto &r : estimate.Rejected) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"from\": " + text::FormatFixed(r.FromS, 1, 2, '.') +
+               ", \"to\": " + text::FormatFixed(r.ToS, 1, 2, '.') +
+               ", \"reason\": " + JsonString(analysis::RejectReasonName(r.Reason)) + "}";
+    }
+    out += "], \"pairs\": " + std::to_string(estimate.Pairs.size()) + "}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+} // namespace
+
+int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
+    bool bad = false;
+    bool missing = false;
+    const bool json = args.takeFlag("--json");
+    const bool write = args.takeFlag("--write");
+    const bool yes = args.takeFlag("--yes");
+    const bool force = args.takeFlag("--force");
+    const auto secp = args.takeValue("--secp", missing);
+    bad |= missing;
+    const auto lockText = args.takeValue("--lock", missing);
+    bad |= missing;
+    analysis::TProposalLimits limits;
+    const auto limit = number(args, "--limit", 0, 75, limits.MaxFromFirst, bad);
+    const auto maxChange = number(args, "--max-change", 0, 75, limits.MaxChange, bad);
+    const auto minPairs = number(args, "--min-pairs", 1, 1000, limits.MinPairs, bad);
+    if (bad || args.rest().empty() || !args.unknownOption().empty()) {
+        PrintError(kUsage);
+        return kExitUsage;
+    }
+    limits.MaxFromFirst = *limit;
+    limits.MaxChange = *maxChange;
+    limits.MinPairs = *minPairs;
+    if (lockText) {
+        const auto locks = parseLocks(*lockText);
+        if (!locks) {
+            PrintError("--lock: '" + *lockText +
+                       "' is not a list of ROW:COLUMN cells (rows 0..11, columns 0..6)");
+            return kExitUsage;
+        }
+        limits.Locked = *locks;
+    }
+
+    // The drives, each on its own so no pair spans two recordings.
+    std::vector<std::vector<analysis::TDriveSample>> drives;
+    for (const auto &path : args.rest()) {
+        auto read = datalog::ReadDatalogFile(path);
+        if (!read.Ok()) {
+            PrintError(path + ": " + read.Error.Text() + "; nothing was proposed");
+            return kExitFailure;
+        }
+        drives.push_back(analysis::DriveSamples(*read.Log));
+    }
+
+    // The map and axis the drives were recorded with: the file's, or the controller's.
+    std::optional<Snapshot> recorded;
+    if (secp) {
+        recorded = SnapshotOfFile(*secp);
+        if (!recorded)
+            return kExitFailure;
+    }
+    std::unique_ptr<CliConnection> connection;
+    CliSessionDisplay display;
+    std::optional<Snapshot> controller;
+    if (write || !recorded) {
+        connection = std::make_unique<CliConnection>(global);
+        if (!connection->connect())
+            return kExitFailure;
+        connection->session().SetDisplay(&display);
+        std::fprintf(stderr, "reading the controller on %s\n",
+                     connection->describePort(connection->chosenPort()).c_str());
+        if (!ReadControllerChecked(*connection))
+            return kExitFailure;
+        RecordConfirmedRead(*connection);
+        controller = SnapshotOfSession(connection->session());
+        if (!recorded) {
+            recorded = controller;
+            std::fprintf(stderr, "the drives are taken as recorded with the map the controller holds now\n");
+        }
+    }
+    if (mapKindOf(recorded->Image) != kMapKindRpmLoad) {
+        PrintError("the drives were recorded without the RPM+load map in use (map kind " +
+                   std::to_string(mapKindOf(recorded->Image)) +
+                   "): a proposal for its cells needs drives on that map");
+        return kExitFailure;
+    }
+    if (write && !force &&
+        (controller->Maps.Map.Cells != recorded->Maps.Map.Cells ||
+         controller->Maps.Axis.Points != recorded->Maps.Axis.Points ||
+         mapKindOf(controller->Image) != kMapKindRpmLoad)) {
+        PrintError("the controller's map is not the one the drives were recorded with (" + secp.value_or("") +
+                   "); nothing was written (--force writes anyway)");
+        return kExitFailure;
+    }
+
+    analysis::TCorrectionEstimate estimate;
+    for (const auto &samples : drives) {
+        auto one = analysis::EstimateCorrections(samples, recorded->Maps.Axis);
+        estimate.Pairs.insert(estimate.Pairs.end(), one.Pairs.begin(), one.Pairs.end());
+        estimate.Rejected.insert(estimate.Rejected.end(), one.Rejected.begin(), one.Rejected.end());
+    }
+    estimate.Cells = analysis::CombinePairs(estimate.Pairs);
+
+    maps::TRpmLoadMap first = recorded->Maps.Map;
+    if (connection) {
+        if (const auto earliest = firstReadMap(connection->session().SerialNumber()))
+            first = *earliest;
+    }
+    const auto proposal = analysis::ProposeMap(estimate, recorded->Maps.Map, first, limits);
+    if (json)
+        printJson(proposal, estimate);
+    else
+        printText(proposal, estimate);
+    if (!write)
+        return kExitOk;
+
+    const auto changes = proposal.Changes();
+    if (changes.empty()) {
+        std::fprintf(json ? stderr : stdout, "nothing to write: no cell changes\n");
+        return kExitOk;
+    }
+    std::string plan = "Writing " + std::to_string(changes.size()) + " map cell(s) into the controller on " +
+                       connection->describePort(connection->chosenPort()) + ", then reading them back:\n";
+    for (const auto &c : changes)
+        plan += "  cell " + cellName(c.Row, c.Column) + ": " + signedPoints(c.Current) + " -> " +
+                signedPoints(c.Proposed) + "\n";
+    if (!ConfirmChange(plan, yes))
+        return kExitFailure;
+
+    auto &session = connection->session();
+    const Snapshot before = SnapshotOfSession(session);
+    session::TEditGroup group;
+    for (const auto &c : changes)
+        group.push_back(
+            {session::EditTarget::MapCell, c.Row * maps::kMapColumns + c.Column, c.Current, c.Proposed});
+    session.RedoEdits(group);
+    // What the controller holds now, each cell confirmed by two agreeing replies.
+    session::TReadScope scope;
+    scope.Parameters = false;
+    scope.RecordWords = false;
+    session::TReadCheck check;
+    const bool confirmed = ConfirmRead(*connection, &check, scope);
+    const std::set<int> unconfirmed(check.UnconfirmedCells.begin(), check.UnconfirmedCells.end());
+    const Snapshot after = SnapshotOfSession(session);
+    int written = 0;
+    std::vector<std::string> failed;
+    for (const auto &c : changes) {
+        const int at = c.Row * maps::kMapColumns + c.Column;
+        const std::uint8_t held = after.Maps.Map.cell(c.Row, c.Column);
+        if (unconfirmed.count(at)) {
+            failed.push_back("cell " + cellName(c.Row, c.Column) +
+                             ": not confirmed (the controller may hold " + signedPoints(c.Current) + " or " +
+                             signedPoints(c.Proposed) + ")");
+        } else if (held != c.Proposed) {
+            failed.push_back("cell " + cellName(c.Row, c.Column) + ": did not take (holds " +
+                             signedPoints(held) + ")");
+        } else {
+            ++written;
+            std::fprintf(json ? stderr : stdout, "written and confirmed: cell %s = %s\n",
+                         cellName(c.Row, c.Column).c_str(), signedPoints(c.Proposed).c_str());
+        }
+    }
+    RecordWrite(*connection, library::EventKind::MapEdit,
+                "map proposal from " + std::to_string(drives.size()) + " datalog(s)", before,
+                confirmed ? &after : nullptr, confirmed && failed.empty(), failed);
+    for (const auto &line : failed)
+        std::fprintf(json ? stderr : stdout, "%s\n", line.c_str());
+    std::fprintf(json ? stderr : stdout, "%d of %zu cell(s) written and confirmed\n", written,
+                 changes.size());
+    return failed.empty() && confirmed ? kExitOk : kExitFailure;
+}
+
+} // namespace orventa::cli
