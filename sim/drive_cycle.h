@@ -1,8 +1,8 @@
 #pragma once
-// A drive for map tuning: the simulated car holds one operating point after another for half a
-// minute each, so that every visited map cell gets a steady stretch, with a short ramp between
-// holds. This car needs a different gas correction in every cell (`NeededFactor`), and its petrol
-// computer trims the petrol time towards what the engine needs with a time constant of seconds.
+// A drive for map tuning: the simulated car, on its RPM+load map, holds one operating point after another for
+// half a minute each, so that every visited map cell gets a steady stretch, with a short ramp between holds.
+// This car needs a different gas correction in every cell (`NeededFactor`), and its petrol computer trims the
+// petrol time towards what the engine needs with a time constant of seconds.
 //
 // With fuel pairs on, the car also leaves gas for petrol in the middle of each hold and comes back,
 // as a fitter does for a cell test, so a recording of the drive holds a gas and a petrol

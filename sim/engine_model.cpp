@@ -134,12 +134,13 @@ int EngineModel::correctionAt(double rpm, std::uint32_t petrolTicks, const Contr
 }
 
 bool EngineModel::gasAt(std::int64_t nowUs) const {
-    return onGas_ && !(options_.drive && options_.drivePairs && DriveCycle::petrolHalfAt(nowUs));
+    return onGas_ &&
+           !(options_.drive && options_.drivePairs && DriveCycle::petrolHalfAt(nowUs + options_.driveFromUs));
 }
 
 EngineConditions EngineModel::conditions(std::int64_t nowUs) const {
     if (options_.drive)
-        return DriveCycle::conditionsAt(nowUs);
+        return DriveCycle::conditionsAt(nowUs + options_.driveFromUs);
     return options_.fitterScenario ? scenario_.conditionsAt(nowUs, onGas_) : conditionsAt(nowUs);
 }
 

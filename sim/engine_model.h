@@ -47,6 +47,7 @@ struct EngineOptions {
     bool fitterScenario = false;     // a fitter doing the guided calibration drives the engine
     bool drive = false;              // the map-tuning drive of drive_cycle.h, with its car
     bool drivePairs = false;         // with `drive`: a petrol half in the middle of every hold
+    std::int64_t driveFromUs = 0;    // with `drive`: start this far into the drive (warm, at a hold)
 };
 
 class EngineModel {

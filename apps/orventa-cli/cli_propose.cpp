@@ -15,6 +15,7 @@
 #include "session/edit_journal.h"
 #include "text/format_fixed.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@ constexpr const char *kUsage = "usage: propose-map DATALOG... [--secp FILE] [--l
 // Bytes of a parameter file that hold the map cells, row by row.
 constexpr std::size_t kFileCellOffset = 162;
 constexpr int kMapKindRpmLoad = 1;
+constexpr int kMapKindBands = 2;
 
 maps::TRpmLoadMap mapOfImage(const library::SnapshotBytes &bytes) {
     maps::TRpmLoadMap map;
@@ -114,15 +116,15 @@ void printText(const analysis::TMapProposal &proposal, const analysis::TCorrecti
         std::printf("%-6s %8s %9s %+7d %6d %6s%%  %s\n", cellName(c.Row, c.Column).c_str(),
                     signedPoints(c.Current).c_str(), signedPoints(c.Proposed).c_str(),
                     int(c.Proposed) - int(c.Current), c.Pairs,
-                    text::FormatFixed(c.SpreadPercent, 6, 1, '.').c_str(),
+                    text::FormatFixed(c.SpreadPercent, 18, 1, '.').c_str(),
                     analysis::CellVerdictName(c.Verdict));
     }
     if (proposal.Cells.empty())
         std::printf("no cell has a fuel pair: record drives with fuel switches at steady points\n");
     std::printf("%zu fuel pair(s); %zu cell(s) change\n", estimate.Pairs.size(), proposal.Changes().size());
     for (const auto &r : estimate.Rejected)
-        std::printf("rejected %s .. %s s: %s\n", text::FormatFixed(r.FromS, 1, 1, '.').c_str(),
-                    text::FormatFixed(r.ToS, 1, 1, '.').c_str(), analysis::RejectReasonName(r.Reason));
+        std::printf("rejected %s .. %s s: %s\n", text::FormatFixed(r.FromS, 18, 1, '.').c_str(),
+                    text::FormatFixed(r.ToS, 18, 1, '.').c_str(), analysis::RejectReasonName(r.Reason));
 }
 
 void printJson(const analysis::TMapProposal &proposal, const analysis::TCorrectionEstimate &estimate) {
@@ -134,7 +136,7 @@ void printJson(const analysis::TMapProposal &proposal, const analysis::TCorrecti
         out += "{\"row\": " + std::to_string(c.Row) + ", \"col\": " + std::to_string(c.Column) +
                ", \"current\": " + std::to_string(c.Current) +
                ", \"proposed\": " + std::to_string(c.Proposed) + ", \"pairs\": " + std::to_string(c.Pairs) +
-               ", \"spread\": " + text::FormatFixed(c.SpreadPercent, 1, 3, '.') +
+               ", \"spread\": " + text::FormatFixed(c.SpreadPercent, 18, 3, '.') +
                ", \"verdict\": " + JsonString(analysis::CellVerdictName(c.Verdict)) + "}";
     }
     out += "], \"skipped\": [";
@@ -150,8 +152,8 @@ void printJson(const analysis::TMapProposal &proposal, const analysis::TCorrecti
     for (const auto &r : estimate.Rejected) {
         out += first ? "" : ", ";
         first = false;
-        out += "{\"from\": " + text::FormatFixed(r.FromS, 1, 2, '.') +
-               ", \"to\": " + text::FormatFixed(r.ToS, 1, 2, '.') +
+        out += "{\"from\": " + text::FormatFixed(r.FromS, 18, 2, '.') +
+               ", \"to\": " + text::FormatFixed(r.ToS, 18, 2, '.') +
                ", \"reason\": " + JsonString(analysis::RejectReasonName(r.Reason)) + "}";
     }
     out += "], \"pairs\": " + std::to_string(estimate.Pairs.size()) + "}\n";
@@ -229,11 +231,26 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
             std::fprintf(stderr, "the drives are taken as recorded with the map the controller holds now\n");
         }
     }
-    if (mapKindOf(recorded->Image) != kMapKindRpmLoad) {
-        PrintError("the drives were recorded without the RPM+load map in use (map kind " +
-                   std::to_string(mapKindOf(recorded->Image)) +
-                   "): a proposal for its cells needs drives on that map");
-        return kExitFailure;
+    // The correction each cell had in use while the drives were recorded.
+    const int kind = mapKindOf(recorded->Image);
+    maps::TRpmLoadMap inUse = recorded->Maps.Map;
+    if (kind != kMapKindRpmLoad) {
+        for (int r = 0; r < maps::kMapRows; ++r)
+            for (int c = 0; c < maps::kMapColumns; ++c)
+                inUse.setCell(r, c,
+                              kind == kMapKindBands
+                                  ? recorded->Maps.Bands.Bands[std::size_t(r)]
+                                  : std::uint8_t(std::clamp<int>(recorded->Image[1], 0, 255)));
+        std::fprintf(
+            stderr,
+            "the drives ran on %s: the proposal is for the RPM+load map starting from that correction\n",
+            kind == kMapKindBands ? "the injection map's bands" : "the flat correction (word 1)");
+        if (write) {
+            PrintError(
+                "the controller does not use the RPM+load map (map kind " + std::to_string(kind) +
+                "): choose \"Mapa Obciazenie + RPM\" on the parameter page first; nothing was written");
+            return kExitFailure;
+        }
     }
     if (write && !force &&
         (controller->Maps.Map.Cells != recorded->Maps.Map.Cells ||
@@ -252,12 +269,12 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     }
     estimate.Cells = analysis::CombinePairs(estimate.Pairs);
 
-    maps::TRpmLoadMap first = recorded->Maps.Map;
+    maps::TRpmLoadMap first = inUse;
     if (connection) {
         if (const auto earliest = firstReadMap(connection->session().SerialNumber()))
             first = *earliest;
     }
-    const auto proposal = analysis::ProposeMap(estimate, recorded->Maps.Map, first, limits);
+    const auto proposal = analysis::ProposeMap(estimate, inUse, first, limits);
     if (json)
         printJson(proposal, estimate);
     else

@@ -40,6 +40,7 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
                        needs another gas correction in every cell, and its petrol computer
                        trims with a time constant of 1.5 s
   --drive-pairs        with --drive: petrol for 12 s in the middle of every hold, then gas again
+  --drive-from S       with --drive: start S seconds into the drive (34 s: warm, the second hold)
   --baud-timing        send replies byte by byte at 57600 baud 8N1
   --drop P             probability that a reply is dropped (0..1)
   --corrupt P          probability that one byte of a reply is flipped
@@ -175,6 +176,13 @@ int main(int argc, char **argv) {
         } else if (arg == "--drive-pairs") {
             c.engine.drive = true;
             c.engine.drivePairs = true;
+        } else if (arg == "--drive-from") {
+            std::string text;
+            const auto v = value(text) ? parseNumber(text) : std::nullopt;
+            if (!v || *v < 0 || *v > 1e6)
+                error = "--drive-from needs a number of seconds, 0 or more";
+            else
+                c.engine.driveFromUs = std::int64_t(*v * 1e6);
         } else if (arg == "--baud-timing") {
             options.baudTiming = true;
         } else if (arg == "--drop") {
