@@ -9,27 +9,29 @@
 
 namespace orventa::analysis {
 
+TDriveSample DriveSampleOf(const link::LiveWords &words, double seconds, const live::LiveSettings &settings) {
+    live::TLiveData data;
+    data.Words = words;
+    TDriveSample s;
+    s.Seconds = seconds;
+    s.Rpm = data.Rpm(settings);
+    s.RpmPeriodTicks = data.RpmPeriodTicks();
+    s.PetrolTicks = data.PetrolInjTicks(1);
+    s.PetrolMs = data.PetrolInjMs(1, settings);
+    s.OnGas = data.OnGas();
+    s.ReducerC = data.ReducerTempC();
+    s.Lambda1V = data.Lambda1Volts();
+    s.Lambda1Connected = settings.Lambda1Type != 0;
+    return s;
+}
+
 std::vector<TDriveSample> DriveSamples(const datalog::TDatalog &log) {
     const live::LiveSettings settings = log.Header.Words.Settings();
     std::vector<TDriveSample> samples;
     samples.reserve(log.Rows.size());
-    for (const auto &row : log.Rows) {
-        if (!row.Accepted())
-            continue;
-        live::TLiveData data;
-        data.Words = row.Words;
-        TDriveSample s;
-        s.Seconds = row.Seconds;
-        s.Rpm = data.Rpm(settings);
-        s.RpmPeriodTicks = data.RpmPeriodTicks();
-        s.PetrolTicks = data.PetrolInjTicks(1);
-        s.PetrolMs = data.PetrolInjMs(1, settings);
-        s.OnGas = data.OnGas();
-        s.ReducerC = data.ReducerTempC();
-        s.Lambda1V = data.Lambda1Volts();
-        s.Lambda1Connected = settings.Lambda1Type != 0;
-        samples.push_back(s);
-    }
+    for (const auto &row : log.Rows)
+        if (row.Accepted())
+            samples.push_back(DriveSampleOf(row.Words, row.Seconds, settings));
     return samples;
 }
 

@@ -40,6 +40,8 @@ struct TDriveSample {
     bool Lambda1Connected = true; // a probe that is not connected is not checked
 };
 
+// One poll's live words decoded with `settings`.
+TDriveSample DriveSampleOf(const link::LiveWords &words, double seconds, const live::LiveSettings &settings);
 // The accepted rows of a datalog, decoded with its own decoding words.
 std::vector<TDriveSample> DriveSamples(const datalog::TDatalog &log);
 

@@ -2,9 +2,8 @@
 // needed correction differs in every cell and whose petrol computer trims with a lag.
 
 #include "analysis/map_proposal.h"
-#include "live/live_data.h"
 #include "sim/drive_cycle.h"
-#include "sim/engine_model.h"
+#include "support/tuning_car.h"
 
 #include <gtest/gtest.h>
 
@@ -16,88 +15,8 @@ namespace {
 
 using sim::DriveCycle;
 
-constexpr std::int64_t kPollUs = 25'000;
-const double kCycleS = DriveCycle::kSlotS * DriveCycle::holdCount();
-
-// The car on the tuning drive with the RPM+load map in use, every cell `start`.
-struct Car {
-    sim::ControllerMemory memory = sim::ControllerMemory::factory();
-    sim::EngineModel engine;
-    std::int64_t nowUs = 0;
-
-    explicit Car(bool pairs, std::uint8_t start = 110)
-        : engine(sim::EngineOptions{.initialMode = sim::FuelMode::Gas, .drive = true, .drivePairs = pairs}) {
-        memory.params[47] = std::uint16_t((memory.params[47] & ~0x0C) | 0x04);
-        for (int r = 0; r < maps::kMapRows; ++r)
-            for (int c = 0; c < maps::kMapColumns; ++c)
-                memory.setCell(r, c, start);
-        engine.setFuelMode(sim::FuelMode::Gas, 0, memory);
-    }
-
-    maps::TMapAxisPoints axis() const {
-        maps::TMapAxisPoints a;
-        for (int k = 0; k < maps::kAxisPointCount; ++k)
-            a.Points[std::size_t(k)] = memory.mapWords[std::size_t(k)];
-        return a;
-    }
-    maps::TRpmLoadMap map() const {
-        maps::TRpmLoadMap m;
-        for (int r = 0; r < maps::kMapRows; ++r)
-            for (int c = 0; c < maps::kMapColumns; ++c)
-                m.setCell(r, c, memory.cell(r, c));
-        return m;
-    }
-
-    // Polls the live words every 25 ms for `seconds`, as a recording does.
-    std::vector<TDriveSample> drive(double seconds) {
-        live::LiveSettings settings;
-        settings.IgnitionType = memory.params[21];
-        settings.FastTimeBase = (memory.params[22] >> 12) & 1;
-        settings.Lambda1Type = memory.params[55];
-        std::vector<TDriveSample> out;
-        const std::int64_t untilUs = nowUs + std::int64_t(seconds * 1e6);
-        const double startS = double(nowUs) / 1e6;
-        for (; nowUs < untilUs; nowUs += kPollUs) {
-            engine.advance(nowUs, memory);
-            const auto words = engine.liveWords(nowUs, memory);
-            live::TLiveData d;
-            for (std::size_t i = 0; i < words.size(); ++i)
-                d.Words[i] = words[i];
-            TDriveSample s;
-            s.Seconds = double(nowUs) / 1e6 - startS;
-            s.Rpm = d.Rpm(settings);
-            s.RpmPeriodTicks = d.RpmPeriodTicks();
-            s.PetrolTicks = d.PetrolInjTicks(1);
-            s.PetrolMs = d.PetrolInjMs(1, settings);
-            s.OnGas = d.OnGas();
-            s.ReducerC = d.ReducerTempC();
-            s.Lambda1V = d.Lambda1Volts();
-            s.Lambda1Connected = settings.Lambda1Type != 0;
-            out.push_back(s);
-        }
-        return out;
-    }
-};
-
-// The cells of the holds, by the factory axis.
-std::set<std::pair<int, int>> holdCells(const Car &car) {
-    std::set<std::pair<int, int>> cells;
-    for (int i = 0; i < DriveCycle::holdCount(); ++i) {
-        const auto h = DriveCycle::hold(i);
-        int r = 0;
-        int c = 0;
-        sim::EngineModel::cellAt(h.rpm, sim::msToTimeTicks(h.petrolMs, false), car.memory, r, c);
-        cells.insert({r, c});
-    }
-    return cells;
-}
-
-double meanError(const Car &car, const std::set<std::pair<int, int>> &cells) {
-    double sum = 0;
-    for (const auto &[r, c] : cells)
-        sum += std::abs(car.memory.cell(r, c) / (100.0 * DriveCycle::NeededFactor(r, c)) - 1);
-    return sum / double(cells.size());
-}
+using Car = testsupport::TuningCar;
+const double kCycleS = Car::cycleSeconds();
 
 TEST(CorrectionEstimate, RecoversEachCellsNeededCorrectionWithinOnePercent) {
     Car car(true);
@@ -106,7 +25,7 @@ TEST(CorrectionEstimate, RecoversEachCellsNeededCorrectionWithinOnePercent) {
     ASSERT_GE(estimate.Cells.size(), 9u);
     for (const auto &e : estimate.Cells) {
         SCOPED_TRACE("row " + std::to_string(e.Row) + " column " + std::to_string(e.Column));
-        EXPECT_TRUE(holdCells(car).count({e.Row, e.Column}));
+        EXPECT_TRUE(car.holdCells().count({e.Row, e.Column}));
         const double needed = 100.0 * DriveCycle::NeededFactor(e.Row, e.Column);
         EXPECT_NEAR(car.memory.cell(e.Row, e.Column) * e.Ratio, needed, 0.01 * needed);
         EXPECT_LT(e.SpreadPercent, 1.0);
@@ -189,8 +108,8 @@ TEST(MapProposal, LimitsLocksAndMinimumPairs) {
 TEST(MapProposal, ThreeRoundsOfTuningBringTheVisitedCellsWithinTwoPercent) {
     Car car(true, 108);
     const auto first = car.map();
-    const auto visited = holdCells(car);
-    const double before = meanError(car, visited);
+    const auto visited = car.holdCells();
+    const double before = car.meanError(visited);
     EXPECT_GT(before, 0.05);
     for (int round = 0; round < 3; ++round) {
         const auto samples = car.drive(2 * kCycleS);
@@ -198,7 +117,7 @@ TEST(MapProposal, ThreeRoundsOfTuningBringTheVisitedCellsWithinTwoPercent) {
         for (const auto &c : proposal.Changes())
             car.memory.setCell(c.Row, c.Column, c.Proposed);
     }
-    EXPECT_LT(meanError(car, visited), 0.02) << "before " << before;
+    EXPECT_LT(car.meanError(visited), 0.02) << "before " << before;
     for (int r = 0; r < maps::kMapRows; ++r)
         for (int c = 0; c < maps::kMapColumns; ++c) {
             if (!visited.count({r, c})) {
