@@ -32,6 +32,19 @@ constexpr std::size_t kFileCellOffset = 162;
 constexpr int kMapKindRpmLoad = 1;
 constexpr int kMapKindBands = 2;
 
+constexpr std::size_t kFileBandOffset = 246;
+
+maps::TInjectionBandMap bandsOfImage(const library::SnapshotBytes &bytes) {
+    maps::TInjectionBandMap bands;
+    for (int i = 0; i < maps::kBandCount; ++i)
+        bands.Bands[std::size_t(i)] = bytes[kFileBandOffset + std::size_t(i)];
+    return bands;
+}
+
+bool turboEngine(const params::TParameterImage &image) {
+    return (image[47] >> 14) & 1;
+}
+
 maps::TRpmLoadMap mapOfImage(const library::SnapshotBytes &bytes) {
     maps::TRpmLoadMap map;
     for (int i = 0; i < maps::kMapCellCount; ++i)
@@ -80,8 +93,8 @@ std::optional<std::vector<std::pair<int, int>>> parseLocks(const std::string &te
     return out;
 }
 
-// The map as the workshop library first saw this controller read, if it did.
-std::optional<maps::TRpmLoadMap> firstReadMap(std::uint16_t serial) {
+// The image of the earliest confirmed read of this controller in the workshop library, if any.
+std::optional<library::SnapshotBytes> firstReadImage(std::uint16_t serial) {
     auto &lib = CliLibrary();
     if (!lib.Readable())
         return std::nullopt;
@@ -96,7 +109,7 @@ std::optional<maps::TRpmLoadMap> firstReadMap(std::uint16_t serial) {
             continue;
         const auto event = lib.EventById(it->Id);
         if (event && event->After)
-            return mapOfImage(*event->After);
+            return *event->After;
     }
     return std::nullopt;
 }
@@ -105,50 +118,74 @@ std::string cellName(int row, int column) {
     return std::to_string(row) + ":" + std::to_string(column);
 }
 
+bool isBand(const analysis::TCellProposal &c) {
+    return c.Column == analysis::kBandColumn;
+}
+
+// "cell 3:2" or "band 4".
+std::string itemName(const analysis::TCellProposal &c) {
+    return isBand(c) ? "band " + std::to_string(c.Row) : "cell " + cellName(c.Row, c.Column);
+}
+
+// The item's index as the edit history counts it.
+int itemIndex(const analysis::TCellProposal &c) {
+    return isBand(c) ? c.Row : c.Row * maps::kMapColumns + c.Column;
+}
+
 std::string signedPoints(int byte) {
     return maps::CellText(std::uint8_t(byte));
 }
 
+// The cells (or bands) of the proposal, the pairs behind it and what was rejected.
 void printText(const analysis::TMapProposal &proposal, const analysis::TCorrectionEstimate &estimate) {
-    std::printf("%-6s %8s %9s %7s %6s %7s  %s\n", "cell", "current", "proposed", "change", "pairs", "spread",
+    std::printf("%-8s %8s %9s %7s %6s %7s  %s\n", "item", "current", "proposed", "change", "pairs", "spread",
                 "verdict");
     for (const auto &c : proposal.Cells) {
-        std::printf("%-6s %8s %9s %+7d %6d %6s%%  %s\n", cellName(c.Row, c.Column).c_str(),
-                    signedPoints(c.Current).c_str(), signedPoints(c.Proposed).c_str(),
-                    int(c.Proposed) - int(c.Current), c.Pairs,
+        std::printf("%-8s %8s %9s %+7d %6d %6s%%  %s\n", itemName(c).c_str(), signedPoints(c.Current).c_str(),
+                    signedPoints(c.Proposed).c_str(), int(c.Proposed) - int(c.Current), c.Pairs,
                     text::FormatFixed(c.SpreadPercent, 18, 1, '.').c_str(),
                     analysis::CellVerdictName(c.Verdict));
     }
     if (proposal.Cells.empty())
         std::printf("no cell has a fuel pair: record drives with fuel switches at steady points\n");
-    std::printf("%zu fuel pair(s); %zu cell(s) change\n", estimate.Pairs.size(), proposal.Changes().size());
+    std::printf("%zu fuel pair(s); %zu %s change\n", estimate.Pairs.size(), proposal.Changes().size(),
+                !proposal.Cells.empty() && isBand(proposal.Cells.front()) ? "band(s)" : "cell(s)");
     for (const auto &r : estimate.Rejected)
         std::printf("rejected %s .. %s s: %s\n", text::FormatFixed(r.FromS, 18, 1, '.').c_str(),
                     text::FormatFixed(r.ToS, 18, 1, '.').c_str(), analysis::RejectReasonName(r.Reason));
 }
 
-void printJson(const analysis::TMapProposal &proposal, const analysis::TCorrectionEstimate &estimate) {
-    std::string out = "{\"cells\": [";
-    bool first = true;
-    for (const auto &c : proposal.Cells) {
-        out += first ? "" : ", ";
-        first = false;
-        out += "{\"row\": " + std::to_string(c.Row) + ", \"col\": " + std::to_string(c.Column) +
-               ", \"current\": " + std::to_string(c.Current) +
+// {"row": r, "col": c} of a cell, {"band": b} of a band.
+std::string jsonPlace(const analysis::TCellProposal &c) {
+    return isBand(c) ? "\"band\": " + std::to_string(c.Row)
+                     : "\"row\": " + std::to_string(c.Row) + ", \"col\": " + std::to_string(c.Column);
+}
+
+std::string jsonList(const std::vector<analysis::TCellProposal> &items, bool skipped) {
+    std::string out;
+    for (const auto &c : items) {
+        out += out.empty() ? "{" : ", {";
+        out += jsonPlace(c);
+        if (skipped) {
+            out += ", \"reason\": " + JsonString(analysis::CellVerdictName(c.Verdict)) + "}";
+            continue;
+        }
+        out += ", \"current\": " + std::to_string(c.Current) +
                ", \"proposed\": " + std::to_string(c.Proposed) + ", \"pairs\": " + std::to_string(c.Pairs) +
                ", \"spread\": " + text::FormatFixed(c.SpreadPercent, 18, 3, '.') +
                ", \"verdict\": " + JsonString(analysis::CellVerdictName(c.Verdict)) + "}";
     }
-    out += "], \"skipped\": [";
-    first = true;
-    for (const auto &c : proposal.Skipped) {
-        out += first ? "" : ", ";
-        first = false;
-        out += "{\"row\": " + std::to_string(c.Row) + ", \"col\": " + std::to_string(c.Column) +
-               ", \"reason\": " + JsonString(analysis::CellVerdictName(c.Verdict)) + "}";
-    }
-    out += "], \"rejected\": [";
-    first = true;
+    return "[" + out + "]";
+}
+
+// {"cells": [...], "skipped": [...], "rejected": [...], "pairs": N}; drives on the injection map
+// give "bands" in place of "cells". Corrections in the map's percent + 100 form.
+void printJson(const analysis::TMapProposal &proposal, const analysis::TCorrectionEstimate &estimate) {
+    const bool bands = !proposal.Cells.empty() && isBand(proposal.Cells.front());
+    std::string out = bands ? "{\"cells\": [], \"bands\": " : "{\"cells\": ";
+    out += jsonList(proposal.Cells, false) + ", \"skipped\": " + jsonList(proposal.Skipped, true) +
+           ", \"rejected\": [";
+    bool first = true;
     for (const auto &r : estimate.Rejected) {
         out += first ? "" : ", ";
         first = false;
@@ -231,31 +268,30 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
             std::fprintf(stderr, "the drives are taken as recorded with the map the controller holds now\n");
         }
     }
-    // The correction each cell had in use while the drives were recorded.
+    // What the drives ran on: the RPM+load map's cells, the injection map's bands, or the flat
+    // correction (word 1) in every cell.
     const int kind = mapKindOf(recorded->Image);
+    const bool bands = kind == kMapKindBands;
     maps::TRpmLoadMap inUse = recorded->Maps.Map;
-    if (kind != kMapKindRpmLoad) {
+    if (kind != kMapKindRpmLoad && !bands) {
         for (int r = 0; r < maps::kMapRows; ++r)
             for (int c = 0; c < maps::kMapColumns; ++c)
-                inUse.setCell(r, c,
-                              kind == kMapKindBands
-                                  ? recorded->Maps.Bands.Bands[std::size_t(r)]
-                                  : std::uint8_t(std::clamp<int>(recorded->Image[1], 0, 255)));
-        std::fprintf(
-            stderr,
-            "the drives ran on %s: the proposal is for the RPM+load map starting from that correction\n",
-            kind == kMapKindBands ? "the injection map's bands" : "the flat correction (word 1)");
+                inUse.setCell(r, c, std::uint8_t(std::clamp<int>(recorded->Image[1], 0, 255)));
+        std::fprintf(stderr,
+                     "the drives ran on the flat correction (word 1): the proposal is for the RPM+load "
+                     "map starting from that correction\n");
         if (write) {
             PrintError(
-                "the controller does not use the RPM+load map (map kind " + std::to_string(kind) +
+                "the controller uses no map (map kind " + std::to_string(kind) +
                 "): choose \"Mapa Obciazenie + RPM\" on the parameter page first; nothing was written");
             return kExitFailure;
         }
     }
     if (write && !force &&
         (controller->Maps.Map.Cells != recorded->Maps.Map.Cells ||
+         controller->Maps.Bands.Bands != recorded->Maps.Bands.Bands ||
          controller->Maps.Axis.Points != recorded->Maps.Axis.Points ||
-         mapKindOf(controller->Image) != kMapKindRpmLoad)) {
+         mapKindOf(controller->Image) != kind)) {
         PrintError("the controller's map is not the one the drives were recorded with (" + secp.value_or("") +
                    "); nothing was written (--force writes anyway)");
         return kExitFailure;
@@ -269,12 +305,15 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     }
     estimate.Cells = analysis::CombinePairs(estimate.Pairs);
 
-    maps::TRpmLoadMap first = inUse;
-    if (connection) {
-        if (const auto earliest = firstReadMap(connection->session().SerialNumber()))
-            first = *earliest;
-    }
-    const auto proposal = analysis::ProposeMap(estimate, inUse, first, limits);
+    // The 15-point limit counts from the earliest confirmed read of this controller.
+    std::optional<library::SnapshotBytes> earliest;
+    if (connection)
+        earliest = firstReadImage(connection->session().SerialNumber());
+    const auto proposal =
+        bands ? analysis::ProposeBands(estimate, recorded->Maps.Bands,
+                                       earliest ? bandsOfImage(*earliest) : recorded->Maps.Bands,
+                                       turboEngine(recorded->Image), limits)
+              : analysis::ProposeMap(estimate, inUse, earliest ? mapOfImage(*earliest) : inUse, limits);
     if (json)
         printJson(proposal, estimate);
     else
@@ -282,16 +321,18 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     if (!write)
         return kExitOk;
 
+    FILE *const said = json ? stderr : stdout;
     const auto changes = proposal.Changes();
     if (changes.empty()) {
-        std::fprintf(json ? stderr : stdout, "nothing to write: no cell changes\n");
+        std::fprintf(said, "nothing to write: no %s changes\n", bands ? "band" : "cell");
         return kExitOk;
     }
-    std::string plan = "Writing " + std::to_string(changes.size()) + " map cell(s) into the controller on " +
-                       connection->describePort(connection->chosenPort()) + ", then reading them back:\n";
+    std::string plan = "Writing " + std::to_string(changes.size()) + (bands ? " band(s)" : " map cell(s)") +
+                       " into the controller on " + connection->describePort(connection->chosenPort()) +
+                       ", then reading them back:\n";
     for (const auto &c : changes)
-        plan += "  cell " + cellName(c.Row, c.Column) + ": " + signedPoints(c.Current) + " -> " +
-                signedPoints(c.Proposed) + "\n";
+        plan +=
+            "  " + itemName(c) + ": " + signedPoints(c.Current) + " -> " + signedPoints(c.Proposed) + "\n";
     if (!ConfirmChange(plan, yes))
         return kExitFailure;
 
@@ -299,42 +340,43 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     const Snapshot before = SnapshotOfSession(session);
     session::TEditGroup group;
     for (const auto &c : changes)
-        group.push_back(
-            {session::EditTarget::MapCell, c.Row * maps::kMapColumns + c.Column, c.Current, c.Proposed});
+        group.push_back({bands ? session::EditTarget::Band : session::EditTarget::MapCell, itemIndex(c),
+                         c.Current, c.Proposed});
     session.RedoEdits(group);
-    // What the controller holds now, each cell confirmed by two agreeing replies.
+    // What the controller holds now, each item confirmed by two agreeing replies.
     session::TReadScope scope;
     scope.Parameters = false;
     scope.RecordWords = false;
     session::TReadCheck check;
     const bool confirmed = ConfirmRead(*connection, &check, scope);
-    const std::set<int> unconfirmed(check.UnconfirmedCells.begin(), check.UnconfirmedCells.end());
+    const auto &unconfirmedList = bands ? check.UnconfirmedBands : check.UnconfirmedCells;
+    const std::set<int> unconfirmed(unconfirmedList.begin(), unconfirmedList.end());
     const Snapshot after = SnapshotOfSession(session);
     int written = 0;
     std::vector<std::string> failed;
     for (const auto &c : changes) {
-        const int at = c.Row * maps::kMapColumns + c.Column;
-        const std::uint8_t held = after.Maps.Map.cell(c.Row, c.Column);
-        if (unconfirmed.count(at)) {
-            failed.push_back("cell " + cellName(c.Row, c.Column) +
-                             ": not confirmed (the controller may hold " + signedPoints(c.Current) + " or " +
-                             signedPoints(c.Proposed) + ")");
+        const std::uint8_t held =
+            bands ? after.Maps.Bands.Bands[std::size_t(c.Row)] : after.Maps.Map.cell(c.Row, c.Column);
+        if (unconfirmed.count(itemIndex(c))) {
+            failed.push_back(itemName(c) + ": not confirmed (the controller may hold " +
+                             signedPoints(c.Current) + " or " + signedPoints(c.Proposed) + ")");
         } else if (held != c.Proposed) {
-            failed.push_back("cell " + cellName(c.Row, c.Column) + ": did not take (holds " +
-                             signedPoints(held) + ")");
+            failed.push_back(itemName(c) + ": did not take (holds " + signedPoints(held) + ")");
         } else {
             ++written;
-            std::fprintf(json ? stderr : stdout, "written and confirmed: cell %s = %s\n",
-                         cellName(c.Row, c.Column).c_str(), signedPoints(c.Proposed).c_str());
+            std::fprintf(said, "written and confirmed: %s = %s\n", itemName(c).c_str(),
+                         signedPoints(c.Proposed).c_str());
         }
     }
-    RecordWrite(*connection, library::EventKind::MapEdit,
-                "map proposal from " + std::to_string(drives.size()) + " datalog(s)", before,
+    std::string from;
+    for (const auto &path : args.rest())
+        from += (from.empty() ? "" : ", ") + path;
+    RecordWrite(*connection, library::EventKind::MapEdit, "map proposal from " + from, before,
                 confirmed ? &after : nullptr, confirmed && failed.empty(), failed);
     for (const auto &line : failed)
-        std::fprintf(json ? stderr : stdout, "%s\n", line.c_str());
-    std::fprintf(json ? stderr : stdout, "%d of %zu cell(s) written and confirmed\n", written,
-                 changes.size());
+        std::fprintf(said, "%s\n", line.c_str());
+    std::fprintf(said, "%d of %zu %s written and confirmed\n", written, changes.size(),
+                 bands ? "band(s)" : "cell(s)");
     return failed.empty() && confirmed ? kExitOk : kExitFailure;
 }
 

@@ -63,8 +63,9 @@ Parameter table and maps (a parameter file has 258 bytes):
 Map corrections from drives:
   propose-map DATALOG... [--secp FILE] [--limit PTS] [--max-change PTS] [--min-pairs N]
               [--lock R:C,...] [--json] [--write [--yes] [--force]]
-                           the gas correction each RPM+load map cell needs, from fuel pairs in
-                           recorded drives (a steady stretch on gas next to one on petrol at
+                           the gas correction each RPM+load map cell needs (each band, when
+                           the drives ran on the injection map), from fuel pairs in recorded
+                           drives (a steady stretch on gas next to one on petrol at
                            the same speed; 6 s after each switch are skipped); prints per cell
                            the current and proposed value, pairs and spread, and what was
                            rejected (fuel cuts, transients, probe dropouts, cold reducer,

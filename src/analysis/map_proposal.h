@@ -46,4 +46,11 @@ struct TMapProposal {
 TMapProposal ProposeMap(const TCorrectionEstimate &estimate, const maps::TRpmLoadMap &current,
                         const maps::TRpmLoadMap &first, const TProposalLimits &limits = {});
 
+// The same for the injection map's bands, when the drives ran on it: every pair counts for the band
+// of its petrol time (the cell's row), whatever the speed. The proposals' `Column` is kBandColumn;
+// a band is locked as (band, kBandColumn). Bands go up to the turbo limit with `turboEngine`.
+inline constexpr int kBandColumn = -1;
+TMapProposal ProposeBands(const TCorrectionEstimate &estimate, const maps::TInjectionBandMap &current,
+                          const maps::TInjectionBandMap &first, bool turboEngine, const TProposalLimits &limits = {});
+
 } // namespace orventa::analysis

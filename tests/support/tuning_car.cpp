@@ -10,9 +10,10 @@ namespace {
 constexpr std::int64_t kPollUs = 25'000;
 }
 
-TuningCar::TuningCar(bool pairs, std::uint8_t start)
+TuningCar::TuningCar(bool pairs, std::uint8_t start, int mapKind)
     : engine(sim::EngineOptions{.initialMode = sim::FuelMode::Gas, .drive = true, .drivePairs = pairs}) {
-    memory.params[47] = std::uint16_t((memory.params[47] & ~0x0C) | 0x04);
+    memory.params[47] = std::uint16_t((memory.params[47] & ~0x0C) | (mapKind & 3) << 2);
+    memory.bands.fill(start);
     for (int r = 0; r < maps::kMapRows; ++r)
         for (int c = 0; c < maps::kMapColumns; ++c)
             memory.setCell(r, c, start);

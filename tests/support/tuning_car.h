@@ -16,8 +16,9 @@ struct TuningCar {
     sim::EngineModel engine;
     std::int64_t nowUs = 0;
 
-    // On gas from the start, every map cell `start`; with `pairs` the drive's petrol halves.
-    explicit TuningCar(bool pairs, std::uint8_t start = 110);
+    // On gas from the start, every map cell and band `start`; with `pairs` the drive's petrol
+    // halves; `mapKind` 1 the RPM+load map, 2 the injection map's bands.
+    explicit TuningCar(bool pairs, std::uint8_t start = 110, int mapKind = 1);
 
     maps::TMapAxisPoints axis() const;
     maps::TRpmLoadMap map() const;

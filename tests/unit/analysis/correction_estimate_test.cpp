@@ -103,6 +103,31 @@ TEST(MapProposal, LimitsLocksAndMinimumPairs) {
     }
 }
 
+TEST(MapProposal, BandsTakeTheNeedOfTheirRowsCells) {
+    Car car(true, 110, 2);
+    const auto estimate = EstimateCorrections(car.drive(2 * kCycleS), car.axis());
+    maps::TInjectionBandMap bands;
+    bands.Bands.fill(110);
+    TProposalLimits wide;
+    wide.MaxChange = wide.MaxFromFirst = 50;
+    const auto p = ProposeBands(estimate, bands, bands, false, wide);
+    std::set<int> rows;
+    for (const auto &[r, c] : car.holdCells())
+        rows.insert(r);
+    ASSERT_FALSE(p.Cells.empty());
+    for (const auto &b : p.Cells) {
+        SCOPED_TRACE("band " + std::to_string(b.Row));
+        EXPECT_EQ(b.Column, kBandColumn);
+        EXPECT_TRUE(rows.count(b.Row));
+        double lo = 10, hi = 0;
+        for (const auto &[r, c] : car.holdCells())
+            if (r == b.Row)
+                lo = std::min(lo, DriveCycle::NeededFactor(r, c)), hi = std::max(hi, DriveCycle::NeededFactor(r, c));
+        EXPECT_GE(b.Proposed, std::floor(100 * lo * 0.99));
+        EXPECT_LE(b.Proposed, std::ceil(100 * hi * 1.01));
+    }
+}
+
 // Drive, propose, write, drive again: the remaining error over the visited cells falls below 2 %
 // in three rounds, and no cell without data changes.
 TEST(MapProposal, ThreeRoundsOfTuningBringTheVisitedCellsWithinTwoPercent) {
