@@ -242,6 +242,16 @@ TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> s, const m
             rejected.add(before.FromS, after.ToS, TRejectReason::SpeedMismatch);
             continue;
         }
+        // Across the switch and the settling the car must have stayed where it was: the speed in
+        // its band, the petrol time within what the trim can move it.
+        bool stayed = true;
+        for (std::size_t i = a.end - 1; i < b.end && s[i].Seconds <= after.FromS && stayed; ++i)
+            stayed = std::abs(s[i].Rpm - before.MeanRpm) <= settings.MaxRpmDifference &&
+                     std::abs(s[i].PetrolMs / before.MeanPetrolMs - 1) <= settings.MaxTrimShare;
+        if (!stayed || std::abs(after.MeanPetrolMs / before.MeanPetrolMs - 1) > settings.MaxTrimShare) {
+            rejected.add(before.FromS, after.ToS, TRejectReason::Transient);
+            continue;
+        }
         TFuelPair p;
         p.Gas = a.onGas ? before : after;
         p.Petrol = a.onGas ? after : before;

@@ -56,6 +56,7 @@ struct TEstimateSettings {
     int MinReducerC = 40;            // colder: the gas is not yet what it will be
     double MinLambdaV = 0.05;        // lower: the probe dropped out
     double MaxSampleGapS = 1.0;      // a longer gap in the recording ends a stretch
+    double MaxTrimShare = 0.2;       // a petrol time moved by more across a switch is a load change
 };
 
 enum class TRejectReason { FuelCut, Transient, ProbeDropout, ColdReducer, SpeedMismatch };

@@ -54,10 +54,10 @@ TCellProposal proposeOne(const TCellEstimate &e, std::uint8_t current, std::uint
         // A limit never turns a change round: the proposal moves towards what the data asks.
         if ((wanted - int(p.Current)) * (proposed - int(p.Current)) < 0)
             proposed = p.Current;
-        p.Verdict = proposed == int(p.Current) ? (wanted == int(p.Current) ? TCellVerdict::Unchanged
-                                                                            : TCellVerdict::Limited)
-                    : proposed == wanted        ? TCellVerdict::Changed
-                                                : TCellVerdict::Limited;
+        p.Verdict = proposed == int(p.Current)
+                        ? (wanted == int(p.Current) ? TCellVerdict::Unchanged : TCellVerdict::Limited)
+                    : proposed == wanted ? TCellVerdict::Changed
+                                         : TCellVerdict::Limited;
     }
     p.Proposed = std::uint8_t(proposed);
     return p;
@@ -75,23 +75,25 @@ TMapProposal ProposeMap(const TCorrectionEstimate &estimate, const maps::TRpmLoa
                         const maps::TRpmLoadMap &first, const TProposalLimits &limits) {
     TMapProposal out;
     for (const auto &e : estimate.Cells) {
-        const bool locked = std::find(limits.Locked.begin(), limits.Locked.end(), std::pair{e.Row, e.Column}) !=
-                            limits.Locked.end();
+        const bool locked = std::find(limits.Locked.begin(), limits.Locked.end(),
+                                      std::pair{e.Row, e.Column}) != limits.Locked.end();
         add(out, proposeOne(e, current.cell(e.Row, e.Column), first.cell(e.Row, e.Column), locked, limits,
-                            maps::kCorrectionOffset + maps::MapCellMin, maps::kCorrectionOffset + maps::MapCellMax));
+                            maps::kCorrectionOffset + maps::MapCellMin,
+                            maps::kCorrectionOffset + maps::MapCellMax));
     }
     return out;
 }
 
 TMapProposal ProposeBands(const TCorrectionEstimate &estimate, const maps::TInjectionBandMap &current,
-                          const maps::TInjectionBandMap &first, bool turboEngine, const TProposalLimits &limits) {
+                          const maps::TInjectionBandMap &first, bool turboEngine,
+                          const TProposalLimits &limits) {
     std::vector<TFuelPair> byBand = estimate.Pairs;
     for (auto &p : byBand)
         p.Column = kBandColumn;
     TMapProposal out;
     for (const auto &e : CombinePairs(byBand)) {
-        const bool locked = std::find(limits.Locked.begin(), limits.Locked.end(), std::pair{e.Row, kBandColumn}) !=
-                            limits.Locked.end();
+        const bool locked = std::find(limits.Locked.begin(), limits.Locked.end(),
+                                      std::pair{e.Row, kBandColumn}) != limits.Locked.end();
         const auto band = std::size_t(e.Row);
         add(out, proposeOne(e, current.Bands[band], first.Bands[band], locked, limits,
                             maps::kCorrectionOffset + maps::BandMin,

@@ -51,6 +51,7 @@ TMapProposal ProposeMap(const TCorrectionEstimate &estimate, const maps::TRpmLoa
 // a band is locked as (band, kBandColumn). Bands go up to the turbo limit with `turboEngine`.
 inline constexpr int kBandColumn = -1;
 TMapProposal ProposeBands(const TCorrectionEstimate &estimate, const maps::TInjectionBandMap &current,
-                          const maps::TInjectionBandMap &first, bool turboEngine, const TProposalLimits &limits = {});
+                          const maps::TInjectionBandMap &first, bool turboEngine,
+                          const TProposalLimits &limits = {});
 
 } // namespace orventa::analysis

@@ -46,6 +46,11 @@ void TuningCar::setMap(const maps::TRpmLoadMap &map) {
 }
 
 std::vector<analysis::TDriveSample> TuningCar::drive(double seconds) {
+    return drive(seconds, [](const analysis::TDriveSample &) {});
+}
+
+std::vector<analysis::TDriveSample>
+TuningCar::drive(double seconds, const std::function<void(const analysis::TDriveSample &)> &eachPoll) {
     live::LiveSettings settings;
     settings.IgnitionType = memory.params[21];
     settings.FastTimeBase = (memory.params[22] >> 12) & 1;
@@ -61,6 +66,7 @@ std::vector<analysis::TDriveSample> TuningCar::drive(double seconds) {
         for (std::size_t i = 0; i < raw.size(); ++i)
             words[i] = raw[i];
         out.push_back(analysis::DriveSampleOf(words, double(nowUs - fromUs) / 1e6, settings));
+        eachPoll(out.back());
     }
     return out;
 }

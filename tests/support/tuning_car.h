@@ -5,6 +5,7 @@
 #include "analysis/correction_estimate.h"
 #include "sim/engine_model.h"
 
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ struct TuningCar {
 
     // The next `seconds` of the drive, one sample per 25 ms poll, timed from the first.
     std::vector<analysis::TDriveSample> drive(double seconds);
+    // The same, handing each poll to `eachPoll` as it comes (which may send fuel commands).
+    std::vector<analysis::TDriveSample>
+    drive(double seconds, const std::function<void(const analysis::TDriveSample &)> &eachPoll);
 
     // The cells the drive's holds visit, by the factory axis.
     std::set<std::pair<int, int>> holdCells() const;

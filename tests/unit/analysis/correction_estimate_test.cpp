@@ -122,7 +122,8 @@ TEST(MapProposal, BandsTakeTheNeedOfTheirRowsCells) {
         double lo = 10, hi = 0;
         for (const auto &[r, c] : car.holdCells())
             if (r == b.Row)
-                lo = std::min(lo, DriveCycle::NeededFactor(r, c)), hi = std::max(hi, DriveCycle::NeededFactor(r, c));
+                lo = std::min(lo, DriveCycle::NeededFactor(r, c)),
+                hi = std::max(hi, DriveCycle::NeededFactor(r, c));
         EXPECT_GE(b.Proposed, std::floor(100 * lo * 0.99));
         EXPECT_LE(b.Proposed, std::ceil(100 * hi * 1.01));
     }
