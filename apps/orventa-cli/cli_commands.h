@@ -39,5 +39,6 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args);  // cli_adapt.cpp
 int RunHistory(const GlobalOptions &global, CommandArgs args); // cli_history.cpp
 
 int RunProposeMap(const GlobalOptions &global, CommandArgs args); // cli_propose.cpp
+int RunCellTest(const GlobalOptions &global, CommandArgs args);   // cli_cell_test.cpp
 
 } // namespace orventa::cli

@@ -78,6 +78,15 @@ Map corrections from drives:
                            when its map is not the drives' (unless --force), writes the
                            changed cells, reads them back and names each cell written and
                            confirmed; exit 1 when any was not
+  cell-test [--csv FILE] [--count N] [--petrol-s S] [--pairs N] [--yes]
+                           the guided cell test while you drive: whenever the car holds an
+                           untested map cell steadily on gas (10 s), the controller goes to
+                           petrol for S s (default 12) and back to gas, until each cell has N
+                           tests (default 2); a test breaks off, back to gas, as soon as the
+                           car leaves its cell, and the controller is never left on petrol
+                           (Ctrl+C included). Asks once before the first switch (--yes: no
+                           question); --csv records the drive as live does; ends with the
+                           cells that have fuel pairs
 
 Service functions:
   errors                   the error report of the last live frame
@@ -171,6 +180,7 @@ int main(int argc, char **argv) {
         {"adapt", RunAdapt},
         {"history", RunHistory},
         {"propose-map", RunProposeMap},
+        {"cell-test", RunCellTest},
     };
     const auto it = commands.find(rest.front());
     if (it == commands.end()) {

@@ -16,7 +16,7 @@
 namespace orventa::analysis {
 
 struct TCellTestSettings {
-    double SteadyS = 9.0;     // steady on gas before a test: the trim's settling and a measurement
+    double SteadyS = 10.0;    // steady on gas before a test: the trim's settling and a measurement
     double PetrolS = 12.0;    // the petrol half: the trim's settling and a measurement
     int PairsWanted = 2;      // a cell with this many tests is not tested again
     TEstimateSettings Steady; // the bands, the settling and what counts as usable
