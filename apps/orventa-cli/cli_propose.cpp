@@ -300,6 +300,9 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     analysis::TCorrectionEstimate estimate;
     for (const auto &samples : drives) {
         auto one = analysis::EstimateCorrections(samples, recorded->Maps.Axis);
+        analysis::CorrectionsInUse(one.Pairs, [&](int row, int column) {
+            return bands ? recorded->Maps.Bands.Bands[std::size_t(row)] : inUse.cell(row, column);
+        });
         estimate.Pairs.insert(estimate.Pairs.end(), one.Pairs.begin(), one.Pairs.end());
         estimate.Rejected.insert(estimate.Rejected.end(), one.Rejected.begin(), one.Rejected.end());
     }

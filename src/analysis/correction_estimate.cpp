@@ -174,6 +174,11 @@ void findMeasurements(std::span<const TDriveSample> s, Run &run, std::size_t fro
 
 } // namespace
 
+void CorrectionsInUse(std::span<TFuelPair> pairs, const std::function<int(int row, int column)> &inUse) {
+    for (auto &p : pairs)
+        p.Needed = inUse(p.Row, p.Column) * p.Ratio;
+}
+
 std::vector<TCellEstimate> CombinePairs(std::span<const TFuelPair> all) {
     std::vector<TCellEstimate> cells;
     std::map<std::pair<int, int>, std::vector<const TFuelPair *>> byCell;
@@ -184,13 +189,17 @@ std::vector<TCellEstimate> CombinePairs(std::span<const TFuelPair> all) {
         e.Row = cell.first;
         e.Column = cell.second;
         e.Pairs = int(pairs.size());
-        double w = 0, sum = 0;
+        double w = 0, sum = 0, needed = 0;
+        bool allKnown = true;
         for (const auto *p : pairs) {
             w += p->Weight;
             sum += p->Weight * p->Ratio;
+            needed += p->Weight * p->Needed;
+            allKnown = allKnown && p->Needed > 0;
             e.Seconds += p->Gas.Seconds() + p->Petrol.Seconds();
         }
         e.Ratio = w > 0 ? sum / w : 1;
+        e.Needed = allKnown && w > 0 ? needed / w : 0;
         double var = 0;
         for (const auto *p : pairs)
             var += p->Weight * (p->Ratio - e.Ratio) * (p->Ratio - e.Ratio);

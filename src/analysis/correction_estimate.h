@@ -21,6 +21,7 @@
 #include "maps/map_tables.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,7 +86,10 @@ struct TMeasurement {
 struct TFuelPair {
     TMeasurement Gas;
     TMeasurement Petrol;
-    double Ratio = 1;  // petrol time on gas / petrol time on petrol
+    double Ratio = 1; // petrol time on gas / petrol time on petrol
+    // The correction the cell needs (percent + 100): the one in use on the drive times the ratio;
+    // 0 until the correction in use is known (CorrectionsInUse).
+    double Needed = 0;
     double Weight = 0; // longer and steadier pairs weigh more
     int Row = 0;       // the cell the controller used on gas
     int Column = 0;
@@ -96,6 +100,7 @@ struct TCellEstimate {
     int Column = 0;
     int Pairs = 0;
     double Ratio = 1;         // weighted mean of the pairs' ratios
+    double Needed = 0;        // weighted mean of the pairs' needed corrections, when all are known
     double SpreadPercent = 0; // weighted standard deviation of the ratios, in percent
     double Seconds = 0;       // steady time behind the estimate
 };
@@ -112,6 +117,11 @@ struct TCorrectionEstimate {
 // not above the speed, else column 6.
 void MapCellOf(const maps::TMapAxisPoints &axis, std::uint32_t periodTicks, std::uint32_t petrolTicks,
                int &row, int &column);
+
+// Gives each pair the correction its cell needs, from the correction in use where and when the
+// pair was measured: `inUse(row, column)` as percent + 100. Drives recorded on different maps can
+// then be combined.
+void CorrectionsInUse(std::span<TFuelPair> pairs, const std::function<int(int row, int column)> &inUse);
 
 // The per-cell estimates of a set of pairs (from one drive or several).
 std::vector<TCellEstimate> CombinePairs(std::span<const TFuelPair> pairs);

@@ -40,7 +40,10 @@ TCellProposal proposeOne(const TCellEstimate &e, std::uint8_t current, std::uint
     p.Current = current;
     p.Pairs = e.Pairs;
     p.SpreadPercent = e.SpreadPercent;
-    const int wanted = std::clamp(int(std::lround(p.Current * e.Ratio)), 0, 255);
+    // What the cell needs: measured against the correction in use on the drives when that is known,
+    // else the ratio applied to the current value (the drives ran on it).
+    const double needed = e.Needed > 0 ? e.Needed : p.Current * e.Ratio;
+    const int wanted = std::clamp(int(std::lround(needed)), 0, 255);
     p.Wanted = std::uint8_t(wanted);
     int proposed = p.Current;
     if (locked) {
@@ -90,6 +93,8 @@ TMapProposal ProposeBands(const TCorrectionEstimate &estimate, const maps::TInje
     std::vector<TFuelPair> byBand = estimate.Pairs;
     for (auto &p : byBand)
         p.Column = kBandColumn;
+    // Pairs measured at several speeds of one band each keep their own need; the ratio alone does
+    // when the need is unknown.
     TMapProposal out;
     for (const auto &e : CombinePairs(byBand)) {
         const bool locked = std::find(limits.Locked.begin(), limits.Locked.end(),

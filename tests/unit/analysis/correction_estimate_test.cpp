@@ -32,6 +32,27 @@ TEST(CorrectionEstimate, RecoversEachCellsNeededCorrectionWithinOnePercent) {
     }
 }
 
+TEST(CorrectionEstimate, DrivesOnDifferentMapsCombineByWhatEachCellNeeds) {
+    Car car(true, 108);
+    std::vector<TFuelPair> pairs;
+    for (std::uint8_t start : {108, 122}) {
+        for (int r = 0; r < maps::kMapRows; ++r)
+            for (int c = 0; c < maps::kMapColumns; ++c)
+                car.memory.setCell(r, c, start);
+        auto one = EstimateCorrections(car.drive(kCycleS), car.axis());
+        const auto inUse = car.map();
+        CorrectionsInUse(one.Pairs, [&](int r, int c) { return inUse.cell(r, c); });
+        pairs.insert(pairs.end(), one.Pairs.begin(), one.Pairs.end());
+    }
+    const auto cells = CombinePairs(pairs);
+    ASSERT_FALSE(cells.empty());
+    for (const auto &e : cells) {
+        SCOPED_TRACE("row " + std::to_string(e.Row) + " column " + std::to_string(e.Column));
+        const double needed = 100.0 * DriveCycle::NeededFactor(e.Row, e.Column);
+        EXPECT_NEAR(e.Needed, needed, 0.01 * needed);
+    }
+}
+
 TEST(CorrectionEstimate, EachDisturbanceIsRejectedAndNamed) {
     Car car(true);
     // One cycle: the first hold's cell is only visited while the reducer is cold, the probe drops
