@@ -26,12 +26,12 @@ sim 2
 live 3
 params 4
 datalog 4
-locale 5
-maps 6
+maps 5
 service 5
-adapt 7
-report 7
-library 7
+adapt 6
+report 6
+library 6
+locale 7
 session 8
 session/ui 8
 link/ui 9

@@ -3,12 +3,12 @@
 #include "library/snapshot_diff.h"
 #include "link/confirmed_read.h"
 #include "link/write_groups.h"
-#include "locale/product_texts.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
 #include "maps/map_transfer.h"
 #include "service/error_report.h"
 #include "service/injector_mask.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 
