@@ -1,10 +1,13 @@
 #include "report/report_lines.h"
 #include "report/report_source.h"
 
+#include "params/parameter_fields.h"
 #include "params/parameter_image.h"
 #include "text/message_table.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace orventa;
 using namespace orventa::report;
@@ -343,4 +346,24 @@ TEST(ReportText, PlainTextAndHtml) {
     EXPECT_NE(html.find("<title>Raport &lt;1&gt;</title>"), std::string::npos);
     EXPECT_NE(html.find(body), std::string::npos);
     EXPECT_EQ(ReportHtmlBody({}), "");
+}
+
+// The field rows place the report's parameter lines: one row starts each line (lines 16 to 47 but
+// 46, the extra correction's), a joined row continues a line some row starts, and a shared
+// caption is that of a row the report shows.
+TEST(ReportPlaces, EveryParameterLineHasOneRowThatStartsIt) {
+    std::map<int, int> starts;
+    for (const params::TParameterField &row : params::ParameterFields())
+        if (row.Report.Line > 0 && !row.Report.Joined)
+            ++starts[row.Report.Line];
+    for (int line = 16; line <= 47; ++line)
+        EXPECT_EQ(starts[line], line == 46 ? 0 : 1) << "line " << line;
+    for (const params::TParameterField &row : params::ParameterFields()) {
+        if (row.Report.Joined) {
+            EXPECT_EQ(starts[row.Report.Line], 1) << row.SystemName << " joins a line no row starts";
+        }
+        if (row.Report.CaptionOf) {
+            EXPECT_GT(params::FieldRow(*row.Report.CaptionOf).Report.Line, 0) << row.SystemName;
+        }
+    }
 }
