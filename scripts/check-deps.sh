@@ -50,7 +50,7 @@ for name in "${names[@]}"; do
     shopt -u nullglob
     included=""
     if [ ${#files[@]} -gt 0 ]; then
-        included=$(grep -ho '^#include "[a-z_]*/' "${files[@]}" | sed -E 's/#include "([a-z_]*)\//\1/' | sort -u)
+        included=$( (grep -ho '^#include "[a-z_]*/' "${files[@]}" || true) | sed -E 's/#include "([a-z_]*)\//\1/' | sort -u)
     fi
     reached=" $(reach "$name") "
     direct=" ${deps[$name]} "
