@@ -1,5 +1,6 @@
 #pragma once
-// One function per command; each returns the process exit code.
+// One function per command; each returns the process exit code. The command table
+// (cli_command_table.cpp) names the one each command runs.
 
 #include "cli_options.h"
 
