@@ -34,6 +34,9 @@ VirtualController::VirtualController(const ControllerOptions &options)
     : memory(ControllerMemory::factory(options.memory)), engine(options.engine),
       hardwareVersion(options.hardwareVersion), softwareVersion(options.softwareVersion) {
     memory.storedErrors |= options.engine.currentErrors;
+    // The tuning drive's car runs on the RPM+load map (map kind 1 in word 47).
+    if (options.engine.drive)
+        memory.params[47] = std::uint16_t((memory.params[47] & ~0x0Cu) | 0x04u);
 }
 
 void VirtualController::setCurrentErrors(std::uint16_t bits) {

@@ -70,15 +70,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     // but the last second.
     datalog::TDatalogWriter csv;
     if (csvPath) {
-        datalog::TDatalogHeader header;
-        header.Port = connection.chosenPort();
-        header.HardwareVersion = connection.identity().hardware;
-        header.SoftwareVersion = connection.identity().software;
-        header.Words = words;
-        header.PeriodMs = static_cast<int>(kLivePeriod.count());
-        header.StartedUtc = datalog::UtcTimestamp(std::chrono::duration_cast<std::chrono::seconds>(
-                                                      std::chrono::system_clock::now().time_since_epoch())
-                                                      .count());
+        const auto header = LiveDatalogHeader(connection.chosenPort(), connection.identity(), words);
         if (!csv.Open(*csvPath, header, datalog::TDatalogWriter::Clock::now())) {
             PrintError(csv.Error());
             return kExitFailure;

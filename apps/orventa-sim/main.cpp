@@ -37,6 +37,11 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --scenario           a fitter runs the guided calibration: warm reducer, pedal blips under load
                        until switched to gas and back to petrol, then steady 2600 rpm
   --serial N           serial number of the controller (record word 61, default 266)
+  --drive              a drive for map tuning: the car holds one map cell after another for 30 s,
+                       needs another gas correction in every cell, and its petrol computer
+                       trims with a time constant of 1.5 s
+  --drive-pairs        with --drive: petrol for 12 s in the middle of every hold, then gas again
+  --drive-from S       with --drive: start S seconds into the drive (34 s: warm, the second hold)
   --baud-timing        send replies byte by byte at 57600 baud 8N1
   --cable              as on a cable: replies as --baud-timing, and each request is taken
                        when its last byte would be through the line (6 bytes: about 1 ms)
@@ -178,6 +183,18 @@ int main(int argc, char **argv) {
         } else if (arg == "--serial") {
             if (!(error = integer(0, 0xFFFF, n)))
                 c.memory.serialNumber = std::uint16_t(n);
+        } else if (arg == "--drive") {
+            c.engine.drive = true;
+        } else if (arg == "--drive-pairs") {
+            c.engine.drive = true;
+            c.engine.drivePairs = true;
+        } else if (arg == "--drive-from") {
+            std::string text;
+            const auto v = value(text) ? parseNumber(text) : std::nullopt;
+            if (!v || *v < 0 || *v > 1e6)
+                error = "--drive-from needs a number of seconds, 0 or more";
+            else
+                c.engine.driveFromUs = std::int64_t(*v * 1e6);
         } else if (arg == "--baud-timing") {
             options.baudTiming = true;
         } else if (arg == "--cable") {

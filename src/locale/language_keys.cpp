@@ -1,8 +1,8 @@
 #include "locale/language_keys.h"
 
-#include "locale/page_table.h"
 #include "params/parameter_fields.h"
 #include "text/message_table.h"
+#include "text/page_table.h"
 
 #include <algorithm>
 

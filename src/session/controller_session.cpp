@@ -2,12 +2,13 @@
 
 #include "library/snapshot_diff.h"
 #include "link/confirmed_read.h"
-#include "locale/product_texts.h"
+#include "link/write_groups.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
 #include "maps/map_transfer.h"
 #include "service/error_report.h"
 #include "service/injector_mask.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 
@@ -377,7 +378,7 @@ void ControllerSession::storeAndWrite(EditTarget target, int index, std::int32_t
     storeOnly(target, index, value);
     switch (target) {
     case EditTarget::ParameterWord:
-        params::WriteParameterWord(link_, index, value);
+        link::WriteParameterWordGroup(link_, static_cast<std::uint8_t>(index), image_.WireWord(index));
         break;
     case EditTarget::AxisPoint:
         maps::WriteAxisPoint(link_, maps_.Axis, index);

@@ -1,6 +1,6 @@
 #include "session/edit_journal.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 namespace orventa::session {
 

@@ -3,10 +3,10 @@
 #include "library/folder_import.h"
 #include "library/snapshot_diff.h"
 #include "library/workshop_recorder.h"
-#include "locale/product_texts.h"
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
 #include "session/read_check.h"
+#include "text/product_texts.h"
 
 #include <QDateTime>
 #include <QDir>

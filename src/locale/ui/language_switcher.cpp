@@ -1,10 +1,10 @@
 #include "locale/ui/language_switcher.h"
 
 #include "live/ui/dial_gauge.h"
-#include "locale/product_texts.h"
 #include "params/parameter_fields.h"
 #include "session/ui/session_notifier.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,14 +1,14 @@
 #include "shell/ui/main_menu.h"
 
 #include "live/fuel_mode.h"
-#include "locale/page_table.h"
-#include "locale/product_texts.h"
 #include "maps/ui/map_screens.h"
 #include "params/ui/parameter_file_commands.h"
 #include "platform/port_map.h"
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/edit_history.h"
 #include "shell/ui/main_window.h"
+#include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -9,7 +9,6 @@
 #include "live/ui/readings_page.h"
 #include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/band_chart_page.h"
 #include "maps/ui/map_grid_page.h"
@@ -34,6 +33,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_shortcut_filter.h"
 #include "shell/ui/message_box.h"
+#include "text/product_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -147,8 +147,6 @@ public:
     // The language files and the window-size layouts.
     locale::ui::LanguageSwitcher *Languages() const { return languages_; }
     locale::ui::WindowLayouts *Layouts() const { return layouts_; }
-    // What changed in the session, for every page that shows it.
-    session::ui::SessionNotifier &Notifier() const { return *notifier_; }
     // Makes the page current when its tab is shown; by object name as the command line gives it.
     void ShowPage(locale::PageId id) { pages_->show(id); }
     void ShowPage(const QString &pageName) { pages_->show(pageName); }

@@ -2,7 +2,7 @@
 // full parameter read that follows a connection.
 #include "shell/ui/main_window.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include "link/ui/connect_window.h"
 #include "platform/port_traps.h"

@@ -3,12 +3,12 @@
 #include "shell/ui/main_window.h"
 
 #include "link/ui/connect_window.h"
-#include "locale/product_texts.h"
 #include "platform/device_watcher.h"
 #include "platform/port_map.h"
 #include "platform/serial_devices.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/remembered_settings.h"
+#include "text/product_texts.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

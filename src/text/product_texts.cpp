@@ -1,4 +1,4 @@
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <array>
 
