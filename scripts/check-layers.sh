@@ -42,6 +42,7 @@ maps/ui 10
 service/ui 10
 locale/ui 11
 library/ui 11
+analysis/ui 11
 params/ui 11
 adapt/ui 11
 datalog/ui 11

@@ -173,6 +173,12 @@ public:
     // needs (link::TFirstReplies): on a clean line the check asks once per item instead of twice.
     void SetCountFirstReplies(bool on) { countFirstReplies_ = on; }
     const TUnconfirmedItems &Unconfirmed() const { return unconfirmed_; }
+    // Items a write could not confirm by reading them back: screens show no number for them until the
+    // next full read.
+    void NoteUnconfirmed(const TReadCheck &check) {
+        unconfirmed_.Add(check);
+        display_->MapsChanged();
+    }
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.

@@ -362,6 +362,7 @@ void MainWindow::FormActivate() {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
     adaptation_->StopAdaptation();
+    stopCellTest();
     TimerAutoconnect.stop();
     rememberWindow();
     hide();
@@ -408,10 +409,13 @@ void MainWindow::applyLambdaRanges() {
 // ---- Live data ----
 
 void MainWindow::LivePollTick() {
-    if (replay_->Active())
-        return; // a recorded file is shown: the link rests
+    if (replay_->Active()) {
+        feedCellTest(false); // a cell test stops, back to gas
+        return;              // a recorded file is shown: the link rests
+    }
     const live::LiveTickResult result = session_->LiveTick();
     recorder_->Record(result);
+    feedCellTest(result.Accepted());
     if (result.Accepted())
         ++liveCounts_.Accepted;
     else if (result.Outcome == live::LiveTickOutcome::ChecksumFailure)

@@ -64,6 +64,9 @@ class AdaptationPage;
 namespace orventa::library::ui {
 class WorkshopWindow;
 }
+namespace orventa::analysis::ui {
+class MapProposalWindow;
+}
 namespace orventa::locale::ui {
 class LanguageSwitcher;
 class WindowLayouts;
@@ -121,6 +124,9 @@ public:
     // The Workshop window (Dodatki > Warsztat), made at its first opening; null until then.
     library::ui::WorkshopWindow *WorkshopWindow() const { return workshopWindow_; }
     void ShowWorkshop();
+    // The map proposal window (Dodatki > "Propozycja mapy z jazd..."), made at its first opening.
+    analysis::ui::MapProposalWindow *MapProposal() const { return mapProposal_; }
+    void ShowMapProposal();
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
     QAction *MenuItem(const char *name) const;
@@ -248,6 +254,11 @@ private:
     // The workshop library keeps what the session reads and writes; it outlives the session.
     library::WorkshopRecorder workshop_;
     library::ui::WorkshopWindow *workshopWindow_ = nullptr;
+    analysis::ui::MapProposalWindow *mapProposal_ = nullptr;
+    // The cell test of the map proposal window takes every live poll; it stops, back to gas, when
+    // the program closes (main_window_proposal.cpp).
+    void feedCellTest(bool accepted);
+    void stopCellTest();
     std::unique_ptr<session::ControllerSession> session_;
     session::ui::SessionNotifier *notifier_ = nullptr;
     live::DashboardView dashboard_;
