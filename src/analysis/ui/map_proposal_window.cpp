@@ -11,12 +11,14 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -191,15 +193,17 @@ MapProposalWindow::MapProposalWindow(session::ControllerSession &session, QWidge
     auto *top = new QHBoxLayout;
     top->addWidget(open_);
     top->addWidget(summary_, 1);
-    auto *limits = new QHBoxLayout;
-    for (auto [label, box] :
-         {std::pair{maxChangeLabel_, maxChange_}, std::pair{maxFromFirstLabel_, maxFromFirst_},
-          std::pair{minPairsLabel_, minPairs_}}) {
-        limits->addWidget(label);
-        limits->addWidget(box);
-        limits->addSpacing(12);
-    }
-    limits->addStretch(1);
+    // Two limits beside each other and the third below, so that the row fits 800 pixels in every
+    // language.
+    auto *limits = new QGridLayout;
+    limits->addWidget(maxChangeLabel_, 0, 0);
+    limits->addWidget(maxChange_, 0, 1);
+    limits->addWidget(maxFromFirstLabel_, 0, 3);
+    limits->addWidget(maxFromFirst_, 0, 4);
+    limits->addWidget(minPairsLabel_, 1, 0);
+    limits->addWidget(minPairs_, 1, 1);
+    limits->setColumnMinimumWidth(2, 12);
+    limits->setColumnStretch(5, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(write_);
@@ -263,7 +267,9 @@ MapProposalWindow::MapProposalWindow(session::ControllerSession &session, QWidge
 
     retranslate();
     propose();
-    resize(900, 640);
+    // As large as the map grid page wants, within the screen (800 x 600 included).
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    resize(std::min(960, screenArea.width() - 40), std::min(680, screenArea.height() - 60));
 }
 
 MapProposalWindow::~MapProposalWindow() = default;
