@@ -51,8 +51,8 @@ QString caption(ProductMessage m) {
 }
 
 // One round of the tuning car's drive with its fuel pairs, as the recorder writes a datalog.
-void recordTuningDrive(const QString &path, double seconds) {
-    testsupport::TuningCar car(true, kStart);
+void recordTuningDrive(const QString &path, double seconds, int mapKind = 1) {
+    testsupport::TuningCar car(true, kStart, mapKind);
     datalog::TDatalogHeader header;
     header.Port = "COM1";
     header.HardwareVersion = 0x43;
@@ -94,6 +94,7 @@ void holdStartMap(uitest::WindowRig &r, int mapKind = 1) {
     for (int row = 0; row < maps::kMapRows; ++row)
         for (int c = 0; c < maps::kMapColumns; ++c)
             m.setCell(row, c, kStart);
+    m.bands.fill(kStart);
     r.rig.ctl.engine.setFuelMode(sim::FuelMode::Gas, 0, m);
 }
 
@@ -124,11 +125,14 @@ class MapProposalWindowTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString drive_;
+    QString bandDrive_;
 
 private slots:
     void initTestCase() {
         drive_ = dir_.filePath(QStringLiteral("drive.csv"));
         recordTuningDrive(drive_, testsupport::TuningCar::cycleSeconds());
+        bandDrive_ = dir_.filePath(QStringLiteral("bands.csv"));
+        recordTuningDrive(bandDrive_, testsupport::TuningCar::cycleSeconds(), 2);
     }
 
     void proposalReviewedLimitedLockedAndWrittenAsOneUndoStep() {
@@ -269,6 +273,33 @@ private slots:
             QCOMPARE(messages.last(), said);
             QVERIFY2(r.lettersSince(frames).find('F') == std::string::npos, k.what);
         }
+    }
+
+    // Drives on the injection map propose its bands, in one column, and write them.
+    void injectionMapDrivesProposeAndWriteBands() {
+        uitest::WindowRig r(tuningController());
+        holdStartMap(r, 2);
+        r.connectCom1();
+        QStringList messages;
+        bool answer = true;
+        MapProposalWindow *w = openWindow(r, &messages, &answer);
+        QVERIFY(w->OpenDatalogs({bandDrive_}));
+        QCOMPARE(w->Grid()->columnCount(), 1);
+        QCOMPARE(w->Grid()->horizontalHeaderItem(0)->text(), caption(ProductMessage::ProposalBandHeader));
+        const auto changes = w->Proposal().Proposal.Changes();
+        QVERIFY(!changes.empty());
+        QVERIFY(w->WriteKept());
+        std::array<int, 12> expected;
+        expected.fill(kStart);
+        for (const auto &c : changes) {
+            QCOMPARE(c.Column, analysis::kBandColumn);
+            expected[std::size_t(c.Row)] = c.Proposed;
+        }
+        for (int b = 0; b < 12; ++b)
+            QCOMPARE(int(r.rig.ctl.memory.bands[std::size_t(b)]), expected[std::size_t(b)]);
+        for (int row = 0; row < 12; ++row)
+            for (int c = 0; c < 7; ++c)
+                QCOMPARE(int(r.rig.ctl.memory.cell(row, c)), int(kStart));
     }
 
     // A write the controller does not confirm: said, and the map page shows no number for those cells.

@@ -526,6 +526,8 @@ bool MapProposalWindow::WriteKept() {
     }
     for (const std::string &name : check.Unconfirmed)
         details += "\nnot confirmed: " + name;
+    for (const QString &path : paths_)
+        details += "\ndatalog: " + QFileInfo(path).absoluteFilePath().toStdString();
     session_.RecordWrite(library::EventKind::MapEdit, "map proposal from " + from, before,
                          check.Unconfirmed.empty(), details);
 
