@@ -159,4 +159,20 @@ ConnectResult ChoosePort(TSerialLink &link, TAutoconnect &autoconnect, int index
     return result;
 }
 
+void TSearchRounds::Start(std::uint8_t portIndex) {
+    start_ = port_ = portIndex;
+    rounds_ = 0;
+}
+
+void TSearchRounds::Observe(std::uint8_t portIndex) {
+    if (portIndex == port_)
+        return;
+    // A step may pass over ports that cannot be opened: a round ends where the search comes back to
+    // (or past) the port it started on.
+    const auto fromStart = [this](int p) { return (p - start_ + kPortCount) % kPortCount; };
+    if (fromStart(portIndex) <= fromStart(port_))
+        ++rounds_;
+    port_ = portIndex;
+}
+
 } // namespace orventa::link

@@ -91,4 +91,21 @@ void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const text::T
 ConnectResult ChoosePort(TSerialLink &link, TAutoconnect &autoconnect, int index,
                          const text::TMessageTable &messages, const std::function<void()> &readParameters);
 
+// How far a search has come, for the fitter: the round it is in (1 while the first pass over the
+// ports runs) and whether a whole round over COM1 .. COM8 has passed without an answer.
+class TSearchRounds {
+public:
+    // The search starts on `portIndex`.
+    void Start(std::uint8_t portIndex);
+    // After each step: the port the search is on now.
+    void Observe(std::uint8_t portIndex);
+    int Round() const { return rounds_ + 1; }
+    bool WholeRoundPassed() const { return rounds_ > 0; }
+
+private:
+    int start_ = 0;
+    int port_ = 0;
+    int rounds_ = 0;
+};
+
 } // namespace orventa::link

@@ -546,6 +546,11 @@ constexpr Row kRows[] = {
     Own(14660, "MsgWorkshopKindDatalogRecorded"),
     Own(14661, "MsgWorkshopKindDatalogOpened"),
     Own(14662, "MsgWorkshopKindImport"),
+    Own(14800, "MsgConnectionSearching"),
+    Own(14801, "MsgInjectorsOffStatus"),
+    Own(14802, "MsgConnectTrying"),
+    Own(14803, "MsgConnectNoDevice"),
+    Own(14804, "MsgConnectHint"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

@@ -217,6 +217,13 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgWorkshopKindDatalogRecorded", 14660, "Nagranie datalogu"},
     {"MsgWorkshopKindDatalogOpened", 14661, "Otwarcie datalogu"},
     {"MsgWorkshopKindImport", 14662, "Import"},
+    {"MsgConnectionSearching", 14800, "%1: szukanie sterownika..."},
+    {"MsgInjectorsOffStatus", 14801, "Wyłączone wtryskiwacze: %1"},
+    {"MsgConnectTrying", 14802, "Sprawdzam %1 (%2), runda %3"},
+    {"MsgConnectNoDevice", 14803, "brak urządzenia"},
+    {"MsgConnectHint", 14804,
+     "Żaden port nie odpowiada. Sprawdź: kabel i złącze sterownika, zapłon włączony (sterownik zasilany), "
+     "dostęp do portów: sudo adduser $USER dialout, potem wyloguj się i zaloguj."},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

@@ -201,9 +201,14 @@ enum class ProductMessage {
     WorkshopKindDatalogRecorded,
     WorkshopKindDatalogOpened,
     WorkshopKindImport,
+    ConnectionSearching, // %1 the port the search tries
+    InjectorsOffStatus,  // %1 the injectors switched off
+    ConnectTrying,       // %1 the port, %2 its device, %3 the round
+    ConnectNoDevice,     // a port with no device behind it
+    ConnectHint,         // after a whole round without an answer
 };
 
-inline constexpr int ProductMessageCount = 173;
+inline constexpr int ProductMessageCount = 178;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

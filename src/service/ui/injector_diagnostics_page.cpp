@@ -116,13 +116,29 @@ void InjectorDiagnosticsPage::retranslate() {
 }
 
 void InjectorDiagnosticsPage::ButtonWClick(int injector) {
-    if (const auto off = toggle_ ? toggle_(injector) : std::nullopt)
+    if (const auto off = toggle_ ? toggle_(injector) : std::nullopt) {
         showState(injector, *off);
+        emit injectorsChanged();
+    }
+}
+
+std::optional<QString> InjectorDiagnosticsPage::LeaveWarning() const {
+    if (const auto warning = InjectorsOffWarningText(off_, text::ProgramMessages()))
+        return QString::fromStdString(*warning);
+    return std::nullopt;
+}
+
+QString InjectorDiagnosticsPage::OffInjectors() const {
+    QStringList numbers;
+    for (int k = 1; k <= 8; ++k)
+        if (off_[k - 1])
+            numbers << QString::number(k);
+    return numbers.join(QLatin1Char(' '));
 }
 
 void InjectorDiagnosticsPage::ButtonExitDiagClick() {
-    if (const auto warning = InjectorsOffWarningText(off_, text::ProgramMessages())) {
-        if (!AskYesNo || !AskYesNo(QString::fromStdString(*warning)))
+    if (const auto warning = LeaveWarning()) {
+        if (!AskYesNo || !AskYesNo(*warning))
             return;
     }
     emit leavePage();

@@ -90,10 +90,12 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
     session_->SetRecorder(&workshop_);
     setObjectName(QStringLiteral("TForm1"));
     AskYesNo = [this](const QString &text, const QString &title) {
+        putConnectWindowAway();
         return runMessageBox(this, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     };
     ShowInformation = [this](const QString &text, const QString &title) {
+        putConnectWindowAway();
         runMessageBox(this, QMessageBox::Information, title, text, QMessageBox::Ok);
     };
     AskFactoryReset = [this](const QString &text, const QString &title) {
@@ -131,7 +133,19 @@ QMenu *MainWindow::Menu(const char *name) const {
 }
 
 bool MainWindow::ask(MessageKey text, MessageKey title) {
-    return AskYesNo && AskYesNo(msg(text), msg(title));
+    return askUser(msg(text), msg(title));
+}
+
+bool MainWindow::askUser(const QString &text, const QString &title) {
+    putConnectWindowAway();
+    return AskYesNo && AskYesNo(text, title);
+}
+
+// The stay-on-top connect window never stands over a question of the main window: a search still
+// running is stopped and the window closed first.
+void MainWindow::putConnectWindowAway() {
+    if (connectWindow_ && connectWindow_->isVisible())
+        connectWindow_->StopSearchAndClose();
 }
 
 void MainWindow::buildWindow() {
@@ -222,10 +236,15 @@ void MainWindow::buildPages() {
         session_->RecordEvent(library::EventKind::Report, "configuration report " + stamp, text);
     };
     connect(mainPage_, &QTabWidget::currentChanged, this, &MainWindow::MainPageChanged);
+    diagnostics_->AskYesNo = [this](const QString &text) { return askUser(text, QString()); };
     connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
         pages_->setPageVisible(PageId::RpmLoadMap, false);
+        leaveConfirmed_ = true; // the page has asked already
         pages_->show(PageId::AdvancedParameters);
+        leaveConfirmed_ = false;
     });
+    connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::injectorsChanged, this,
+            &MainWindow::showInjectorsOff);
 
     panel_ = new live::ui::StatusPanel(central);
     connectAdaptationPage();
@@ -237,6 +256,17 @@ void MainWindow::buildPages() {
     column->addWidget(panel_);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(true);
+    injectorsOffLabel_ = new QLabel(statusBar());
+    injectorsOffLabel_->setObjectName(QStringLiteral("LabelWtryskiwaczeWylaczone"));
+    injectorsOffLabel_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: #b00000; padding: 0 6px; "
+                       "font-weight: bold; }"));
+    injectorsOffLabel_->hide();
+    statusBar()->addPermanentWidget(injectorsOffLabel_);
+    connectionLamp_ = new QLabel(statusBar());
+    connectionLamp_->setObjectName(QStringLiteral("LampaPolaczenia"));
+    connectionLamp_->setFixedSize(14, 14);
+    statusBar()->addPermanentWidget(connectionLamp_);
     connectionLabel_ = new QLabel(statusBar());
     connectionLabel_->setObjectName(QStringLiteral("LabelPolaczenie"));
     connectionLabel_->setToolTip(
@@ -283,24 +313,65 @@ void MainWindow::showEditCaptions() {
     MenuItem("Ponow1")->setText(caption(locale::ProductMessage::Redo, stack.redoText()));
 }
 
+// Whatever way the fitter leaves a page (tab, F-key, menu), a page that asks first is put back in
+// view before anything is drawn, so the question stands over the page it is about; only Yes goes on.
 void MainWindow::MainPageChanged(int index) {
     if (revertingPage_)
         return;
     const int left = lastPage_;
-    lastPage_ = index;
-    showDashboard();
-    if (pages_->idAt(left) != PageId::Adaptation)
-        return;
-    if (!AskYesNo || !AskYesNo(msg(MessageKey::MsgLeaveAdaptQuestion), QString())) {
+    if (left != index && !leaveConfirmed_ && leaveNeedsQuestion(pages_->idAt(left))) {
         revertingPage_ = true;
         mainPage_->setCurrentIndex(left);
         revertingPage_ = false;
-        lastPage_ = left;
-        return;
+        if (!confirmLeave(pages_->idAt(left)))
+            return;
+        revertingPage_ = true;
+        mainPage_->setCurrentIndex(index);
+        revertingPage_ = false;
+    } else if (left != index && pages_->idAt(left) == PageId::Adaptation) {
+        handBackFromAdaptation();
     }
-    // The adaptation polls on its own timers; leaving it hands the link back to the live poll.
+    lastPage_ = mainPage_->currentIndex();
+    showDashboard();
+}
+
+bool MainWindow::leaveNeedsQuestion(std::optional<PageId> page) const {
+    if (page == PageId::Adaptation)
+        return true; // asked on every attempt, also when nothing runs
+    return page == PageId::InjectorDiagnostics && diagnostics_->LeaveWarning().has_value();
+}
+
+bool MainWindow::confirmLeave(std::optional<PageId> page) {
+    if (page == PageId::Adaptation) {
+        if (!askUser(msg(MessageKey::MsgLeaveAdaptQuestion), QString()))
+            return false;
+        handBackFromAdaptation();
+        return true;
+    }
+    if (page == PageId::InjectorDiagnostics) {
+        const std::optional<QString> warning = diagnostics_->LeaveWarning();
+        return !warning || askUser(*warning, QString());
+    }
+    return true;
+}
+
+// The adaptation polls on its own timers; leaving it hands the link back to the live poll.
+void MainWindow::handBackFromAdaptation() {
     adaptation_->LeavePage();
     TimerVizualizacja.start();
+}
+
+// An injector switched off stays in view on every page until it is switched on again.
+void MainWindow::showInjectorsOff() {
+    const QString off = diagnostics_->OffInjectors();
+    if (off.isEmpty()) {
+        injectorsOffLabel_->hide();
+        return;
+    }
+    injectorsOffLabel_->setText(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::InjectorsOffStatus))
+            .arg(off));
+    injectorsOffLabel_->show();
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -324,6 +395,7 @@ void MainWindow::changeEvent(QEvent *event) {
         connectionLabel_->setToolTip(
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
         showConnectionState();
+        showInjectorsOff();
         showEditCaptions();
         live::ui::ApplyReadoutTips(*panel_);
         for (session::ui::Page *page : pageViews_)
@@ -359,6 +431,14 @@ void MainWindow::FormActivate() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    putConnectWindowAway();
+    // Closing is a way out of the diagnostics too: injectors still off are named first.
+    if (const std::optional<QString> warning = diagnostics_->LeaveWarning()) {
+        if (!askUser(*warning, QString())) {
+            event->ignore();
+            return;
+        }
+    }
     adaptation_->StopAdaptation();
     TimerAutoconnect.stop();
     rememberWindow();

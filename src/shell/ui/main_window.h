@@ -163,6 +163,10 @@ public:
     const LiveTickCounts &LiveCounts() const { return liveCounts_; }
     // The status bar's connection field: the port and whether the controller answers.
     QLabel *ConnectionLabel() const { return connectionLabel_; }
+    // The lamp beside it: its "state" property is answering, searching, silent or closed.
+    QLabel *ConnectionLamp() const { return connectionLamp_; }
+    // The status bar's warning while injectors are switched off on the diagnostics page.
+    QLabel *InjectorsOffLabel() const { return injectorsOffLabel_; }
     // The recently used files, newest first (File > Ostatnie pliki).
     QStringList RecentFiles() const;
 
@@ -215,6 +219,14 @@ private:
     void ShowLiveData();
     void applyLambdaRanges();
     bool ask(text::MessageKey text, text::MessageKey title);
+    bool askUser(const QString &text, const QString &title);
+    void putConnectWindowAway();
+    // The questions asked on leaving a page (the adaptation's, the injectors still off).
+    bool leaveNeedsQuestion(std::optional<locale::PageId> page) const;
+    bool confirmLeave(std::optional<locale::PageId> page);
+    void handBackFromAdaptation();
+    void showInjectorsOff();
+    bool leaveConfirmed_ = false;
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
     void buildMapScreens();
@@ -273,6 +285,10 @@ private:
     adapt::ui::AdaptationPage *adaptation_ = nullptr;
     EditHistory *history_ = nullptr;
     QLabel *connectionLabel_ = nullptr;
+    QLabel *connectionLamp_ = nullptr;
+    QLabel *injectorsOffLabel_ = nullptr;
+    link::TSearchRounds searchRounds_;
+    void showSearchProgress();
     bool lastFrameAccepted_ = false;
     void showConnectionState();
     // The undo and redo items' captions, with the name of the change each would take back or repeat.

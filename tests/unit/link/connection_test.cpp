@@ -260,3 +260,22 @@ TEST_F(ConnectRig, SearchWrapsFromCom8ToCom1) {
     EXPECT_EQ(link.State().PortIndex, 1);
     EXPECT_EQ(autoconnect.EditStatus2, "COM 2. 0");
 }
+
+TEST(SearchRounds, ARoundEndsWhereTheSearchComesBackToItsStart) {
+    using orventa::link::TSearchRounds;
+    TSearchRounds rounds;
+    rounds.Start(2); // from COM3
+    // COM4, then COM5 .. COM8 passed in single ticks (COM6 cannot be opened and is skipped), COM1, COM2.
+    for (const std::uint8_t port : {3, 4, 6, 7, 0, 1}) {
+        rounds.Observe(port);
+        EXPECT_EQ(rounds.Round(), 1);
+    }
+    EXPECT_FALSE(rounds.WholeRoundPassed());
+    rounds.Observe(3); // COM3 could not be opened: passed on the way to COM4
+    EXPECT_TRUE(rounds.WholeRoundPassed());
+    EXPECT_EQ(rounds.Round(), 2);
+    rounds.Observe(3); // staying on a port counts nothing
+    EXPECT_EQ(rounds.Round(), 2);
+    rounds.Start(0);
+    EXPECT_EQ(rounds.Round(), 1);
+}

@@ -1,0 +1,237 @@
+// A fitter's day at the main window: the whole window (status bar included) on a screen of each
+// layout's size, the connection lamp, the injectors-off question on every way out of the diagnostics
+// page and the warning on every page, the connect window that names what it tries and what to check,
+// and the leave questions asked over the page they are about.
+
+#include "link/ui/connect_window.h"
+#include "locale/product_texts.h"
+#include "locale/ui/window_layouts.h"
+#include "service/ui/injector_diagnostics_page.h"
+#include "text/message_table.h"
+#include "window_rig.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+using orventa::uitest::WindowRig;
+namespace loc = orventa::locale;
+
+namespace {
+
+QString pageName(WindowRig &r) {
+    return r.window.MainPage()->currentWidget()->objectName();
+}
+
+void clickTab(WindowRig &r, const QString &pageObjectName) {
+    QTabWidget *pages = r.window.MainPage();
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->objectName() == pageObjectName) {
+            QTabBar *bar = pages->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            return;
+        }
+    QFAIL("no such tab");
+}
+
+// Keys reach the menu's shortcuts only in the active window.
+void showActive(WindowRig &r) {
+    r.window.AutodetectAnswer = false;
+    r.window.setWindowState(Qt::WindowNoState);
+    r.window.show();
+    r.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.window));
+}
+
+} // namespace
+
+class FitterDayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { loc::RestoreProductMessages(); }
+    void statusBarIsOnAScreenOfEachLayoutsSize_data();
+    void statusBarIsOnAScreenOfEachLayoutsSize();
+    void lampFollowsTheConnection();
+    void injectorsOffAskOnEveryWayOut();
+    void searchNamesThePortAndAfterARoundWhatToCheck();
+    void connectWindowGivesWayToQuestionsAndEscapeClosesIt();
+    void adaptationQuestionStandsOverTheAdaptationPage();
+};
+
+void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("800x600") << 0 << QSize(800, 600);
+    QTest::newRow("1024x768") << 1 << QSize(1024, 768);
+    QTest::newRow("1280x1024") << 2 << QSize(1280, 1024);
+}
+
+void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize() {
+    QFETCH(int, code);
+    QFETCH(QSize, screen);
+    QTemporaryDir dir;
+    WindowRig r;
+    loc::ui::WindowLayouts *layouts = r.window.Layouts();
+    layouts->StartDirectory = dir.path().toStdString();
+    layouts->ScreenWidth = [screen] { return screen.width(); };
+    layouts->AvailableGeometry = [screen] { return QRect(QPoint(0, 0), screen); };
+    QFile file(dir.filePath(QStringLiteral("rozdz.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1, static_cast<char>(code)));
+    file.close();
+    r.window.setWindowState(Qt::WindowNoState);
+    layouts->EnableSizeItems();
+    layouts->StartUpSize();
+    // Maximised on a screen of the layout's own width: the window manager then fits frame and all.
+    QVERIFY(r.window.windowState() & Qt::WindowMaximized);
+    // And were it not, its frame, title bar and status bar still stand on the screen.
+    const QSize outer = r.window.size() + layouts->FrameAllowance();
+    QVERIFY2(outer.height() <= screen.height() && outer.width() <= screen.width(),
+             qPrintable(QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())));
+    QVERIFY(layouts->FrameAllowance().height() >= 30); // a title bar is allowed for before it is known
+    r.window.setWindowState(Qt::WindowNoState);
+    r.window.show();
+    QCoreApplication::processEvents();
+    const QRect bar(r.window.statusBar()->mapTo(&r.window, QPoint(0, 0)), r.window.statusBar()->size());
+    QVERIFY(bar.bottom() < r.window.height());
+    QVERIFY(r.window.ConnectionLabel()->isVisibleTo(&r.window));
+}
+
+void FitterDayTest::lampFollowsTheConnection() {
+    WindowRig r;
+    QLabel *lamp = r.window.ConnectionLamp();
+    r.poll(1);
+    QCOMPARE(lamp->property("state").toString(), QStringLiteral("closed"));
+    r.window.MenuItem("AutodetekcjaCTRLD1")->trigger();
+    QCOMPARE(lamp->property("state").toString(), QStringLiteral("searching"));
+    QVERIFY(r.window.ConnectionLabel()->text().contains(QStringLiteral("szukanie")));
+    for (int tick = 0; tick < 10 && !r.window.Session().Connection().ControllerAnswered; ++tick)
+        r.window.TimerAutoconnectTimer();
+    r.poll(2);
+    QCOMPARE(lamp->property("state").toString(), QStringLiteral("answering"));
+    r.rig.port.onWrite = [](const std::uint8_t *, std::size_t) {}; // the controller falls silent
+    r.poll(2);
+    QCOMPARE(lamp->property("state").toString(), QStringLiteral("silent"));
+}
+
+void FitterDayTest::injectorsOffAskOnEveryWayOut() {
+    WindowRig r;
+    r.connectCom1();
+    showActive(r);
+    r.window.MenuItem("DiagnosytkaWtryskiwaczy1")->trigger();
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet10"));
+    QLabel *warning = r.window.InjectorsOffLabel();
+    QVERIFY(!warning->isVisibleTo(&r.window));
+    QTest::mouseClick(r.named<QPushButton>(QStringLiteral("ButtonW2")), Qt::LeftButton);
+    QTest::mouseClick(r.named<QPushButton>(QStringLiteral("ButtonW5")), Qt::LeftButton);
+    QVERIFY(warning->isVisibleTo(&r.window));
+    QCOMPARE(warning->text(), QStringLiteral("Wyłączone wtryskiwacze: 2 5"));
+
+    // F2 (the menu item's key), a tab, and closing the program: each asks, No stays.
+    const QString expected = QStringLiteral("Uwaga wtryskiwacz(e) 2 5  zostały wyłączone, kontynuować");
+    r.answer = false;
+    QTest::keyClick(&r.window, Qt::Key_F2);
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet10"));
+    clickTab(r, QStringLiteral("TabSheet2"));
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet10"));
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&r.window, &close);
+    QVERIFY(!close.isAccepted());
+    QCOMPARE(r.questions, QStringList({expected, expected, expected}));
+    QVERIFY(r.window.Session().Connection().PortOpen); // still working
+
+    // Yes goes where the fitter asked; the injectors stay off and the warning stays in view.
+    r.answer = true;
+    clickTab(r, QStringLiteral("TabSheet2"));
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet2"));
+    QCOMPARE(r.questions.size(), 4);
+    QVERIFY(warning->isVisibleTo(&r.window));
+    QCOMPARE(r.rig.ctl.memory.injectorMask, std::uint16_t(0x0012));
+
+    // Back on and away: nothing more is asked, the warning goes.
+    r.window.MenuItem("DiagnosytkaWtryskiwaczy1")->trigger();
+    QTest::mouseClick(r.named<QPushButton>(QStringLiteral("ButtonW2")), Qt::LeftButton);
+    QTest::mouseClick(r.named<QPushButton>(QStringLiteral("ButtonW5")), Qt::LeftButton);
+    QVERIFY(!warning->isVisibleTo(&r.window));
+    QTest::keyClick(&r.window, Qt::Key_F2);
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet1"));
+    QCOMPARE(r.questions.size(), 4);
+}
+
+void FitterDayTest::searchNamesThePortAndAfterARoundWhatToCheck() {
+    WindowRig r;
+    r.rig.port.onWrite = [](const std::uint8_t *, std::size_t) {}; // nothing attached answers
+    r.window.MenuItem("AutodetekcjaCTRLD1")->trigger();
+    orventa::link::ui::ConnectWindow *w = r.window.ConnectWindow();
+    QVERIFY(w->isVisible());
+    QVERIFY2(w->SearchText().startsWith(QStringLiteral("Sprawdzam COM1 (")), qPrintable(w->SearchText()));
+    QVERIFY(w->SearchText().endsWith(QStringLiteral("runda 1")));
+    QVERIFY(w->HintText().isEmpty());
+    QStringList ports;
+    for (int tick = 0; tick < 400 && w->HintText().isEmpty(); ++tick) {
+        r.window.TimerAutoconnectTimer();
+        const QString port = w->SearchText().section(QLatin1Char(' '), 1, 1);
+        if (!ports.contains(port))
+            ports << port;
+    }
+    // Each port the search stops on is named in turn (one that cannot be opened is passed in the
+    // tick that closes the one before it).
+    QVERIFY2(ports.size() >= 7 && ports.first() == QLatin1String("COM1") &&
+                 ports.last() == QLatin1String("COM8"),
+             qPrintable(ports.join(QLatin1Char(' '))));
+    QVERIFY(w->SearchText().endsWith(QStringLiteral("runda 2")));
+    QVERIFY(w->HintText().contains(QStringLiteral("kabel")));
+    QVERIFY(w->HintText().contains(QStringLiteral("zapłon")));
+    QVERIFY(w->HintText().contains(QStringLiteral("sudo adduser $USER dialout")));
+    // The hint fits the window: the window grew to hold it.
+    auto *hint = w->findChild<QLabel *>(QStringLiteral("LabelPodpowiedz"));
+    QVERIFY(hint->isVisibleTo(w));
+    QVERIFY(w->height() >= hint->heightForWidth(hint->width()));
+}
+
+void FitterDayTest::connectWindowGivesWayToQuestionsAndEscapeClosesIt() {
+    WindowRig r;
+    r.rig.port.onWrite = [](const std::uint8_t *, std::size_t) {};
+    orventa::link::ui::ConnectWindow *w = r.window.ConnectWindow();
+    r.window.MenuItem("AutodetekcjaCTRLD1")->trigger();
+    QVERIFY(w->isVisible());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QVERIFY(!r.window.TimerAutoconnect.isActive());
+
+    // Closing the program during a search: the search stops and the window is gone before the save
+    // question is asked.
+    r.window.MenuItem("AutodetekcjaCTRLD1")->trigger();
+    QVERIFY(w->isVisible());
+    bool visibleDuringQuestion = true;
+    r.window.AskYesNo = [&](const QString &, const QString &) {
+        visibleDuringQuestion = w->isVisible() || r.window.TimerAutoconnect.isActive();
+        return false;
+    };
+    r.window.close();
+    QVERIFY(!visibleDuringQuestion);
+}
+
+void FitterDayTest::adaptationQuestionStandsOverTheAdaptationPage() {
+    WindowRig r;
+    showActive(r);
+    r.window.MenuItem("AutoadaptacjaF61")->trigger();
+    QString shownDuringQuestion;
+    r.window.AskYesNo = [&](const QString &, const QString &) {
+        shownDuringQuestion = pageName(r);
+        return false;
+    };
+    QTest::keyClick(&r.window, Qt::Key_F2);
+    QCOMPARE(shownDuringQuestion, QStringLiteral("TabSheet5"));
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet5"));
+    clickTab(r, QStringLiteral("TabSheet1"));
+    QCOMPARE(shownDuringQuestion, QStringLiteral("TabSheet5"));
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet5"));
+}
+
+QTEST_MAIN(FitterDayTest)
+#include "fitter_day_test.moc"
