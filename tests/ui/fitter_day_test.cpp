@@ -10,8 +10,10 @@
 #include "text/message_table.h"
 #include "window_rig.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -60,6 +62,8 @@ private slots:
     void searchNamesThePortAndAfterARoundWhatToCheck();
     void connectWindowGivesWayToQuestionsAndEscapeClosesIt();
     void adaptationQuestionStandsOverTheAdaptationPage();
+    void adaptationMeterFollowsTheEngineBeforeStart();
+    void disconnectedProbeHidesItsGaugesWithAndWithoutAController();
 };
 
 void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
@@ -231,6 +235,43 @@ void FitterDayTest::adaptationQuestionStandsOverTheAdaptationPage() {
     clickTab(r, QStringLiteral("TabSheet1"));
     QCOMPARE(shownDuringQuestion, QStringLiteral("TabSheet5"));
     QCOMPARE(pageName(r), QStringLiteral("TabSheet5"));
+}
+
+void FitterDayTest::adaptationMeterFollowsTheEngineBeforeStart() {
+    WindowRig r;
+    r.connectCom1();
+    r.window.MenuItem("AutoadaptacjaF61")->trigger();
+    r.poll(3);
+    QString rpm = r.textLabelled(QStringLiteral("RPM")); // the status panel's "850rpm"
+    rpm.chop(3);
+    QVERIFY2(rpm.toInt() > 0, qPrintable(rpm));
+    QCOMPARE(r.named<QLineEdit>(QStringLiteral("EditObrotomierzAd"))->text(), rpm);
+    QCOMPARE(r.textLabelled(QStringLiteral("obr/min")), rpm);
+}
+
+void FitterDayTest::disconnectedProbeHidesItsGaugesWithAndWithoutAController() {
+    for (const bool connected : {false, true}) {
+        WindowRig r;
+        if (connected)
+            r.connectCom1();
+        auto *probe = qobject_cast<QComboBox *>(r.fieldLabelled(QStringLiteral("Sonda Lambda 1")));
+        QVERIFY(probe);
+        auto *group = r.named<QWidget>(QStringLiteral("GroupLambda1"));
+        auto *field = r.named<QLineEdit>(QStringLiteral("EditSonda1"));
+        probe->setCurrentIndex(1);
+        emit probe->activated(1);
+        QVERIFY(group->isVisibleTo(&r.window) || !group->parentWidget()->isVisibleTo(&r.window));
+        QVERIFY(!group->isHidden());
+        probe->setCurrentIndex(0);
+        emit probe->activated(0);
+        QVERIFY2(group->isHidden(), connected ? "connected" : "no controller");
+        QCOMPARE(field->text(), QStringLiteral("Brak"));
+        QVERIFY(r.named<QWidget>(QStringLiteral("AbVBarPanelSonda1"))->isHidden());
+        if (connected) {
+            r.poll(2); // the live frames keep it so
+            QVERIFY(group->isHidden());
+        }
+    }
 }
 
 QTEST_MAIN(FitterDayTest)

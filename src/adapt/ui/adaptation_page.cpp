@@ -1,5 +1,6 @@
 #include "adapt/ui/adaptation_page.h"
 
+#include "live/dashboard_model.h"
 #include "live/ui/dial_gauge.h"
 #include "live/ui/readout_field.h"
 #include "locale/page_table.h"
@@ -256,6 +257,13 @@ void AdaptationPage::ShowStepProgress(int position, int maximum) {
         stepBar_->setRange(0, maximum);
     // A position past the end shows a full bar.
     stepBar_->setValue(std::min(position, maximum));
+}
+
+void AdaptationPage::showLiveFrame(const live::DashboardView &view) {
+    ObrotomierzAd->setValue(view.RpmMeterValue);
+    const QString panel = QString::fromStdString(view.RpmMeterPanel);
+    if (EditObrotomierzAd->text() != panel)
+        EditObrotomierzAd->setText(panel);
 }
 
 void AdaptationPage::ShowLive(int rpm) {

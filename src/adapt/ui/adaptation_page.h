@@ -39,6 +39,9 @@ public:
     locale::PageId pageId() const override { return locale::PageId::Adaptation; }
     // The start button and the prompt in the language chosen: "abort" while a run goes on.
     void retranslate() override;
+    // The tachometer and its readout follow every live frame, before START too: the fitter holds
+    // the engine speed by them.
+    void showLiveFrame(const live::DashboardView &view) override;
 
     // In the order of TResultBox.
     std::array<QLineEdit *, kResultBoxCount> ResultBoxes{};

@@ -228,6 +228,11 @@ void StatusPanel::stepProgress() {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
 }
 
+void StatusPanel::showProbe(int probe, bool visible) {
+    (probe == 1 ? AbVBarPanelSonda1 : AbVBarPanelSonda2)->setVisible(visible);
+    (probe == 1 ? LabelL1 : LabelL2)->setVisible(visible);
+}
+
 void StatusPanel::setLambdaRange(int probe, float min, float max) {
     (probe == 1 ? AbVBarPanelSonda1 : AbVBarPanelSonda2)->setRange(min, max);
 }

@@ -49,6 +49,8 @@ public:
     void stepProgress();
     // The range of lambda bar 1 or 2 (`probe`), from its probe type.
     void setLambdaRange(int probe, float min, float max);
+    // Shows or hides lambda bar 1 or 2 with its label (the probe's type was picked).
+    void showProbe(int probe, bool visible);
 
     // The transfer progress bar, for a page that shows its own steps on it.
     QProgressBar *TransferProgress() const { return ProgressBar1; }

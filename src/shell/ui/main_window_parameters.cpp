@@ -2,6 +2,8 @@
 // working time and the factory reset into the frame.
 #include "shell/ui/main_window.h"
 
+#include "live/ui/readings_page.h"
+#include "live/ui/status_panel.h"
 #include "locale/product_texts.h"
 #include "params/parameter_catalogue.h"
 #include "params/ui/factory_page.h"
@@ -55,7 +57,16 @@ void MainWindow::buildParameterPages() {
         if (QAction *item = MenuItem("MapaInj1"))
             item->setEnabled(state.InjectionMapTab);
     });
-    connect(notifier_, &SessionNotifier::lambdaTypeChanged, this, &MainWindow::applyLambdaRanges);
+    connect(notifier_, &SessionNotifier::lambdaTypeChanged, this,
+            [this](int probe, int item, bool setVisibility) {
+                applyLambdaRanges();
+                // Whether or not a controller sends live frames, "Odlaczona" hides the probe's gauges.
+                readings_->showProbeType(
+                    probe, item, setVisibility,
+                    QString::fromStdString(session_->Messages().MessageText(text::MessageKey::MsgNone)));
+                if (setVisibility)
+                    panel_->showProbe(probe, item != 0);
+            });
 
     carDataDialog_ = new service::ui::CarDataDialog(*session_, this);
     parameterDisplay_ = std::make_unique<params::ui::ParameterDisplayAdapter>(*parameterPages_);
