@@ -473,6 +473,13 @@ void MainWindow::applyLambdaRanges() {
     const live::LiveSettings settings = session_->LiveSettings(); // the image's, or a replayed file's
     const params::TGaugeRange r1 = params::LambdaGaugeRange(settings.Lambda1Type);
     const params::TGaugeRange r2 = params::LambdaGaugeRange(settings.Lambda2Type);
+    // A probe "Odlaczona" says so in its field ("Brak"); its gauges are hidden by the live frames or
+    // by the fitter's choice.
+    const QString none = msg(MessageKey::MsgNone);
+    if (settings.Lambda1Type == 0)
+        readings_->showProbeType(1, 0, false, none);
+    if (settings.Lambda2Type == 0)
+        readings_->showProbeType(2, 0, false, none);
     if (r1.Max > r1.Min) {
         readings_->setLambdaRange(1, r1.Min, r1.Max);
         panel_->setLambdaRange(1, r1.Min, r1.Max);
