@@ -212,6 +212,7 @@ constexpr Row kRows[] = {
     C(10851, "TForm6", "Label1"),
     Title(10860, "TForm7"),
     C(10861, "TForm7", "Label1"),
+    C(14810, "TForm7", "BitBtnAbort"),
     C(10870, "TForm8", "Label1"),
     C(10871, "TForm8", "LabelRPM"),
     C(10872, "TForm8", "Button1"),
@@ -251,6 +252,8 @@ constexpr Row kRows[] = {
     E(10934, 10935, "TForm12", "ComboBoxSzkloRosMal"),
     C(10936, "TForm12", "Button10"),
     C(10937, "TForm12", "BitBtn1"),
+    C(14811, "TForm12", "LabelPoziom1"),
+    C(14812, "TForm12", "LabelPoziom5"),
     // Parameter descriptions: those of the fields come from their rows (fieldTargets).
     Msg(11043, "MsgDescHint"),
     // Messages and remaining captions.
@@ -364,6 +367,7 @@ constexpr Row kRows[] = {
     // The map pages and dialogs, the reserve levels dialog.
     C(14220, "CheckBoxMapaCieplna"),
     Tab(PageId::InjectionMap),
+    Tab(PageId::RpmLoadMap),
     C(14232, "TForm12", "LabelPoziomy"),
     C(14233, "TForm12", "LabelPoziom5"),
     Title(14234, "TForm8"),
@@ -551,6 +555,13 @@ constexpr Row kRows[] = {
     Own(14802, "MsgConnectTrying"),
     Own(14803, "MsgConnectNoDevice"),
     Own(14804, "MsgConnectHint"),
+    Own(14813, "MsgRecentFilesNone"),
+    Own(14814, "MsgDatalogFilter"),
+    Own(14815, "MsgMapGridName"),
+    Own(14816, "MsgInjectionChartName"),
+    Own(14817, "MsgInjectionBarName"),
+    Own(14818, "MsgReportViewName"),
+    Own(14819, "MsgAdaptationPromptName"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

@@ -62,7 +62,7 @@ inline constexpr std::array<PageRow, 10> kPageRows{{
      PageMenuAction::ShowPage, true, false, true, PageScaling::ReadingsSize},
     {PageId::Adaptation, "TabSheet5", "Adaptacja[F6]", 10500, 6, "AutoadaptacjaF61", "Autoadaptacja",
      PageMenuAction::ShowPage, true, true, true, PageScaling::OscilloscopeSize},
-    {PageId::RpmLoadMap, "TabSheet6", "Map1 [F7]", 0, 7, "Mapa1", "Mapa1", PageMenuAction::ShowMap, false,
+    {PageId::RpmLoadMap, "TabSheet6", "Map1 [F7]", 14820, 7, "Mapa1", "Mapa1", PageMenuAction::ShowMap, false,
      false, true, PageScaling::OscilloscopeSize},
     {PageId::InjectionMap, "TabSheet7", "Mapa Inj [F8]", 14231, 8, "MapaInj1", "Mapa Inj",
      PageMenuAction::ShowMap, false, false, true, PageScaling::OscilloscopeSize},

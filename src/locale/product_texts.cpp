@@ -224,6 +224,13 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgConnectHint", 14804,
      "Żaden port nie odpowiada. Sprawdź: kabel i złącze sterownika, zapłon włączony (sterownik zasilany), "
      "dostęp do portów: sudo adduser $USER dialout, potem wyloguj się i zaloguj."},
+    {"MsgRecentFilesNone", 14813, "(brak)"},
+    {"MsgDatalogFilter", 14814, "Datalogi (*.csv)"},
+    {"MsgMapGridName", 14815, "Mapa korekcji: obciążenie i obroty"},
+    {"MsgInjectionChartName", 14816, "Wykres mapy wtrysku"},
+    {"MsgInjectionBarName", 14817, "Czas wtrysku benzyny"},
+    {"MsgReportViewName", 14818, "Odczyt konfiguracji"},
+    {"MsgAdaptationPromptName", 14819, "Polecenie"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

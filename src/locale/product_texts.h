@@ -201,14 +201,21 @@ enum class ProductMessage {
     WorkshopKindDatalogRecorded,
     WorkshopKindDatalogOpened,
     WorkshopKindImport,
-    ConnectionSearching, // %1 the port the search tries
-    InjectorsOffStatus,  // %1 the injectors switched off
-    ConnectTrying,       // %1 the port, %2 its device, %3 the round
-    ConnectNoDevice,     // a port with no device behind it
-    ConnectHint,         // after a whole round without an answer
+    ConnectionSearching,  // %1 the port the search tries
+    InjectorsOffStatus,   // %1 the injectors switched off
+    ConnectTrying,        // %1 the port, %2 its device, %3 the round
+    ConnectNoDevice,      // a port with no device behind it
+    ConnectHint,          // after a whole round without an answer
+    RecentFilesNone,      // the Recent files menu with nothing in it
+    DatalogFilter,        // the file filter of datalogs
+    MapGridName,          // the accessible name of the correction map grid
+    InjectionChartName,   // the accessible name of the injection map chart
+    InjectionBarName,     // the accessible name of the petrol injection time bar
+    ReportViewName,       // the accessible name of the report view
+    AdaptationPromptName, // the accessible name of the adaptation's instruction box
 };
 
-inline constexpr int ProductMessageCount = 178;
+inline constexpr int ProductMessageCount = 185;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

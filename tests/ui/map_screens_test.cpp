@@ -2,6 +2,7 @@
 // chart edits with the words and pauses they send, the value, axis and map kind dialogs, the live
 // marks, the menu items and the exit buttons.
 
+#include "text/format_fixed.h"
 #include "window_rig.h"
 
 #include "live/conversions.h"
@@ -493,9 +494,11 @@ private slots:
                          ->palette()
                          .color(QPalette::Base),
                      QColor(255, 0, 0));
-            QCOMPARE(r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->valueText(),
-                     QString::number(live::TicksToMs(s.Live().Words[0], false), 'f', 1) +
-                         QStringLiteral(" ms"));
+            QCOMPARE(
+                r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->valueText(),
+                QString::fromStdString(orventa::text::FormatFixed(live::TicksToMs(s.Live().Words[0], false),
+                                                                  4, 1, s.Separators().UiDecimalSeparator)) +
+                    QStringLiteral(" ms"));
             QCOMPARE(r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->barColour(),
                      s.Live().OnGas() ? QColor(0, 0xc0, 0) : QColor(255, 0, 0));
         }

@@ -4,6 +4,7 @@
 #include "live/ui/dial_gauge.h"
 #include "live/ui/readout_field.h"
 #include "locale/page_table.h"
+#include "locale/product_texts.h"
 #include "session/controller_session.h"
 
 #include <QGridLayout>
@@ -55,8 +56,9 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
 
     MemoAutoadaptacja = new QTextEdit(this);
     MemoAutoadaptacja->setObjectName(QStringLiteral("MemoAutoadaptacja"));
+    MemoAutoadaptacja->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::AdaptationPromptName)));
     MemoAutoadaptacja->setReadOnly(true);
-    MemoAutoadaptacja->setAccessibleName(QStringLiteral("Polecenie"));
     QFont memoFont = MemoAutoadaptacja->font();
     memoFont.setPixelSize(25);
     memoFont.setBold(true);
@@ -193,6 +195,8 @@ void AdaptationPage::recordRun() {
 }
 
 void AdaptationPage::retranslate() {
+    MemoAutoadaptacja->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::AdaptationPromptName)));
     const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };
     if (machine_.Running()) {
         ButtonRozpocznijAuto->setText(text(text::MessageKey::MsgAdaptAbort));

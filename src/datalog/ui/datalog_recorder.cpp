@@ -41,7 +41,7 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
     setObjectName(QStringLiteral("DatalogRecorder"));
     ChooseSaveFile = [this](const QString &folder) {
         return QFileDialog::getSaveFileName(window_, text(locale::ProductMessage::DatalogSaveTitle), folder,
-                                            QStringLiteral("Datalog (*.csv)"));
+                                            text(locale::ProductMessage::DatalogFilter));
     };
     ShowError = [this](const QString &message) {
         QMessageBox::warning(window_, text(locale::ProductMessage::DatalogTitle), message, QMessageBox::Ok);

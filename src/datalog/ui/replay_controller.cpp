@@ -43,9 +43,10 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
       workingFolder_(std::move(workingFolder)) {
     setObjectName(QStringLiteral("ReplayController"));
     ChooseOpenFile = [this](const QString &folder) {
-        return QFileDialog::getOpenFileName(
-            window_, text(locale::ProductMessage::DatalogOpenTitle), folder,
-            QStringLiteral("Datalog (*.csv);;%1 (*)").arg(text(locale::ProductMessage::DatalogAllFiles)));
+        return QFileDialog::getOpenFileName(window_, text(locale::ProductMessage::DatalogOpenTitle), folder,
+                                            QStringLiteral("%1;;%2 (*)")
+                                                .arg(text(locale::ProductMessage::DatalogFilter),
+                                                     text(locale::ProductMessage::DatalogAllFiles)));
     };
     ShowError = [this](const QString &message) {
         QMessageBox::warning(window_, text(locale::ProductMessage::DatalogTitle), message, QMessageBox::Ok);

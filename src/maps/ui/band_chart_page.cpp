@@ -1,6 +1,7 @@
 #include "maps/ui/band_chart_page.h"
 
 #include "locale/page_table.h"
+#include "locale/product_texts.h"
 #include "maps/map_transfer.h"
 #include "maps/ui/chart_view.h"
 #include "maps/ui/correction_cell_delegate.h"
@@ -102,6 +103,7 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
 
     Image1 = new ChartView(session_.Maps(), session_.Separators(), this);
     AbBar1 = new InjectionBar(this);
+    retranslate();
     StringPasek = new BandStrip(this);
     auto *delegate = new CorrectionCellDelegate(
         nullptr, [this](int, int column) { return column == session_.Maps().CurrentBand; }, StringPasek);
@@ -320,6 +322,13 @@ void BandChartPage::chartClicked(int x, int y) {
     ChartClick(session_.Link(), session_.MutableMaps(), Image1->Geometry(), x, y);
     showBandTexts();
     Image1->update();
+}
+
+void BandChartPage::retranslate() {
+    Image1->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::InjectionChartName)));
+    AbBar1->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::InjectionBarName)));
 }
 
 } // namespace orventa::maps::ui

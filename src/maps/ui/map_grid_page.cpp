@@ -54,7 +54,6 @@ QPushButton *stepButton(QWidget *parent, const char *name, const QString &captio
 
 MapGrid::MapGrid(QWidget *parent) : QTableWidget(kGridRows, kGridColumns, parent) {
     setObjectName(QStringLiteral("StringGridMapa"));
-    setAccessibleName(QStringLiteral("Mapa Obciazenie + RPM"));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(kColumnWidth / 2);
@@ -308,6 +307,7 @@ void MapGridPage::enterValue(const QString &typed) {
 namespace orventa::maps::ui {
 
 void MapGridPage::retranslate() {
+    StringGridMapa->setAccessibleName(productText(locale::ProductMessage::MapGridName));
     CheckBoxMapaCieplna->setToolTip(
         productText(locale::ProductMessage::HeatMapTip).arg(MapCellMin).arg(MapCellMax));
 }

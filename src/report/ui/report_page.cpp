@@ -69,7 +69,7 @@ ReportPage::ReportPage(QWidget *parent) : QWidget(parent) {
     PanelKonfiguracji->setObjectName(QStringLiteral("PanelKonfiguracji"));
     Konsola = new QTextEdit(PanelKonfiguracji);
     Konsola->setObjectName(QStringLiteral("Konsola"));
-    Konsola->setAccessibleName(QStringLiteral("Odczyt konfiguracji"));
+    retranslate();
     Konsola->setReadOnly(true);
     Konsola->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Konsola->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -179,6 +179,11 @@ void ReportPage::ButtonDrukujClick() {
     paper::PaintReportRows(painter, rows, printer.resolution(), printer.resolution(),
                            painter.device()->height());
     painter.end();
+}
+
+void ReportPage::retranslate() {
+    Konsola->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ReportViewName)));
 }
 
 void ReportPage::changeEvent(QEvent *event) {

@@ -96,7 +96,9 @@ void MainWindow::fillRecentFiles(QMenu &menu) {
         connect(item, &QAction::triggered, this, [this, file] { OpenFile(file); });
     }
     if (files.isEmpty())
-        menu.addAction(QStringLiteral("(brak)"))->setEnabled(false);
+        menu.addAction(
+                QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RecentFilesNone)))
+            ->setEnabled(false);
 }
 
 QStringList MainWindow::RecentFiles() const {
