@@ -37,8 +37,7 @@ QGroupBox *makeTrace(const QString &groupName, const QString &viewName, const QS
     QFont plain = combo->font();
     plain.setBold(false);
     combo->setFont(plain);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the longest channel name is never cut
     auto *label = new QLabel(QStringLiteral("Kanał:"), group);
     label->setObjectName(QStringLiteral("LabelKanal"));
     label->setFont(plain);

@@ -59,6 +59,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A larger font: the fuel buttons and the panel grow with it.
+    void changeEvent(QEvent *event) override;
 
 signals:
     // The fuel-mode buttons and the error LED were pressed.
@@ -69,6 +71,7 @@ signals:
 
 private:
     void setCompact(bool compact);
+    void fitToFont();
 
     bool compact_ = false;
     QWidget *lambdaBox_ = nullptr;

@@ -1,9 +1,57 @@
 #include "params/ui/parameter_controls.h"
 
+#include <QAbstractItemModel>
+#include <QEvent>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <vector>
 
 namespace orventa::params::ui {
+
+namespace {
+
+// Keeps a list at least as wide as its longest entry in its present font (a larger desktop font, a
+// language with longer words), up to the list's maximum width: the chosen entry is never cut.
+class ListWidthKeeper : public QObject {
+public:
+    explicit ListWidthKeeper(QComboBox *list) : QObject(list), list_(list) {
+        list->installEventFilter(this);
+        QAbstractItemModel *model = list->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ListWidthKeeper::fit);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ListWidthKeeper::fit);
+        connect(model, &QAbstractItemModel::modelReset, this, &ListWidthKeeper::fit);
+        fit();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        const QFontMetrics fm(list_->font());
+        int widest = 0;
+        for (int i = 0; i < list_->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(list_->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(list_);
+        const QSize need = list_->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                            QSize(widest + 4, fm.height()), list_);
+        list_->setMinimumWidth(std::min(need.width(), list_->maximumWidth()));
+    }
+
+    QComboBox *list_;
+};
+
+} // namespace
+
+void KeepListWide(QComboBox *list) {
+    new ListWidthKeeper(list);
+}
 
 QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, int initial) {
     auto *list = new QComboBox(parent);
@@ -11,8 +59,9 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
     list->addItems(items);
     list->setCurrentIndex(initial);
     list->setMaxVisibleItems(24);
-    list->setMaximumWidth(260);
+    list->setMaximumWidth(360);
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    KeepListWide(list);
     return list;
 }
 

@@ -16,6 +16,9 @@
 namespace orventa::params::ui {
 
 // A drop-down list with fixed entries and an initial item (-1: none).
+// Keeps `list` at least as wide as its longest entry (font and language changes included).
+void KeepListWide(QComboBox *list);
+
 QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, int initial);
 // A number field with its initial text and, when given, a maximum length.
 QLineEdit *MakeField(QWidget *parent, const char *name, const QString &text, int maxLength = 0);
