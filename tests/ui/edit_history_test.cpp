@@ -2,6 +2,7 @@
 // screens, taken back and made again, with the controller's words checked each time; a read clears
 // the history; a controller that stops answering makes the undo fail without losing the step.
 
+#include "shell/ui/menu_mnemonics.h"
 #include "window_rig.h"
 
 #include "maps/ui/map_grid_page.h"
@@ -87,7 +88,8 @@ void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
     QVERIFY(filterAfter != filterBefore);
     QCOMPARE(h.window.History()->Stack().count(), 2);
     QVERIFY(h.item("Cofnij1")->isEnabled());
-    QVERIFY(h.item("Cofnij1")->text().startsWith(QStringLiteral("Cofnij: ")));
+    QVERIFY(orventa::shell::ui::WithoutMnemonic(h.item("Cofnij1")->text())
+                .startsWith(QStringLiteral("Cofnij: ")));
     QCOMPARE(h.item("Cofnij1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(h.item("Ponow1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
 
@@ -178,7 +180,8 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     const auto saved = h.rig.ctl.memory.records;
     QVERIFY(saved[0] != original[0]);
     QCOMPARE(h.window.History()->Stack().count(), 2);
-    QVERIFY(h.item("Cofnij1")->text().contains(QStringLiteral("dane samochodu")));
+    QVERIFY(orventa::shell::ui::WithoutMnemonic(h.item("Cofnij1")->text())
+                .contains(QStringLiteral("dane samochodu")));
 
     h.item("Cofnij1")->trigger(); // the full entry: texts and engine words as after the first save
     for (int i = 0; i < 60; ++i)

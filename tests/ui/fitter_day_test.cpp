@@ -3,10 +3,13 @@
 // page and the warning on every page, the connect window that names what it tries and what to check,
 // and the leave questions asked over the page they are about.
 
+#include "library/ui/workshop_window.h"
 #include "link/ui/connect_window.h"
 #include "locale/product_texts.h"
+#include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
 #include "window_rig.h"
 
@@ -14,7 +17,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +71,8 @@ private slots:
     void adaptationQuestionStandsOverTheAdaptationPage();
     void adaptationMeterFollowsTheEngineBeforeStart();
     void disconnectedProbeHidesItsGaugesWithAndWithoutAController();
+    void everyMenuHasItsOwnMnemonicsInEveryLanguage();
+    void altAndAMnemonicOpenAMenuAndEscapeClosesTheWorkshop();
 };
 
 void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
@@ -272,6 +281,72 @@ void FitterDayTest::disconnectedProbeHidesItsGaugesWithAndWithoutAController() {
             QVERIFY(group->isHidden());
         }
     }
+}
+
+namespace {
+
+// The letters of a menu's mnemonics; a repeated or missing one is reported under `where`.
+void checkMnemonics(const QList<QAction *> &actions, const QString &where, QStringList &faults) {
+    QSet<QChar> letters;
+    for (QAction *a : actions) {
+        if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
+            continue;
+        const QString text = a->text();
+        const qsizetype mark = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (mark < 0)
+            faults << QStringLiteral("%1: no mnemonic in '%2'").arg(where, text);
+        else if (letters.contains(text[mark + 1].toLower()))
+            faults << QStringLiteral("%1: '%2' repeats %3").arg(where, text).arg(text[mark + 1]);
+        else
+            letters.insert(text[mark + 1].toLower());
+        if (QMenu *sub = a->menu()) {
+            emit sub->aboutToShow();
+            checkMnemonics(sub->actions(),
+                           where + QLatin1Char('/') + orventa::shell::ui::WithoutMnemonic(text), faults);
+        }
+    }
+}
+
+} // namespace
+
+void FitterDayTest::everyMenuHasItsOwnMnemonicsInEveryLanguage() {
+    QTemporaryDir dir;
+    WindowRig r;
+    r.window.Languages()->StartDirectory = dir.path().toStdString();
+    QStringList faults;
+    for (int number = 1; number <= 8; ++number) {
+        r.window.Languages()->SwitchLanguage(number);
+        checkMnemonics(r.window.menuBar()->actions(), QString::number(number), faults);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The captions themselves are the language's: the report and the language files see no mark.
+    r.window.Languages()->SwitchLanguage(1);
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(r.window.MenuItem("ParametryF41")->text()),
+             QStringLiteral("Parametry"));
+    QCOMPARE(orventa::shell::ui::WithMnemonics(
+                 {QStringLiteral("Plik"), QStringLiteral("Port"), QStringLiteral("P&&L")}),
+             QStringList({QStringLiteral("&Plik"), QStringLiteral("P&ort"), QStringLiteral("P&&&L")}));
+}
+
+void FitterDayTest::altAndAMnemonicOpenAMenuAndEscapeClosesTheWorkshop() {
+    WindowRig r;
+    showActive(r);
+    QMenu *file = r.window.Menu("Plik1");
+    QVERIFY(file);
+    const QString title = file->title();
+    const QChar letter = title[title.indexOf(QLatin1Char('&')) + 1];
+    QTest::keyClick(&r.window, static_cast<Qt::Key>(letter.toUpper().unicode()), Qt::AltModifier);
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+
+    r.window.ShowWorkshop();
+    QWidget *workshop = r.window.WorkshopWindow();
+    QVERIFY(workshop && workshop->isVisible());
+    workshop->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(workshop));
+    QTest::keyClick(workshop, Qt::Key_Escape);
+    QVERIFY(!workshop->isVisible());
 }
 
 QTEST_MAIN(FitterDayTest)

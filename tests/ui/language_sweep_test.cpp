@@ -16,6 +16,7 @@
 #include "params/ui/parameter_pages.h"
 #include "screen_checks.h"
 #include "service/ui/car_data_dialog.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
 #include "window_rig.h"
 
@@ -158,14 +159,14 @@ void textsOf(QWidget *w, QList<std::pair<QString, QString>> &out) {
 
 void menuTexts(QMenu *menu, QList<std::pair<QString, QString>> &out) {
     emit menu->aboutToShow(); // a menu filled as it opens (the recent files) shows its items
-    out.append({menu->objectName(), menu->title()});
+    out.append({menu->objectName(), orventa::shell::ui::WithoutMnemonic(menu->title())});
     for (QAction *a : menu->actions()) {
         if (!a->isVisible() || a->isSeparator())
             continue;
         if (a->menu())
             menuTexts(a->menu(), out);
         else {
-            out.append({a->objectName(), a->text()});
+            out.append({a->objectName(), orventa::shell::ui::WithoutMnemonic(a->text())});
             out.append({a->objectName(), a->statusTip()});
         }
     }

@@ -5,6 +5,7 @@
 #include "live/ui/readings_page.h"
 #include "live/ui/status_panel.h"
 #include "locale/ui/window_layouts.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "shell/ui/message_box.h"
 #include "text/message_table.h"
 #include "window_rig.h"
@@ -159,7 +160,7 @@ void MainWindowTest::menuItemsCaptionsShortcutsAndVisibility() {
     WindowRig r;
     QAction *item = r.window.MenuItem(name.toLatin1().constData());
     QVERIFY2(item, qPrintable(name));
-    QCOMPARE(item->text(), caption);
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(item->text()), caption);
     QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), shortcut);
     QCOMPARE(item->isVisible(), visible);
     // A hidden action also reports itself disabled; layouts wider than the screen are disabled.

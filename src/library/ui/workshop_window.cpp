@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -269,6 +270,15 @@ void WorkshopWindow::retranslate() {
     Timeline->setHeaderLabels(
         {msg(ProductMessage::WorkshopColumnTime), msg(ProductMessage::WorkshopColumnEvent),
          msg(ProductMessage::WorkshopColumnConfirmed), msg(ProductMessage::WorkshopColumnChanged)});
+}
+
+void WorkshopWindow::keyPressEvent(QKeyEvent *event) {
+    // Escape closes the window, as it does a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void WorkshopWindow::changeEvent(QEvent *event) {

@@ -62,10 +62,17 @@ QTabWidget *tabWidgetOf(QWidget *page) {
 }
 
 QString captionOf(QObject *object) {
+    // A menu's caption without the mnemonic mark the main window gives it.
+    const auto unmarked = [](QString text) {
+        text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return text;
+    };
     if (auto *action = qobject_cast<QAction *>(object))
-        return action->text();
+        return unmarked(action->text());
     if (auto *menu = qobject_cast<QMenu *>(object))
-        return menu->title();
+        return unmarked(menu->title());
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return {};

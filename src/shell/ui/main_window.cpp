@@ -31,6 +31,7 @@
 #include "shell/ui/edit_history.h"
 #include "shell/ui/help_file.h"
 #include "shell/ui/main_menu.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "shell/ui/menu_shortcut_filter.h"
 #include "shell/ui/message_box.h"
 
@@ -160,6 +161,7 @@ void MainWindow::buildWindow() {
     buildDatalog();
     buildLocale();
     buildRememberedSettings();
+    AssignMnemonics(*menuBar());
 
     // Fuel buttons and their commands.
     connect(panel_, &live::ui::StatusPanel::petrolClicked, this,
@@ -207,7 +209,7 @@ void MainWindow::buildPages() {
     // from their bound fields and the factory page's identity.
     report->CollectSource = [this] {
         report::TReportSource source = report::ui::CollectReportSource(
-            carDataDialog_, MenuItem("ParametryF41")->text(), text::ProgramMessages(),
+            carDataDialog_, WithoutMnemonic(MenuItem("ParametryF41")->text()), text::ProgramMessages(),
             text::ProgramDecimalSeparators().UiDecimalSeparator);
         parameterPages_->FillReport(source);
         return source;
@@ -293,6 +295,7 @@ void MainWindow::buildEditHistory() {
     };
     carDataDialog_->Saved = [this](const service::TCarData &before, const service::TCarData &after,
                                    bool texts) { history_->PushCarRecordSave(before, after, texts); };
+    editMenu_ = Menu("Edycja1");
     QUndoStack &stack = history_->Stack();
     QAction *undo = MenuItem("Cofnij1");
     QAction *redo = MenuItem("Ponow1");
@@ -311,6 +314,8 @@ void MainWindow::showEditCaptions() {
     };
     MenuItem("Cofnij1")->setText(caption(locale::ProductMessage::Undo, stack.undoText()));
     MenuItem("Ponow1")->setText(caption(locale::ProductMessage::Redo, stack.redoText()));
+    if (editMenu_)
+        AssignMnemonics(*editMenu_);
 }
 
 // Whatever way the fitter leaves a page (tab, F-key, menu), a page that asks first is put back in
@@ -401,6 +406,7 @@ void MainWindow::changeEvent(QEvent *event) {
         for (session::ui::Page *page : pageViews_)
             page->retranslate();
         RetranslateMenuTips(*this, portMap_);
+        AssignMnemonics(*menuBar());
     }
     if (event->type() == QEvent::WindowStateChange) {
         // Minimised, the window paints nothing (status texts and the connection field included);

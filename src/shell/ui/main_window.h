@@ -13,6 +13,8 @@
 #include "shell/ui/page_registry.h"
 
 #include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <array>
@@ -293,6 +295,7 @@ private:
     void showConnectionState();
     // The undo and redo items' captions, with the name of the change each would take back or repeat.
     void showEditCaptions();
+    QPointer<QMenu> editMenu_; // the Edit menu: its captions change with the history
     void buildEditHistory();
     // Remembered between runs (main_window_files.cpp).
     void buildRememberedSettings();

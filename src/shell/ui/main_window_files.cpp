@@ -3,6 +3,7 @@
 #include "shell/ui/main_window.h"
 
 #include "locale/product_texts.h"
+#include "shell/ui/menu_mnemonics.h"
 
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
@@ -99,6 +100,7 @@ void MainWindow::fillRecentFiles(QMenu &menu) {
         menu.addAction(
                 QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RecentFilesNone)))
             ->setEnabled(false);
+    AssignMnemonics(menu);
 }
 
 QStringList MainWindow::RecentFiles() const {
