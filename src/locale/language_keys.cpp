@@ -562,6 +562,11 @@ constexpr Row kRows[] = {
     Own(14817, "MsgInjectionBarName"),
     Own(14818, "MsgReportViewName"),
     Own(14819, "MsgAdaptationPromptName"),
+    Own(14830, "MsgUnitRpm"),
+    Own(14831, "MsgUnitSeconds"),
+    Own(14832, "MsgUnitCycles"),
+    Own(14833, "MsgUnitBar"),
+    Own(14834, "MsgTurboBoostValue"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

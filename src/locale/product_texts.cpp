@@ -231,6 +231,11 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgInjectionBarName", 14817, "Czas wtrysku benzyny"},
     {"MsgReportViewName", 14818, "Odczyt konfiguracji"},
     {"MsgAdaptationPromptName", 14819, "Polecenie"},
+    {"MsgUnitRpm", 14830, "obr./min"},
+    {"MsgUnitSeconds", 14831, "s"},
+    {"MsgUnitCycles", 14832, "cykli"},
+    {"MsgUnitBar", 14833, "bar"},
+    {"MsgTurboBoostValue", 14834, "Wybrane doładowanie: %1 bar (pozycja %2)"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

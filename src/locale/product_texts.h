@@ -213,9 +213,14 @@ enum class ProductMessage {
     InjectionBarName,     // the accessible name of the petrol injection time bar
     ReportViewName,       // the accessible name of the report view
     AdaptationPromptName, // the accessible name of the adaptation's instruction box
+    UnitRpm,              // the unit beside an engine speed field
+    UnitSeconds,          // the unit beside a time in seconds
+    UnitCycles,           // the unit beside a count of cycles
+    UnitBar,              // the unit beside a pressure
+    TurboBoostValue,      // %1 the boost chosen in bar, %2 the scroll position
 };
 
-inline constexpr int ProductMessageCount = 185;
+inline constexpr int ProductMessageCount = 190;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

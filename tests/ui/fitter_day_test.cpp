@@ -8,6 +8,9 @@
 #include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
+#include "params/parameter_fields.h"
+#include "params/ui/installation_dialogs.h"
+#include "params/ui/parameter_pages.h"
 #include "service/ui/injector_diagnostics_page.h"
 #include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
@@ -73,6 +76,7 @@ private slots:
     void disconnectedProbeHidesItsGaugesWithAndWithoutAController();
     void everyMenuHasItsOwnMnemonicsInEveryLanguage();
     void altAndAMnemonicOpenAMenuAndEscapeClosesTheWorkshop();
+    void everyNumberFieldHasItsUnitInTheLanguage();
 };
 
 void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
@@ -347,6 +351,50 @@ void FitterDayTest::altAndAMnemonicOpenAMenuAndEscapeClosesTheWorkshop() {
     QVERIFY(QTest::qWaitForWindowActive(workshop));
     QTest::keyClick(workshop, Qt::Key_Escape);
     QVERIFY(!workshop->isVisible());
+}
+
+void FitterDayTest::everyNumberFieldHasItsUnitInTheLanguage() {
+    QTemporaryDir dir;
+    WindowRig r;
+    r.window.Languages()->StartDirectory = dir.path().toStdString();
+    // The unit a fitter reads beside a field: a label naming that field, other than its caption.
+    const auto unitOf = [&](QWidget *field) {
+        for (QLabel *label : r.window.findChildren<QLabel *>())
+            if (label->buddy() == field && label->property("fieldUnit").isValid())
+                return label->text();
+        return QString();
+    };
+    QStringList missing;
+    for (const orventa::params::TParameterField &row : orventa::params::ParameterFields()) {
+        auto *field = r.named<QLineEdit>(QString::fromLatin1(row.SystemName.data(), row.SystemName.size()));
+        if (row.Kind != orventa::params::FieldKind::Number || !field || field->isHidden() || row.Unit.empty())
+            continue;
+        if (unitOf(field).isEmpty())
+            missing << field->objectName();
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+    QCOMPARE(unitOf(r.fieldLabelled(QStringLiteral("Obroty przejscia na gaz"))), QStringLiteral("obr./min"));
+    QCOMPARE(unitOf(r.fieldLabelled(QStringLiteral("Temperatura przejscia na gaz"))), QStringLiteral("°C"));
+    r.window.Languages()->SwitchLanguage(2);
+    QCOMPARE(unitOf(r.named<QLineEdit>(QStringLiteral("EditRPMprzelNaLPG"))), QStringLiteral("rpm"));
+    QCOMPARE(unitOf(r.named<QLineEdit>(QStringLiteral("EditCzasPowrotuNaBenz"))), QStringLiteral("s"));
+
+    // The custom injector dialog's fields and the turbo dialog's value.
+    auto *pages = r.window.ParameterPagesUi();
+    const QList<QLabel *> injectorUnits =
+        pages->CustomInjector->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Jednostka")));
+    QCOMPARE(injectorUnits.size(), 5);
+    auto *turbo = pages->TurboBoost;
+    auto *value = turbo->findChild<QLabel *>(QStringLiteral("LabelTurboWartosc"));
+    QVERIFY(value);
+    turbo->ShowPosition(65);
+    QVERIFY2(value->text().contains(QStringLiteral("1.00 bar")) ||
+                 value->text().contains(QStringLiteral("1,00 bar")),
+             qPrintable(value->text()));
+    turbo->ShowPosition(0);
+    QVERIFY2(value->text().contains(QStringLiteral("0.00 bar")) ||
+                 value->text().contains(QStringLiteral("0,00 bar")),
+             qPrintable(value->text()));
 }
 
 QTEST_MAIN(FitterDayTest)

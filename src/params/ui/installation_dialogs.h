@@ -32,6 +32,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A language switch: the units beside the fields follow it.
+    void changeEvent(QEvent *event) override;
 
 private:
     std::array<QPointer<QLineEdit>, 5> pageFields_;
@@ -50,8 +52,14 @@ public:
     int Position() const;
     void ShowPosition(int position);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The boost the bar stands at, in bar, under the scale.
+    void showValue();
     QLabel *LabelDoladowanieUstal;
+    QLabel *LabelTurboWartosc = nullptr;
     QScrollBar *ScrollBarTurbo;
     QPushButton *ButtonTURBO; // "ZAPISZ ZMIANY!!"
     QPushButton *ButAnuluj;   // "ANULUJ"
