@@ -17,8 +17,11 @@ set(orventa_data_dir ${CMAKE_INSTALL_DATADIR}/orventa)
 install(TARGETS orventa-cli orventa-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/lang/help.txt DESTINATION ${orventa_data_dir})
+# The help in the other languages, one file per language file's name (help/angielski.txt).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/help/ DESTINATION ${orventa_data_dir}/help)
 # Everything else in lang/ is a language file.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${orventa_data_dir}/lang PATTERN "help.txt" EXCLUDE)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${orventa_data_dir}/lang PATTERN "help.txt" EXCLUDE
+        PATTERN "help" EXCLUDE)
 
 # Man pages, compressed as Debian wants them.
 find_program(ORVENTA_GZIP gzip)

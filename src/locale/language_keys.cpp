@@ -567,6 +567,10 @@ constexpr Row kRows[] = {
     Own(14832, "MsgUnitCycles"),
     Own(14833, "MsgUnitBar"),
     Own(14834, "MsgTurboBoostValue"),
+    Own(14840, "MsgHelpTitle"),
+    Own(14841, "MsgHelpMenuItem"),
+    Own(14842, "MsgHelpMissing"),
+    Own(14843, "MsgHelpClose"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

@@ -236,6 +236,10 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgUnitCycles", 14832, "cykli"},
     {"MsgUnitBar", 14833, "bar"},
     {"MsgTurboBoostValue", 14834, "Wybrane doładowanie: %1 bar (pozycja %2)"},
+    {"MsgHelpTitle", 14840, "Pomoc"},
+    {"MsgHelpMenuItem", 14841, "Pomoc..."},
+    {"MsgHelpMissing", 14842, "Nie znaleziono pliku pomocy (help.txt)."},
+    {"MsgHelpClose", 14843, "Zamknij"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

@@ -218,9 +218,13 @@ enum class ProductMessage {
     UnitCycles,           // the unit beside a count of cycles
     UnitBar,              // the unit beside a pressure
     TurboBoostValue,      // %1 the boost chosen in bar, %2 the scroll position
+    HelpTitle,            // the help window's title
+    HelpMenuItem,         // the Dodatki menu's item that opens it
+    HelpMissing,          // when no help file is found
+    HelpClose,            // the help window's close button
 };
 
-inline constexpr int ProductMessageCount = 190;
+inline constexpr int ProductMessageCount = 194;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -12,6 +12,7 @@
 #include "params/ui/installation_dialogs.h"
 #include "params/ui/parameter_pages.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
 #include "window_rig.h"
@@ -77,6 +78,7 @@ private slots:
     void everyMenuHasItsOwnMnemonicsInEveryLanguage();
     void altAndAMnemonicOpenAMenuAndEscapeClosesTheWorkshop();
     void everyNumberFieldHasItsUnitInTheLanguage();
+    void helpWindowShowsTheHelpInTheLanguageChosen();
 };
 
 void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
@@ -395,6 +397,37 @@ void FitterDayTest::everyNumberFieldHasItsUnitInTheLanguage() {
     QVERIFY2(value->text().contains(QStringLiteral("0.00 bar")) ||
                  value->text().contains(QStringLiteral("0,00 bar")),
              qPrintable(value->text()));
+}
+
+void FitterDayTest::helpWindowShowsTheHelpInTheLanguageChosen() {
+    QTemporaryDir dir;
+    WindowRig r;
+    r.window.Languages()->StartDirectory = dir.path().toStdString();
+    // Ctrl+H and the Dodatki menu's item open the same window, inside the program.
+    QVERIFY(r.window.MenuItem("Pomoc2"));
+    r.window.MenuItem("Pomoc2")->trigger();
+    orventa::shell::ui::HelpWindow *help = r.window.Help();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->Text().contains(QStringLiteral("Przebieg montażu")));
+    // The workflow, fault finding by error code and the keys, in each language or its fallback.
+    const struct {
+        int number;
+        const char *heading;
+    } languages[] = {{1, "Przebieg montażu"},       {2, "A fitting step by step"},
+                     {3, "Установка по шагам"},     {4, "Schritt für Schritt"},
+                     {5, "A fitting step by step"}, {6, "A fitting step by step"},
+                     {7, "A fitting step by step"}, {8, "A fitting step by step"}};
+    for (const auto &l : languages) {
+        r.window.Languages()->SwitchLanguage(l.number);
+        r.window.MenuItem("Help1")->trigger();
+        QVERIFY2(help->Text().contains(QString::fromUtf8(l.heading)), qPrintable(help->ShownFile()));
+        QVERIFY(help->Text().contains(QStringLiteral("Ctrl+D")) ||
+                help->Text().contains(QStringLiteral("Strg+D")));
+        QVERIFY(help->Text().contains(QStringLiteral("10  ")));
+        QVERIFY(help->Text().contains(QStringLiteral("dialout")));
+    }
+    QTest::keyClick(help, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
 }
 
 QTEST_MAIN(FitterDayTest)

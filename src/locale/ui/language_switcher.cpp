@@ -332,6 +332,7 @@ void LanguageSwitcher::SwitchLanguage(int number) {
     const TLanguage *language = LanguageByNumber(number);
     if (!language)
         return;
+    current_ = number;
     // 1. Replacing a drop-down's entries loses nothing here, but the choice is kept explicitly so
     //    that no control's handler runs because of a switch.
     std::vector<std::pair<QComboBox *, int>> chosen;

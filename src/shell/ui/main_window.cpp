@@ -30,6 +30,7 @@
 #include "session/ui/session_notifier.h"
 #include "shell/ui/edit_history.h"
 #include "shell/ui/help_file.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_mnemonics.h"
 #include "shell/ui/menu_shortcut_filter.h"
@@ -38,7 +39,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -49,7 +49,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoStack>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 #include <array>
@@ -109,7 +108,6 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
             return ResetAnswer::SaveFirst;
         return ResetAnswer::No;
     };
-    OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     session_->SetLinkMessageHandler(
         [this](const std::string &text) { ShowInformation(QString::fromStdString(text), QString()); });
     buildWindow();
@@ -406,6 +404,11 @@ void MainWindow::changeEvent(QEvent *event) {
         for (session::ui::Page *page : pageViews_)
             page->retranslate();
         RetranslateMenuTips(*this, portMap_);
+        if (QAction *help = MenuItem("Pomoc2"))
+            help->setText(
+                QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::HelpMenuItem)));
+        if (helpWindow_ && helpWindow_->isVisible())
+            helpWindow_->ShowHelp(languages_->Current());
         AssignMnemonics(*menuBar());
     }
     if (event->type() == QEvent::WindowStateChange) {
@@ -593,9 +596,9 @@ void MainWindow::ClearErrorCodes() {
 // ---- Help ----
 
 void MainWindow::OpenHelp() {
-    const QString path = FindHelpFile();
-    if (!path.isEmpty() && OpenHelpFile)
-        OpenHelpFile(path);
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(this);
+    helpWindow_->ShowHelp(languages_->Current());
 }
 
 } // namespace orventa::shell::ui

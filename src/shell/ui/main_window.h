@@ -77,6 +77,7 @@ class SessionNotifier;
 namespace orventa::shell::ui {
 
 class EditHistory;
+class HelpWindow;
 
 // What a file given by name is, by its name: a parameter file ("*.secp*", the saved ones carry the
 // date after the extension) or a datalog ("*.csv").
@@ -112,8 +113,8 @@ public:
     // then reset. Defaults to FactoryResetQuestionBox.
     enum class ResetAnswer { No, Yes, SaveFirst };
     std::function<ResetAnswer(const QString &text, const QString &title)> AskFactoryReset;
-    // Opens help.txt; defaults to the desktop's viewer for plain text.
-    std::function<bool(const QString &path)> OpenHelpFile;
+    // The help window (Dodatki > Pomoc, Ctrl+H); null until it is first opened.
+    HelpWindow *Help() const { return helpWindow_; }
     // Set before the first activation to answer the autodetection question without asking.
     std::optional<bool> AutodetectAnswer;
 
@@ -288,6 +289,7 @@ private:
     EditHistory *history_ = nullptr;
     QLabel *connectionLabel_ = nullptr;
     QLabel *connectionLamp_ = nullptr;
+    HelpWindow *helpWindow_ = nullptr;
     QLabel *injectorsOffLabel_ = nullptr;
     link::TSearchRounds searchRounds_;
     void showSearchProgress();
