@@ -5,6 +5,10 @@
 
 #include "library/ui/workshop_window.h"
 #include "link/ui/connect_window.h"
+#include "live/trace_history.h"
+#include "live/trace_layout.h"
+#include "live/ui/trace_painter.h"
+#include "live/ui/trace_view.h"
 #include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
@@ -29,6 +33,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest>
 
 using orventa::uitest::WindowRig;
@@ -79,6 +84,9 @@ private slots:
     void altAndAMnemonicOpenAMenuAndEscapeClosesTheWorkshop();
     void everyNumberFieldHasItsUnitInTheLanguage();
     void helpWindowShowsTheHelpInTheLanguageChosen();
+    void traceLabelsStayClearOfEachOtherAndTheTimeAxis_data();
+    void traceLabelsStayClearOfEachOtherAndTheTimeAxis();
+    void replayBarNeverCoversATrace();
 };
 
 void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
@@ -428,6 +436,72 @@ void FitterDayTest::helpWindowShowsTheHelpInTheLanguageChosen() {
     }
     QTest::keyClick(help, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
+}
+
+void FitterDayTest::traceLabelsStayClearOfEachOtherAndTheTimeAxis_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<float>>("samples"); // oldest first; the last is the newest
+    // All equal: both extremes at index 1, beside the newest label at the left.
+    QTest::newRow("flat, design size") << 143 << QList<float>(768, 2.0f);
+    // The newest at the bottom of the range, where the time axis runs, the extremes beside it.
+    QList<float> dropping(768, 5.0f);
+    dropping[766] = 9.9f;
+    dropping[767] = 0.0f;
+    QTest::newRow("newest at the bottom") << 143 << dropping;
+    // A small window: the labels have little room.
+    QTest::newRow("small area") << 60 << dropping;
+    QList<float> middle(768, 5.0f);
+    middle[767 - 256] = 5.0f;
+    QTest::newRow("reference beside the newest") << 100 << middle;
+}
+
+void FitterDayTest::traceLabelsStayClearOfEachOtherAndTheTimeAxis() {
+    QFETCH(int, height);
+    QFETCH(QList<float>, samples);
+    orventa::live::TTraceHistory history;
+    float newest = 0;
+    for (const float v : samples)
+        newest = orventa::live::AddTraceSample(history, v, 0.0f, 10.0f);
+    orventa::live::TracePicture picture;
+    orventa::live::LayoutTrace(history, newest, 0.0f, 10.0f, orventa::live::TraceColour::Red, 768, height,
+                               ',', picture);
+    QImage image(768, height, QImage::Format_RGB32);
+    const std::array<QRect, 4> boxes =
+        orventa::live::ui::TraceLabelBoxes(picture, image, {QStringLiteral("ms")});
+    const int band = height - orventa::live::ui::TraceTimeAxisHeight(image);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QVERIFY(!boxes[i].isEmpty());
+        QVERIFY2(boxes[i].bottom() < band,
+                 qPrintable(QStringLiteral("label %1 reaches the time axis").arg(i)));
+        QVERIFY(boxes[i].top() >= 1);
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            QVERIFY2(!boxes[i].intersects(boxes[j]),
+                     qPrintable(QStringLiteral("labels %1 and %2").arg(i).arg(j)));
+    }
+    orventa::live::ui::PaintTracePicture(picture, image, {QStringLiteral("ms")}); // draws where it says
+}
+
+void FitterDayTest::replayBarNeverCoversATrace() {
+    WindowRig r;
+    r.connectCom1();
+    r.window.AutodetectAnswer = false;
+    r.window.setWindowState(Qt::WindowNoState);
+    r.window.resize(800, 600);
+    r.window.show();
+    r.window.MenuItem("OscyloskopyF31")->trigger();
+    r.poll(3);
+    auto *replayBar = r.window.findChild<QToolBar *>(QStringLiteral("ReplayBar"));
+    QVERIFY(replayBar);
+    // The bar comes (a datalog is opened) and goes while no frame arrives: the pictures follow the
+    // areas at once, so no plot is cut at its bottom.
+    for (const bool shown : {true, false}) {
+        replayBar->setVisible(shown);
+        QCoreApplication::processEvents();
+        for (const char *name : {"PaintBoxOscyloskopInjBenz", "PaintBoxInjLPG", "PaintBoxOscylKombo"}) {
+            auto *view = r.named<orventa::live::ui::TraceView>(QString::fromLatin1(name));
+            QCOMPARE(view->picture().size(), view->size());
+        }
+    }
 }
 
 QTEST_MAIN(FitterDayTest)
