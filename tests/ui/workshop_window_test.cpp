@@ -352,6 +352,36 @@ private slots:
                  QString::fromStdString(report::ReportPlainText(report->ShownLines())));
     }
 
+    void buttonsActOnlyWhereThereIsAnImageAndTheWindowStandsOverTheMain() {
+        OwnLibrary own;
+        uitest::WindowRig r;
+        r.connectCom1();
+        r.named<report::ui::ReportPage>(QStringLiteral("TabSheet9"))->ButtonKonfiguracjaClick();
+        r.window.move(200, 150);
+        Workshop shop(r);
+        // Placed over the main window, not at the screen's corner.
+        QVERIFY(r.window.frameGeometry().contains(shop.w->frameGeometry().center()));
+        shop.search(QString());
+        const auto events = shop.events();
+        QCOMPARE(events.size(), std::size_t{2});
+        QVERIFY(events[0].Kind == EventKind::Report && events[1].Kind == EventKind::Read);
+        const auto enabled = [&](locale::ProductMessage which) { return shop.button(which)->isEnabled(); };
+        using locale::ProductMessage;
+        shop.select({events[0].Id}); // the report carries no parameter image
+        for (const ProductMessage m :
+             {ProductMessage::WorkshopView, ProductMessage::WorkshopCompare, ProductMessage::WorkshopRestore,
+              ProductMessage::WorkshopExport, ProductMessage::WorkshopCompareController})
+            QVERIFY2(!enabled(m), qPrintable(caption(m)));
+        shop.select({events[1].Id}); // the read does
+        for (const ProductMessage m :
+             {ProductMessage::WorkshopView, ProductMessage::WorkshopRestore, ProductMessage::WorkshopExport,
+              ProductMessage::WorkshopCompareController})
+            QVERIFY2(enabled(m), qPrintable(caption(m)));
+        QVERIFY(!enabled(ProductMessage::WorkshopCompare)); // a read has nothing to compare with by itself
+        shop.select({events[0].Id, events[1].Id});
+        QVERIFY(!enabled(ProductMessage::WorkshopCompare));
+    }
+
     void corruptDatabaseIsSaidOnceAndTheControllerStillReads() {
         OwnLibrary own;
         QFile bad(own.path());

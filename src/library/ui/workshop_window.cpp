@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orventa::library::ui {
 
@@ -61,6 +62,10 @@ QSettings store() {
                      QStringLiteral("orventa"));
 }
 const QString kExportFolderKey = QStringLiteral("folders/workshopExport");
+// Whether a timeline item's event carries a parameter image.
+constexpr int kHasImageRole = Qt::UserRole + 7;
+// Whether it carries the image before and after it (a write): it compares with itself.
+constexpr int kHasBothRole = Qt::UserRole + 8;
 const QString kImportFolderKey = QStringLiteral("folders/workshopImport");
 
 ProductMessage kindText(EventKind kind) {
@@ -241,6 +246,8 @@ WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSe
     connect(SearchEdit, &QLineEdit::returnPressed, this, &WorkshopWindow::Search);
     connect(Results, &QListWidget::currentRowChanged, this, &WorkshopWindow::ShowTimeline);
     connect(Timeline, &QTreeWidget::itemDoubleClicked, this, &WorkshopWindow::ViewSelected);
+    connect(Timeline, &QTreeWidget::itemSelectionChanged, this, &WorkshopWindow::updateButtons);
+    connect(Timeline, &QTreeWidget::currentItemChanged, this, &WorkshopWindow::updateButtons);
     connect(ViewButton, &QPushButton::clicked, this, &WorkshopWindow::ViewSelected);
     connect(CompareButton, &QPushButton::clicked, this, &WorkshopWindow::CompareSelected);
     connect(CompareControllerButton, &QPushButton::clicked, this, &WorkshopWindow::CompareWithController);
@@ -250,7 +257,8 @@ WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSe
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
     retranslate();
-    resize(760, 520);
+    resize(860, 540);
+    updateButtons();
 }
 
 void WorkshopWindow::retranslate() {
@@ -345,6 +353,12 @@ void WorkshopWindow::Search() {
         item->setFlags(Qt::NoItemFlags);
         return;
     }
+    // The list as wide as its longest entry (up to half the window): "Samochód WX 4711K: Skoda ..."
+    // is read whole.
+    int widest = 0;
+    for (int i = 0; i < Results->count(); ++i)
+        widest = std::max(widest, Results->fontMetrics().horizontalAdvance(Results->item(i)->text()));
+    Results->setMinimumWidth(std::min(widest + 32, width() / 2));
     Results->setCurrentRow(0);
 }
 
@@ -368,9 +382,31 @@ void WorkshopWindow::ShowTimeline() {
             item->setText(2, msg(e.Confirmed ? ProductMessage::WorkshopYes : ProductMessage::WorkshopNo));
         item->setText(3, qs(e.Summary));
         item->setToolTip(3, qs(e.Details.empty() ? e.Summary : e.Summary + "\n" + e.Details));
+        item->setData(0, kHasImageRole, e.HasAfter || e.HasBefore);
+        item->setData(0, kHasBothRole, e.HasAfter && e.HasBefore);
     }
     for (int c = 0; c < 3; ++c)
         Timeline->resizeColumnToContents(c);
+    updateButtons();
+}
+
+void WorkshopWindow::updateButtons() {
+    std::vector<const QTreeWidgetItem *> chosen;
+    for (int i = 0; i < Timeline->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem *item = Timeline->topLevelItem(i); item->isSelected())
+            chosen.push_back(item);
+    if (chosen.empty() && Timeline->currentItem())
+        chosen.push_back(Timeline->currentItem());
+    const auto withImage = [](const QTreeWidgetItem *item) { return item->data(0, kHasImageRole).toBool(); };
+    const bool one = chosen.size() == 1 && withImage(chosen.front());
+    // Two events with each other, or one write's image before and after it.
+    const bool two = (chosen.size() == 2 && withImage(chosen[0]) && withImage(chosen[1])) ||
+                     (chosen.size() == 1 && chosen.front()->data(0, kHasBothRole).toBool());
+    ViewButton->setEnabled(one);
+    RestoreButton->setEnabled(one);
+    ExportButton->setEnabled(one);
+    CompareControllerButton->setEnabled(one);
+    CompareButton->setEnabled(two);
 }
 
 std::vector<std::int64_t> WorkshopWindow::selectedEvents() const {

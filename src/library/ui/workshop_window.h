@@ -70,6 +70,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The buttons that act on the selected events are enabled only when they can: one event with a
+    // parameter image to view, restore, export or compare with the controller, two to compare.
+    void updateButtons();
     QLabel *Notice = nullptr; // the library's trouble, when it has any
     QLabel *SearchLabel = nullptr;
     QLineEdit *SearchEdit = nullptr;

@@ -14,6 +14,10 @@ void MainWindow::ShowWorkshop() {
         workshopWindow_ = new library::ui::WorkshopWindow(workshop_, *session_, this);
         workshopWindow_->ShowStatus = [this](const QString &text) { statusBar()->showMessage(text, 15000); };
         workshopWindow_->DefaultImportFolder = parameterFiles_->ParameterFolder();
+        // Over the main window, never at the screen's corner over its menu.
+        const QRect owner = frameGeometry();
+        workshopWindow_->move(owner.center() -
+                              QPoint(workshopWindow_->width() / 2, workshopWindow_->height() / 2));
     }
     workshopWindow_->show();
     workshopWindow_->raise();
