@@ -13,7 +13,9 @@
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "params/parameter_fields.h"
+#include "params/parameter_file.h"
 #include "params/ui/installation_dialogs.h"
+#include "params/ui/parameter_file_commands.h"
 #include "params/ui/parameter_pages.h"
 #include "service/ui/injector_diagnostics_page.h"
 #include "shell/ui/help_window.h"
@@ -87,6 +89,7 @@ private slots:
     void traceLabelsStayClearOfEachOtherAndTheTimeAxis_data();
     void traceLabelsStayClearOfEachOtherAndTheTimeAxis();
     void replayBarNeverCoversATrace();
+    void aViewedFileNamesItselfInTheTitle();
 };
 
 void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
@@ -502,6 +505,30 @@ void FitterDayTest::replayBarNeverCoversATrace() {
             QCOMPARE(view->picture().size(), view->size());
         }
     }
+}
+
+void FitterDayTest::aViewedFileNamesItselfInTheTitle() {
+    QTemporaryDir dir;
+    WindowRig r;
+    QString file;
+    {
+        WindowRig source;
+        source.connectCom1();
+        std::filesystem::path written;
+        QVERIFY(source.window.Session().SaveParameterFile(
+                    dir.filePath(QStringLiteral("Skoda_WX4711K.secp")).toStdString(), "03.01.2027",
+                    &written) == orventa::params::FileStatus::Ok);
+        file = QString::fromStdString(written.string());
+    }
+    r.window.ParameterFiles()->ShowFileError = [&] { QFAIL("the file did not open"); };
+    const QString plain = r.window.windowTitle();
+    QVERIFY(r.window.ParameterFiles()->ViewFile(file));
+    QVERIFY2(r.window.windowTitle().endsWith(QStringLiteral(" - ") + QFileInfo(file).fileName()),
+             qPrintable(r.window.windowTitle()));
+    QVERIFY(r.window.windowTitle().startsWith(plain));
+    // Connected, the controller's settings are shown: the file's name goes.
+    r.connectCom1();
+    QVERIFY(!r.window.windowTitle().contains(QStringLiteral("Skoda_WX4711K")));
 }
 
 QTEST_MAIN(FitterDayTest)

@@ -155,7 +155,11 @@ void ReportPage::ButtonKopiujDoSchowkaClick() {
 void ReportPage::ButtonDrukujClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFromTo(1, 1);
-    printer.setDocName(QStringLiteral("ORVENTA"));
+    // The print dialog proposes a file of this name: the car's registration and the day.
+    const QDate today = QDate::currentDate();
+    printer.setDocName(QString::fromStdString(
+        ReportDocumentName(CollectSource ? CollectSource().Registration.Value : std::string(), today.year(),
+                           today.month(), today.day())));
     if (!ChoosePrinter || !ChoosePrinter(printer))
         return;
     // Printing to a file replaces nothing but a regular file (never a device or a FIFO).

@@ -173,7 +173,7 @@ void MainWindow::buildWindow() {
     oscilloscope_->attach(traces_);
     applyLambdaRanges();
 
-    setWindowTitle(msg(MessageKey::MsgProgramTitle));
+    showTitle(msg(MessageKey::MsgProgramTitle));
 
     // The live poll runs from start-up; autodetection waits to be asked for.
     TimerVizualizacja.setObjectName(QStringLiteral("TimerVizualizacja"));
@@ -458,6 +458,13 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     TimerVizualizacja.stop();
     connectWindow_->hide();
     event->accept();
+}
+
+// The program title (with the controller's versions once one answered) and, while a parameter file
+// is shown without a controller, that file's name.
+void MainWindow::showTitle(const QString &base) {
+    titleBase_ = base;
+    setWindowTitle(viewedFile_.isEmpty() ? base : QStringLiteral("%1 - %2").arg(base, viewedFile_));
 }
 
 void MainWindow::ShowStatus(std::string_view text) {

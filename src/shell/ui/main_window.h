@@ -295,6 +295,9 @@ private:
     void showSearchProgress();
     bool lastFrameAccepted_ = false;
     void showConnectionState();
+    void showTitle(const QString &base);
+    QString titleBase_;
+    QString viewedFile_; // the parameter file shown without a controller, by its name
     // The undo and redo items' captions, with the name of the change each would take back or repeat.
     void showEditCaptions();
     QPointer<QMenu> editMenu_; // the Edit menu: its captions change with the history

@@ -207,8 +207,10 @@ void MainWindow::showAutoconnectState() {
     }
     if (!a.EditStatus2.empty())
         connectWindow_->setStatusText(qs(a.EditStatus2));
-    if (!a.Title.empty())
-        setWindowTitle(qs(a.Title));
+    if (!a.Title.empty() && qs(a.Title) != titleBase_) {
+        viewedFile_.clear(); // the controller's own settings now
+        showTitle(qs(a.Title));
+    }
     if (a.CloseConnectWindow) {
         session_->ConnectWindowClosed();
         connectWindow_->close();
@@ -222,6 +224,10 @@ void MainWindow::runRequestedRead(const session::ConnectStep &step) {
 
 void MainWindow::ButtonOdczytajParamClick() {
     session_->ReadAllParameters();
+    if (!viewedFile_.isEmpty()) {
+        viewedFile_.clear(); // the controller's settings are shown now
+        showTitle(titleBase_);
+    }
     applyLambdaRanges();
     const std::size_t unanswered = session_->UnansweredItems().size();
     statusBar()->showMessage(

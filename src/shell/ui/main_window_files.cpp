@@ -67,6 +67,17 @@ void MainWindow::buildRememberedSettings() {
         remembered.SetLastFolder(Folder::ParameterFiles, QFileInfo(path).absolutePath());
         parameterFiles_->LastFolder = QFileInfo(path).absolutePath();
         statusBar()->showMessage(QStringLiteral("%1 %2").arg(done, QDir::toNativeSeparators(path)), 15000);
+        // A file shown for viewing names itself in the title; saving keeps the name, loading it
+        // into the controller makes the controller's settings the ones shown.
+        const bool viewed = done == QString::fromStdString(locale::ProductMessageText(
+                                        locale::ProductMessage::ParametersViewedFromFile));
+        const bool written = done == QString::fromStdString(locale::ProductMessageText(
+                                         locale::ProductMessage::ParametersWrittenFromFile));
+        if (viewed)
+            viewedFile_ = QFileInfo(path).fileName();
+        else if (written)
+            viewedFile_.clear();
+        showTitle(titleBase_);
     };
     connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
         RememberedSettings remembered;

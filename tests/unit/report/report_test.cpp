@@ -343,3 +343,17 @@ TEST(ReportText, PlainTextAndHtml) {
     EXPECT_NE(html.find(body), std::string::npos);
     EXPECT_EQ(ReportHtmlBody({}), "");
 }
+
+TEST(ReportDocumentName, TheRegistrationAndTheDayNameThePrintedFile) {
+    const struct {
+        const char *registration;
+        const char *name;
+    } cases[] = {
+        {"WX 4711K    ", "ORVENTA_WX_4711K_2027-01-03"}, // padded with blanks as the record keeps it
+        {"", "ORVENTA_2027-01-03"},
+        {"../etc/x", "ORVENTA_etc_x_2027-01-03"}, // nothing of a path survives
+        {"KR-12345", "ORVENTA_KR-12345_2027-01-03"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(orventa::report::ReportDocumentName(c.registration, 2027, 1, 3), c.name) << c.registration;
+}
