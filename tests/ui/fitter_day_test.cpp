@@ -3,6 +3,7 @@
 // page and the warning on every page, the connect window that names what it tries and what to check,
 // and the leave questions asked over the page they are about.
 
+#include "datalog/ui/datalog_recorder.h"
 #include "library/ui/workshop_window.h"
 #include "link/ui/connect_window.h"
 #include "live/trace_history.h"
@@ -90,6 +91,8 @@ private slots:
     void traceLabelsStayClearOfEachOtherAndTheTimeAxis();
     void replayBarNeverCoversATrace();
     void aViewedFileNamesItselfInTheTitle();
+    void aRecordedDatalogEntersRecentFiles();
+    void undoingAMapKindChangeStaysOnAMapPage();
 };
 
 void FitterDayTest::statusBarIsOnAScreenOfEachLayoutsSize_data() {
@@ -529,6 +532,39 @@ void FitterDayTest::aViewedFileNamesItselfInTheTitle() {
     // Connected, the controller's settings are shown: the file's name goes.
     r.connectCom1();
     QVERIFY(!r.window.windowTitle().contains(QStringLiteral("Skoda_WX4711K")));
+}
+
+void FitterDayTest::aRecordedDatalogEntersRecentFiles() {
+    QTemporaryDir dir;
+    WindowRig r;
+    r.connectCom1();
+    const QString log = dir.filePath(QStringLiteral("drive.csv"));
+    QVERIFY(r.window.Recorder()->Start(log));
+    r.poll(3);
+    r.window.Recorder()->Stop();
+    QVERIFY2(r.window.RecentFiles().contains(QFileInfo(log).absoluteFilePath()),
+             qPrintable(r.window.RecentFiles().join(QLatin1Char(' '))));
+}
+
+void FitterDayTest::undoingAMapKindChangeStaysOnAMapPage() {
+    WindowRig r;
+    r.connectCom1();
+    auto *pages = r.window.ParameterPagesUi();
+    pages->SetMapKind(1);
+    QCoreApplication::processEvents(); // each change is a step of its own in the history
+    r.window.ShowPage(QStringLiteral("TabSheet6"));
+    pages->SetMapKind(2);
+    QCoreApplication::processEvents();
+    r.window.ShowPage(QStringLiteral("TabSheet7"));
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet7"));
+    // Back to the load + RPM map: its page, not the tab that happens to follow.
+    r.window.MenuItem("Cofnij1")->trigger();
+    QCOMPARE(r.window.Session().Image()[47] >> 2 & 3, 1);
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet6"));
+    // Back to no map: the advanced page, where the map kind is chosen.
+    r.window.MenuItem("Cofnij1")->trigger();
+    QCOMPARE(r.window.Session().Image()[47] >> 2 & 3, 0);
+    QCOMPARE(pageName(r), QStringLiteral("TabSheet4"));
 }
 
 QTEST_MAIN(FitterDayTest)

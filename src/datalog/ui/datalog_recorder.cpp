@@ -166,10 +166,13 @@ void DatalogRecorder::Stop() {
         fail();
         return;
     }
-    if (wasOpen)
+    if (wasOpen) {
+        const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
         session_.RecordEvent(library::EventKind::DatalogRecorded,
-                             "recorded " + std::to_string(rows) + " polls", {},
-                             QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
+                             "recorded " + std::to_string(rows) + " polls", {}, file.toStdString());
+        if (Recorded)
+            Recorded(file);
+    }
     record_->setChecked(false);
     showState();
 }

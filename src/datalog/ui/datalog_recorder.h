@@ -42,6 +42,8 @@ public:
     std::function<void(const QString &folder)> FolderChosen;
     // Failures (the folder or file cannot be written, the disk filled up).
     std::function<void(const QString &text)> ShowError;
+    // A recording was closed whole: its file (the Recent files menu takes it).
+    std::function<void(const QString &file)> Recorded;
 
     QString LogFolder() const;
     bool Recording() const { return writer_.IsOpen(); }

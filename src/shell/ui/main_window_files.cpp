@@ -79,6 +79,7 @@ void MainWindow::buildRememberedSettings() {
             viewedFile_.clear();
         showTitle(titleBase_);
     };
+    recorder_->Recorded = [](const QString &file) { RememberedSettings().AddRecentFile(file); };
     connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
         RememberedSettings remembered;
         remembered.AddRecentFile(replay_->File());

@@ -50,6 +50,20 @@ void MainWindow::buildParameterPages() {
     hooks.ShowPage = [this](locale::PageId page) { ShowPage(page); };
     using session::ui::SessionNotifier;
     connect(notifier_, &SessionNotifier::mapKindChanged, this, [this](const params::TMapKindState &state) {
+        // A map page whose tab goes (an undo, a read, a file) hands over to the map page that comes,
+        // or, with no map, to the advanced page where the map kind is chosen: never to whatever tab
+        // happens to follow.
+        const bool onMap =
+            pages_->isCurrent(locale::PageId::RpmLoadMap) || pages_->isCurrent(locale::PageId::InjectionMap);
+        const bool mapStays = (pages_->isCurrent(locale::PageId::RpmLoadMap) && state.RpmLoadMapTab) ||
+                              (pages_->isCurrent(locale::PageId::InjectionMap) && state.InjectionMapTab);
+        if (onMap && !mapStays) {
+            const locale::PageId next = state.RpmLoadMapTab     ? locale::PageId::RpmLoadMap
+                                        : state.InjectionMapTab ? locale::PageId::InjectionMap
+                                                                : locale::PageId::AdvancedParameters;
+            pages_->setPageVisible(next, true);
+            pages_->show(next);
+        }
         pages_->setPageVisible(locale::PageId::RpmLoadMap, state.RpmLoadMapTab);
         pages_->setPageVisible(locale::PageId::InjectionMap, state.InjectionMapTab);
         if (QAction *item = MenuItem("Mapa1"))
