@@ -2,6 +2,8 @@
 // file while the link rests.
 #include "shell/ui/main_window.h"
 
+#include "platform/data_paths.h"
+
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
 #include "live/ui/colour_button.h"
@@ -20,9 +22,13 @@ void MainWindow::buildDatalog() {
     QToolBar *toolBar = addToolBar(QStringLiteral("Datalog"));
     toolBar->setObjectName(QStringLiteral("ToolBarDatalog"));
     toolBar->setMovable(false);
-    recorder_ = new datalog::ui::DatalogRecorder(*session_, this, menu, toolBar, QDir::currentPath());
+    // The folder "logi" of the working folder, or of the documents folder when the program starts in
+    // the home folder (from the desktop menu) and none is there yet.
+    const QString logs =
+        QString::fromStdString(platform::SettingsHome(QDir::currentPath().toStdString(), {"logi"}).string());
+    recorder_ = new datalog::ui::DatalogRecorder(*session_, this, menu, toolBar, logs);
     replay_ = new datalog::ui::ReplayController(
-        *session_, this, menu, toolBar, traces_, [this] { ShowLiveData(); }, QDir::currentPath());
+        *session_, this, menu, toolBar, traces_, [this] { ShowLiveData(); }, logs);
     for (const char *name : {"Port1", "Komenda1", "Dodatki1"})
         replay_->LinkControls.emplace_back(Menu(name));
     replay_->LinkControls.emplace_back(MenuItem("OdczytajParametryCTRLO1"));
