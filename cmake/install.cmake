@@ -106,6 +106,8 @@ The package holds the desktop program (orventa), the terminal tool
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ORVENTA Service developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shell completions the package ships work once bash-completion is there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
