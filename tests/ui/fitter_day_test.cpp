@@ -19,6 +19,7 @@
 #include "params/ui/parameter_file_commands.h"
 #include "params/ui/parameter_pages.h"
 #include "service/ui/injector_diagnostics_page.h"
+#include "shell/ui/help_file.h"
 #include "shell/ui/help_window.h"
 #include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
@@ -427,10 +428,10 @@ void FitterDayTest::helpWindowShowsTheHelpInTheLanguageChosen() {
     const struct {
         int number;
         const char *heading;
-    } languages[] = {{1, "Przebieg montażu"},       {2, "A fitting step by step"},
-                     {3, "Установка по шагам"},     {4, "Schritt für Schritt"},
-                     {5, "A fitting step by step"}, {6, "A fitting step by step"},
-                     {7, "A fitting step by step"}, {8, "A fitting step by step"}};
+    } languages[] = {{1, "Przebieg montażu"},        {2, "A fitting step by step"},
+                     {3, "Установка по шагам"},      {4, "Schritt für Schritt"},
+                     {5, "Įrengimas žingsnis"},      {6, "Un'installazione passo"},
+                     {7, "Ugradnja korak po korak"}, {8, "Ugradnja korak po korak"}};
     for (const auto &l : languages) {
         r.window.Languages()->SwitchLanguage(l.number);
         r.window.MenuItem("Help1")->trigger();
@@ -442,6 +443,8 @@ void FitterDayTest::helpWindowShowsTheHelpInTheLanguageChosen() {
     }
     QTest::keyClick(help, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
+    // A language without a help of its own reads the English one.
+    QVERIFY(orventa::shell::ui::FindHelpFile(99).endsWith(QStringLiteral("help/angielski.txt")));
 }
 
 void FitterDayTest::traceLabelsStayClearOfEachOtherAndTheTimeAxis_data() {
