@@ -207,8 +207,10 @@ void StatusPanel::show(const DashboardView &v) {
     AbLEDError->setStatus(v.ErrorLedOn);
     AbLEDError->setFlashing(v.ErrorLedFlashing);
     const QString caption = QString::fromStdString(v.ErrorLedCaption);
-    if (AbLEDError->text() != caption)
+    if (AbLEDError->text() != caption) {
         AbLEDError->setText(caption);
+        AbLEDError->setMinimumWidth(compact_ ? 0 : std::max(96, AbLEDError->sizeHint().width()));
+    }
 
     setFieldText(EditRPM, v.EditRPM);
     setFieldText(EditCisnienie, v.EditCisnienie);
