@@ -17,7 +17,8 @@ ControllerSession::ControllerSession(platform::SerialPort &port, platform::Sleep
                                      text::TMessageTable &messages,
                                      const text::TDecimalSeparators &separators)
     : messages_(messages), separators_(separators), link_(port, sleeper),
-      maps_(maps::InitialMapSet(maps::TAxisEncoding{}, separators)), mapSteps_(maps_, separators) {
+      maps_(maps::InitialMapSet(maps::TAxisEncoding{}, separators)), clock_(sleeper),
+      mapSteps_(maps_, separators) {
     mapSteps_.ChartChanged = [this] { display_->MapsChanged(); };
     mapSteps_.GridChanged = [this] { display_->MapsChanged(); };
     mapSteps_.InjectionPageShown = [this] {
@@ -72,6 +73,8 @@ ConnectStep ControllerSession::ChoosePort(int index) {
         link::ChoosePort(link_, autoconnect_, index, messages_, [&step] { step.ReadRequested = true; });
     step.Connected = result.Connected;
     step.StatusText = result.StatusText;
+    if (result.Connected)
+        setItem(ItemKind::Identity, 0, ItemKnowledge::Confirmed);
     return step;
 }
 
@@ -81,8 +84,10 @@ ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identify
         link_, name, messages_, [&step] { step.ReadRequested = true; }, identifyAttempts);
     step.Connected = result.Connected;
     step.StatusText = result.StatusText;
-    if (result.Connected)
+    if (result.Connected) {
         link_.RecordIdentity(result.Versions);
+        setItem(ItemKind::Identity, 0, ItemKnowledge::Confirmed);
+    }
     return step;
 }
 
@@ -92,12 +97,76 @@ ConnectStep ControllerSession::AutoconnectTick() {
         step.Connected = true;
         step.ReadRequested = true;
     });
+    if (step.Connected)
+        setItem(ItemKind::Identity, 0, ItemKnowledge::Confirmed);
     return step;
 }
 
 void ControllerSession::ClosePort() {
     if (link_.State().PortOpen)
         link_.ClosePort();
+    setItem(ItemKind::Identity, 0, ItemKnowledge::Unknown);
+}
+
+// ---- What is known of each item ----
+
+void ControllerSession::setItem(ItemKind kind, int index, ItemKnowledge knowledge) {
+    items_.Set(kind, index, knowledge, clock_.nowUs());
+}
+
+void ControllerSession::setItems(ItemKind kind, ItemKnowledge knowledge) {
+    items_.SetAll(kind, knowledge, clock_.nowUs());
+}
+
+void ControllerSession::applyReadWords(const std::vector<int> &unanswered) {
+    // A word whose reply failed keeps its earlier value: the controller may hold another.
+    for (const int word : unanswered)
+        setItem(ItemKind::ParameterWord, word, ItemKnowledge::Unconfirmed);
+}
+
+void ControllerSession::applyCheck(const TReadCheck &check, const TReadScope &scope) {
+    const auto confirm = [this](ItemKind kind, int from, int to) {
+        for (int i = from; i < to; ++i)
+            setItem(kind, i, ItemKnowledge::Confirmed);
+    };
+    const auto doubt = [this](ItemKind kind, const std::vector<int> &places) {
+        for (const int i : places)
+            setItem(kind, i, ItemKnowledge::Unconfirmed);
+    };
+    if (scope.Parameters) {
+        if (scope.OnlyWords.empty())
+            confirm(ItemKind::ParameterWord, 0, params::kParameterWordCount);
+        for (const int word : scope.OnlyWords)
+            setItem(ItemKind::ParameterWord, word, ItemKnowledge::Confirmed);
+        doubt(ItemKind::ParameterWord, check.UnconfirmedWords);
+    }
+    if (scope.Maps) {
+        confirm(ItemKind::AxisPoint, 0, maps::kAxisPointCount);
+        confirm(ItemKind::MapCell, 0, maps::kMapCellCount);
+        confirm(ItemKind::Band, 0, maps::kBandCount);
+        doubt(ItemKind::AxisPoint, check.UnconfirmedAxis);
+        doubt(ItemKind::MapCell, check.UnconfirmedCells);
+        doubt(ItemKind::Band, check.UnconfirmedBands);
+    }
+    if (scope.RecordWords)
+        confirm(ItemKind::RecordWord, 61, kRecordWordCount);
+    if (scope.CarText)
+        confirm(ItemKind::RecordWord, 0, 60);
+    if (scope.RecordWords || scope.CarText)
+        doubt(ItemKind::RecordWord, check.UnconfirmedRecords);
+}
+
+void ControllerSession::ShowParametersFirst(const params::TParameterImage &image) {
+    // A new table is shown: the words just read (those whose reply failed are marked once the read
+    // is over), or a file's, which are not what the controller holds.
+    const ItemKnowledge shown = viewingFile_ ? ItemKnowledge::Unknown : ItemKnowledge::Confirmed;
+    setItems(ItemKind::ParameterWord, shown);
+    if (viewingFile_) {
+        setItems(ItemKind::AxisPoint, shown);
+        setItems(ItemKind::MapCell, shown);
+        setItems(ItemKind::Band, shown);
+    }
+    display_->ShowParametersFirst(image);
 }
 
 std::optional<live::FuelButtonFaces> ControllerSession::SetFuelMode(live::FuelMode mode,
@@ -148,14 +217,16 @@ void ControllerSession::ReadAllParameters() {
         unansweredItems_.clear();
         unansweredWords_ = params::ReadAllParameters(context);
     }
+    if (!confirmFullReads_)
+        applyReadWords(unansweredWords_);
     showsViewedFile_ = false;
     resetEditHistory();
     if (const auto state = recordedState(); state && recorder_) {
         // After the check, what it could not confirm; without it, what did not answer.
-        recorder_->FullRead(*state,
-                            confirmFullReads_
-                                ? UnconfirmedItemNames(unconfirmed_, maps_, [](int) { return std::string(); })
-                                : unansweredItems_);
+        recorder_->FullRead(
+            *state, confirmFullReads_
+                        ? UnconfirmedItemNames(Unconfirmed(), maps_, [](int) { return std::string(); })
+                        : unansweredItems_);
     }
 }
 
@@ -182,6 +253,7 @@ TReadCheck ControllerSession::confirmRead(const TReadScope &scope) {
         check = ConfirmControllerRead(
             TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_, &firstReplies_}, scope);
     }
+    applyCheck(check, scope);
     resetEditHistory();
     return check;
 }
@@ -252,6 +324,11 @@ void ControllerSession::observeStored(const link::TStoredWrite &write) {
         target = EditTarget::Band;
         break;
     }
+    setItem(target == EditTarget::ParameterWord ? ItemKind::ParameterWord
+            : target == EditTarget::AxisPoint   ? ItemKind::AxisPoint
+            : target == EditTarget::MapCell     ? ItemKind::MapCell
+                                                : ItemKind::Band,
+            index, ItemKnowledge::Sent);
     const bool hadPending = journal_.HasPending();
     journal_.Observe(target, index, value);
     if (!hadPending && journal_.HasPending() && editRecorded_)
@@ -423,7 +500,13 @@ TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward
 }
 
 void ControllerSession::ReadFactoryData() {
+    // The map read has just ended; the identity and engine record words are read here.
+    setItems(ItemKind::AxisPoint, ItemKnowledge::Confirmed);
+    setItems(ItemKind::MapCell, ItemKnowledge::Confirmed);
+    setItems(ItemKind::Band, ItemKnowledge::Confirmed);
     factoryTexts_ = service::ControllerDataRead(link_, serialNumber_, image_);
+    for (int word = 61; word < kRecordWordCount; ++word)
+        setItem(ItemKind::RecordWord, word, ItemKnowledge::Confirmed);
     display_->ShowFactoryData(factoryTexts_);
 }
 
@@ -431,10 +514,13 @@ void ControllerSession::ReadCarData() {
     // The read bar counts the record words.
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(service::kCarReadWordCount);
+    for (int word = 0; word < 60; ++word)
+        setItem(ItemKind::RecordWord, word, ItemKnowledge::Confirmed);
     service::CarDataRead(
         link_, carData_, [this] { display_->StepProgress(); },
         [this](int word) {
             unansweredItems_.push_back("record word " + std::to_string(word) + " (car data)");
+            setItem(ItemKind::RecordWord, word, ItemKnowledge::Unconfirmed);
         });
     display_->ShowCarData(carData_);
 }
@@ -460,9 +546,8 @@ void ControllerSession::confirmFullRead() {
     display_->ShowStatus(locale::ProductMessageText(locale::ProductMessage::ReadCheckStatus));
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(static_cast<int>(std::size(scopes)));
-    TUnconfirmedItems unconfirmed;
     for (const TReadScope &scope : scopes) {
-        unconfirmed.Add(confirmRead(scope));
+        confirmRead(scope);
         display_->StepProgress();
     }
     firstReplies_.Clear();
@@ -470,7 +555,6 @@ void ControllerSession::confirmFullRead() {
     const link::TConnectionState &state = link_.State();
     factoryTexts_ =
         service::ControllerDataTexts(state.HardwareVersion, state.SoftwareVersion, serialNumber_, image_);
-    unconfirmed_ = std::move(unconfirmed);
     display_->ShowParametersFirst(image_);
     display_->ShowFactoryData(factoryTexts_);
     display_->ShowParametersSecond(image_);
@@ -508,14 +592,16 @@ params::FileStatus ControllerSession::loadParameterFile(const std::filesystem::p
         if (sent && sent->size() == wanted.size())
             std::copy(sent->begin(), sent->end(), wanted.begin());
         recorder_->Wrote(kind, what, before, *state,
-                         unansweredItems_.empty() && unconfirmed_.Empty() &&
+                         unansweredItems_.empty() && Unconfirmed().Empty() &&
                              library::SameSettings(wanted, state->Image));
     }
     return status;
 }
 
 params::FileStatus ControllerSession::ViewParameterFile(const std::filesystem::path &file) {
+    viewingFile_ = true;
     const params::FileStatus status = params::ViewParameterFile(file, image_, *this, mapSteps_);
+    viewingFile_ = false;
     if (status == params::FileStatus::Ok) {
         showsViewedFile_ = true;
         resetEditHistory();

@@ -19,6 +19,7 @@
 #include "service/car_data.h"
 #include "service/identity.h"
 #include "session/edit_journal.h"
+#include "session/item_states.h"
 #include "session/read_check.h"
 #include "session/unconfirmed_items.h"
 #include "text/decimal_separator.h"
@@ -158,7 +159,10 @@ public:
     // The clean replies of each full read count as the first of the two agreeing replies its check
     // needs (link::TFirstReplies): on a clean line the check asks once per item instead of twice.
     void SetCountFirstReplies(bool on) { countFirstReplies_ = on; }
-    const TUnconfirmedItems &Unconfirmed() const { return unconfirmed_; }
+    // What is known of each item the controller stores (item_states.h), and the items whose value
+    // the controller may not hold: views show those as "—".
+    const TItemStates &Items() const { return items_; }
+    const TUnconfirmedItems &Unconfirmed() const { return items_.Unconfirmed(); }
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.
@@ -218,11 +222,7 @@ private:
     void SetProgressPosition(int position) override { display_->SetProgressPosition(position); }
     void StepProgress() override { display_->StepProgress(); }
     void ItemUnanswered(std::string_view item) override { unansweredItems_.emplace_back(item); }
-    void ShowParametersFirst(const params::TParameterImage &image) override {
-        // A new table is being shown (a read or a file): nothing of it is known to be unconfirmed yet.
-        unconfirmed_ = {};
-        display_->ShowParametersFirst(image);
-    }
+    void ShowParametersFirst(const params::TParameterImage &image) override;
     void ShowParametersSecond(const params::TParameterImage &image) override {
         maps::FollowTurboEngine(maps_, image);
         display_->ShowParametersSecond(image);
@@ -244,6 +244,11 @@ private:
     // ConfirmRead's check, counting what the first replies kept hold.
     TReadCheck confirmRead(const TReadScope &scope);
     void observeStored(const link::TStoredWrite &write);
+    // The model of what is known, updated; the views' set of unconfirmed items follows it.
+    void setItem(ItemKind kind, int index, ItemKnowledge knowledge);
+    void setItems(ItemKind kind, ItemKnowledge knowledge);
+    void applyCheck(const TReadCheck &check, const TReadScope &scope);
+    void applyReadWords(const std::vector<int> &unanswered);
     void resetEditHistory();
     void storeAndWrite(EditTarget target, int index, std::int32_t value);
     void storeOnly(EditTarget target, int index, std::int32_t value);
@@ -267,7 +272,9 @@ private:
     bool confirmFullReads_ = false;
     bool countFirstReplies_ = false;
     link::TFirstReplies firstReplies_{link_};
-    TUnconfirmedItems unconfirmed_;
+    TItemStates items_;
+    bool viewingFile_ = false;
+    platform::Sleeper &clock_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
     library::WorkshopRecorder *recorder_ = nullptr;

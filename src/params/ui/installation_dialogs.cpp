@@ -59,7 +59,7 @@ CustomInjectorDialog::CustomInjectorDialog(const std::array<QLineEdit *, 5> &pag
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         for (std::size_t i = 0; i < 5; ++i)
-            pageFields_[i]->setText(Fields[i]->text());
+            handOver(i);
         accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,8 +74,17 @@ bool CustomInjectorDialog::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut)
         for (std::size_t i = 0; i < 5; ++i)
             if (watched == Fields[i] && pageFields_[i])
-                pageFields_[i]->setText(Fields[i]->text());
+                handOver(i);
     return QDialog::eventFilter(watched, event);
+}
+
+void CustomInjectorDialog::handOver(std::size_t i) {
+    // A text the fitter changed counts on the page as typed there; an unchanged one (a value not
+    // confirmed, shown as "—", included) stays what the page showed.
+    if (pageFields_[i]->text() == Fields[i]->text())
+        return;
+    pageFields_[i]->setText(Fields[i]->text());
+    pageFields_[i]->setModified(true);
 }
 
 bool CustomInjectorDialog::Open() {
