@@ -38,9 +38,9 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgUndoFailedTitle", 14154, "Cofnięcie nieudane"},
     {"MsgRedoFailedTitle", 14155, "Ponowienie nieudane"},
     {"MsgEditNotConfirmed", 14156,
-     "Sterownik nie potwierdził zapisu: %1. Zmiana \"%2\" pozostaje w historii jak przed próbą; sterownik "
-     "może jednak mieć część wartości już zmienioną. Sprawdź połączenie i spróbuj ponownie albo odczytaj "
-     "parametry."},
+     "Sterownik nie potwierdził zapisu: %1. Te pozycje pokazują \"—\" do następnego odczytu parametrów: "
+     "sterownik może mieć starą albo nową wartość. Zmiana \"%2\" zostaje w historii tylko dla "
+     "potwierdzonych pozycji. Sprawdź połączenie i odczytaj parametry."},
     {"MsgRevertToLastReadName", 14157, "powrót do ostatniego odczytu"},
     {"MsgAboutTitle", 14160, "O programie"},
     {"MsgParametersRead", 14161, "Odczytano parametry i mapy ze sterownika"},

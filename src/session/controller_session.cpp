@@ -6,6 +6,7 @@
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
 #include "maps/map_transfer.h"
+#include "params/parameter_fields.h"
 #include "service/error_report.h"
 #include "service/injector_mask.h"
 
@@ -440,24 +441,98 @@ void ControllerSession::storeAndWrite(EditTarget target, int index, std::int32_t
 }
 
 namespace {
-bool confirmStored(link::TConfirmedReader &reader, link::TSerialLink &link, const TEditChange &change,
-                   std::int32_t value) {
+// The value the controller confirms for a change's target, as the journal holds it (parameter words
+// widened, the others as they travel); nothing without two agreeing replies.
+std::optional<std::int32_t> readBack(link::TConfirmedReader &reader, link::TSerialLink &link,
+                                     const TEditChange &change) {
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
     switch (change.Target) {
     case EditTarget::ParameterWord:
-        return link::ConfirmParameterWord(reader, link, u8(change.Index)) ==
-               static_cast<std::uint16_t>(value);
+        if (const auto w = link::ConfirmParameterWord(reader, link, u8(change.Index)))
+            return params::WidenWord(change.Index, *w);
+        return std::nullopt;
     case EditTarget::AxisPoint:
-        return link::ConfirmMapWord(reader, link, u8(change.Index)) == static_cast<std::uint16_t>(value);
+        if (const auto w = link::ConfirmMapWord(reader, link, u8(change.Index)))
+            return *w;
+        return std::nullopt;
     case EditTarget::MapCell:
-        return link::ConfirmMapCell(reader, link, u8(change.Index / maps::kMapColumns),
-                                    u8(change.Index % maps::kMapColumns)) == u8(value);
+        if (const auto c = link::ConfirmMapCell(reader, link, u8(change.Index / maps::kMapColumns),
+                                                u8(change.Index % maps::kMapColumns)))
+            return *c;
+        return std::nullopt;
     case EditTarget::Band:
-        return link::ConfirmBand(reader, link, u8(change.Index)) == u8(value);
+        if (const auto b = link::ConfirmBand(reader, link, u8(change.Index)))
+            return *b;
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
+}
+
+ItemKind itemKindOf(EditTarget target) {
+    switch (target) {
+    case EditTarget::ParameterWord:
+        return ItemKind::ParameterWord;
+    case EditTarget::AxisPoint:
+        return ItemKind::AxisPoint;
+    case EditTarget::MapCell:
+        return ItemKind::MapCell;
+    case EditTarget::Band:
+        return ItemKind::Band;
+    }
+    return ItemKind::ParameterWord;
+}
+
+// A parameter word by the caption of the field that shows it, as the pages label it.
+std::string fieldCaption(int word) {
+    for (const params::TParameterField &f : params::ParameterFields())
+        if (f.Word == word)
+            return std::string(f.Label);
+    return {};
 }
 } // namespace
+
+std::vector<std::string> ControllerSession::ItemNames(const TEditGroup &changes) const {
+    TUnconfirmedItems places;
+    for (const TEditChange &c : changes)
+        switch (c.Target) {
+        case EditTarget::ParameterWord:
+            places.Words.insert(c.Index);
+            break;
+        case EditTarget::AxisPoint:
+            places.Axis.insert(c.Index);
+            break;
+        case EditTarget::MapCell:
+            places.Cells.insert(c.Index);
+            break;
+        case EditTarget::Band:
+            places.Bands.insert(c.Index);
+            break;
+        }
+    return UnconfirmedItemNames(places, maps_, fieldCaption);
+}
+
+TCarRecordOutcome ControllerSession::WriteCarRecord(const service::TCarData &record, bool texts) {
+    TCarRecordOutcome outcome;
+    const std::vector<int> doubtful = service::RestoreCarRecord(link_, carData_, record, texts);
+    std::vector<int> written = {service::kEngineRecordWord, service::kCapacityRecordWord};
+    if (texts)
+        for (int i = 0; i < service::kCarTextWordCount; ++i)
+            written.push_back(i);
+    const bool asked = link_.State().PortOpen && link_.State().ControllerAnswered;
+    TUnconfirmedItems places;
+    for (const int word : written) {
+        const bool unconfirmed = std::find(doubtful.begin(), doubtful.end(), word) != doubtful.end();
+        setItem(ItemKind::RecordWord, word,
+                !asked        ? ItemKnowledge::Sent
+                : unconfirmed ? ItemKnowledge::Unconfirmed
+                              : ItemKnowledge::Confirmed);
+        if (unconfirmed)
+            places.Records.insert(word);
+    }
+    outcome.AnyConfirmed = doubtful.size() < written.size();
+    outcome.Unconfirmed = UnconfirmedItemNames(places, maps_, fieldCaption);
+    return outcome;
+}
 
 TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward) {
     TEditOutcome outcome;
@@ -470,27 +545,47 @@ TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward
         for (const TEditChange &c : order)
             storeAndWrite(c.Target, c.Index, forward ? c.After : c.Before);
         if (link_.State().PortOpen && link_.State().ControllerAnswered) {
+            // Each target as the read-back found it, decided as the check after a full read decides.
+            TEditGroup unconfirmed, other;
             link::TConfirmedReader reader(link_);
-            for (const TEditChange &c : order)
-                if (!confirmStored(reader, link_, c, forward ? c.After : c.Before))
-                    outcome.Unconfirmed.push_back(EditTargetName(c));
+            for (const TEditChange &c : order) {
+                const std::int32_t sent = forward ? c.After : c.Before;
+                const TSettled<std::int32_t> settled = SettleReadBack(readBack(reader, link_, c), sent);
+                if (settled.Replaced) {
+                    storeOnly(c.Target, c.Index, settled.Value);
+                    journal_.Observe(c.Target, c.Index, settled.Value);
+                }
+                setItem(itemKindOf(c.Target), c.Index, settled.Knowledge);
+                if (settled.Knowledge == ItemKnowledge::Unconfirmed)
+                    unconfirmed.push_back(c);
+                else if (settled.Replaced)
+                    other.push_back(c);
+                else
+                    outcome.Reached.push_back(c);
+            }
+            outcome.Unconfirmed = ItemNames(unconfirmed);
+            outcome.HoldsOther = ItemNames(other);
+        } else {
+            outcome.Reached = order;
         }
-        // The history keeps what was sent, confirmed or not, before a failed step takes back the
-        // values it holds.
+        if (!forward)
+            std::reverse(outcome.Reached.begin(), outcome.Reached.end());
+        // The library records what the controller was found to hold, and names the rest.
         const bool parameters = std::any_of(order.begin(), order.end(), [](const TEditChange &c) {
             return c.Target == EditTarget::ParameterWord;
         });
-        std::string unconfirmed;
-        for (const std::string &name : outcome.Unconfirmed)
-            unconfirmed.append(unconfirmed.empty() ? "not confirmed: " : ", ").append(name);
+        std::string details;
+        const auto name = [&details](const char *what, const std::vector<std::string> &names) {
+            if (names.empty())
+                return;
+            details.append(details.empty() ? "" : "\n").append(what);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                details.append(i ? ", " : "").append(names[i]);
+        };
+        name("not confirmed (shown as \u2014): ", outcome.Unconfirmed);
+        name("the controller holds another value: ", outcome.HoldsOther);
         RecordWrite(parameters ? library::EventKind::ParameterEdit : library::EventKind::MapEdit,
-                    forward ? "redo" : "undo", before, outcome.Ok(), unconfirmed);
-        if (!outcome.Ok())
-            for (const TEditChange &c : order) {
-                const std::int32_t previous = forward ? c.Before : c.After;
-                storeOnly(c.Target, c.Index, previous);
-                journal_.Observe(c.Target, c.Index, previous);
-            }
+                    forward ? "redo" : "undo", before, outcome.Ok(), details);
     }
     display_->ShowParametersFirst(image_);
     display_->ShowParametersSecond(image_);

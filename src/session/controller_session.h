@@ -49,10 +49,22 @@ public:
     virtual bool Ask(text::MessageKey /*question*/, text::MessageKey /*caption*/) { return false; }
 };
 
-// How taking back or making again a group of changes ended: the targets the controller did not
-// confirm by reading them back (empty when every value was confirmed or no controller answers).
+// How taking back or making again a group of changes ended, as the read-back after the writes found
+// the controller. With no controller to ask every change counts as reached.
 struct TEditOutcome {
+    // The changes the controller confirmed at the values the step sent: the step is done for these.
+    TEditGroup Reached;
+    // The others by name in the fitter's words ("komórka mapy 1000 obr./min / 3 ms"): no value
+    // confirmed (shown as "—" until the next read), or another value confirmed (shown as it is).
     std::vector<std::string> Unconfirmed;
+    std::vector<std::string> HoldsOther;
+    bool Ok() const { return Unconfirmed.empty() && HoldsOther.empty(); }
+};
+
+// How writing a car record back ended (the edit history's car-data steps).
+struct TCarRecordOutcome {
+    std::vector<std::string> Unconfirmed; // in the fitter's words ("dane samochodu"); shown as "—"
+    bool AnyConfirmed = false;            // some written word was confirmed (or nobody to ask)
     bool Ok() const { return Unconfirmed.empty(); }
 };
 
@@ -195,10 +207,16 @@ public:
     // map edit; parameter words are recorded where they are written.
     TEditGroup TakeEdits();
     // Writes each change's Before (undo, last change first) or After (redo) with the write commands of
-    // its target, then, while a controller answers, reads each back until confirmed. When one is not
-    // confirmed, memory and pages return to the values the group had before this call.
+    // its target, then, while a controller answers, reads each back until confirmed. Each target then
+    // holds what the read-back confirmed, or is marked unconfirmed (shown as "—"); the workshop
+    // library records the step with what was and was not confirmed.
     TEditOutcome UndoEdits(const TEditGroup &group) { return applyEdits(group, false); }
     TEditOutcome RedoEdits(const TEditGroup &group) { return applyEdits(group, true); }
+    // A saved car record taken back or made again: `record` is held, written with the save's commands
+    // (words 62 and 63, and the text area when `texts`) and read back.
+    TCarRecordOutcome WriteCarRecord(const service::TCarData &record, bool texts);
+    // The targets of `changes` in the fitter's words, each once ("parametr: Obroty przejscia na gaz").
+    std::vector<std::string> ItemNames(const TEditGroup &changes) const;
     // The changes that bring every stored value back to the last read or load.
     TEditGroup ChangesSinceRead() const { return Differences(journal_.Known(), journal_.LastRead()); }
 

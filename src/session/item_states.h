@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,22 @@ struct TItemState {
     ItemKnowledge Knowledge = ItemKnowledge::Unknown;
     std::int64_t SinceUs = 0; // when the program learned it, on the session's clock
 };
+
+// What one read-back tells of an item: the value to hold and what is known of it. The check after a
+// full read (which ends every restore and file load into the controller) and undo and redo decide
+// with it: without a confirmed value the held one stays and is marked unconfirmed; a confirmed value
+// replaces the held one.
+template <typename T> struct TSettled {
+    T Value;
+    ItemKnowledge Knowledge;
+    bool Replaced; // the controller holds another value than the one held
+};
+
+template <typename T> TSettled<T> SettleReadBack(const std::optional<T> &confirmed, T held) {
+    if (!confirmed)
+        return {held, ItemKnowledge::Unconfirmed, false};
+    return {*confirmed, ItemKnowledge::Confirmed, *confirmed != held};
+}
 
 class TItemStates {
 public:

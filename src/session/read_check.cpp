@@ -2,6 +2,7 @@
 
 #include "maps/map_steps.h"
 #include "maps/map_tables.h"
+#include "session/item_states.h"
 
 namespace orventa::session {
 
@@ -24,13 +25,14 @@ struct Checker {
     template <typename T>
     bool settle(const std::optional<T> &confirmed, T held, const std::string &name,
                 std::vector<int> *places = nullptr, int place = 0) {
-        if (!confirmed) {
+        const TSettled<T> settled = SettleReadBack(confirmed, held);
+        if (settled.Knowledge == ItemKnowledge::Unconfirmed) {
             result.Unconfirmed.push_back(name);
             if (places)
                 places->push_back(place);
             return false;
         }
-        if (*confirmed != held) {
+        if (settled.Replaced) {
             result.Corrected.push_back(name);
             return true;
         }

@@ -1,6 +1,6 @@
 // The Edit menu against the virtual controller: a map block and a parameter list changed from their
 // screens, taken back and made again, with the controller's words checked each time; a read clears
-// the history; a controller that stops answering makes the undo fail without losing the step.
+// the history; a controller that stops answering leaves every value as the controller gave it or "—".
 
 #include "window_rig.h"
 
@@ -69,7 +69,7 @@ class EditHistoryTest : public QObject {
 private slots:
     void undoAndRedoRestoreTheControllerWords();
     void aReadClearsTheHistoryAndRevertTakesEverythingBack();
-    void unansweredUndoIsReportedAndKept();
+    void unansweredUndoShowsWhatTheControllerHolds();
     void carDataSavesAreStepsOfTheHistory();
 };
 
@@ -140,22 +140,69 @@ void EditHistoryTest::aReadClearsTheHistoryAndRevertTakesEverythingBack() {
     QVERIFY(!h.item("Cofnij1")->isEnabled());
 }
 
-void EditHistoryTest::unansweredUndoIsReportedAndKept() {
+// The controller falls silent after the 7th reading frame of the read-back of a 3 x 3 block undo:
+// every cell of the grid shows the controller's value or "—", the message names the cells left
+// unconfirmed, and the history keeps the undo only for the cells confirmed undone.
+void EditHistoryTest::unansweredUndoShowsWhatTheControllerHolds() {
     HistoryRig h;
-    const int cellBefore = h.cell(5, 5);
-    h.stepCells(6, 6, 6, 6, "- 5%");
-    sim::FaultInjector silent({.drop = 1.0});
-    h.rig.sim.setFaults(&silent);
+    h.stepCells(2, 2, 4, 4, "- 5%");
+    QCOMPARE(h.window.History()->Stack().count(), 1);
+    sim::FaultInjector mute({.drop = 1.0});
+    bool armed = true;
+    const std::size_t from = h.rig.ctl.frameLog.size();
+    h.rig.clock.onAdvance([&] {
+        int reads = 0;
+        for (std::size_t i = from; i < h.rig.ctl.frameLog.size(); ++i)
+            reads += h.rig.ctl.frameLog[i].letter == 'L';
+        if (armed && reads >= 7)
+            h.rig.sim.setFaults(&mute);
+    });
     h.item("Cofnij1")->trigger();
-    QCOMPARE(h.messages.size(), 1);
-    QVERIFY(h.messages.front().contains(QStringLiteral("komórka mapy 6/6")));
-    QCOMPARE(h.window.History()->Stack().index(), 1); // the step is still in force
-    QCOMPARE(h.window.Session().Maps().Map.cell(5, 5), std::uint8_t(cellBefore - 5 + 100));
-
+    armed = false;
     h.rig.sim.setFaults(nullptr);
-    h.item("Cofnij1")->trigger();
-    QCOMPARE(h.cell(5, 5), cellBefore);
+
+    QTableWidget *grid =
+        h.window.MapScreensUi()->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
+    int blank = 0, shown = 0;
+    for (int row = 2; row <= 4; ++row)
+        for (int column = 2; column <= 4; ++column) {
+            const QString text = grid->item(row, column)->text();
+            if (text == QStringLiteral("—")) {
+                ++blank;
+                continue;
+            }
+            ++shown;
+            QCOMPARE(text.toInt(), h.cell(row - 1, column - 1));
+        }
+    QVERIFY(blank > 0);
+    QVERIFY(shown > 0);
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY(h.messages.front().contains(QStringLiteral("obr./min")));
+    // The undo is done for the confirmed cells: redo offers them, nothing offers the same step again.
     QCOMPARE(h.window.History()->Stack().index(), 0);
+    QVERIFY(!h.item("Cofnij1")->isEnabled());
+    QVERIFY(h.item("Ponow1")->isEnabled());
+    QCOMPARE(h.window.History()->Stack().command(0)->text(), QStringLiteral("%1 zmiany").arg(shown));
+
+    // A word undone while the controller is silent from the write on: the field shows "—", and a step
+    // of which nothing was confirmed leaves the history.
+    HistoryRig w;
+    auto *refresh = w.named<QLineEdit>(QStringLiteral("EditOdswiezanieOczka"));
+    refresh->setFocus(Qt::TabFocusReason);
+    refresh->setText(QStringLiteral("12,5"));
+    refresh->setModified(true);
+    QTest::keyClick(refresh, Qt::Key_Return);
+    w.settle();
+    QCOMPARE(w.word(34), 1250);
+    QCOMPARE(w.window.History()->Stack().count(), 1);
+    sim::FaultInjector silent({.drop = 1.0});
+    w.rig.sim.setFaults(&silent);
+    w.item("Cofnij1")->trigger();
+    w.rig.sim.setFaults(nullptr);
+    QVERIFY(w.word(34) != 1250);
+    QCOMPARE(refresh->text(), QStringLiteral("—"));
+    QCOMPARE(w.window.History()->Stack().count(), 0);
+    QCOMPARE(w.messages.size(), 1);
 }
 
 // Each save of the car data dialog is one step: taking it back writes the previous record with the
@@ -199,15 +246,17 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
              QStringLiteral("KR 1234X"));
     QVERIFY(h.messages.isEmpty());
 
-    // A controller that does not answer: the undo is reported and the step stays in force.
+    // A controller that does not answer: the undo is reported, the record is not shown as if the
+    // controller held it, and nothing offers the same step again.
     sim::FaultInjector silent({.drop = 1.0});
     h.rig.sim.setFaults(&silent);
     h.item("Cofnij1")->trigger();
     QCOMPARE(h.messages.size(), 1);
-    QVERIFY(h.messages.front().contains(QStringLiteral("record word")));
-    QCOMPARE(h.window.History()->Stack().index(), 2);
-    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
-             QStringLiteral("KR 1234X"));
+    QVERIFY(h.messages.front().contains(QStringLiteral("dane samochodu")));
+    QCOMPARE(h.window.History()->Stack().count(), 1);
+    QVERIFY(!h.window.Session().Unconfirmed().Records.empty());
+    QVERIFY(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed() !=
+            QStringLiteral("KR 1234X"));
 }
 
 QTEST_MAIN(EditHistoryTest)
