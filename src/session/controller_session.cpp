@@ -185,6 +185,53 @@ void ControllerSession::ClearErrorCodes() {
         recorder_->ErrorsCleared(*state);
 }
 
+// ---- Map edits ----
+
+void ControllerSession::StepMapCells(const maps::TGridSelection &selection, int delta,
+                                     const maps::TMapProgress &progress) {
+    maps::StepMapCells(link_, maps_, selection, delta, progress);
+}
+
+maps::TEditOutcome ControllerSession::SetMapCellsValue(const maps::TGridSelection &selection,
+                                                       const std::string &text,
+                                                       const maps::TMapProgress &progress) {
+    return maps::SetMapCellsValue(link_, maps_, selection, text, progress);
+}
+
+maps::TPasteOutcome ControllerSession::PasteCellBlock(int top, int left, const maps::TCellBlock &block) {
+    const link::TConnectionState &state = link_.State();
+    maps::TPasteOutcome outcome =
+        maps::PasteCellBlock(link_, maps_, top, left, block, state.PortOpen && state.ControllerAnswered);
+    for (const int cell : outcome.ConfirmedCells)
+        setItem(ItemKind::MapCell, cell, ItemKnowledge::Confirmed);
+    for (const int cell : outcome.UnconfirmedCells)
+        setItem(ItemKind::MapCell, cell, ItemKnowledge::Unconfirmed);
+    return outcome;
+}
+
+void ControllerSession::StepBands(const maps::TStripSelection &selection, int delta,
+                                  const std::function<void()> &afterEachBand) {
+    maps::StepBands(link_, maps_, selection, delta, afterEachBand);
+}
+
+maps::TEditOutcome ControllerSession::SetBandsValue(const maps::TStripSelection &selection,
+                                                    const std::string &text, std::string *limitedText) {
+    return maps::SetBandsValue(link_, maps_, selection, text, limitedText);
+}
+
+int ControllerSession::ChartClick(const maps::TChartGeometry &geometry, int x, int y) {
+    return maps::ChartClick(link_, maps_, geometry, x, y);
+}
+
+maps::TAxisEditResult ControllerSession::ApplyAxisDialog(const maps::TAxisTexts &dialog,
+                                                         const maps::TMapProgress &progress) {
+    return maps::ApplyAxisDialog(link_, maps_, dialog, maps::AxisEncodingOf(image_), separators_, progress);
+}
+
+maps::TAxisEditResult ControllerSession::ReencodeRpmAxis() {
+    return maps::ReencodeRpmAxis(link_, maps_, maps::AxisEncodingOf(image_), separators_);
+}
+
 void ControllerSession::ApplyWordWrites(const params::TWordWrites &writes) {
     const auto before = FileBytes();
     const bool turbo = image_.TurboEngine();

@@ -10,6 +10,9 @@
 #include "live/fuel_mode.h"
 #include "live/live_data.h"
 #include "live/live_poll.h"
+#include "maps/axis_presets.h"
+#include "maps/cell_block.h"
+#include "maps/map_edit.h"
 #include "maps/map_set.h"
 #include "maps/map_steps.h"
 #include "params/parameter_file.h"
@@ -154,6 +157,27 @@ public:
     void ClearErrorCodes();
     // One word write of a parameter control: the words into the image and onto the wire.
     void ApplyWordWrites(const params::TWordWrites &writes);
+
+    // ---- Map edits: every value goes out at once (map_edit.h, cell_block.h, axis_presets.h) ----
+    void StepMapCells(const maps::TGridSelection &selection, int delta,
+                      const maps::TMapProgress &progress = {});
+    maps::TEditOutcome SetMapCellsValue(const maps::TGridSelection &selection, const std::string &text,
+                                        const maps::TMapProgress &progress = {});
+    // Pasted cells are read back while a controller answers; those it does not confirm show as "—".
+    maps::TPasteOutcome PasteCellBlock(int top, int left, const maps::TCellBlock &block);
+    void StepBands(const maps::TStripSelection &selection, int delta,
+                   const std::function<void()> &afterEachBand = {});
+    maps::TEditOutcome SetBandsValue(const maps::TStripSelection &selection, const std::string &text,
+                                     std::string *limitedText = nullptr);
+    int ChartClick(const maps::TChartGeometry &geometry, int x, int y);
+    // The axis dialog's OK, and the RPM axis again after the ignition type changed.
+    maps::TAxisEditResult ApplyAxisDialog(const maps::TAxisTexts &dialog,
+                                          const maps::TMapProgress &progress = {});
+    maps::TAxisEditResult ReencodeRpmAxis();
+    // The band a live frame's petrol injection time falls in, kept as the current band.
+    int UpdateCurrentBand(std::uint32_t petrolInjTicks) {
+        return maps::UpdateCurrentBand(maps_, petrolInjTicks);
+    }
 
     // The full read (ButtonOdczytajParam): parameters, marker check, pages, maps, identity, car data.
     void ReadAllParameters();

@@ -456,9 +456,7 @@ void ParameterPages::injectorPicked(int item) {
 void ParameterPages::ignitionChanged(int item) {
     // Word 21, then the RPM axis in the new encoding, then the two speeds the fields show.
     apply(ChangeIgnitionType(session_.Image(), item, 0.0f, 0.0f).TypeWrite);
-    const maps::TAxisEditResult axis =
-        maps::ReencodeRpmAxis(session_.Link(), session_.MutableMaps(), maps::AxisEncodingOf(session_.Image()),
-                              session_.Separators());
+    const maps::TAxisEditResult axis = session_.ReencodeRpmAxis();
     emit notifier_.mapsChanged();
     if (!axis.Error.empty()) {
         showError(axis.Error);
