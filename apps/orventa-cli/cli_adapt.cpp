@@ -252,15 +252,14 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     const Snapshot before = SnapshotOfSession(session);
 
-    adapt::TAdaptation machine(session.Link(), session.MutableLive(), session.MutableImage(),
-                               session.MutableMaps(), session.Messages(), session.Separators());
+    const adapt::TAdaptation &machine = session.Calibration();
     TerminalAdaptationDisplay display(machine);
-    machine.SetDisplay(&display);
+    session.SetCalibrationDisplay(&display);
     StopOnSignal abortOnSignal;
 
     // The live words the first step decides on before its first tick.
-    live::PollLiveData(session.Link(), session.MutableLive());
-    if (!machine.StartClick()) {
+    session.PollLiveData();
+    if (!session.StartCalibration()) {
         PrintError(session.Messages().MessageText(text::MessageKey::MsgNoConnection));
         return kExitFailure;
     }
@@ -270,10 +269,10 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
         next += std::chrono::milliseconds(machine.TimerInterval());
         std::this_thread::sleep_until(next);
         if (StopOnSignal::Requested()) {
-            machine.Abort();
+            session.AbortCalibration();
             break;
         }
-        machine.Tick();
+        session.CalibrationTick();
         // A tick that ran over its interval does not make the next ones come faster.
         if (Clock::now() > next)
             next = Clock::now();

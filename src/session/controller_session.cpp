@@ -232,6 +232,20 @@ maps::TAxisEditResult ControllerSession::ReencodeRpmAxis() {
     return maps::ReencodeRpmAxis(link_, maps_, maps::AxisEncodingOf(image_), separators_);
 }
 
+void ControllerSession::SaveCarEngineData(service::TCarDataFields &fields) {
+    service::SaveCarEngineData(link_, carData_, fields);
+    setItem(ItemKind::RecordWord, service::kEngineRecordWord, ItemKnowledge::Sent);
+    setItem(ItemKind::RecordWord, service::kCapacityRecordWord, ItemKnowledge::Sent);
+}
+
+void ControllerSession::SaveCarDataFull(service::TCarDataFields &fields) {
+    service::SaveCarDataFull(link_, carData_, fields);
+    for (int word = 0; word < service::kCarTextWordCount; ++word)
+        setItem(ItemKind::RecordWord, word, ItemKnowledge::Sent);
+    setItem(ItemKind::RecordWord, service::kEngineRecordWord, ItemKnowledge::Sent);
+    setItem(ItemKind::RecordWord, service::kCapacityRecordWord, ItemKnowledge::Sent);
+}
+
 void ControllerSession::ApplyWordWrites(const params::TWordWrites &writes) {
     const auto before = FileBytes();
     const bool turbo = image_.TurboEngine();

@@ -4,6 +4,7 @@
 // the operations that move them. The desktop program and the terminal tool both drive one of these;
 // screens follow it through SessionDisplay.
 
+#include "adapt/adaptation.h"
 #include "library/workshop_recorder.h"
 #include "link/connection.h"
 #include "link/serial_link.h"
@@ -21,6 +22,7 @@
 #include "params/word_write.h"
 #include "service/car_data.h"
 #include "service/identity.h"
+#include "service/working_time.h"
 #include "session/edit_journal.h"
 #include "session/item_states.h"
 #include "session/read_check.h"
@@ -100,6 +102,8 @@ public:
     // ---- The state, read by screens and reports ----
     const link::TConnectionState &Connection() const { return link_.State(); }
     const std::string &PortName() const { return link_.PortName(); }
+    // The port the link holds, for why its last opening failed.
+    const platform::SerialPort &Port() { return link_.port(); }
     const live::TLiveData &Live() const { return live_; }
     const params::TParameterImage &Image() const { return image_; }
     const maps::TMapSet &Maps() const { return maps_; }
@@ -155,8 +159,28 @@ public:
     // nothing when the injector number is out of range.
     std::optional<bool> ToggleInjector(int injector);
     void ClearErrorCodes();
+    // "Odczytaj czas pracy": the four counter words read into the image; the totals they hold.
+    service::TWorkingTime ReadWorkingTime() { return service::ReadWorkingTime(link_, image_); }
+    // The car data dialog's "&Zapisz": the record built from `fields` and written, engine words only
+    // or the full entry (car_data.h).
+    void SaveCarEngineData(service::TCarDataFields &fields);
+    void SaveCarDataFull(service::TCarDataFields &fields);
     // One word write of a parameter control: the words into the image and onto the wire.
     void ApplyWordWrites(const params::TWordWrites &writes);
+
+    // One live exchange ('V') outside the live timer: its words, without moving the map point.
+    live::LiveReplyResult PollLiveData() { return live::PollLiveData(link_, live_); }
+
+    // ---- The guided calibration: its machine works on this session's link, live words, image and
+    // maps; its writes are followed like every other write ----
+    const adapt::TAdaptation &Calibration() const { return calibration_; }
+    void SetCalibrationDisplay(adapt::TAdaptationDisplay *display) { calibration_.SetDisplay(display); }
+    // Starts the run when none runs, aborts the running one; false without an answering controller.
+    bool StartCalibration() { return calibration_.StartClick(); }
+    // One firing of the current step's timer.
+    void CalibrationTick() { calibration_.Tick(); }
+    void AbortCalibration() { calibration_.Abort(); }
+    void StopCalibration() { calibration_.StopAdaptation(); }
 
     // ---- Map edits: every value goes out at once (map_edit.h, cell_block.h, axis_presets.h) ----
     void StepMapCells(const maps::TGridSelection &selection, int delta,
@@ -324,6 +348,7 @@ private:
     bool showsViewedFile_ = false;
     maps::TMapSetSteps mapSteps_;
     TEditJournal journal_;
+    adapt::TAdaptation calibration_{link_, live_, image_, maps_, messages_, separators_};
     std::function<void()> editRecorded_;
     std::function<void()> editHistoryReset_;
 };

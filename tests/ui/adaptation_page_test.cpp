@@ -101,7 +101,7 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     WindowRig &r = c.r;
     AdaptationPage *page = c.page;
     const auto &mem = r.rig.ctl.memory;
-    QVERIFY(r.window.Link().State().ControllerAnswered);
+    QVERIFY(r.window.Session().Connection().ControllerAnswered);
     r.poll(1);
     shot(r, "1-before-start");
 

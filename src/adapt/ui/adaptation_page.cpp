@@ -45,11 +45,9 @@ constexpr int kBoxColumn[kResultBoxCount] = {0, 0, 0, 0, 1, 1, 1, 1};
 } // namespace
 
 AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *parent)
-    : QWidget(parent), session_(session),
-      machine_(session.Link(), session.MutableLive(), session.MutableImage(), session.MutableMaps(),
-               session.Messages(), session.Separators()) {
+    : QWidget(parent), session_(session), machine_(session.Calibration()) {
     setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::Adaptation)));
-    machine_.SetDisplay(this);
+    session_.SetCalibrationDisplay(this);
     const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };
 
     MemoAutoadaptacja = new QTextEdit(this);
@@ -152,7 +150,7 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
 }
 
 AdaptationPage::~AdaptationPage() {
-    machine_.SetDisplay(nullptr);
+    session_.SetCalibrationDisplay(nullptr);
 }
 
 void AdaptationPage::SetStepProgressBar(QProgressBar *bar) {
@@ -162,7 +160,7 @@ void AdaptationPage::SetStepProgressBar(QProgressBar *bar) {
 void AdaptationPage::ButtonRozpocznijAutoClick() {
     const bool wasRunning = machine_.Running();
     const auto before = session_.FileBytes();
-    if (!machine_.StartClick())
+    if (!session_.StartCalibration())
         emit noConnection();
     if (!wasRunning && machine_.Running()) {
         runBefore_ = before;
@@ -203,17 +201,17 @@ void AdaptationPage::retranslate() {
 
 void AdaptationPage::LeavePage() {
     if (machine_.Running())
-        machine_.Abort();
+        session_.AbortCalibration();
     syncTimer();
 }
 
 void AdaptationPage::StopAdaptation() {
-    machine_.StopAdaptation();
+    session_.StopCalibration();
     syncTimer();
 }
 
 void AdaptationPage::WizardTimerTick() {
-    machine_.Tick();
+    session_.CalibrationTick();
     syncTimer();
 }
 

@@ -45,7 +45,7 @@ public:
     // The wizard timer of the current step.
     QTimer WizardTimer;
 
-    TAdaptation &Machine() { return machine_; }
+    const TAdaptation &Machine() const { return machine_; }
     // ProgressBar1 of the status panel: the progress inside a step.
     void SetStepProgressBar(QProgressBar *bar);
 
@@ -101,7 +101,7 @@ private:
     void recordRun();
 
     session::ControllerSession &session_;
-    TAdaptation machine_;
+    const TAdaptation &machine_; // the session's calibration, read for its state
     // The image and maps when the running procedure started; nullopt while none runs.
     std::optional<params::TParameterFileBytes> runBefore_;
     QPointer<QProgressBar> stepBar_;

@@ -118,10 +118,6 @@ MainWindow::~MainWindow() {
         parameterPages_->Detach();
 }
 
-link::TSerialLink &MainWindow::Link() {
-    return session_->Link();
-}
-
 QAction *MainWindow::MenuItem(const char *name) const {
     return findChild<QAction *>(QString::fromLatin1(name));
 }

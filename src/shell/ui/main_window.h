@@ -120,7 +120,6 @@ public:
     // The Workshop window (Dodatki > Warsztat), made at its first opening; null until then.
     library::ui::WorkshopWindow *WorkshopWindow() const { return workshopWindow_; }
     void ShowWorkshop();
-    link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
     QAction *MenuItem(const char *name) const;
     // A menu of the menu bar or a submenu, by its name ("Port1").

@@ -86,7 +86,7 @@ void MainWindow::ChoosePort(int index) {
         showOpenFailure(index);
         // A port that did not open for a reason of its own (not merely busy) says why, as the
         // connection does, in the language chosen.
-        const platform::SerialPort &port = session_->Link().port();
+        const platform::SerialPort &port = session_->Port();
         const platform::OpenFailure failure = port.lastOpenFailure();
         QString text = qs(step.StatusText);
         if (!session_->Connection().PortOpen && failure != platform::OpenFailure::None &&
@@ -103,7 +103,7 @@ void MainWindow::ChoosePort(int index) {
 
 // The port menu item's status tip and the status bar say why the port did not open.
 void MainWindow::showOpenFailure(int index) {
-    const platform::SerialPort &port = session_->Link().port();
+    const platform::SerialPort &port = session_->Port();
     if (port.lastOpenFailure() == platform::OpenFailure::None)
         return;
     const QString device = qs(port.lastOpenDevice());
