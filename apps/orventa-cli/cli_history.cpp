@@ -530,8 +530,11 @@ void RecordControllerEvent(CliConnection &connection, library::NewEvent event) {
     auto &session = connection.session();
     std::uint16_t serial = session.SerialNumber();
     // Without a full read the serial number is the value held before any: ask the controller.
-    if (session.FactoryTexts().EditSerialNumber.empty() &&
-        !service::ReadSerialNumber(connection.link(), serial)) {
+    const std::optional<std::uint16_t> asked =
+        session.FactoryTexts().EditSerialNumber.empty() ? session.AskSerialNumber() : serial;
+    if (asked)
+        serial = *asked;
+    if (!asked) {
         event.Summary += " (serial number not read)";
     } else {
         event.Controller =

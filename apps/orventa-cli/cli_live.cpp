@@ -58,7 +58,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     // or logged before these words are confirmed.
     std::string settingsError;
     datalog::TDecodingWords words;
-    const auto readSettings = ReadLiveSettings(connection.link(), settingsError, &words);
+    const auto readSettings = ReadLiveSettings(connection.session(), settingsError, &words);
     if (!readSettings) {
         PrintError(settingsError + "; nothing is shown");
         return kExitFailure;
@@ -84,8 +84,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     }
 
     StopOnSignal stopOnSignal;
-    live::TLivePoll poll;
-    live::TLiveData data;
+    const live::TLiveData &data = connection.session().Live();
     PollPacer pacer(kLivePeriod);
     std::uint64_t accepted = 0, rejected = 0, checksum = 0, other = 0;
     double exchangeTotal = 0, exchangeMax = 0;
@@ -96,9 +95,9 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     for (; (count == 0 || polls < count) && !StopOnSignal::Requested(); ++polls) {
         pacer.waitForNext();
         const auto begin = PollPacer::Clock::now();
-        const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
+        const live::LiveTickResult result = connection.session().LiveTick();
         lastEnd = PollPacer::Clock::now();
-        silentRun = link::ReceivedByteCount(connection.link()) == 0 && !result.Accepted() ? silentRun + 1 : 0;
+        silentRun = connection.session().ReceivedByteCount() == 0 && !result.Accepted() ? silentRun + 1 : 0;
         const double exchange = secondsBetween(begin, lastEnd);
         exchangeTotal += exchange;
         exchangeMax = std::max(exchangeMax, exchange);

@@ -1,5 +1,7 @@
 #include "cli_live_view.h"
 
+#include <algorithm>
+
 #include "link/confirmed_read.h"
 #include "link/exchanges.h"
 #include "text/format_fixed.h"
@@ -35,13 +37,18 @@ const std::string &fuelText(const live::TLiveData &data) {
 
 } // namespace
 
-std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std::string &error,
+std::optional<live::LiveSettings> ReadLiveSettings(session::ControllerSession &session, std::string &error,
                                                    datalog::TDecodingWords *words) {
-    link::TConfirmedReader reader(link);
+    session::TReadScope scope;
+    scope.Maps = false;
+    scope.RecordWords = false;
+    scope.OnlyWords = {21, 22, 55, 56, 8};
+    const session::TReadCheck check = session.ConfirmRead(scope);
     std::string missing;
-    auto read = [&](std::uint8_t index) -> std::uint32_t {
-        if (const auto value = link::ConfirmParameterWord(reader, link, index)) {
-            return *value;
+    auto read = [&](int index) -> std::uint32_t {
+        if (std::find(check.UnconfirmedWords.begin(), check.UnconfirmedWords.end(), index) ==
+            check.UnconfirmedWords.end()) {
+            return session.Image().WireWord(index);
         }
         missing += (missing.empty() ? "" : ", ") + std::to_string(index);
         return 0;
@@ -55,7 +62,7 @@ std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std:
     if (!missing.empty()) {
         error = "parameter word(s) " + missing +
                 " could not be read (engine speed, injection times and lambda readings depend on them)" +
-                (reader.Silent() ? ": the controller stopped answering" : "");
+                (check.Silent ? ": the controller stopped answering" : "");
         return std::nullopt;
     }
     if (words)

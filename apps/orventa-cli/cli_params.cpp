@@ -135,7 +135,7 @@ const std::vector<WriteStage> kFactoryResetGroups = {{"the 64 parameter words (6
 // controller then holds a mix of old and new settings.
 bool reportBrokenWrite(CliConnection &connection, std::uint64_t sentBefore,
                        const std::vector<WriteStage> &stages) {
-    const std::uint64_t failed = connection.link().FirstFailedSend();
+    const std::uint64_t failed = connection.session().FirstFailedSend();
     if (failed == 0 || failed <= sentBefore) {
         return false;
     }
@@ -317,7 +317,7 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     const auto started = std::chrono::steady_clock::now();
-    const std::uint64_t sentBefore = connection.link().SendCount();
+    const std::uint64_t sentBefore = connection.session().SendCount();
     if (connection.session().LoadParameterFile(file) != params::FileStatus::Ok) {
         PrintError(file + ": cannot be loaded; nothing was sent");
         return kExitFailure;
@@ -403,7 +403,7 @@ int RunFactoryReset(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     display.AllowFactoryReset = true;
-    const std::uint64_t sentBefore = connection.link().SendCount();
+    const std::uint64_t sentBefore = connection.session().SendCount();
     if (!connection.session().FactoryReset()) {
         PrintError("the factory reset did not run");
         return kExitFailure;

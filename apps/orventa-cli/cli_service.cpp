@@ -25,10 +25,10 @@ namespace {
 // Live polls at the 25 ms pace until one is accepted; false after `polls` without one.
 bool waitForLiveFrame(CliConnection &connection, live::TLiveData &data, int polls = 40) {
     PollPacer pacer(kLivePeriod);
-    live::TLivePoll poll;
     for (int i = 0; i < polls; ++i) {
         pacer.waitForNext();
-        if (poll.LivePollTick(connection.link(), data).Accepted()) {
+        if (connection.session().LiveTick().Accepted()) {
+            data = connection.session().Live();
             return true;
         }
     }
@@ -97,7 +97,7 @@ int RunClearErrors(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     const std::string storedBefore = hex4(data.StoredErrors());
-    service::ClearErrorCodes(connection.link());
+    connection.session().ClearErrorCodes();
     if (!waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }
@@ -117,7 +117,7 @@ int RunWorktime(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::ReadWorkingTime(connection.link(), connection.session().MutableImage());
+    connection.session().ReadWorkingTime();
     session::TReadScope scope;
     scope.Maps = false;
     scope.RecordWords = false;
@@ -141,8 +141,8 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::TCarData &data = connection.session().MutableCarData();
-    service::CarDataRead(connection.link(), data);
+    connection.session().ReadCarRecord();
+    const service::TCarData &data = connection.session().CarData();
     session::TReadScope scope;
     scope.Parameters = false;
     scope.Maps = false;
@@ -211,7 +211,7 @@ int RunFuel(const GlobalOptions &global, CommandArgs args) {
     if (!ConfirmChange(plan, yes)) {
         return kExitFailure;
     }
-    live::SendFuelMode(connection.link(), mode, live::FuelTrigger::Menu, data);
+    connection.session().SetFuelMode(mode, live::FuelTrigger::Menu);
     if (!waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }
@@ -239,7 +239,7 @@ int RunInjectors(const GlobalOptions &global, CommandArgs args) {
     if (!ConfirmChange(plan, yes)) {
         return kExitFailure;
     }
-    link::cmd::InjectorMask(connection.link(), *mask);
+    connection.session().SetInjectorMask(*mask);
     if (!waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }

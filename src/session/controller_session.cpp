@@ -1,7 +1,9 @@
 #include "session/controller_session.h"
 
 #include "library/snapshot_diff.h"
+#include "link/command_frame.h"
 #include "link/confirmed_read.h"
+#include "link/exchanges.h"
 #include "locale/product_texts.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
@@ -230,6 +232,30 @@ maps::TAxisEditResult ControllerSession::ApplyAxisDialog(const maps::TAxisTexts 
 
 maps::TAxisEditResult ControllerSession::ReencodeRpmAxis() {
     return maps::ReencodeRpmAxis(link_, maps_, maps::AxisEncodingOf(image_), separators_);
+}
+
+std::uint32_t ControllerSession::ReceivedByteCount() const {
+    return link::ReceivedByteCount(link_);
+}
+
+void ControllerSession::SetInjectorMask(std::uint32_t mask) {
+    link::cmd::InjectorMask(link_, mask);
+}
+
+std::optional<std::uint16_t> ControllerSession::AskSerialNumber() {
+    std::uint16_t serial = serialNumber_;
+    if (!service::ReadSerialNumber(link_, serial))
+        return std::nullopt;
+    return serial;
+}
+
+void ControllerSession::ReadCarRecord() {
+    for (int word = 0; word < kRecordWordCount; ++word)
+        if (word != 61)
+            setItem(ItemKind::RecordWord, word, ItemKnowledge::Confirmed);
+    service::CarDataRead(link_, carData_, {}, [this](int word) {
+        setItem(ItemKind::RecordWord, word, ItemKnowledge::Unconfirmed);
+    });
 }
 
 void ControllerSession::SaveCarEngineData(service::TCarDataFields &fields) {

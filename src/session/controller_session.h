@@ -102,6 +102,12 @@ public:
     // ---- The state, read by screens and reports ----
     const link::TConnectionState &Connection() const { return link_.State(); }
     const std::string &PortName() const { return link_.PortName(); }
+    // Frames the link has sent so far, and the first of them the port refused (0: none): how far a
+    // write got.
+    std::uint64_t SendCount() const { return link_.SendCount(); }
+    std::uint64_t FirstFailedSend() const { return link_.FirstFailedSend(); }
+    // Bytes the last exchange received (0: the controller gave nothing at all).
+    std::uint32_t ReceivedByteCount() const;
     // The port the link holds, for why its last opening failed.
     const platform::SerialPort &Port() { return link_.port(); }
     const live::TLiveData &Live() const { return live_; }
@@ -111,14 +117,6 @@ public:
     std::uint16_t SerialNumber() const { return serialNumber_; }
     const service::TControllerDataTexts &FactoryTexts() const { return factoryTexts_; }
     const link::TAutoconnect &Autodetection() const { return autoconnect_; }
-
-    // The link, and the image, maps, live words and car record to change, for the core operations
-    // a page or command runs itself (a cell edit, a car-data save, the calibration machine).
-    link::TSerialLink &Link() { return link_; }
-    params::TParameterImage &MutableImage() { return image_; }
-    maps::TMapSet &MutableMaps() { return maps_; }
-    live::TLiveData &MutableLive() { return live_; }
-    service::TCarData &MutableCarData() { return carData_; }
 
     // ---- Connecting ----
     // The port menu: one attempt on COM1..COM8 (index 0..7); stops a running search.
@@ -159,6 +157,13 @@ public:
     // nothing when the injector number is out of range.
     std::optional<bool> ToggleInjector(int injector);
     void ClearErrorCodes();
+    // 'O': the injector mask as a whole (bit k - 1 set switches gas injector k off).
+    void SetInjectorMask(std::uint32_t mask);
+    // The serial number asked of the controller (record word 61), without a full read.
+    std::optional<std::uint16_t> AskSerialNumber();
+    // The car record read on its own (record words 0..63); words whose reply failed keep their
+    // bytes and are marked unconfirmed.
+    void ReadCarRecord();
     // "Odczytaj czas pracy": the four counter words read into the image; the totals they hold.
     service::TWorkingTime ReadWorkingTime() { return service::ReadWorkingTime(link_, image_); }
     // The car data dialog's "&Zapisz": the record built from `fields` and written, engine words only
@@ -269,8 +274,8 @@ public:
     TEditGroup ChangesSinceRead() const { return Differences(journal_.Known(), journal_.LastRead()); }
 
     // ---- The workshop library ----
-    // What the session's own commands do not record. A write made through MutableImage/MutableMaps (the
-    // calibration) from `before` to what is held now, with its results in `details`; an event without
+    // What the session's own commands do not record. A write run as a whole (the calibration) from
+    // `before` to what is held now, with its results in `details`; an event without
     // images (a report's text, a datalog), of the controller when one was read in full, else of none.
     void RecordWrite(library::EventKind kind, const std::string &what, const library::SnapshotBytes &before,
                      bool confirmed, const std::string &details = {});

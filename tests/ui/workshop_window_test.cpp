@@ -249,10 +249,11 @@ private slots:
         const std::uint8_t cell = session.Maps().Map.cell(2, 3);
         const std::uint8_t band = session.Maps().Bands.Bands[1];
         // Two cells of one paste and a band, written in one step of the fitter.
-        session.MutableMaps().Map.Cells[2 * 7 + 3] = static_cast<std::uint8_t>(cell + 4);
-        maps::WriteMapCell(session.Link(), session.MutableMaps().Map, 2, 3);
-        session.MutableMaps().Bands.Bands[1] = static_cast<std::uint8_t>(band + 2);
-        maps::WriteBand(session.Link(), session.MutableMaps().Bands, 1);
+        QVERIFY(session
+                    .SetMapCellsValue({.Left = 4, .Top = 3, .Right = 4, .Bottom = 3},
+                                      std::to_string(cell + 4 - 100))
+                    .Applied);
+        QVERIFY(session.SetBandsValue({.First = 1, .Last = 1}, std::to_string(band + 2 - 100)).Applied);
         QCoreApplication::processEvents();
 
         const auto events = r.window.Workshop().Library().Events(library::EventFilter{});

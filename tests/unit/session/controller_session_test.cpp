@@ -158,7 +158,7 @@ TEST(ControllerSession, FullReadNamesTheWordsThatDidNotAnswer) {
     ASSERT_TRUE(orventa::testing::ConnectAndRead(s.session).Connected);
     EXPECT_TRUE(s.session.UnansweredWords().empty());
     const auto image = s.session.Image();
-    s.session.Link().ClosePort(); // an unplugged cable: every word keeps its value
+    s.session.ClosePort(); // an unplugged cable: every word keeps its value
     s.session.ReadAllParameters();
     EXPECT_EQ(s.session.UnansweredWords().size(), 64u);
     EXPECT_EQ(s.session.Image(), image);

@@ -28,7 +28,7 @@ struct HistoryRig {
     int resets = 0;
 
     void setCells(const maps::TGridSelection &s, const char *value) {
-        ASSERT_TRUE(maps::SetMapCellsValue(session.Link(), session.MutableMaps(), s, value).Applied);
+        ASSERT_TRUE(session.SetMapCellsValue(s, value).Applied);
     }
     std::uint8_t controllerCell(int row, int column) const { return rig.ctl.memory.cell(row, column); }
 };
@@ -78,10 +78,10 @@ TEST(EditHistory, RevertToTheLastReadIsOneGroup) {
     HistoryRig h;
     const auto bandsBefore = h.rig.ctl.memory.bands;
     const auto cellsBefore = h.session.Maps().Map.Cells;
-    maps::SetBand(h.session.Link(), h.session.MutableMaps(), 4, 20);
+    ASSERT_TRUE(h.session.SetBandsValue({.First = 4, .Last = 4}, "20").Applied);
     h.setCells({.Left = 1, .Top = 1, .Right = 1, .Bottom = 1}, "-10");
-    h.session.MutableMaps().Axis.Points[8] += 3;
-    maps::WriteAxisPoint(h.session.Link(), h.session.Maps().Axis, 8);
+    const auto point = static_cast<std::int32_t>(h.session.Maps().Axis.Points[8]);
+    ASSERT_TRUE(h.session.RedoEdits({{EditTarget::AxisPoint, 8, point, point + 3}}).Ok());
     h.setCells({.Left = 1, .Top = 1, .Right = 1, .Bottom = 1}, "-12"); // the same cell again
     (void)h.session.TakeEdits();
 

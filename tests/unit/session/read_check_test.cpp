@@ -13,9 +13,8 @@ namespace {
 
 struct CheckRig {
     explicit CheckRig(const sim::FaultOptions &o) : faults(o) {
+        (void)session.ChoosePort(0); // identified on a clean line; the check runs on the faulty one
         rig.sim.setFaults(&faults);
-        session.Link().OpenPort();
-        session.Link().MarkControllerAnswered();
         rig.clock.advanceUs(5'000'000);
     }
     sim::SimRig rig;
