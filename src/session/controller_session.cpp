@@ -44,7 +44,36 @@ live::LiveSettings ControllerSession::LiveSettings() const {
     return s;
 }
 
+LinkMode ControllerSession::Mode() const {
+    if (transfers_ > 0)
+        return LinkMode::Transfer;
+    if (replaying_)
+        return LinkMode::Replay;
+    if (calibration_.Running())
+        return LinkMode::Calibration;
+    if (autoconnect_.TimerEnabled)
+        return LinkMode::Searching;
+    if (link_.State().PortOpen && link_.State().ControllerAnswered)
+        return LinkMode::Live;
+    return LinkMode::Idle;
+}
+
+bool ControllerSession::LiveTickDue() const {
+    const LinkMode mode = Mode();
+    return mode == LinkMode::Idle || mode == LinkMode::Searching || mode == LinkMode::Live;
+}
+
+bool ControllerSession::StartCalibration() {
+    const bool wasRunning = calibration_.Running();
+    const bool answered = calibration_.StartClick();
+    if (!wasRunning && calibration_.Running())
+        StopAutodetection();
+    return answered;
+}
+
 live::LiveTickResult ControllerSession::LiveTick() {
+    if (!LiveTickDue())
+        return {.Outcome = live::LiveTickOutcome::PortClosed, .StatusText = std::nullopt};
     const live::LiveTickResult result = livePoll_.LivePollTick(link_, live_);
     mapPointMoved_ = false;
     if (result.Accepted()) {
@@ -96,6 +125,8 @@ ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identify
 
 ConnectStep ControllerSession::AutoconnectTick() {
     ConnectStep step;
+    if (Mode() != LinkMode::Searching)
+        return step;
     link::AutoconnectTick(link_, autoconnect_, messages_, [&step] {
         step.Connected = true;
         step.ReadRequested = true;
@@ -296,7 +327,20 @@ private:
 };
 } // namespace
 
+// The link belongs to a transfer while one runs.
+class TransferMode {
+public:
+    explicit TransferMode(ControllerSession &session) : session_(session) { ++session_.transfers_; }
+    ~TransferMode() { --session_.transfers_; }
+    TransferMode(const TransferMode &) = delete;
+    TransferMode &operator=(const TransferMode &) = delete;
+
+private:
+    ControllerSession &session_;
+};
+
 void ControllerSession::ReadAllParameters() {
+    const TransferMode linkBusy(*this);
     if (countFirstReplies_)
         firstReplies_.Start();
     {
@@ -328,6 +372,7 @@ std::optional<library::ControllerState> ControllerSession::recordedState() const
 }
 
 TReadCheck ControllerSession::ConfirmRead(const TReadScope &scope) {
+    const TransferMode linkBusy(*this);
     TReadCheck check = confirmRead(scope);
     firstReplies_.Clear();
     return check;
@@ -347,11 +392,13 @@ TReadCheck ControllerSession::confirmRead(const TReadScope &scope) {
 }
 
 void ControllerSession::WriteAllParameters() {
+    const TransferMode linkBusy(*this);
     TransferScope transfer(journal_);
     params::WriteAllParameters(link_, image_, *this);
 }
 
 void ControllerSession::ApplyFactoryDefaults() {
+    const TransferMode linkBusy(*this);
     {
         TransferScope transfer(journal_);
         auto context = TransferContext();
@@ -361,6 +408,7 @@ void ControllerSession::ApplyFactoryDefaults() {
 }
 
 bool ControllerSession::FactoryReset() {
+    const TransferMode linkBusy(*this);
     const auto before = FileBytes();
     bool reset = false;
     {
@@ -622,6 +670,7 @@ TCarRecordOutcome ControllerSession::WriteCarRecord(const service::TCarData &rec
 }
 
 TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward) {
+    const TransferMode linkBusy(*this);
     TEditOutcome outcome;
     const library::SnapshotBytes before = FileBytes();
     {
@@ -756,6 +805,7 @@ params::FileStatus ControllerSession::RestoreParameterFile(const std::filesystem
 
 params::FileStatus ControllerSession::loadParameterFile(const std::filesystem::path &file,
                                                         library::EventKind kind, const std::string &what) {
+    const TransferMode linkBusy(*this);
     const auto before = FileBytes();
     params::FileStatus status;
     {

@@ -73,6 +73,17 @@ struct TCarRecordOutcome {
     bool Ok() const { return Unconfirmed.empty(); }
 };
 
+// Who uses the link now. The session keeps this one answer: its live tick and its search step rest
+// while the link belongs to something else, so no screen needs to stop another's timer.
+enum class LinkMode {
+    Idle,        // no controller has answered: the live tick only says so
+    Searching,   // autodetection runs
+    Live,        // a controller answers: the live poll
+    Calibration, // the guided calibration polls and writes on its own ticks
+    Transfer,    // a read, a write or a file load runs
+    Replay,      // a recorded file is shown in place of the controller
+};
+
 // What the caller of a connection step does next.
 struct ConnectStep {
     bool Connected = false;     // a controller identified itself in this step
@@ -145,6 +156,14 @@ public:
     // Puts the words held before a replay back, leaving the map point where it is.
     void RestoreLiveWords(const link::LiveWords &words) { live_.Words = words; }
 
+    LinkMode Mode() const;
+    // The live timer's tick is due (Idle, Searching, Live): a live exchange, or the status that no
+    // controller answers. It rests during a calibration, a transfer and a replay.
+    bool LiveTickDue() const;
+    // A recorded file is shown in place of the controller: the link rests until EndReplay.
+    void BeginReplay() { replaying_ = true; }
+    void EndReplay() { replaying_ = false; }
+
     // One tick of the 25 ms live timer. An accepted frame also moves the current map point
     // (PunktAktMapy); MapPointMoved then says whether the map grid needs repainting.
     live::LiveTickResult LiveTick();
@@ -180,8 +199,9 @@ public:
     // maps; its writes are followed like every other write ----
     const adapt::TAdaptation &Calibration() const { return calibration_; }
     void SetCalibrationDisplay(adapt::TAdaptationDisplay *display) { calibration_.SetDisplay(display); }
-    // Starts the run when none runs, aborts the running one; false without an answering controller.
-    bool StartCalibration() { return calibration_.StartClick(); }
+    // Starts the run when none runs (autodetection stops), aborts the running one; false without an
+    // answering controller.
+    bool StartCalibration();
     // One firing of the current step's timer.
     void CalibrationTick() { calibration_.Tick(); }
     void AbortCalibration() { calibration_.Abort(); }
@@ -320,6 +340,7 @@ private:
     void setItems(ItemKind kind, ItemKnowledge knowledge);
     void applyCheck(const TReadCheck &check, const TReadScope &scope);
     void applyReadWords(const std::vector<int> &unanswered);
+    friend class TransferMode;
     void resetEditHistory();
     void storeAndWrite(EditTarget target, int index, std::int32_t value);
     void storeOnly(EditTarget target, int index, std::int32_t value);
@@ -345,6 +366,8 @@ private:
     link::TFirstReplies firstReplies_{link_};
     TItemStates items_;
     bool viewingFile_ = false;
+    bool replaying_ = false;
+    int transfers_ = 0; // transfers running (nested: a file load's full read)
     platform::Sleeper &clock_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;

@@ -107,10 +107,13 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
 
     QPushButton *start = buttonCaptioned(page, QStringLiteral("START"));
     QVERIFY(start);
-    r.window.TimerVizualizacja.start();
     start->click();
     QCOMPARE(start->text(), QStringLiteral("PRZERWIJ"));
-    QVERIFY(!r.window.TimerVizualizacja.isActive());
+    // The link is the calibration's: a tick of the live timer sends nothing.
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Calibration);
+    const std::size_t framesBefore = r.frameCount();
+    r.window.LivePollTick();
+    QCOMPARE(r.frameCount(), framesBefore);
     QVERIFY(page->WizardTimer.isActive());
     QCOMPARE(page->WizardTimer.objectName(), QStringLiteral("TimerAutoTemp"));
     QCOMPARE(page->WizardTimer.interval(), 100);
@@ -138,8 +141,7 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     QVERIFY(!page->Machine().Running());
     QCOMPARE(start->text(), QStringLiteral("START"));
     QVERIFY(!page->WizardTimer.isActive());
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Live);
     // Finished only because every write was read back; the fuel the controller is left on follows.
     QCOMPARE(page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText(),
              text(MessageKey::MsgAdaptDone) + QLatin1Char('\n') +
@@ -184,12 +186,11 @@ void AdaptationPageTest::leavingThePageDuringARun() {
     QCOMPARE(r.window.MainPage()->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
     QVERIFY(!page->Machine().Running());
     QVERIFY(!page->WizardTimer.isActive());
-    QVERIFY(r.window.TimerVizualizacja.isActive());
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Live);
     QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("ButtonRozpocznijAuto"))->text(),
              QStringLiteral("START"));
     QCOMPARE(page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText(),
              text(MessageKey::MsgAdaptLoadHint));
-    r.window.TimerVizualizacja.stop();
 }
 
 void AdaptationPageTest::closingTheWindowStopsTheRun() {
@@ -226,8 +227,7 @@ void AdaptationPageTest::controllerLostDuringTheMapWriteIsNotShownAsFinished() {
     QVERIFY(!memo.contains(text(MessageKey::MsgAdaptDone)));
     QCOMPARE(page->Machine().ConfirmedCount(orventa::adapt::TWriteKind::MapCell), 29);
     shot(r, "4-write-not-confirmed");
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Live);
     r.rig.ctl.admit = nullptr;
 }
 

@@ -142,7 +142,11 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     r.window.MenuItem("OdtworzDatalog1")->trigger();
     QVERIFY(replay->Active());
     QVERIFY2(r.window.windowTitle().contains(QFileInfo(file).fileName()), qPrintable(r.window.windowTitle()));
-    QVERIFY(!r.window.TimerVizualizacja.isActive());
+    // The link rests: a tick of the live timer sends nothing.
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Replay);
+    const std::size_t framesInReplay = r.frameCount();
+    r.window.LivePollTick();
+    QCOMPARE(r.frameCount(), framesInReplay);
     QVERIFY(!r.window.MenuItem("NagrywajDatalog1")->isEnabled());
     QVERIFY(!r.named<QWidget>(QStringLiteral("ButtonLPG"))->isEnabled());
     QVERIFY(!r.named<QWidget>(QStringLiteral("TabSheet3"))->isEnabled());
@@ -188,8 +192,7 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     button(replay->Bar(), QStringLiteral("Zamknij"))->click();
     QVERIFY(!replay->Active());
     QCOMPARE(r.window.windowTitle(), liveTitle);
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().LiveTickDue());
     QVERIFY(r.window.MenuItem("NagrywajDatalog1")->isEnabled());
     QVERIFY(r.named<QWidget>(QStringLiteral("ButtonLPG"))->isEnabled());
     QDir::setCurrent(oldCurrent);

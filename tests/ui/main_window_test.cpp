@@ -292,11 +292,9 @@ void MainWindowTest::leavingAdaptationPageAsksAndNoStays() {
     QCOMPARE(r.questions.size(), 1);
     QCOMPARE(r.questionTitles.front(), QString());
     r.answer = true;
-    r.window.TimerVizualizacja.stop();
     r.window.MenuItem("OdczytyF21")->trigger();
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().LiveTickDue());
     // Leaving other pages asks nothing.
     r.window.MenuItem("OscyloskopyF31")->trigger();
     QCOMPARE(r.questions.size(), 2);

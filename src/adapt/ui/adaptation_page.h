@@ -62,8 +62,6 @@ public slots:
 signals:
     // START without an answering controller: the window shows "Brak połączenia".
     void noConnection();
-    void livePollWanted(bool enabled);
-    void autoconnectStopWanted();
     // A wizard tick polled the live words: the status panel follows them.
     void liveRefreshed();
     // The procedure typed a text into a parameter page box, or picked an item; the word is written.
@@ -90,8 +88,9 @@ private:
     void ShowOverallProgress(int position) override;
     void ShowStepProgress(int position, int maximum) override;
     void ShowLive(int rpm) override;
-    void SetLivePoll(bool enabled) override { emit livePollWanted(enabled); }
-    void StopAutoconnect() override { emit autoconnectStopWanted(); }
+    // The session rests the live poll and stops autodetection while a run lasts.
+    void SetLivePoll(bool) override {}
+    void StopAutoconnect() override {}
     void ShowParameterText(params::FieldId field, std::string_view text) override;
     void ShowParameterItem(params::FieldId field, int item) override;
     void ShowMapCells() override { emit mapCellsChanged(); }

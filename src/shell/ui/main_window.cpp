@@ -294,9 +294,8 @@ void MainWindow::MainPageChanged(int index) {
         lastPage_ = left;
         return;
     }
-    // The adaptation polls on its own timers; leaving it hands the link back to the live poll.
+    // Leaving the page ends a run; the session then hands the link back to the live poll.
     adaptation_->LeavePage();
-    TimerVizualizacja.start();
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -402,8 +401,8 @@ void MainWindow::applyLambdaRanges() {
 // ---- Live data ----
 
 void MainWindow::LivePollTick() {
-    if (replay_->Active())
-        return; // a recorded file is shown: the link rests
+    if (!session_->LiveTickDue())
+        return; // the link belongs to the calibration, a transfer or a replay
     const live::LiveTickResult result = session_->LiveTick();
     recorder_->Record(result);
     if (result.Accepted())

@@ -70,6 +70,11 @@ void MainWindow::StartAutodetection() {
 // A connection step asks for the full read; the window first shows the title, the check marks and
 // the closed connect window, then runs the read in the same handler.
 void MainWindow::TimerAutoconnectTimer() {
+    if (!session_->Autodetection().TimerEnabled) {
+        TimerAutoconnect.stop(); // the search ended elsewhere (a calibration started)
+        showAutoconnectState();
+        return;
+    }
     const session::ConnectStep step = session_->AutoconnectTick();
     if (step.Connected)
         rememberPort(session_->Connection().PortIndex);

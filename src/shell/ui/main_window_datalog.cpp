@@ -32,18 +32,16 @@ void MainWindow::buildDatalog() {
     for (const locale::PageRow &row : locale::kPageRows)
         if (row.disabledDuringReplay)
             replay_->LinkControls.emplace_back(pages_->page(row.id));
+    // While a file is shown the session rests the live tick and the search step.
     connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
-        TimerVizualizacja.stop();
-        TimerAutoconnect.stop();
+        session_->BeginReplay();
         recorder_->SetBlocked(true);
         applyLambdaRanges();
     });
     connect(replay_, &datalog::ui::ReplayController::finished, this, [this] {
+        session_->EndReplay();
         recorder_->SetBlocked(false);
         applyLambdaRanges();
-        TimerVizualizacja.start();
-        if (session_->Autodetection().TimerEnabled)
-            TimerAutoconnect.start();
     });
 }
 

@@ -163,3 +163,34 @@ TEST(ControllerSession, FullReadNamesTheWordsThatDidNotAnswer) {
     EXPECT_EQ(s.session.UnansweredWords().size(), 64u);
     EXPECT_EQ(s.session.Image(), image);
 }
+
+// The session alone says who uses the link: the live tick and the search step send nothing while a
+// recorded file is shown or a calibration runs, and the live poll takes the link back afterwards.
+TEST(ControllerSession, TheLinkModeDecidesWhatATickSends) {
+    SessionRig s;
+    EXPECT_EQ(s.session.Mode(), session::LinkMode::Idle);
+    EXPECT_TRUE(s.session.LiveTickDue());
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(s.session).Connected);
+    EXPECT_EQ(s.session.Mode(), session::LinkMode::Live);
+    EXPECT_TRUE(s.session.LiveTick().Accepted());
+
+    s.session.BeginReplay();
+    EXPECT_EQ(s.session.Mode(), session::LinkMode::Replay);
+    const std::size_t frames = s.rig.ctl.frameLog.size();
+    EXPECT_FALSE(s.session.LiveTick().Accepted());
+    EXPECT_FALSE(s.session.AutoconnectTick().Connected);
+    EXPECT_EQ(s.rig.ctl.frameLog.size(), frames);
+    s.session.EndReplay();
+    EXPECT_TRUE(s.session.LiveTick().Accepted());
+    EXPECT_EQ(s.rig.ctl.frameLog.size(), frames + 1);
+
+    // A calibration run has the link to itself until it ends.
+    EXPECT_TRUE(s.session.StartCalibration());
+    EXPECT_EQ(s.session.Mode(), session::LinkMode::Calibration);
+    EXPECT_FALSE(s.session.LiveTickDue());
+    const std::size_t calibrating = s.rig.ctl.frameLog.size();
+    EXPECT_FALSE(s.session.LiveTick().Accepted());
+    EXPECT_EQ(s.rig.ctl.frameLog.size(), calibrating);
+    s.session.AbortCalibration();
+    EXPECT_EQ(s.session.Mode(), session::LinkMode::Live);
+}
