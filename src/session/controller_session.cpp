@@ -193,12 +193,13 @@ void ControllerSession::applyCheck(const TReadCheck &check, const TReadScope &sc
 void ControllerSession::ShowParametersFirst(const params::TParameterImage &image) {
     // A new table is shown: the words just read (those whose reply failed are marked once the read
     // is over), or a file's, which are not what the controller holds.
-    const ItemKnowledge shown = viewingFile_ ? ItemKnowledge::Unknown : ItemKnowledge::Confirmed;
-    setItems(ItemKind::ParameterWord, shown);
+    // Without an answering controller nothing was learned.
     if (viewingFile_) {
-        setItems(ItemKind::AxisPoint, shown);
-        setItems(ItemKind::MapCell, shown);
-        setItems(ItemKind::Band, shown);
+        for (const ItemKind kind :
+             {ItemKind::ParameterWord, ItemKind::AxisPoint, ItemKind::MapCell, ItemKind::Band})
+            setItems(kind, ItemKnowledge::Unknown);
+    } else if (controllerAnswers()) {
+        setItems(ItemKind::ParameterWord, ItemKnowledge::Confirmed);
     }
     display_->ShowParametersFirst(image);
 }
@@ -347,9 +348,11 @@ void ControllerSession::ReadAllParameters() {
         TransferScope transfer(journal_);
         auto context = TransferContext();
         unansweredItems_.clear();
+        checkRan_ = false;
         unansweredWords_ = params::ReadAllParameters(context);
     }
-    if (!confirmFullReads_)
+    // The check, when it ran, has decided every word; else a word without a reply is in doubt.
+    if (!checkRan_ && controllerAnswers())
         applyReadWords(unansweredWords_);
     showsViewedFile_ = false;
     resetEditHistory();
@@ -732,11 +735,12 @@ TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward
 
 void ControllerSession::ReadFactoryData() {
     // The map read has just ended; the identity and engine record words are read here.
-    setItems(ItemKind::AxisPoint, ItemKnowledge::Confirmed);
-    setItems(ItemKind::MapCell, ItemKnowledge::Confirmed);
-    setItems(ItemKind::Band, ItemKnowledge::Confirmed);
+    const bool answers = controllerAnswers();
+    if (answers)
+        for (const ItemKind kind : {ItemKind::AxisPoint, ItemKind::MapCell, ItemKind::Band})
+            setItems(kind, ItemKnowledge::Confirmed);
     factoryTexts_ = service::ControllerDataRead(link_, serialNumber_, image_);
-    for (int word = 61; word < kRecordWordCount; ++word)
+    for (int word = 61; answers && word < kRecordWordCount; ++word)
         setItem(ItemKind::RecordWord, word, ItemKnowledge::Confirmed);
     display_->ShowFactoryData(factoryTexts_);
 }
@@ -745,7 +749,7 @@ void ControllerSession::ReadCarData() {
     // The read bar counts the record words.
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(service::kCarReadWordCount);
-    for (int word = 0; word < 60; ++word)
+    for (int word = 0; controllerAnswers() && word < 60; ++word)
         setItem(ItemKind::RecordWord, word, ItemKnowledge::Confirmed);
     service::CarDataRead(
         link_, carData_, [this] { display_->StepProgress(); },
@@ -774,6 +778,7 @@ void ControllerSession::confirmFullRead() {
         {.Parameters = false, .Maps = false, .RecordWords = true, .CarText = false, .OnlyWords = {}},
         {.Parameters = false, .Maps = false, .RecordWords = false, .CarText = true, .OnlyWords = {}},
     };
+    checkRan_ = true;
     display_->ShowStatus(locale::ProductMessageText(locale::ProductMessage::ReadCheckStatus));
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(static_cast<int>(std::size(scopes)));

@@ -267,8 +267,6 @@ public:
     // The image and maps as the 258 bytes of a parameter file.
     params::TParameterFileBytes FileBytes() const;
 
-    params::TTransferContext TransferContext();
-
     // ---- The edit history ----
     // `recorded`: a change made by the fitter has started a new pending group (take it with
     // TakeEdits once the user's step is over); `reset`: a read or a file load starts the history anew.
@@ -326,6 +324,8 @@ private:
     void ReadCarData() override;
     void CheckCarData() override;
 
+    // The link, image and maps as the parameter transfers work on them.
+    params::TTransferContext TransferContext();
     // The controller for the recorder, once one answered and was read in full.
     std::optional<library::ControllerState> recordedState() const;
     // The check after a full read's commands, and the pages shown again from its values.
@@ -340,6 +340,7 @@ private:
     void setItems(ItemKind kind, ItemKnowledge knowledge);
     void applyCheck(const TReadCheck &check, const TReadScope &scope);
     void applyReadWords(const std::vector<int> &unanswered);
+    bool controllerAnswers() const { return link_.State().PortOpen && link_.State().ControllerAnswered; }
     friend class TransferMode;
     void resetEditHistory();
     void storeAndWrite(EditTarget target, int index, std::int32_t value);
@@ -367,7 +368,8 @@ private:
     TItemStates items_;
     bool viewingFile_ = false;
     bool replaying_ = false;
-    int transfers_ = 0; // transfers running (nested: a file load's full read)
+    bool checkRan_ = false; // the last full read ended with its check
+    int transfers_ = 0;     // transfers running (nested: a file load's full read)
     platform::Sleeper &clock_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;

@@ -164,6 +164,10 @@ void UnchosenWritesTest::choosingStillWrites() {
     QCOMPARE(temp->text(), QString::fromUtf8(session::kUnconfirmedText));
     r.typeAndLeave(temp, QStringLiteral("41"));
     QCOMPARE(r.word(5), 41);
+    // What the fitter sent is no longer in doubt: the pages show it again as a number.
+    QVERIFY(!r.session.Unconfirmed().Words.contains(5));
+    r.display.ShowParametersFirst(r.session.Image());
+    QCOMPARE(temp->text(), QStringLiteral("41"));
 }
 
 void UnchosenWritesTest::listWithoutAnEntryForItsWordWritesNothing() {

@@ -1,5 +1,6 @@
 #include "maps/map_edit.h"
 #include "session/controller_session.h"
+#include "sim/faults.h"
 #include "support/session_connect.h"
 #include "support/sim_port.h"
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace orventa;
 
@@ -162,6 +164,23 @@ TEST(ControllerSession, FullReadNamesTheWordsThatDidNotAnswer) {
     s.session.ReadAllParameters();
     EXPECT_EQ(s.session.UnansweredWords().size(), 64u);
     EXPECT_EQ(s.session.Image(), image);
+
+    // A line that drops replies: exactly the words without a reply are in doubt, the rest are the
+    // controller's.
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(s.session).Connected);
+    sim::FaultInjector drops({.drop = 0.3, .seed = 7});
+    s.rig.sim.setFaults(&drops);
+    s.session.ReadAllParameters();
+    s.rig.sim.setFaults(nullptr);
+    const std::vector<int> &missed = s.session.UnansweredWords();
+    ASSERT_FALSE(missed.empty());
+    EXPECT_EQ(s.session.Unconfirmed().Words, std::set<int>(missed.begin(), missed.end()));
+    for (int i = 0; i < 64; ++i) {
+        if (!s.session.Unconfirmed().Words.contains(i)) {
+            EXPECT_EQ(s.session.Items().Knowledge(session::ItemKind::ParameterWord, i),
+                      session::ItemKnowledge::Confirmed);
+        }
+    }
 }
 
 // The session alone says who uses the link: the live tick and the search step send nothing while a
