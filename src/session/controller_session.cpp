@@ -68,7 +68,51 @@ bool ControllerSession::StartCalibration() {
     const bool answered = calibration_.StartClick();
     if (!wasRunning && calibration_.Running())
         StopAutodetection();
+    settleCalibrationWrites(wasRunning); // START on a running run aborts it
     return answered;
+}
+
+void ControllerSession::CalibrationTick() {
+    const bool running = calibration_.Running();
+    calibration_.Tick();
+    settleCalibrationWrites(running);
+}
+
+void ControllerSession::AbortCalibration() {
+    const bool running = calibration_.Running();
+    calibration_.Abort();
+    settleCalibrationWrites(running);
+}
+
+void ControllerSession::StopCalibration() {
+    const bool running = calibration_.Running();
+    calibration_.StopAdaptation();
+    settleCalibrationWrites(running);
+}
+
+void ControllerSession::settleCalibrationWrites(bool wasRunning) {
+    if (!wasRunning || calibration_.Running())
+        return;
+    // Its writes went out as Sent; a write it read back is confirmed, one whose read-back failed is
+    // in doubt.
+    for (const adapt::TWrittenItem &w : calibration_.Writes()) {
+        if (!w.Sent && !w.Confirmed)
+            continue;
+        const ItemKnowledge knowledge = w.Confirmed ? ItemKnowledge::Confirmed : ItemKnowledge::Unconfirmed;
+        switch (w.Kind) {
+        case adapt::TWriteKind::ParameterWord:
+            setItem(ItemKind::ParameterWord, w.Index, knowledge);
+            break;
+        case adapt::TWriteKind::MapCell:
+            setItem(ItemKind::MapCell, w.Index, knowledge);
+            break;
+        case adapt::TWriteKind::Band:
+            setItem(ItemKind::Band, w.Index, knowledge);
+            break;
+        case adapt::TWriteKind::FuelSwitch:
+            break;
+        }
+    }
 }
 
 live::LiveTickResult ControllerSession::LiveTick() {

@@ -203,9 +203,9 @@ public:
     // answering controller.
     bool StartCalibration();
     // One firing of the current step's timer.
-    void CalibrationTick() { calibration_.Tick(); }
-    void AbortCalibration() { calibration_.Abort(); }
-    void StopCalibration() { calibration_.StopAdaptation(); }
+    void CalibrationTick();
+    void AbortCalibration();
+    void StopCalibration();
 
     // ---- Map edits: every value goes out at once (map_edit.h, cell_block.h, axis_presets.h) ----
     void StepMapCells(const maps::TGridSelection &selection, int delta,
@@ -340,6 +340,8 @@ private:
     void setItems(ItemKind kind, ItemKnowledge knowledge);
     void applyCheck(const TReadCheck &check, const TReadScope &scope);
     void applyReadWords(const std::vector<int> &unanswered);
+    // After a run: what its own read-backs found of each value it wrote.
+    void settleCalibrationWrites(bool wasRunning);
     bool controllerAnswers() const { return link_.State().PortOpen && link_.State().ControllerAnswered; }
     friend class TransferMode;
     void resetEditHistory();

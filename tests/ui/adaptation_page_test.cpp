@@ -5,6 +5,8 @@
 
 #include "adapt/ui/adaptation_page.h"
 #include "live/ui/status_panel.h"
+#include "maps/ui/map_grid_page.h"
+#include "maps/ui/map_screens.h"
 #include "text/message_table.h"
 #include "window_rig.h"
 
@@ -13,8 +15,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
+#include <set>
 
 using orventa::adapt::TAdaptationStep;
 using orventa::adapt::ui::AdaptationPage;
@@ -226,6 +230,13 @@ void AdaptationPageTest::controllerLostDuringTheMapWriteIsNotShownAsFinished() {
     QVERIFY2(memo.startsWith(QString::fromUtf8(failed.data(), qsizetype(failed.size()))), qPrintable(memo));
     QVERIFY(!memo.contains(text(MessageKey::MsgAdaptDone)));
     QCOMPARE(page->Machine().ConfirmedCount(orventa::adapt::TWriteKind::MapCell), 29);
+    // The cell whose write was not read back shows no number; the confirmed ones are the controller's.
+    const orventa::adapt::TWrittenItem &lost = page->Machine().Writes().back();
+    QVERIFY(lost.Kind == orventa::adapt::TWriteKind::MapCell && !lost.Confirmed);
+    QCOMPARE(r.window.Session().Unconfirmed().Cells, std::set<int>{lost.Index});
+    r.window.MapScreensUi()->MapsChanged();
+    auto *grid = r.window.MapScreensUi()->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
+    QCOMPARE(grid->item(lost.Index / 7 + 1, lost.Index % 7 + 1)->text(), QStringLiteral("—"));
     shot(r, "4-write-not-confirmed");
     QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Live);
     r.rig.ctl.admit = nullptr;
