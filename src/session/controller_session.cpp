@@ -314,6 +314,16 @@ std::uint32_t ControllerSession::ReceivedByteCount() const {
     return link::ReceivedByteCount(link_);
 }
 
+service::TWorkingTime ControllerSession::ReadWorkingTime() {
+    const bool answers = controllerAnswers();
+    for (int word = params::word::PetrolTimeHigh; answers && word <= params::word::GasTimeLow; ++word)
+        setItem(ItemKind::ParameterWord, word, ItemKnowledge::Confirmed);
+    return service::ReadWorkingTime(link_, image_, [this, answers](int word) {
+        if (answers)
+            setItem(ItemKind::ParameterWord, word, ItemKnowledge::Unconfirmed);
+    });
+}
+
 void ControllerSession::SetInjectorMask(std::uint32_t mask) {
     link::cmd::InjectorMask(link_, mask);
 }

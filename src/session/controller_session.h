@@ -183,8 +183,9 @@ public:
     // The car record read on its own (record words 0..63); words whose reply failed keep their
     // bytes and are marked unconfirmed.
     void ReadCarRecord();
-    // "Odczytaj czas pracy": the four counter words read into the image; the totals they hold.
-    service::TWorkingTime ReadWorkingTime() { return service::ReadWorkingTime(link_, image_); }
+    // "Odczytaj czas pracy": the four counter words read into the image; the totals they hold. A
+    // counter without a valid reply keeps its value and is marked unconfirmed.
+    service::TWorkingTime ReadWorkingTime();
     // The car data dialog's "&Zapisz": the record built from `fields` and written, engine words only
     // or the full entry (car_data.h).
     void SaveCarEngineData(service::TCarDataFields &fields);

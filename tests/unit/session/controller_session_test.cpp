@@ -213,3 +213,19 @@ TEST(ControllerSession, TheLinkModeDecidesWhatATickSends) {
     s.session.AbortCalibration();
     EXPECT_EQ(s.session.Mode(), session::LinkMode::Live);
 }
+
+// Reading the working time on a line that gives no reply leaves the counters in doubt; a clean read
+// makes them the controller's again.
+TEST(ControllerSession, WorkingTimeCountersFollowTheirReplies) {
+    SessionRig s;
+    ASSERT_TRUE(orventa::testing::ConnectAndRead(s.session).Connected);
+    sim::FaultInjector silent({.drop = 1.0});
+    s.rig.sim.setFaults(&silent);
+    (void)s.session.ReadWorkingTime();
+    s.rig.sim.setFaults(nullptr);
+    EXPECT_EQ(s.session.Unconfirmed().Words, (std::set<int>{35, 36, 37, 38}));
+    const service::TWorkingTime time = s.session.ReadWorkingTime();
+    EXPECT_TRUE(s.session.Unconfirmed().Words.empty());
+    EXPECT_EQ(time.PetrolSeconds,
+              static_cast<std::uint32_t>(s.rig.ctl.memory.params[35]) * 65536u + s.rig.ctl.memory.params[36]);
+}
