@@ -336,11 +336,13 @@ std::optional<std::uint16_t> ControllerSession::AskSerialNumber() {
 }
 
 void ControllerSession::ReadCarRecord() {
-    for (int word = 0; word < kRecordWordCount; ++word)
-        if (word != 61)
+    const bool answers = controllerAnswers();
+    for (int word = 0; answers && word < kRecordWordCount; ++word)
+        if (word != 61) // the serial number is the identity's, read with it
             setItem(ItemKind::RecordWord, word, ItemKnowledge::Confirmed);
-    service::CarDataRead(link_, carData_, {}, [this](int word) {
-        setItem(ItemKind::RecordWord, word, ItemKnowledge::Unconfirmed);
+    service::CarDataRead(link_, carData_, {}, [this, answers](int word) {
+        if (answers)
+            setItem(ItemKind::RecordWord, word, ItemKnowledge::Unconfirmed);
     });
 }
 

@@ -180,8 +180,8 @@ public:
     void SetInjectorMask(std::uint32_t mask);
     // The serial number asked of the controller (record word 61), without a full read.
     std::optional<std::uint16_t> AskSerialNumber();
-    // The car record read on its own (record words 0..63); words whose reply failed keep their
-    // bytes and are marked unconfirmed.
+    // The car record read on its own (record words 0..60, 62, 63); words whose reply failed keep
+    // their bytes and are marked unconfirmed.
     void ReadCarRecord();
     // "Odczytaj czas pracy": the four counter words read into the image; the totals they hold. A
     // counter without a valid reply keeps its value and is marked unconfirmed.
