@@ -39,6 +39,8 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --baud-timing        send replies byte by byte at 57600 baud 8N1
   --drop P             probability that a reply is dropped (0..1)
   --corrupt P          probability that one byte of a reply is flipped
+  --corrupt-same P     probability that a reply is corrupted the same way every time it is:
+                       one value byte and bit chosen by the request (a stuck data bit)
   --bad-checksum P     probability that a live reply has a wrong checksum
   --wrong-echo P       probability that a 'd'/'P' reply echoes a wrong index
   --unsolicited P      probability that stray bytes follow an exchange
@@ -172,6 +174,8 @@ int main(int argc, char **argv) {
             error = probability(f.drop);
         } else if (arg == "--corrupt") {
             error = probability(f.corrupt);
+        } else if (arg == "--corrupt-same") {
+            error = probability(f.corruptSame);
         } else if (arg == "--bad-checksum") {
             error = probability(f.badChecksum);
         } else if (arg == "--wrong-echo") {

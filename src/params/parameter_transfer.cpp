@@ -47,6 +47,7 @@ bool NeedsProgramming(const TParameterImage &image) {
 
 std::vector<int> ReadAllParameters(TTransferContext &context) {
     using enum text::MessageKey;
+    context.Steps.ReadStarting();
     auto unanswered = ReadParameterWords(context.Link, context.Image, context.Steps);
     if (NeedsProgramming(context.Image) && context.Ask &&
         context.Ask(MsgNotProgrammedQuestion, MsgNotProgrammedCaption))

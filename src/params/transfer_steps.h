@@ -28,6 +28,8 @@ public:
 // The steps of RefreshAfterRead and RefreshFromFile that are not map work.
 class RefreshSteps : public ProgressSink {
 public:
+    // A full read of the table begins (before its first request).
+    virtual void ReadStarting() {}
     // ShowParameters in its three portions: image to page controls, without running any setter.
     virtual void ShowParametersFirst(const TParameterImage & /*image*/) {}
     virtual void ShowParametersSecond(const TParameterImage & /*image*/) {}

@@ -140,8 +140,6 @@ private:
 } // namespace
 
 void ControllerSession::ReadAllParameters() {
-    if (countFirstReplies_)
-        firstReplies_.Start();
     {
         TransferScope transfer(journal_);
         auto context = TransferContext();
@@ -174,13 +172,14 @@ TReadCheck ControllerSession::ConfirmRead(const TReadScope &scope) {
     return check;
 }
 
-TReadCheck ControllerSession::confirmRead(const TReadScope &scope) {
+TReadCheck ControllerSession::confirmRead(const TReadScope &scope, params::ProgressSink *progress) {
     TReadCheck check;
     firstReplies_.Seal();
     {
         TransferScope transfer(journal_);
-        check = ConfirmControllerRead(
-            TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_, &firstReplies_}, scope);
+        TReadTargets targets{link_, image_, maps_, carData_, serialNumber_, separators_, &firstReplies_};
+        targets.Progress = progress;
+        check = ConfirmControllerRead(targets, scope);
     }
     resetEditHistory();
     return check;
@@ -449,22 +448,14 @@ void ControllerSession::CheckCarData() {
 }
 
 void ControllerSession::confirmFullRead() {
-    // Four parts, one step of the bar each: the parameter table, the maps, the identity and engine
-    // record words, the car texts.
-    const TReadScope scopes[] = {
-        {.Parameters = true, .Maps = false, .RecordWords = false, .CarText = false, .OnlyWords = {}},
-        {.Parameters = false, .Maps = true, .RecordWords = false, .CarText = false, .OnlyWords = {}},
-        {.Parameters = false, .Maps = false, .RecordWords = true, .CarText = false, .OnlyWords = {}},
-        {.Parameters = false, .Maps = false, .RecordWords = false, .CarText = true, .OnlyWords = {}},
-    };
+    // One check of everything the full read filled; the bar counts its items twice.
+    const TReadScope scope{
+        .Parameters = true, .Maps = true, .RecordWords = true, .CarText = true, .OnlyWords = {}};
     display_->ShowStatus(locale::ProductMessageText(locale::ProductMessage::ReadCheckStatus));
     display_->SetProgressPosition(0);
-    display_->SetProgressMaximum(static_cast<int>(std::size(scopes)));
     TUnconfirmedItems unconfirmed;
-    for (const TReadScope &scope : scopes) {
-        unconfirmed.Add(confirmRead(scope));
-        display_->StepProgress();
-    }
+    lastCheck_ = confirmRead(scope, display_);
+    unconfirmed.Add(lastCheck_);
     firstReplies_.Clear();
     // The pages again, from the confirmed values; the set is in place before they are shown.
     const link::TConnectionState &state = link_.State();

@@ -148,17 +148,19 @@ public:
     const std::vector<int> &UnansweredWords() const { return unansweredWords_; }
     // Every item of the last full read that gave no valid reply and kept its earlier value, by name.
     const std::vector<std::string> &UnansweredItems() const { return unansweredItems_; }
-    // Asks every item of the last read again until two clean replies agree (read_check.h).
+    // Asks every item of the last read again until one value leads clearly (read_check.h).
     TReadCheck ConfirmRead(const TReadScope &scope = {});
     // The desktop program: every full read (the read button, the factory reset, a file loaded into
-    // the controller), after its own command sequence, asks every item again until two clean replies
-    // agree, shows the confirmed values, and only then runs the car-data check. What stays
+    // the controller), after its own command sequence, asks every item again until one value leads
+    // clearly, shows the confirmed values, and only then runs the car-data check. What stays
     // unconfirmed is kept until the next full read or file view; screens show no number for it.
     void SetConfirmFullReads(bool on) { confirmFullReads_ = on; }
-    // The clean replies of each full read count as the first of the two agreeing replies its check
-    // needs (link::TFirstReplies): on a clean line the check asks once per item instead of twice.
+    // The clean replies of each full read count for the check that follows it (link::TFirstReplies):
+    // on a clean line the check asks twice per item instead of three times.
     void SetCountFirstReplies(bool on) { countFirstReplies_ = on; }
     const TUnconfirmedItems &Unconfirmed() const { return unconfirmed_; }
+    // The outcome of the desktop's check after the last full read (why items stayed unconfirmed).
+    const TReadCheck &LastCheck() const { return lastCheck_; }
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.
@@ -218,6 +220,12 @@ private:
     void SetProgressPosition(int position) override { display_->SetProgressPosition(position); }
     void StepProgress() override { display_->StepProgress(); }
     void ItemUnanswered(std::string_view item) override { unansweredItems_.emplace_back(item); }
+    // Every full read (the read button, the factory reset, a file load, a restore) keeps its clean
+    // replies for the check that follows it.
+    void ReadStarting() override {
+        if (countFirstReplies_ || confirmFullReads_)
+            firstReplies_.Start();
+    }
     void ShowParametersFirst(const params::TParameterImage &image) override {
         // A new table is being shown (a read or a file): nothing of it is known to be unconfirmed yet.
         unconfirmed_ = {};
@@ -242,7 +250,7 @@ private:
     params::FileStatus loadParameterFile(const std::filesystem::path &file, library::EventKind kind,
                                          const std::string &what);
     // ConfirmRead's check, counting what the first replies kept hold.
-    TReadCheck confirmRead(const TReadScope &scope);
+    TReadCheck confirmRead(const TReadScope &scope, params::ProgressSink *progress = nullptr);
     void observeStored(const link::TStoredWrite &write);
     void resetEditHistory();
     void storeAndWrite(EditTarget target, int index, std::int32_t value);
@@ -268,6 +276,7 @@ private:
     bool countFirstReplies_ = false;
     link::TFirstReplies firstReplies_{link_};
     TUnconfirmedItems unconfirmed_;
+    TReadCheck lastCheck_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
     library::WorkshopRecorder *recorder_ = nullptr;
