@@ -385,6 +385,8 @@ constexpr Row kRows[] = {
     Own(14121, "MsgIncompleteReadText"),
     Own(14122, "MsgIncompleteReadMore"),
     Own(14123, "MsgIncompleteReadAdvice"),
+    Own(14124, "MsgReadCheckFailingLine"),
+    Own(14125, "MsgReadCheckTimedOut"),
     Own(14130, "MsgPrintCannotStart"),
     Own(14140, "MsgConnectionPortClosed"),
     Own(14141, "MsgConnectionNoController"),

@@ -25,6 +25,10 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgIncompleteReadMore", 14122, "... (%1 więcej)"},
     {"MsgIncompleteReadAdvice", 14123,
      "Te pozycje zachowały poprzednie wartości; odczytaj parametry ponownie."},
+    {"MsgReadCheckFailingLine", 14124,
+     "Odpowiedzi sterownika stale nie przechodziły kontroli (zakłócona linia lub kabel): sprawdzanie "
+     "przerwano."},
+    {"MsgReadCheckTimedOut", 14125, "Linia jest zbyt zakłócona: sprawdzanie przerwano po %1 s."},
     {"MsgPrintCannotStart", 14130, "Nie można rozpocząć drukowania."},
     {"MsgConnectionPortClosed", 14140, "%1: port zamknięty"},
     {"MsgConnectionNoController", 14141, "%1: brak sterownika"},

@@ -37,6 +37,8 @@ enum class ProductMessage {
     IncompleteReadText,   // heads the items that kept their values
     IncompleteReadMore,   // %1 how many more items
     IncompleteReadAdvice, // after the items
+    ReadCheckFailingLine, // heads the items when the replies kept failing and the check gave up
+    ReadCheckTimedOut,    // the same when the check ran out of time: %1 the seconds
     PrintCannotStart,
     ConnectionPortClosed,   // %1 the port
     ConnectionNoController, // %1 the port
@@ -203,7 +205,7 @@ enum class ProductMessage {
     WorkshopKindImport,
 };
 
-inline constexpr int ProductMessageCount = 173;
+inline constexpr int ProductMessageCount = 175;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

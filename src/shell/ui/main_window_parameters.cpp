@@ -137,9 +137,17 @@ void MainWindow::showUnansweredItems() {
         names << QString::fromStdString(items[i]);
     if (items.size() > 20)
         names << productText(locale::ProductMessage::IncompleteReadMore).arg(items.size() - 20);
+    // Why the check gave up, when it did before asking every item.
+    const session::TReadCheck &check = session_->LastCheck();
+    QString heading = productText(locale::ProductMessage::IncompleteReadText);
+    if (check.Failing && !check.Silent)
+        heading = productText(locale::ProductMessage::ReadCheckFailingLine) + QStringLiteral("\n") + heading;
+    else if (check.TimedOut && !check.Silent)
+        heading =
+            productText(locale::ProductMessage::ReadCheckTimedOut).arg(session::kCheckTimeLimitMs / 1000) +
+            QStringLiteral("\n") + heading;
     ShowInformation(QStringLiteral("%1\n%2\n\n%3")
-                        .arg(productText(locale::ProductMessage::IncompleteReadText),
-                             names.join(QStringLiteral(", ")),
+                        .arg(heading, names.join(QStringLiteral(", ")),
                              productText(locale::ProductMessage::IncompleteReadAdvice)),
                     productText(locale::ProductMessage::IncompleteReadTitle));
 }

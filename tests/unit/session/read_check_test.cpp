@@ -229,3 +229,19 @@ TEST(UnconfirmedItems, NamedInTheScreensWordsAndTheirControlsShowNoValue) {
     EXPECT_TRUE(items.CarTextConfirmed(12, 12));
     EXPECT_FALSE(items.CarTextConfirmed(12, 13));
 }
+
+TEST(ReadCheck, ALineWhoseRepliesAllFailIsGivenUpAndSaidSo) {
+    // Every reply comes with stray bytes behind it, so none is clean; the check stops after a run of
+    // failed asks instead of trying every item, and names every item.
+    for (const bool desktop : {false, true}) {
+        CheckRig r({.unsolicited = 1.0});
+        r.session.SetCountFirstReplies(true);
+        r.session.SetConfirmFullReads(desktop);
+        r.session.ReadAllParameters();
+        const auto check = desktop ? r.session.LastCheck() : r.session.ConfirmRead();
+        EXPECT_TRUE(check.Failing) << desktop;
+        EXPECT_FALSE(check.Confirmed());
+        EXPECT_LE(check.Asks, 16) << desktop;
+        EXPECT_EQ(r.session.Unconfirmed().Words.size(), desktop ? 64u : 0u);
+    }
+}
