@@ -66,6 +66,14 @@ TEST(ControllerSession, ConnectingReadsTheWholeController) {
     ASSERT_TRUE(result.ReadRequested); // the caller runs the read once it has shown the connection
     s.session.ReadAllParameters();
     EXPECT_TRUE(s.session.Connection().ControllerAnswered);
+    // The port menu records the versions as autodetection does: the identity page (and with it the
+    // report and the workshop library) shows the controller's own, not 0.
+    EXPECT_EQ(s.session.Connection().HardwareVersion, 0x43);
+    EXPECT_EQ(s.session.Connection().SoftwareVersion, 12);
+    EXPECT_EQ(s.session.FactoryTexts(),
+              service::ControllerDataTexts(0x43, 12, s.session.SerialNumber(), s.session.Image()));
+    EXPECT_NE(s.session.FactoryTexts(),
+              service::ControllerDataTexts(0, 0, s.session.SerialNumber(), s.session.Image()));
     s.expectImageMatchesController();
     EXPECT_EQ(s.session.SerialNumber(), s.rig.ctl.memory.records[61]);
     EXPECT_EQ(s.rig.ctl.protocolErrors, 0);
