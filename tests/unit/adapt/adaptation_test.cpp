@@ -3,6 +3,7 @@
 // driving its engine (a whole run, checked in the controller's memory).
 
 #include "adapt/adaptation.h"
+#include "adapt/tick_schedule.h"
 
 #include "live/conversions.h"
 #include "maps/map_tables.h"
@@ -786,12 +787,29 @@ TEST(AdaptationSim, FitterScenarioCompletesAndTheControllerHoldsTheResults) {
     Display display;
     machine.SetDisplay(&display);
 
+    // The terminal tool's loop: each tick comes its step's interval after the one before was due,
+    // whatever the tick's live exchange cost, as the desktop's timers fire.
     auto run = [&] {
         ASSERT_TRUE(machine.StartClick());
-        for (int ticks = 0; ticks < 10000 && machine.Running(); ++ticks) {
-            rig.clock.sleepMs(machine.TimerInterval());
-            machine.Tick();
-        }
+        int ticks = 0, offSchedule = 0;
+        std::int64_t lastStart = -1, lastEnd = 0;
+        int lastInterval = 0;
+        adapt::RunTickLoop(rig.clock, {.IntervalMs = [&] { return lastInterval = machine.TimerInterval(); },
+                                       .Running = [&] { return machine.Running() && ticks < 10000; },
+                                       .Tick =
+                                           [&] {
+                                               const std::int64_t start = rig.clock.nowUs();
+                                               if (lastStart >= 0 &&
+                                                   lastEnd - lastStart < lastInterval * 1000 &&
+                                                   start - lastStart != lastInterval * 1000)
+                                                   ++offSchedule;
+                                               machine.Tick();
+                                               ++ticks;
+                                               lastStart = start;
+                                               lastEnd = rig.clock.nowUs();
+                                               return true;
+                                           }});
+        EXPECT_EQ(offSchedule, 0);
         ASSERT_FALSE(machine.Running()) << "stuck in step " << int(machine.Step());
         EXPECT_EQ(machine.LastEnd(), adapt::TAdaptationEnd::Finished);
         EXPECT_EQ(rig.ctl.protocolErrors, 0);
