@@ -78,7 +78,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
                                                       std::chrono::system_clock::now().time_since_epoch())
                                                       .count());
         if (!csv.Open(*csvPath, header, datalog::TDatalogWriter::Clock::now())) {
-            PrintError(csv.Error());
+            PrintError(csv.Error() + "; nothing was polled");
             return kExitFailure;
         }
     }
@@ -126,7 +126,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
         }
         lastStatus = result.Accepted() ? std::string() : status;
         if (csv.IsOpen() && !csv.Append(result.Outcome, data, settings, begin)) {
-            PrintError(csv.Error());
+            PrintError(csv.Error() + "; the log keeps the rows written before");
             return kExitFailure;
         }
     }

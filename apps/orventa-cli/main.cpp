@@ -5,6 +5,7 @@
 #include "platform/program_version.h"
 #include "text/decimal_separator.h"
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -108,6 +109,9 @@ using Runner = int (*)(const orventa::cli::GlobalOptions &, orventa::cli::Comman
 
 int main(int argc, char **argv) {
     using namespace orventa::cli;
+    // A file size limit (ulimit -f) must not kill the tool in the middle of a write: with the signal
+    // ignored the write fails with EFBIG, and the command says so and leaves the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Output is for logs and scripts as much as for people: one decimal separator, '.'.
     orventa::text::SetProgramDecimalSeparators(orventa::text::DecimalSeparatorsFor('.'));
     GlobalOptions global;

@@ -64,7 +64,11 @@ bool TDatalogWriter::Open(const std::filesystem::path &path, const TDatalogHeade
     start_ = now;
     lastFlush_ = now;
     buffer_ = FormatDatalogHeader(header);
-    return Flush();
+    if (Flush())
+        return true;
+    // Not even the header went in (a full disk, a file size limit): the file just made is no log.
+    std::filesystem::remove(writing_, ec);
+    return false;
 }
 
 bool TDatalogWriter::Append(live::LiveTickOutcome outcome, const live::TLiveData &data,
