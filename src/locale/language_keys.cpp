@@ -387,6 +387,7 @@ constexpr Row kRows[] = {
     Own(14123, "MsgIncompleteReadAdvice"),
     Own(14124, "MsgReadCheckFailingLine"),
     Own(14125, "MsgReadCheckTimedOut"),
+    Own(14126, "MsgReadCheckStopped"),
     Own(14130, "MsgPrintCannotStart"),
     Own(14140, "MsgConnectionPortClosed"),
     Own(14141, "MsgConnectionNoController"),

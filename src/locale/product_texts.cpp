@@ -29,6 +29,7 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
      "Odpowiedzi sterownika stale nie przechodziły kontroli (zakłócona linia lub kabel): sprawdzanie "
      "przerwano."},
     {"MsgReadCheckTimedOut", 14125, "Linia jest zbyt zakłócona: sprawdzanie przerwano po %1 s."},
+    {"MsgReadCheckStopped", 14126, "Sprawdzanie przerwano klawiszem Esc."},
     {"MsgPrintCannotStart", 14130, "Nie można rozpocząć drukowania."},
     {"MsgConnectionPortClosed", 14140, "%1: port zamknięty"},
     {"MsgConnectionNoController", 14141, "%1: brak sterownika"},

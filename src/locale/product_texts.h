@@ -39,6 +39,7 @@ enum class ProductMessage {
     IncompleteReadAdvice, // after the items
     ReadCheckFailingLine, // heads the items when the replies kept failing and the check gave up
     ReadCheckTimedOut,    // the same when the check ran out of time: %1 the seconds
+    ReadCheckStopped,     // the same when the fitter stopped the check with Escape
     PrintCannotStart,
     ConnectionPortClosed,   // %1 the port
     ConnectionNoController, // %1 the port
@@ -205,7 +206,7 @@ enum class ProductMessage {
     WorkshopKindImport,
 };
 
-inline constexpr int ProductMessageCount = 175;
+inline constexpr int ProductMessageCount = 176;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -147,6 +147,12 @@ struct Checker {
             t.Progress->StepProgress();
     }
 
+    bool stopped() {
+        if (!result.Stopped && t.Progress && t.Progress->StopRequested())
+            result.Stopped = true;
+        return result.Stopped;
+    }
+
     // Every item is asked once before any is decided, so that the whole read's replies show whether
     // the line corrupts replies before the lead is chosen; then each is asked until it is decided.
     // True when a value that changes the axis texts was corrected.
@@ -154,13 +160,17 @@ struct Checker {
         if (t.Progress)
             t.Progress->SetProgressMaximum(static_cast<int>(2 * items.size()));
         for (const Item &item : items) {
+            if (stopped())
+                break;
             if (!item.RunsOn)
                 reader.Gather(item.Request, item.Exchange, 2);
             step();
         }
         bool reload = false;
         for (const Item &item : items) {
-            const auto value = reader.Confirm(item.Request, item.Exchange, item.RunsOn);
+            std::optional<std::uint16_t> value;
+            if (!stopped())
+                value = reader.Confirm(item.Request, item.Exchange, item.RunsOn);
             step();
             if (!value) {
                 result.Unconfirmed.push_back(item.Name);

@@ -68,6 +68,8 @@ struct TReadCheck {
     bool Silent = false;
     bool Failing = false;
     bool TimedOut = false;
+    // The fitter stopped the check (Escape); every item not confirmed by then is named.
+    bool Stopped = false;
     int Asks = 0;
 
     bool Confirmed() const { return Unconfirmed.empty(); }

@@ -228,6 +228,7 @@ void MainWindow::buildPages() {
     });
 
     panel_ = new live::ui::StatusPanel(central);
+    transferPump_ = new TransferPump(this);
     connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
@@ -379,9 +380,14 @@ void MainWindow::SetProgressMaximum(int maximum) {
 }
 void MainWindow::SetProgressPosition(int position) {
     panel_->setProgressPosition(position);
+    transferPump_->Pump();
 }
 void MainWindow::StepProgress() {
     panel_->stepProgress();
+    transferPump_->Pump();
+}
+bool MainWindow::StopRequested() {
+    return transferPump_->StopRequested();
 }
 
 void MainWindow::ShowParametersThird(const params::TParameterImage &) {
@@ -406,6 +412,8 @@ void MainWindow::applyLambdaRanges() {
 // ---- Live data ----
 
 void MainWindow::LivePollTick() {
+    // No transfer runs between two ticks: an Escape of the last one is spent.
+    transferPump_->Reset();
     if (replay_->Active())
         return; // a recorded file is shown: the link rests
     const live::LiveTickResult result = session_->LiveTick();

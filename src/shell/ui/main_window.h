@@ -11,6 +11,7 @@
 #include "live/trace_set.h"
 #include "session/controller_session.h"
 #include "shell/ui/page_registry.h"
+#include "shell/ui/transfer_pump.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -230,6 +231,7 @@ private:
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
     void StepProgress() override;
+    bool StopRequested() override;
     void ShowParametersThird(const params::TParameterImage &image) override;
     void MapsChanged() override;
     void SetInjectionBarScale() override;
@@ -260,6 +262,8 @@ private:
     void showLatestFrame();
     live::ui::ReadingsPage *readings_ = nullptr;
     live::ui::StatusPanel *panel_ = nullptr;
+    // Repaints and hears Escape between the exchanges of a long transfer.
+    TransferPump *transferPump_ = nullptr;
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;
     service::ui::InjectorDiagnosticsPage *diagnostics_ = nullptr;
     link::ui::ConnectWindow *connectWindow_ = nullptr;

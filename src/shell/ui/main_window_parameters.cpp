@@ -140,7 +140,9 @@ void MainWindow::showUnansweredItems() {
     // Why the check gave up, when it did before asking every item.
     const session::TReadCheck &check = session_->LastCheck();
     QString heading = productText(locale::ProductMessage::IncompleteReadText);
-    if (check.Failing && !check.Silent)
+    if (check.Stopped)
+        heading = productText(locale::ProductMessage::ReadCheckStopped) + QStringLiteral("\n") + heading;
+    else if (check.Failing && !check.Silent)
         heading = productText(locale::ProductMessage::ReadCheckFailingLine) + QStringLiteral("\n") + heading;
     else if (check.TimedOut && !check.Silent)
         heading =
