@@ -200,8 +200,10 @@ void TConfirmedReader::Gather(std::uint32_t request,
             n += count;
         return n;
     };
-    for (int ask = 0; countedReplies() < replies && ask < replies + 2 && !GaveUp();) {
+    for (int ask = 0, resyncs = 0; countedReplies() < replies && ask < replies + 2 && !GaveUp();) {
         if (link_.ReplyOwed()) {
+            if (resyncs++ == replies + 2)
+                break;
             resync(request);
             continue;
         }
