@@ -79,7 +79,7 @@ bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const se
 bool ReadControllerChecked(CliConnection &connection, session::TReadCheck *check) {
     connection.session().SetCountFirstReplies(true);
     connection.session().ReadAllParameters();
-    std::fprintf(stderr, "  checking every item once more\n");
+    std::fprintf(stderr, "  checking every item: each is asked again until one value leads clearly\n");
     const bool confirmed = ConfirmRead(connection, check);
     if (confirmed) {
         RecordConfirmedRead(connection);
