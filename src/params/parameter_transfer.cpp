@@ -28,7 +28,10 @@ std::vector<int> ReadParameterWords(link::TSerialLink &link, TParameterImage &im
     link.sleeper().sleepMs(20);
     progress.SetProgressMaximum(kParameterWordCount - 1);
     for (int i = 0; i < kParameterWordCount; ++i) {
-        const auto reply = link::ExchangeParameterWord(link, static_cast<std::uint8_t>(i));
+        // Once the fitter has stopped the read, the words left keep their values, unasked.
+        const auto reply = progress.StopRequested()
+                               ? std::nullopt
+                               : link::ExchangeParameterWord(link, static_cast<std::uint8_t>(i));
         progress.SetProgressPosition(i);
         if (reply)
             image[i] = WidenWord(i, *reply);

@@ -422,11 +422,22 @@ TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward
 }
 
 void ControllerSession::ReadFactoryData() {
+    // A read the fitter stopped asks nothing more; the check after it names what is left.
+    if (display_->StopRequested()) {
+        ItemUnanswered("record word 61 (serial number)");
+        display_->ShowFactoryData(factoryTexts_);
+        return;
+    }
     factoryTexts_ = service::ControllerDataRead(link_, serialNumber_, image_);
     display_->ShowFactoryData(factoryTexts_);
 }
 
 void ControllerSession::ReadCarData() {
+    if (display_->StopRequested()) {
+        ItemUnanswered("record words 0..63 (car data)");
+        display_->ShowCarData(carData_);
+        return;
+    }
     // The read bar counts the record words.
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(service::kCarReadWordCount);
@@ -443,7 +454,8 @@ void ControllerSession::CheckCarData() {
     // confirmed saved mark.
     if (confirmFullReads_ && link_.State().PortOpen)
         confirmFullRead();
-    if (service::CarDataNotSaved(carData_))
+    // The question needs the saved mark as the controller holds it, not one left from before.
+    if (service::CarDataNotSaved(carData_) && unconfirmed_.RecordConfirmed(service::kCapacityRecordWord))
         display_->CarDataNotSaved();
 }
 

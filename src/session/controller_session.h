@@ -219,6 +219,7 @@ private:
     void SetProgressMaximum(int maximum) override { display_->SetProgressMaximum(maximum); }
     void SetProgressPosition(int position) override { display_->SetProgressPosition(position); }
     void StepProgress() override { display_->StepProgress(); }
+    bool StopRequested() override { return display_->StopRequested(); }
     void ItemUnanswered(std::string_view item) override { unansweredItems_.emplace_back(item); }
     // Every full read (the read button, the factory reset, a file load, a restore) keeps its clean
     // replies for the check that follows it.

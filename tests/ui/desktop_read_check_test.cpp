@@ -250,8 +250,9 @@ void DesktopReadCheckTest::savingAfterAnUnconfirmedReadAsksFirst() {
     QVERIFY(saved());
 }
 
-// Between the exchanges of a read the window takes its events: Escape stops the check (what is not
-// confirmed by then is named), while no timer fires and no other key reaches a control.
+// Between the exchanges of a read the window takes its events: Escape stops the read and its check
+// (nothing more is asked; what is not confirmed is named), while no timer fires and no other key
+// reaches a control.
 void DesktopReadCheckTest::escapeStopsTheCheckWhileNoTimerFires() {
     WindowRig r;
     r.connectCom1();
@@ -269,7 +270,10 @@ void DesktopReadCheckTest::escapeStopsTheCheckWhileNoTimerFires() {
         field, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
     QCoreApplication::postEvent(&r.window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     r.messages.clear();
+    const std::size_t framesBefore = r.rig.ctl.frameLog.size();
     r.window.ButtonOdczytajParamClick();
+    // The first step of the read took the events: only parameter word 0 was asked.
+    QVERIFY2(r.lettersSince(framesBefore) == "d", r.lettersSince(framesBefore).c_str());
     QCOMPARE(fired, 0);
     QVERIFY2(!field->text().contains(QLatin1Char('7')), qPrintable(field->text())); // the key was dropped
     const auto &check = r.window.Session().LastCheck();
