@@ -32,6 +32,7 @@ service 5
 adapt 7
 report 7
 library 7
+analysis 7
 session 8
 session/ui 8
 link/ui 9
@@ -44,6 +45,7 @@ library/ui 11
 params/ui 11
 adapt/ui 11
 datalog/ui 11
+analysis/ui 11
 report/ui 11
 shell/ui 12
 '

@@ -73,6 +73,8 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
         header.HardwareVersion = connection.identity().hardware;
         header.SoftwareVersion = connection.identity().software;
         header.Words = words;
+        // The map as the controller holds it now, so the drive can be analysed on its own grid.
+        header.Map = ReadDatalogMap(connection.link(), settings);
         header.PeriodMs = static_cast<int>(kLivePeriod.count());
         header.StartedUtc = datalog::UtcTimestamp(std::chrono::duration_cast<std::chrono::seconds>(
                                                       std::chrono::system_clock::now().time_since_epoch())

@@ -23,6 +23,11 @@ std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std:
                                                    datalog::TDecodingWords *words = nullptr);
 
 // "0.025 rpm 800 p 1.20 bar red 45 C gas 20 C l1 0.45 V l2 0.50 V pet 3.20 ms gas 3.84 ms LPG ..."
+// The correction map (axis, cells, bands) and words 1 and 47 (flat correction, map kind) for a
+// datalog header; nothing when the controller sent no axis point.
+std::optional<datalog::TDatalogMap> ReadDatalogMap(link::TSerialLink &link,
+                                                   const live::LiveSettings &settings);
+
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings);
 
 // The full-screen page of `monitor`.

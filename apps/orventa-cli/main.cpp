@@ -40,7 +40,22 @@ Commands:
                            Exits 1 when the words the readings depend on cannot be read, when
                            most polls failed or when the controller fell silent.
   replay FILE              the decoded lines of a datalog, as live printed them
-  datalog-stats FILE       per channel minimum, maximum and mean of a datalog, and the time on gas
+  datalog-stats FILE [FILTERS]
+                           per channel minimum, maximum and mean of a datalog, and the time on
+                           gas; with filters, over the frames that pass them
+  datalog-cells FILE... [--channel NAME] [--min-samples N] [--secp FILE] [--json] [FILTERS]
+                           per cell of the correction map (rows 0..11 by injection time, columns
+                           0..6 by rpm, found as the controller finds them) the frames, seconds,
+                           mean, median, minimum, maximum and standard deviation of a channel (a
+                           datalog column name, or gas_petrol_ratio; default lambda1_v); cells
+                           under N frames are left out. A version 1 datalog takes the map from
+                           --secp FILE or from the controller on --port.
+                           FILTERS: --fuel gas|petrol|any, --steady (rpm and injection time
+                           change at most --steady-rpm N (150) and --steady-ms X (0.5) within
+                           the second before), --after-switch S (not in the first S seconds
+                           after a fuel switch), --reducer-min C, --no-fuel-cut (petrol
+                           injection time not 0), --probe-ok (no fitted lambda probe at 0 V),
+                           --from S / --to S (a stretch of the drive, e.g. between markers)
   monitor                  full-screen live view; q quits
   autodetect [--timeout S] walk COM1 .. COM8 (100 ms steps, as the port search does) until a
                            controller answers; print its port and versions (default 60 s)
@@ -136,6 +151,7 @@ int main(int argc, char **argv) {
         {"monitor", RunMonitor},
         {"replay", RunReplay},
         {"datalog-stats", RunDatalogStats},
+        {"datalog-cells", RunDatalogCells},
         {"autodetect", RunAutodetect},
         {"read-params", RunReadParams},
         {"show", RunShow},

@@ -64,6 +64,24 @@ bool TDatalogWriter::Open(const std::filesystem::path &path, const TDatalogHeade
     start_ = now;
     lastFlush_ = now;
     buffer_ = FormatDatalogHeader(header);
+    lastMap_ = header.Map;
+    return Flush();
+}
+
+bool TDatalogWriter::AppendMap(const TDatalogMap &map, Clock::time_point now) {
+    if (!file_)
+        return false;
+    if (lastMap_ == map)
+        return true;
+    lastMap_ = map;
+    buffer_ += FormatMapLine(Seconds(now), map);
+    return FlushIfDue(now);
+}
+
+bool TDatalogWriter::AppendMarker(std::string_view note, Clock::time_point now) {
+    if (!file_)
+        return false;
+    buffer_ += FormatMarkerLine(Seconds(now), note);
     return Flush();
 }
 

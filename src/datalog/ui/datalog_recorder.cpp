@@ -1,5 +1,6 @@
 #include "datalog/ui/datalog_recorder.h"
 
+#include "analysis/map_axes.h"
 #include "locale/product_texts.h"
 #include "params/parameter_image.h"
 #include "session/controller_session.h"
@@ -140,7 +141,10 @@ bool DatalogRecorder::Start(const QString &path) {
                     .IgnitionType = word(params::word::IgnitionType),
                     .ConfigFlags = word(params::word::ConfigFlags),
                     .Lambda1Type = word(params::word::Lambda1Type),
-                    .Lambda2Type = word(params::word::Lambda2Type)};
+                    .Lambda2Type = word(params::word::Lambda2Type),
+                    .MinReducerTemp = word(params::word::MinReducerTemp),
+                    .PressureOff = word(params::word::PressureOff)};
+    header.Map = analysis::MapOf(image, session_.Maps());
     header.StartedUtc = UtcTimestamp(QDateTime::currentSecsSinceEpoch());
     if (!writer_.Open(file.toStdString(), header, TDatalogWriter::Clock::now())) {
         ShowError(
@@ -186,8 +190,10 @@ void DatalogRecorder::SetBlocked(bool blocked) {
 void DatalogRecorder::Record(const live::LiveTickResult &result) {
     if (!writer_.IsOpen())
         return;
-    if (!writer_.Append(result.Outcome, session_.Live(), session_.LiveSettings(),
-                        TDatalogWriter::Clock::now())) {
+    // A map changed since the last poll (an edit, a file load, the calibration) gets its line first.
+    const auto now = TDatalogWriter::Clock::now();
+    if (!writer_.AppendMap(analysis::MapOf(session_.Image(), session_.Maps()), now) ||
+        !writer_.Append(result.Outcome, session_.Live(), session_.LiveSettings(), now)) {
         fail();
         return;
     }
