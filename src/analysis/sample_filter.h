@@ -17,13 +17,13 @@ inline constexpr double kProbeDropoutVolts = 0.02;
 
 struct TSampleFilter {
     TFuel Fuel = TFuel::Any;
-    std::optional<double> MinReducerTempC;    // reducer at least this warm
-    bool Steady = false;                      // the walker's steady rule holds
-    std::optional<double> AfterSwitchSeconds; // at least this long since the last fuel switch
-    bool NoFuelCut = false;                   // petrol injection time of cylinder 1 not 0
-    bool ProbePlausible = false;              // every fitted probe reads at least kProbeDropoutVolts
-    std::optional<double> FromSeconds;        // inside [From, To] (a marker range)
-    std::optional<double> ToSeconds;
+    std::optional<double> MinReducerTempC = std::nullopt;    // reducer at least this warm
+    bool Steady = false;                                     // the walker's steady rule holds
+    std::optional<double> AfterSwitchSeconds = std::nullopt; // at least this long since the last fuel switch
+    bool NoFuelCut = false;                                  // petrol injection time of cylinder 1 not 0
+    bool ProbePlausible = false;                      // every fitted probe reads at least kProbeDropoutVolts
+    std::optional<double> FromSeconds = std::nullopt; // inside [From, To] (a marker range)
+    std::optional<double> ToSeconds = std::nullopt;
 
     bool Passes(const TDriveSample &sample, const live::LiveSettings &settings) const;
     bool operator==(const TSampleFilter &) const = default;

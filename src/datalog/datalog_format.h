@@ -33,8 +33,9 @@ struct TDecodingWords {
     std::uint32_t Lambda1Type = 0;     // word 55
     std::uint32_t Lambda2Type = 0;     // word 56
     // Version 2: the switch-over thresholds the data is held against.
-    std::optional<std::uint32_t> MinReducerTemp; // word 5, degC signed: no gas below it
-    std::optional<std::uint32_t> PressureOff;    // word 18, pressure units: back to petrol below it
+    std::optional<std::uint32_t> MinReducerTemp = std::nullopt; // word 5, degC signed: no gas below it
+    std::optional<std::uint32_t> PressureOff =
+        std::nullopt; // word 18, pressure units: back to petrol below it
 
     live::LiveSettings Settings() const;
     bool operator==(const TDecodingWords &) const = default;
