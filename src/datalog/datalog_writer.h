@@ -16,6 +16,10 @@
 
 namespace orventa::datalog {
 
+// Appends `line` (a marker line) to the end of a finished datalog: only to an existing regular file
+// that ends in a line end (a file cut off in its last row is left as it is). False with the reason.
+bool AppendMarkerLine(const std::filesystem::path &path, const std::string &line, std::string *error);
+
 class TDatalogWriter {
 public:
     using Clock = std::chrono::steady_clock;

@@ -11,7 +11,9 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -74,8 +76,22 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
         if (Start(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path) && FolderChosen)
             FolderChosen(QFileInfo(path).absolutePath());
     });
+    marker_ = new QAction(window);
+    marker_->setObjectName(QStringLiteral("Znacznik1"));
+    marker_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(marker_, &QAction::triggered, this, [this] { AddMarker(); });
+    AskMarkerNote = [this]() -> std::optional<QString> {
+        bool ok = false;
+        const QString note = QInputDialog::getText(window_, text(locale::ProductMessage::DatalogMarker),
+                                                   text(locale::ProductMessage::DatalogMarkerNote),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return note;
+    };
     menu->addAction(record_);
     menu->addAction(recordAs_);
+    menu->addAction(marker_);
     toolBar->addAction(record_);
 
     state_ = new QLabel(window);
@@ -100,7 +116,34 @@ bool DatalogRecorder::event(QEvent *event) {
     return QObject::event(event);
 }
 
+bool DatalogRecorder::AddMarker() {
+    if (!Recording() && !(blocked_ && MarkReplay))
+        return false;
+    // The moment is the key's; the note may take its time (the recording goes on meanwhile).
+    const auto at = TDatalogWriter::Clock::now();
+    const std::optional<QString> note = AskMarkerNote ? AskMarkerNote() : QString();
+    if (!note)
+        return false;
+    if (Recording()) {
+        if (!writer_.AppendMarker(note->toStdString(), at)) {
+            fail();
+            return false;
+        }
+        window_->statusBar()->showMessage(text(locale::ProductMessage::DatalogMarkerAdded)
+                                              .arg(QString::number(writer_.Seconds(at), 'f', 1)),
+                                          3000);
+        return true;
+    }
+    const QString error = MarkReplay(*note);
+    if (!error.isEmpty()) {
+        ShowError(text(locale::ProductMessage::DatalogMarkerFailed).arg(error));
+        return false;
+    }
+    return true;
+}
+
 void DatalogRecorder::retranslate() {
+    marker_->setText(text(locale::ProductMessage::DatalogMarker));
     record_->setIconText(text(locale::ProductMessage::DatalogRecordShort));
     record_->setToolTip(text(locale::ProductMessage::DatalogRecordTip));
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -40,6 +41,10 @@ public:
     // folder otherwise. FolderChosen hears the folder of every file chosen there.
     QString LastFolder;
     std::function<void(const QString &folder)> FolderChosen;
+    // The note of a marker, asked after the moment is taken; nothing is Cancel.
+    std::function<std::optional<QString>()> AskMarkerNote;
+    // While a file is replayed, a marker goes to it: true when it was added, else the reason.
+    std::function<QString(const QString &note)> MarkReplay;
     // Failures (the folder or file cannot be written, the disk filled up).
     std::function<void(const QString &text)> ShowError;
 
@@ -53,6 +58,9 @@ public:
     bool Start(const QString &path = QString());
     // Finishes the file; says so in the status bar.
     void Stop();
+    // A marker at this moment ("Znacznik", Ctrl+M) with a note asked for: into the recording, or into
+    // the file replayed. False (and ShowError) when neither is going on or the file cannot take it.
+    bool AddMarker();
     // Replay owns the display meanwhile: no recording can start.
     void SetBlocked(bool blocked);
 
@@ -74,6 +82,7 @@ private:
     TDatalogWriter writer_;
     QAction *record_ = nullptr;
     QAction *recordAs_ = nullptr;
+    QAction *marker_ = nullptr;
     QLabel *state_ = nullptr;
     QTimer flushTimer_;
     long long shownSeconds_ = -1;

@@ -1,5 +1,7 @@
 #include "datalog/ui/replay_controller.h"
 
+#include "datalog/datalog_writer.h"
+
 #include "locale/product_texts.h"
 #include "session/controller_session.h"
 
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
+#include <cmath>
 
 namespace orventa::datalog::ui {
 
@@ -98,6 +102,14 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     time_ = new QLabel(row);
     time_->setObjectName(QStringLiteral("LabelReplayTime"));
     layout->addWidget(time_);
+    goTo_ = new QLineEdit(row);
+    goTo_->setObjectName(QStringLiteral("EditReplayGoTo"));
+    goTo_->setMaximumWidth(70);
+    goToLabel_ = new QLabel(text(locale::ProductMessage::ReplayGoTo), row);
+    goToLabel_->setObjectName(QStringLiteral("LabelReplayGoTo"));
+    goToLabel_->setBuddy(goTo_);
+    layout->addWidget(goToLabel_);
+    layout->addWidget(goTo_);
     auto *speedLabel = new QLabel(QStringLiteral("Prędkość:"), row);
     speedLabel->setObjectName(QStringLiteral("LabelReplaySpeed"));
     speed_ = new QComboBox(row);
@@ -117,7 +129,25 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     connect(pause_, &QPushButton::clicked, this, &ReplayController::Pause);
     connect(step_, &QPushButton::clicked, this, &ReplayController::Step);
     connect(closeButton, &QPushButton::clicked, this, &ReplayController::Close);
-    connect(position_, &QSlider::valueChanged, this, &ReplayController::Seek);
+    connect(position_, &QSlider::valueChanged, this, [this](int second) { SeekSeconds(second); });
+    connect(goTo_, &QLineEdit::returnPressed, this, [this] {
+        // Seconds, or minutes and seconds ("12:30"), with either decimal separator.
+        QString t = goTo_->text().trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        double seconds = 0;
+        bool ok = true;
+        for (const QString &part : t.split(QLatin1Char(':'))) {
+            bool partOk = false;
+            const double v = part.toDouble(&partOk);
+            ok = ok && partOk && std::isfinite(v) && v >= 0;
+            seconds = seconds * 60 + v;
+        }
+        if (!ok || t.isEmpty()) {
+            ShowError(text(locale::ProductMessage::AnalysisGoToBad).arg(goTo_->text()));
+            return;
+        }
+        SeekSeconds(seconds);
+    });
     connect(speed_, &QComboBox::currentIndexChanged, this,
             [this](int index) { SetSpeed(speed_->itemData(index).toDouble()); });
 
@@ -169,7 +199,11 @@ bool ReplayController::Open(const QString &path) {
                                 .arg(QString::fromStdString(h.StartedUtc), cut));
     {
         const QSignalBlocker block(position_);
-        position_->setRange(0, std::max<int>(0, static_cast<int>(replay_->FrameCount()) - 1));
+        // One step of the slider is one second of drive, whatever the file's length; the keys move
+        // by a second, Page Up and Down by a minute, the step button by one frame.
+        position_->setRange(0, static_cast<int>(std::ceil(replay_->DurationSeconds())));
+        position_->setSingleStep(1);
+        position_->setPageStep(60);
         position_->setValue(0);
     }
     SetSpeed(speed_->currentData().toDouble());
@@ -236,6 +270,29 @@ void ReplayController::Seek(int frame) {
     showState();
 }
 
+void ReplayController::SeekSeconds(double seconds) {
+    if (!Active() || replay_->FrameCount() == 0)
+        return;
+    const std::size_t frame = replay_->FrameAt(seconds);
+    if (static_cast<long long>(frame) == replay_->Position()) {
+        showState();
+        return;
+    }
+    Seek(static_cast<int>(frame));
+}
+
+QString ReplayController::AddMarker(const QString &note) {
+    if (!Active())
+        return QString();
+    const double seconds = replay_->Position() >= 0
+                               ? replay_->Frame(static_cast<std::size_t>(replay_->Position())).Seconds
+                               : 0.0;
+    std::string error;
+    if (!AppendMarkerLine(file_.toStdString(), FormatMarkerLine(seconds, note.toStdString()), &error))
+        return QString::fromStdString(error);
+    return QString();
+}
+
 bool ReplayController::SetSpeed(double speed) {
     if (!Active())
         return false;
@@ -276,7 +333,9 @@ void ReplayController::showState() {
     const long long position = replay_->Position();
     {
         const QSignalBlocker block(position_);
-        position_->setValue(static_cast<int>(std::max(0LL, position)));
+        // The second the frame lies in; the last frame stands at the slider's end.
+        position_->setValue(replay_->AtEnd() ? position_->maximum()
+                                             : static_cast<int>(std::floor(replay_->PositionSeconds())));
     }
     time_->setText(QStringLiteral("%1 / %2 s (%3 / %4)")
                        .arg(seconds(replay_->PositionSeconds()), seconds(replay_->DurationSeconds()))

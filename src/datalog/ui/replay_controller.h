@@ -1,6 +1,7 @@
 #pragma once
 // Replaying a datalog in the desktop program: "Odtwórz datalog..." opens a file, and a bar at the
-// bottom of the window plays, pauses, steps, seeks and sets the speed (0.25x to 8x). Each frame
+// bottom of the window plays, pauses, steps, seeks (a slider in steps of one second of drive at any
+// length, and a go-to-time field) and sets the speed (0.25x to 64x). Each frame
 // goes the way a live frame goes: its words become the session's live words, the map point moves,
 // and the window's display update shows the dashboard, the status panel and the traces. The link
 // is left alone meanwhile (the window stops its poll and the controls that talk to the controller
@@ -68,6 +69,10 @@ public:
     void Pause();
     void Step();
     void Seek(int frame);
+    // The frame at `seconds` from the first one.
+    void SeekSeconds(double seconds);
+    // A "# marker" line at the frame shown, appended to the file; empty when done, else the reason.
+    QString AddMarker(const QString &note);
     bool SetSpeed(double speed);
     // One tick of the play timer with `elapsedMs` of wall time (tests drive it directly).
     void Advance(double elapsedMs);
@@ -107,7 +112,9 @@ private:
     QPushButton *play_ = nullptr;
     QPushButton *pause_ = nullptr;
     QPushButton *step_ = nullptr;
-    QSlider *position_ = nullptr;
+    QSlider *position_ = nullptr; // whole seconds of drive; the keys step by one
+    class QLineEdit *goTo_ = nullptr;
+    QLabel *goToLabel_ = nullptr;
     QComboBox *speed_ = nullptr;
     QLabel *time_ = nullptr;
 };
