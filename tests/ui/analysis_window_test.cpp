@@ -206,7 +206,16 @@ void AnalysisWindowTest::replayGoesToATimeAndPlaysAt64x() {
     replay->Play();
     replay->Advance(100); // 6.4 s of drive
     QCOMPARE(replay->Replay()->PositionSeconds(), 68.9);
+    replay->Pause();
+    // A marker while replaying goes to the file and is named in the bar.
+    QVERIFY(replay->AddMarker(QStringLiteral("after the bend")).isEmpty());
+    const QString bar = r.window.findChild<QLabel *>(QStringLiteral("LabelReplayTime"))->text();
+    QVERIFY2(bar.contains(QStringLiteral("after the bend")), qPrintable(bar));
     replay->Close();
+    const dl::TDatalogReadResult read = dl::ReadDatalogFile(path.toStdString());
+    QVERIFY(read.Ok());
+    QCOMPARE(read.Log->Markers.size(), std::size_t(3));
+    QCOMPARE(read.Log->Markers[2].Seconds, 68.9);
 }
 
 void AnalysisWindowTest::screenshots() {

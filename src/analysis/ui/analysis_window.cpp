@@ -412,6 +412,19 @@ AnalysisWindow::AnalysisWindow(const session::ControllerSession &session, QWidge
         }
         plot_->GoTo(seconds);
     });
+    // The cell of the engine's present moment, live or replayed, is outlined as it moves; a click
+    // in the time plots outlines the cursor's.
+    follow_.setInterval(250);
+    connect(&follow_, &QTimer::timeout, this, [this] {
+        const maps::TCurrentMapPoint &p = session_.Maps().CurrentPoint;
+        const TCell cell{p.Row - 1, p.Column - 1};
+        if (followed_ && *followed_ == cell)
+            return;
+        followed_ = cell;
+        if (isVisible())
+            grid_->SetOutlined(cell);
+    });
+    follow_.start();
     showResults();
 }
 

@@ -101,6 +101,8 @@ private:
     std::unique_ptr<TCellTable> table_;
     std::unique_ptr<TDriveViews> views_;
     double longestStepMs_ = 0;
+    QTimer follow_;
+    std::optional<TCell> followed_;
     QStringList notes_;
 
     // Controls.

@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 namespace orventa::datalog::ui {
@@ -170,6 +171,7 @@ bool ReplayController::Open(const QString &path) {
     }
     if (Active())
         Close();
+    markers_ = read.Log->Markers;
     replay_ = std::make_unique<TReplay>(std::move(*read.Log));
     file_ = path;
 
@@ -290,6 +292,10 @@ QString ReplayController::AddMarker(const QString &note) {
     std::string error;
     if (!AppendMarkerLine(file_.toStdString(), FormatMarkerLine(seconds, note.toStdString()), &error))
         return QString::fromStdString(error);
+    markers_.push_back({seconds, MarkerNote(note.toStdString())});
+    std::stable_sort(markers_.begin(), markers_.end(),
+                     [](const TDatalogMarker &a, const TDatalogMarker &b) { return a.Seconds < b.Seconds; });
+    showState();
     return QString();
 }
 
@@ -337,10 +343,22 @@ void ReplayController::showState() {
         position_->setValue(replay_->AtEnd() ? position_->maximum()
                                              : static_cast<int>(std::floor(replay_->PositionSeconds())));
     }
-    time_->setText(QStringLiteral("%1 / %2 s (%3 / %4)")
+    // A marker passed in the last three seconds of drive is named beside the time.
+    QString marker;
+    if (position >= 0) {
+        const double now = replay_->Frame(static_cast<std::size_t>(position)).Seconds;
+        for (const TDatalogMarker &m : markers_)
+            if (m.Seconds <= now + 1e-9 && m.Seconds > now - 3.0)
+                marker = QStringLiteral("  | ") +
+                         text(locale::ProductMessage::DatalogMarkerAdded)
+                             .arg(seconds(m.Seconds - replay_->Frame(0).Seconds)) +
+                         (m.Note.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(m.Note));
+    }
+    time_->setText(QStringLiteral("%1 / %2 s (%3 / %4)%5")
                        .arg(seconds(replay_->PositionSeconds()), seconds(replay_->DurationSeconds()))
                        .arg(position + 1)
-                       .arg(replay_->FrameCount()));
+                       .arg(replay_->FrameCount())
+                       .arg(marker));
     play_->setEnabled(!replay_->Playing() && replay_->FrameCount() > 0);
     pause_->setEnabled(replay_->Playing());
     step_->setEnabled(!replay_->AtEnd());

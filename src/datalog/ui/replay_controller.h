@@ -96,6 +96,7 @@ private:
     std::function<void()> showFrame_;
     QString workingFolder_;
     std::unique_ptr<TReplay> replay_;
+    std::vector<TDatalogMarker> markers_; // the file's, and those added while it is shown
     QString file_;
 
     // What the replay covers up, put back when it closes.

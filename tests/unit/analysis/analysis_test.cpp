@@ -5,6 +5,7 @@
 // held against the map grid's own rule.
 
 #include "analysis/cell_stats.h"
+#include "analysis/drive_views.h"
 #include "analysis/filtered_stats.h"
 #include "datalog/datalog_writer.h"
 #include "live/conversions.h"
@@ -419,6 +420,39 @@ TEST(DriveCells, FilteredStatisticsCountOnlyTheFramesThatPass) {
         expectNear(all.Channels[k].Mean, whole.Channels[k].Mean, all.Channels[k].Name);
     }
     expectNear(all.SecondsOnGas, whole.SecondsOnGas, "seconds on gas");
+}
+
+TEST(DriveViews, WarningsNameTheirCellAndFirstMomentAndTheViewsCountWhatPassed) {
+    TempDir dir;
+    const std::vector<Poll> polls = generateDrive();
+    const datalog::TDatalogReadResult read = datalog::ReadDatalogFile(writeDrive(dir.path, polls));
+    ASSERT_TRUE(read.Ok());
+    // From 10 s the engine runs on gas with the reducer at 30 C, under the switch-over value of 35
+    // until 15 s; the gas pressure stays above the switch-off threshold; no load is high.
+    std::size_t cold = 0, gasFrames = 0;
+    for (const Poll &p : polls)
+        if (p.Outcome == O::Accepted && p.Data.OnGas()) {
+            ++gasFrames;
+            cold += p.Data.ReducerTempC() < 35;
+        }
+    TDriveViewsRequest request;
+    request.Filter.Fuel = TFuel::Gas;
+    TDriveViewsBuilder builder(*read.Log, request);
+    while (builder.Step(500)) {
+    }
+    const TDriveViews views = builder.Result();
+    ASSERT_EQ(views.Warnings.size(), 1u);
+    const TCellWarning &w = views.Warnings[0];
+    EXPECT_EQ(w.Kind, TWarningKind::ColdReducer);
+    EXPECT_EQ(w.Cell, (TCell{2, 1})); // 3.5 ms, 2000 rpm
+    EXPECT_DOUBLE_EQ(w.FirstSeconds, 10.0);
+    EXPECT_EQ(w.Frames, cold);
+    EXPECT_EQ(w.Extreme, 30);
+    EXPECT_EQ(w.Threshold, 35);
+    EXPECT_EQ(views.Histogram.Total, gasFrames);
+    EXPECT_EQ(views.Scatter.size(), gasFrames); // under the limit every frame is a point
+    for (const TScatterPoint &p : views.Scatter)
+        EXPECT_EQ(p.Colour, 1.0f); // by fuel: all on gas
 }
 
 TEST(MapAxes, AMomentFallsInTheCellTheMapGridHighlights) {
