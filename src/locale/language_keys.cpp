@@ -441,6 +441,8 @@ constexpr Row kRows[] = {
     Own(14757, "MsgDatalogMarkerFailed"),
     Own(14758, "MsgDatalogMarkerAdded"),
     Own(14759, "MsgReplayGoTo"),
+    Own(14760, "MsgDatalogAuto"),
+    Own(14761, "MsgDatalogAutoDelay"),
     Own(14120, "MsgIncompleteReadTitle"),
     Own(14121, "MsgIncompleteReadText"),
     Own(14122, "MsgIncompleteReadMore"),

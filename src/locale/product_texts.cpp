@@ -87,6 +87,8 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgDatalogMarkerFailed", 14757, "Nie można dodać znacznika: %1"},
     {"MsgDatalogMarkerAdded", 14758, "Znacznik przy %1 s"},
     {"MsgReplayGoTo", 14759, "Idź do (s):"},
+    {"MsgDatalogAuto", 14760, "Nagrywaj automatycznie, gdy silnik pracuje..."},
+    {"MsgDatalogAutoDelay", 14761, "Zatrzymaj nagrywanie tyle sekund po zgaszeniu silnika:"},
     {"MsgIncompleteReadTitle", 14120, "Odczyt niepełny"},
     {"MsgIncompleteReadText", 14121, "Sterownik nie odpowiedział przy odczycie:"},
     {"MsgIncompleteReadMore", 14122, "... (%1 więcej)"},

@@ -93,6 +93,8 @@ enum class ProductMessage {
     DatalogMarkerFailed,
     DatalogMarkerAdded,
     ReplayGoTo,
+    DatalogAuto,
+    DatalogAutoDelay,
     IncompleteReadTitle,
     IncompleteReadText,   // heads the items that kept their values
     IncompleteReadMore,   // %1 how many more items
@@ -263,7 +265,7 @@ enum class ProductMessage {
     WorkshopKindImport,
 };
 
-inline constexpr int ProductMessageCount = 233;
+inline constexpr int ProductMessageCount = 235;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -115,6 +115,22 @@ void AnalysisWindowTest::aRecordingCarriesTheMapAndAMarker() {
         map = an::MapOf(r.window.Session().Image(), r.window.Session().Maps());
         file = recorder->FilePath();
         r.window.MenuItem("NagrywajDatalog1")->trigger();
+        QVERIFY(!recorder->Recording());
+
+        // Smart recording: switched on from the menu with its stop time, it starts at the first
+        // frame of the running engine.
+        recorder->AskAutoStopSeconds = [](int current) {
+            [&] { QCOMPARE(current, 30); }();
+            return std::optional<int>(12);
+        };
+        r.window.MenuItem("NagrywajAutomatycznie1")->trigger();
+        QVERIFY(recorder->AutoRecord());
+        r.poll(3);
+        QVERIFY(recorder->Recording());
+        QVERIFY(recorder->FilePath() != file);
+        r.window.MenuItem("NagrywajAutomatycznie1")->trigger();
+        QVERIFY(!recorder->AutoRecord());
+        r.window.MenuItem("NagrywajDatalog1")->trigger();
     }
     const dl::TDatalogReadResult read = dl::ReadDatalogFile(file.toStdString());
     QVERIFY2(read.Ok(), read.Error.Text().c_str());

@@ -89,8 +89,33 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
             return std::nullopt;
         return note;
     };
+    auto_ = new QAction(window);
+    auto_->setObjectName(QStringLiteral("NagrywajAutomatycznie1"));
+    auto_->setCheckable(true);
+    AskAutoStopSeconds = [this](int current) -> std::optional<int> {
+        bool ok = false;
+        const int seconds =
+            QInputDialog::getInt(window_, text(locale::ProductMessage::DatalogTitle),
+                                 text(locale::ProductMessage::DatalogAutoDelay), current, 1, 3600, 1, &ok);
+        if (!ok)
+            return std::nullopt;
+        return seconds;
+    };
+    connect(auto_, &QAction::triggered, this, [this](bool on) {
+        if (!on) {
+            SetAutoRecord(false);
+            return;
+        }
+        const auto seconds = AskAutoStopSeconds ? AskAutoStopSeconds(autoStopSeconds_) : autoStopSeconds_;
+        if (!seconds) {
+            auto_->setChecked(false);
+            return;
+        }
+        SetAutoRecord(true, *seconds);
+    });
     menu->addAction(record_);
     menu->addAction(recordAs_);
+    menu->addAction(auto_);
     menu->addAction(marker_);
     toolBar->addAction(record_);
 
@@ -114,6 +139,16 @@ bool DatalogRecorder::event(QEvent *event) {
         showState();
     }
     return QObject::event(event);
+}
+
+void DatalogRecorder::SetAutoRecord(bool on, double stopAfterSeconds) {
+    if (on) {
+        autoStopSeconds_ = static_cast<int>(stopAfterSeconds);
+        autoRule_.emplace(stopAfterSeconds);
+    } else {
+        autoRule_.reset();
+    }
+    auto_->setChecked(on);
 }
 
 bool DatalogRecorder::AddMarker() {
@@ -144,6 +179,7 @@ bool DatalogRecorder::AddMarker() {
 
 void DatalogRecorder::retranslate() {
     marker_->setText(text(locale::ProductMessage::DatalogMarker));
+    auto_->setText(text(locale::ProductMessage::DatalogAuto));
     record_->setIconText(text(locale::ProductMessage::DatalogRecordShort));
     record_->setToolTip(text(locale::ProductMessage::DatalogRecordTip));
 }
@@ -172,6 +208,10 @@ bool DatalogRecorder::Start(const QString &path) {
         }
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         file = QDir(LogFolder()).filePath(QStringLiteral("datalog_%1.csv").arg(stamp));
+        // Two recordings in one second (a smart recording right after another) never share a
+        // name: the older file would be replaced.
+        for (int n = 2; QFileInfo::exists(file) && n < 1000; ++n)
+            file = QDir(LogFolder()).filePath(QStringLiteral("datalog_%1_%2.csv").arg(stamp).arg(n));
     }
     const link::TConnectionState &state = session_.Connection();
     TDatalogHeader header;
@@ -231,6 +271,25 @@ void DatalogRecorder::SetBlocked(bool blocked) {
 }
 
 void DatalogRecorder::Record(const live::LiveTickResult &result) {
+    if (autoRule_ && !blocked_) {
+        const bool runs = result.Outcome == live::LiveTickOutcome::Accepted &&
+                          session_.Live().Rpm(session_.LiveSettings()) > 0;
+        const double now =
+            std::chrono::duration<double>(TDatalogWriter::Clock::now().time_since_epoch()).count();
+        switch (autoRule_->Poll(now, runs, Recording())) {
+        case TAutoRecordRule::Action::Start:
+            if (!Start()) {
+                SetAutoRecord(false); // a failure is reported once, not at every poll
+                return;
+            }
+            break;
+        case TAutoRecordRule::Action::Stop:
+            Stop();
+            return;
+        case TAutoRecordRule::Action::None:
+            break;
+        }
+    }
     if (!writer_.IsOpen())
         return;
     // A map changed since the last poll (an edit, a file load, the calibration) gets its line first.

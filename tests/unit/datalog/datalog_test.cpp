@@ -3,6 +3,7 @@
 // its line number, one cut off in its last line keeps its whole rows; statistics and replay
 // positions over a small drive.
 
+#include "datalog/auto_record.h"
 #include "datalog/datalog_reader.h"
 #include "datalog/datalog_stats.h"
 #include "datalog/datalog_writer.h"
@@ -571,6 +572,38 @@ TEST(Replay, PlaysAtTheChosenSpeedStepsSeeksAndStopsAtTheEnd) {
     EXPECT_EQ(replay.FrameAt(0.026), 1u); // the frame at 0.05 s
     EXPECT_EQ(replay.FrameAt(0.5), 19u);
     EXPECT_EQ(replay.FrameAt(99), 39u);
+}
+
+TEST(AutoRecord, StartsWhenTheEngineRunsAndStopsASetTimeAfterItStands) {
+    using A = TAutoRecordRule::Action;
+    TAutoRecordRule rule(30);
+    bool recording = false;
+    const struct {
+        double t;
+        bool runs;
+        A expected;
+    } polls[] = {
+        {0.0, false, A::None},  // ignition on, engine still
+        {1.0, true, A::Start},  // started
+        {2.0, true, A::None},   // runs on
+        {3.0, false, A::None},  // stalled ...
+        {20.0, false, A::None}, // ... for 17 s
+        {21.0, true, A::None},  // runs again: the stop time starts over when it stands next
+        {22.0, false, A::None}, {50.9, false, A::None}, {51.0, false, A::Stop}, // 30 s after it last ran
+        {53.0, false, A::None}, {60.0, true, A::Start},                         // a new recording
+    };
+    for (const auto &p : polls) {
+        EXPECT_EQ(rule.Poll(p.t, p.runs, recording), p.expected) << p.t;
+        if (p.expected == A::Start)
+            recording = true;
+        if (p.expected == A::Stop)
+            recording = false;
+    }
+    // A recording the fitter started by hand with the engine off stops after the set time too.
+    TAutoRecordRule manual(5);
+    EXPECT_EQ(manual.Poll(0, false, true), A::None);
+    EXPECT_EQ(manual.Poll(4.9, false, true), A::None);
+    EXPECT_EQ(manual.Poll(5, false, true), A::Stop);
 }
 
 } // namespace
