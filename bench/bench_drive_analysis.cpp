@@ -8,6 +8,7 @@
 
 #include "analysis/cell_stats.h"
 #include "datalog/datalog_reader.h"
+#include "drive_generator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,77 +25,6 @@ namespace {
 using namespace orventa;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-datalog::TDatalogHeader header() {
-    datalog::TDatalogHeader h;
-    h.Port = "COM1";
-    h.HardwareVersion = 3;
-    h.SoftwareVersion = 17;
-    h.Words = {.MaxGasInjection = 4608,
-               .IgnitionType = 1,
-               .ConfigFlags = 0,
-               .Lambda1Type = 1,
-               .Lambda2Type = 1,
-               .MinReducerTemp = 35,
-               .PressureOff = 600};
-    h.StartedUtc = datalog::UtcTimestamp(1'800'000'000);
-    datalog::TDatalogMap map;
-    const std::uint32_t axis[17] = {13824, 6912, 4608, 3456, 2764, 2304, 345,  691, 921,
-                                    1152,  1382, 1843, 2304, 2764, 3456, 4147, 4608};
-    for (std::size_t k = 0; k < 17; ++k)
-        map.Axis[k] = axis[k];
-    map.Cells.fill(115);
-    map.Bands.fill(115);
-    map.Kind = 1;
-    map.Word1 = 100;
-    h.Map = map;
-    return h;
-}
-
-// A drive: speed and load wander, the fuel switches now and then, a probe swings.
-live::TLiveData frame(std::uint32_t i) {
-    live::TLiveData d;
-    const std::uint32_t phase = i % 4000;
-    const std::uint32_t load = 700 + (phase * 3) % 1500;
-    for (int c = 0; c < 4; ++c) {
-        d.Words[static_cast<std::size_t>(c)] = load + static_cast<std::uint32_t>(c) + i % 7;
-        d.Words[static_cast<std::size_t>(6 + c)] = (load * 6) / 5 + static_cast<std::uint32_t>(c);
-    }
-    d.Words[live::kWordRpmPeriod] = 2200 + (phase * 7) % 9000;
-    d.Words[live::kWordReducerTemp] = 20 + std::min<std::uint32_t>(i / 2400, 60);
-    d.Words[live::kWordGasTemp] = 18;
-    d.Words[live::kWordFuelState] = (i / 20000) % 5 != 0 ? 1 : 0;
-    d.Words[live::kWordTankLevel] = 3;
-    d.Words[live::kWordPressure] = 1100 + i % 90;
-    d.Words[live::kWordLambda1] = 100 + (i * 37) % 800;
-    d.Words[live::kWordLambda2] = 100 + (i * 53) % 800;
-    d.Words[live::kWordCurrentErrors] = 0;
-    d.Words[live::kWordInjectorMask] = 0;
-    return d;
-}
-
-fs::path generate(int hours) {
-    const fs::path file =
-        fs::temp_directory_path() / ("orventa_bench_drive_" + std::to_string(hours) + "h.csv");
-    std::FILE *out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return {};
-    const datalog::TDatalogHeader h = header();
-    const live::LiveSettings settings = h.Words.Settings();
-    std::string text = datalog::FormatDatalogHeader(h);
-    const std::uint32_t polls = static_cast<std::uint32_t>(hours) * 3600u * 40u;
-    for (std::uint32_t i = 0; i < polls; ++i) {
-        const auto outcome = i % 211 == 3 ? live::LiveTickOutcome::Rejected : live::LiveTickOutcome::Accepted;
-        datalog::AppendDatalogRow(text, i + 1, outcome, static_cast<double>(i) * 0.025, frame(i), settings);
-        if (text.size() > (1u << 20)) {
-            std::fwrite(text.data(), 1, text.size(), out);
-            text.clear();
-        }
-    }
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fclose(out);
-    return file;
-}
 
 long statusKiB(const char *field) {
     std::ifstream in("/proc/self/status");
@@ -162,7 +92,7 @@ Figures measure(const fs::path &file) {
 
 void BM_ReadAndAnalyseDrive(benchmark::State &state) {
     const int hours = static_cast<int>(state.range(0));
-    const fs::path file = generate(hours);
+    const fs::path file = bench::GenerateDrive(hours);
     if (file.empty()) {
         state.SkipWithError("cannot write the drive");
         return;

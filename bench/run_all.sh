@@ -9,7 +9,9 @@
 # against orventa-sim --baud-timing on the readings, the oscilloscope and a page without live
 # displays, with the window minimised (readings page current), and on its built-in simulator
 # (--simulate); the window shown after the splash wait;
-# the confirmed parameter read against its wire floor.
+# the confirmed parameter read against its wire floor; the workshop library; a 3-hour and a 12-hour
+# datalog read and analysed (time, peak memory against the file, longest step) and opened in the
+# drive-analysis window (its longest freeze).
 #
 # BUILD_DIR=<dir> uses an already configured build directory instead of the preset's;
 # SECONDS_MEASURED (10) and RUNS (5) set the length of the window runs and the start-ups.
@@ -23,7 +25,8 @@ else
     build=$root/build/release
     (cd "$root" && cmake --preset release -DORVENTA_BUILD_UI=ON -DORVENTA_BUILD_BENCH=ON >/dev/null)
 fi
-cmake --build "$build" --target orventa orventa-cli orventa-sim bench_display_update bench_library -j"${JOBS:-2}" >/dev/null
+cmake --build "$build" --target orventa orventa-cli orventa-sim bench_display_update bench_library \
+    bench_drive_analysis bench_analysis_window -j"${JOBS:-2}" >/dev/null
 export BUILD_DIR=$build
 app=$build/apps/orventa/orventa
 cli=$build/apps/orventa-cli/orventa-cli
@@ -103,6 +106,29 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 PY
 while IFS=$'\t' read -r label value goal; do
     figure "$label" "$value" "$goal" ms
+done <"$cpu_file"
+
+echo "== drive analysis: 3-hour and 12-hour datalogs (generated first)"
+drive_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-drive.XXXXXX.json")
+window_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-window.XXXXXX.json")
+trap 'rm -f "$out" "$FIGURES_FILE" "$cpu_file" "$lib_out" "$drive_out" "$window_out"' EXIT
+"$build/bench/bench_drive_analysis" --benchmark_out="$drive_out" --benchmark_out_format=json >/dev/null 2>&1 || true
+"$build/bench/bench_analysis_window" --benchmark_out="$window_out" --benchmark_out_format=json >/dev/null 2>&1 || true
+python3 - "$drive_out" "$window_out" >"$cpu_file" <<'PY'
+import json, sys
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        hours = b["name"].split("/")[1]
+        if "analysis_ratio" in b:
+            if hours == "3":  # the time goal is the 3-hour log's
+                print(f"drive {hours} h: read and analysed\t{b['read_s'] + b['analyse_s']}\t1\ts")
+            print(f"drive {hours} h: reader's peak memory / file\t{b['peak_MiB'] / b['file_MiB']}\t0.3\tx")
+            print(f"drive {hours} h: longest step\t{b['longest_step_ms']}\t100\tms")
+        if "longest_freeze_ms" in b:
+            print(f"drive {hours} h: window's longest freeze\t{b['longest_freeze_ms']}\t100\tms")
+PY
+while IFS=$'\t' read -r label value goal unit; do
+    figure "$label" "$value" "$goal" "$unit"
 done <"$cpu_file"
 
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
