@@ -34,8 +34,8 @@ namespace {
 
 // A 90-second drive: petrol, then gas from 20 s, engine speed and load moving through the map, a
 // marker at 30 and 60 s.
-QString writeDrive(const QString &folder, const dl::TDatalogMap &map, int ignition = 1) {
-    const QString path = QDir(folder).filePath(QStringLiteral("drive.csv"));
+QString writeDrive(const QString &folder, const dl::TDatalogMap &map, int ignition = 1, int polls = 3600) {
+    const QString path = QDir(folder).filePath(QStringLiteral("drive%1.csv").arg(polls));
     dl::TDatalogHeader h;
     h.Port = "COM1";
     h.HardwareVersion = 3;
@@ -53,7 +53,7 @@ QString writeDrive(const QString &folder, const dl::TDatalogMap &map, int igniti
     const auto t0 = dl::TDatalogWriter::Clock::now();
     if (!writer.Open(path.toStdString(), h, t0))
         return {};
-    for (int i = 0; i < 3600; ++i) {
+    for (int i = 0; i < polls; ++i) {
         const double t = i * 0.025;
         const auto now = t0 + std::chrono::milliseconds(i * 25);
         lv::TLiveData d;
@@ -232,6 +232,17 @@ void AnalysisWindowTest::replayGoesToATimeAndPlaysAt64x() {
     QVERIFY(read.Ok());
     QCOMPARE(read.Log->Markers.size(), std::size_t(3));
     QCOMPARE(read.Log->Markers[2].Seconds, 68.9);
+
+    // A long drive opens in steps: the window is back at its events before the replay starts.
+    const QString longDrive = writeDrive(work.path(), {}, 1, 12000);
+    QVERIFY(QFileInfo(longDrive).size() >
+            static_cast<qint64>(orventa::datalog::ui::ReplayController::kReadAtOnceBytes));
+    QVERIFY(replay->Open(longDrive));
+    QVERIFY(replay->Loading());
+    QVERIFY(!replay->Active());
+    QTRY_VERIFY_WITH_TIMEOUT(replay->Active(), 20000);
+    QCOMPARE(replay->Replay()->FrameCount(), std::size_t(12000));
+    replay->Close();
 }
 
 void AnalysisWindowTest::screenshots() {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,9 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     connect(speed_, &QComboBox::currentIndexChanged, this,
             [this](int index) { SetSpeed(speed_->itemData(index).toDouble()); });
 
+    loading_.setInterval(0);
+    connect(&loading_, &QTimer::timeout, this, &ReplayController::loadStep);
+
     timer_.setInterval(25);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -163,7 +167,48 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
 ReplayController::~ReplayController() = default;
 
 bool ReplayController::Open(const QString &path) {
-    TDatalogReadResult read = ReadDatalogFile(path.toStdString());
+    loading_.stop();
+    reader_ = std::make_unique<TDatalogFileReader>();
+    if (!reader_->Open(path.toStdString())) {
+        TDatalogReadResult read = reader_->Result();
+        reader_.reset();
+        ShowError(text(locale::ProductMessage::DatalogCannotReplay)
+                      .arg(QFileInfo(path).fileName(), QString::fromStdString(read.Error.Text())));
+        return false;
+    }
+    loadingPath_ = path;
+    // A small file is read at once; a long drive in steps between the window's events, its progress
+    // in the status bar, and is shown when read.
+    if (reader_->FileBytes() <= kReadAtOnceBytes) {
+        while (reader_->Step()) {
+        }
+        return finishOpen();
+    }
+    loading_.start();
+    return true;
+}
+
+void ReplayController::loadStep() {
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    while (more && clock.elapsed() < 30)
+        more = reader_->Step(TDatalogFileReader::kPieceBytes / 4);
+    if (more) {
+        window_->statusBar()->showMessage(text(locale::ProductMessage::AnalysisReading)
+                                              .arg(QFileInfo(loadingPath_).fileName())
+                                              .arg(static_cast<int>(reader_->Progress() * 100)));
+        return;
+    }
+    loading_.stop();
+    window_->statusBar()->clearMessage();
+    finishOpen();
+}
+
+bool ReplayController::finishOpen() {
+    TDatalogReadResult read = reader_->Result();
+    reader_.reset();
+    const QString path = loadingPath_;
     if (!read.Ok()) {
         ShowError(text(locale::ProductMessage::DatalogCannotReplay)
                       .arg(QFileInfo(path).fileName(), QString::fromStdString(read.Error.Text())));

@@ -55,8 +55,13 @@ public:
     // write to it. Disabled while a file is shown, and back as they were when it closes.
     std::vector<QPointer<QObject>> LinkControls;
 
-    // Opens `path` and shows its first frame; false (and ShowError) when it cannot be read.
+    // Opens `path` and shows its first frame; false (and ShowError) when it cannot be read. A file
+    // over kReadAtOnceBytes is read in steps between the window's events: Open returns true at
+    // once and the replay starts (or ShowError says why not) when the file is read; Loading() says
+    // so meanwhile.
+    static constexpr std::uintmax_t kReadAtOnceBytes = 2 * 1024 * 1024;
     bool Open(const QString &path);
+    bool Loading() const { return reader_ != nullptr; }
     void Close();
     bool Active() const { return replay_ != nullptr; }
     // The file shown (while Active).
@@ -86,6 +91,8 @@ signals:
     void finished();
 
 private:
+    void loadStep();
+    bool finishOpen();
     void showFrames(const std::vector<std::size_t> &frames);
     void showState();
     void setLinkControlsEnabled(bool enabled);
@@ -95,6 +102,9 @@ private:
     live::TTraceSet &traces_;
     std::function<void()> showFrame_;
     QString workingFolder_;
+    std::unique_ptr<TDatalogFileReader> reader_; // a long file being read
+    QString loadingPath_;
+    QTimer loading_;
     std::unique_ptr<TReplay> replay_;
     std::vector<TDatalogMarker> markers_; // the file's, and those added while it is shown
     QString file_;
