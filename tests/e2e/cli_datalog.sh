@@ -72,6 +72,9 @@ expect_contains "version 1 datalog and carries no map" "$WORK/v1.err"
 "$CLI" datalog-cells "$WORK/v1.csv" --channel rpm --secp "$WORK/ctl.secp" --json >"$WORK/v1.json" ||
     fail "datalog-cells of a version 1 copy with --secp"
 cmp -s "$WORK/cells.json" "$WORK/v1.json" || fail "the version 1 copy's cells differ"
+"$CLI" --port "$SIM_PORT" datalog-cells "$WORK/v1.csv" --channel rpm --json >"$WORK/v1.ctl.json" 2>"$WORK/v1.ctl.err" ||
+    fail "datalog-cells of a version 1 copy with the controller's map: $(cat "$WORK/v1.ctl.err")"
+cmp -s "$WORK/cells.json" "$WORK/v1.ctl.json" || fail "the version 1 copy's cells with the controller's map differ"
 "$CLI" datalog-stats "$WORK/drive.csv" --fuel gas --steady >"$WORK/filtered.out" || fail "filtered datalog-stats"
 expect_contains '^polls 120 counted ' "$WORK/filtered.out"
 "$CLI" datalog-cells "$WORK/drive.csv" --fuel diesel 2>"$WORK/usage.err" >/dev/null && fail "--fuel diesel accepted"
