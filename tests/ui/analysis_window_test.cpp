@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -281,6 +282,15 @@ void AnalysisWindowTest::screenshots() {
                                          .arg(size.height())
                                          .arg(tab);
                 QVERIFY(w->grab().save(name));
+                // Under a real X server (xvfb-run) also the screen as a user sees it.
+                if (tab == 0 && QGuiApplication::platformName() == QStringLiteral("xcb")) {
+                    w->move(0, 0);
+                    QTest::qWait(200);
+                    QProcess::execute(
+                        QStringLiteral("import"),
+                        {QStringLiteral("-window"), QStringLiteral("root"),
+                         QString(name).replace(QStringLiteral(".png"), QStringLiteral("_screen.png"))});
+                }
             }
         }
     }

@@ -92,8 +92,9 @@ void CellGridView::SetOutlined(std::optional<TCell> cell) {
 
 QRect CellGridView::cellRect(int row, int column) const {
     // One header row and column; row -1 / column -1 are the headers.
-    const int w = width() / (kColumns + 1);
-    const int h = height() / (kRows + 1);
+    // The last pixel row and column hold the closing grid lines.
+    const int w = (width() - 1) / (kColumns + 1);
+    const int h = (height() - 1) / (kRows + 1);
     return {(column + 1) * w, (row + 1) * h, w, h};
 }
 
@@ -170,7 +171,7 @@ void CellGridView::paintEvent(QPaintEvent *) {
 }
 
 void CellGridView::mousePressEvent(QMouseEvent *event) {
-    const int w = width() / (kColumns + 1), h = height() / (kRows + 1);
+    const int w = (width() - 1) / (kColumns + 1), h = (height() - 1) / (kRows + 1);
     if (w <= 0 || h <= 0)
         return;
     const int c = static_cast<int>(event->position().x()) / w - 1;
@@ -352,6 +353,12 @@ void TimePlotView::paintEvent(QPaintEvent *) {
                      Number(c.Value(data, drive_.Log->Header.Words.Settings()), decimalsFor(hi - lo) + 1) +
                      QStringLiteral(" ") + QString::fromStdString(c.Unit()) + QStringLiteral("]");
         }
+        // On a light backing, so the trace under it does not hide it.
+        const QRect textBox =
+            fontMetrics().boundingRect(strip.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, label);
+        QColor backing = palette().base().color();
+        backing.setAlpha(210);
+        p.fillRect(textBox.adjusted(-2, 0, 2, 0), backing);
         p.setPen(palette().text().color());
         p.drawText(strip.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, label);
     }

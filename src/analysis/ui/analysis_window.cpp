@@ -414,6 +414,8 @@ AnalysisWindow::AnalysisWindow(const session::ControllerSession &session, QWidge
     });
     // The cell of the engine's present moment, live or replayed, is outlined as it moves; a click
     // in the time plots outlines the cursor's.
+    // (Where it stood when the window opened is no moment of the drive shown.)
+    followed_ = TCell{session_.Maps().CurrentPoint.Row - 1, session_.Maps().CurrentPoint.Column - 1};
     follow_.setInterval(250);
     connect(&follow_, &QTimer::timeout, this, [this] {
         const maps::TCurrentMapPoint &p = session_.Maps().CurrentPoint;
