@@ -455,6 +455,42 @@ TEST(DriveViews, WarningsNameTheirCellAndFirstMomentAndTheViewsCountWhatPassed) 
         EXPECT_EQ(p.Colour, 1.0f); // by fuel: all on gas
 }
 
+TEST(DriveViews, TheSeriesRangeOfAnyStretchIsThatOfItsFrames) {
+    // The time plots draw each pixel's envelope from whole blocks and single frames at the ends:
+    // any stretch, across block edges or inside one block, gives the frames' own extremes.
+    TempDir dir;
+    const std::vector<Poll> polls = generateDrive();
+    const datalog::TDatalogReadResult read = datalog::ReadDatalogFile(writeDrive(dir.path, polls));
+    ASSERT_TRUE(read.Ok());
+    TDriveSeriesBuilder builder(*read.Log);
+    while (builder.Step(333)) {
+    }
+    const TDriveSeries series = builder.Result();
+    const live::LiveSettings s = header().Words.Settings();
+    std::vector<const Poll *> frames;
+    for (const Poll &p : polls)
+        if (p.Outcome == O::Accepted)
+            frames.push_back(&p);
+    ASSERT_EQ(series.Frames(), frames.size());
+    EXPECT_EQ(series.FrameAt(9.99), series.FrameAt(10.0)); // the first frame at or after
+    EXPECT_EQ(series.FrameAt(10.001), series.FrameAt(10.0) + 1);
+    EXPECT_DOUBLE_EQ(series.Seconds(series.FrameAt(10.0)), 10.0);
+    const std::size_t rpm = 0, lambda = 4;
+    ASSERT_EQ(AllChannels()[lambda].Name(), "lambda1_v");
+    for (const auto &[from, to] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {0, 1}, {0, 64}, {63, 65}, {5, 60}, {100, 1000}, {128, 192}, {1, frames.size()}}) {
+        double rMin = 1e9, rMax = -1e9, lMin = 1e9, lMax = -1e9;
+        for (std::size_t f = from; f < to; ++f) {
+            rMin = std::min<double>(rMin, frames[f]->Data.Rpm(s));
+            rMax = std::max<double>(rMax, frames[f]->Data.Rpm(s));
+            lMin = std::min<double>(lMin, frames[f]->Data.Lambda1Volts());
+            lMax = std::max<double>(lMax, frames[f]->Data.Lambda1Volts());
+        }
+        EXPECT_EQ(series.Range(*read.Log, rpm, from, to), (std::pair<double, double>{rMin, rMax})) << from;
+        EXPECT_EQ(series.Range(*read.Log, lambda, from, to), (std::pair<double, double>{lMin, lMax})) << from;
+    }
+}
+
 TEST(MapAxes, AMomentFallsInTheCellTheMapGridHighlights) {
     // Sorted, unsorted and equal limits, fast and slow time base, every ignition type: the cell found
     // is the live map point's, including the cell kept where no band test holds.
