@@ -208,6 +208,11 @@ void AnalysisWindowTest::replayGoesToATimeAndPlaysAt64x() {
     const QString path = writeDrive(work.path(), {});
     auto *replay = r.window.Replay();
     QVERIFY(replay->Open(path));
+    r.window.Languages()->StartDirectory = work.path().toStdString(); // jezyk.txt goes here
+    r.window.Languages()->SwitchLanguage(2); // English: the bar's own texts follow
+    QCOMPARE(r.window.findChild<QLabel *>(QStringLiteral("LabelReplayGoTo"))->text(),
+             QStringLiteral("Go to (s):"));
+    r.window.Languages()->SwitchLanguage(1);
     auto *slider = r.window.findChild<QSlider *>(QStringLiteral("SliderReplayPosition"));
     QCOMPARE(slider->maximum(), 90); // one step a second of the 90-second drive
     QCOMPARE(slider->singleStep(), 1);
@@ -258,6 +263,7 @@ void AnalysisWindowTest::screenshots() {
             ? qEnvironmentVariable("ORVENTA_ANALYSIS_DRIVE")
             : writeDrive(work.path(), an::MapOf(r.window.Session().Image(), r.window.Session().Maps()),
                          r.window.Session().Image().IgnitionType());
+    r.window.Languages()->StartDirectory = work.path().toStdString(); // jezyk.txt goes here
     auto *w = openAnalysis(r);
     w->ChooseFile = [&](const QString &, const QString &) { return path; };
     w->Open(path);

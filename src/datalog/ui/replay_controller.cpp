@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -165,6 +166,14 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
 }
 
 ReplayController::~ReplayController() = default;
+
+bool ReplayController::event(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        goToLabel_->setText(text(locale::ProductMessage::ReplayGoTo));
+        showState();
+    }
+    return QObject::event(event);
+}
 
 bool ReplayController::Open(const QString &path) {
     loading_.stop();

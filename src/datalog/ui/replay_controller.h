@@ -85,6 +85,10 @@ public:
     QToolBar *Bar() const { return bar_; }
     QTimer &PlayTimer() { return timer_; }
 
+protected:
+    // A language switch: the texts the bar composes itself.
+    bool event(QEvent *event) override;
+
 signals:
     // The link must rest from now on / may be used again.
     void started();
