@@ -270,12 +270,15 @@ public:
     bool Feed(std::string_view piece) {
         while (!failed_ && !piece.empty()) {
             const std::size_t end = piece.find('\n');
+            // The same limit whether the line came whole or in pieces.
             if (end == std::string_view::npos) {
-                pending_.append(piece);
-                if (pending_.size() > kMaxLineBytes)
+                if (pending_.size() + piece.size() > kMaxLineBytes)
                     return lineTooLong();
+                pending_.append(piece);
                 return true;
             }
+            if (pending_.size() + end > kMaxLineBytes)
+                return lineTooLong();
             ++lineNo_;
             if (pending_.empty()) {
                 handleLine(piece.substr(0, end));

@@ -415,6 +415,7 @@ TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
          5, "map kind"},
         {"marker without time", good + "# marker,time_s,,note,x\n", 10, "marker"},
         {"a line without end that never ends", good + std::string(70000, '7'), 10, "64 KiB"},
+        {"a line of 70000 bytes", good + std::string(70000, '7') + "\n" + line(good, 6) + "\n", 10, "64 KiB"},
     };
     for (const auto &c : cases) {
         const TDatalogReadResult r = ParseDatalog(c.text);
