@@ -209,7 +209,7 @@ void AnalysisWindowTest::replayGoesToATimeAndPlaysAt64x() {
     auto *replay = r.window.Replay();
     QVERIFY(replay->Open(path));
     r.window.Languages()->StartDirectory = work.path().toStdString(); // jezyk.txt goes here
-    r.window.Languages()->SwitchLanguage(2); // English: the bar's own texts follow
+    r.window.Languages()->SwitchLanguage(2);                          // English: the bar's own texts follow
     QCOMPARE(r.window.findChild<QLabel *>(QStringLiteral("LabelReplayGoTo"))->text(),
              QStringLiteral("Go to (s):"));
     r.window.Languages()->SwitchLanguage(1);
