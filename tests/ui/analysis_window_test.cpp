@@ -198,6 +198,10 @@ void AnalysisWindowTest::aDriveOpensInStepsAndShowsTheCoresCells() {
     const QString cursor = w->findChild<QLabel *>(QStringLiteral("LabelAnalysisCursor"))->text();
     QVERIFY2(cursor.contains(QStringLiteral("30")), qPrintable(cursor));
     QVERIFY2(cursor.contains(QStringLiteral("wiersz")), qPrintable(cursor));
+    const QString every = w->findChild<QLabel *>(QStringLiteral("LabelAnalysisCursor"))->toolTip();
+    QVERIFY2(every.contains(QStringLiteral("reducer_temp_c = ")) &&
+                 every.contains(QStringLiteral("gas_ms_8 = ")),
+             qPrintable(every));
     // Markers fill the marker range filter.
     QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("ComboBoxAnalysisMarkerFrom"))->count(), 2);
 }

@@ -823,6 +823,13 @@ void AnalysisWindow::showCursor(double seconds) {
     grid_->SetOutlined(cell);
     cursor_->setText(
         text(ProductMessage::AnalysisCursor).arg(Number(at - first, 3)).arg(cell.Row).arg(cell.Column));
+    // Every channel at that moment, shown or not.
+    QStringList readings;
+    for (const TChannel &c : channels())
+        readings << QString::fromStdString(c.Name()) + QStringLiteral(" = ") +
+                        Number(c.Value(data, settings), 3) + QStringLiteral(" ") +
+                        QString::fromStdString(c.Unit());
+    cursor_->setToolTip(readings.join(QLatin1Char('\n')));
 }
 
 } // namespace orventa::analysis::ui
