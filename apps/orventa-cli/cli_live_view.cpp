@@ -73,6 +73,10 @@ std::optional<datalog::TDatalogMap> ReadDatalogMap(link::TSerialLink &link,
                                                    const live::LiveSettings &settings) {
     const maps::TAxisEncoding encoding{settings.IgnitionType, settings.FastTimeBase};
     maps::TMapSet set = maps::InitialMapSet(encoding, {});
+    // A controller that does not send its axis gets no map line: the initial map would be a guess.
+    if (!maps::ReadAxisPoint(link, set, 0, encoding, '.') &&
+        !maps::ReadAxisPoint(link, set, 0, encoding, '.'))
+        return std::nullopt;
     maps::ReadMapSet(link, set, encoding, false, '.');
     link::TConfirmedReader reader(link);
     const auto word1 = link::ConfirmParameterWord(reader, link, params::word::GasEnrichment);
