@@ -1,5 +1,7 @@
 #include "library/workshop_library.h"
 
+#include "library/event_origin.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -44,6 +46,19 @@ const char *const kMigrations[] = {
            WHERE car_id IS NOT NULL AND controller_id IS NOT NULL GROUP BY car_id, controller_id;
        CREATE INDEX controllers_serial ON controllers(serial);
        CREATE INDEX cars_make ON cars(make COLLATE NOCASE);)",
+    // 3: the workshop's PCs share their events through a server: each event gets an id made where it
+    // was recorded (a version 4 UUID), the PC that recorded it (empty for the events before: this
+    // PC's, named when they are sent) and whether the server has it; where the server's events were
+    // read up to.
+    R"(ALTER TABLE events ADD COLUMN client_id TEXT;
+       ALTER TABLE events ADD COLUMN pc TEXT NOT NULL DEFAULT '';
+       ALTER TABLE events ADD COLUMN sent INTEGER NOT NULL DEFAULT 0;
+       UPDATE events SET client_id = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' ||
+           substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) ||
+           substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)));
+       CREATE UNIQUE INDEX events_client ON events(client_id);
+       CREATE INDEX events_unsent ON events(id) WHERE sent = 0;
+       CREATE TABLE server_cursors(server TEXT PRIMARY KEY, position INTEGER NOT NULL);)",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -105,7 +120,7 @@ void createPrivateFile(const std::filesystem::path &file) {
 
 const char *const kEventColumns =
     "SELECT e.id, e.time, e.kind, e.confirmed, e.summary, e.details, e.path, c.serial, c.hardware, "
-    "c.software, coalesce(r.registration, ''), e.before IS NOT NULL, e.after IS NOT NULL";
+    "c.software, coalesce(r.registration, ''), e.before IS NOT NULL, e.after IS NOT NULL, e.pc, e.sent";
 
 EventRow eventOf(const SqliteStatement &s) {
     EventRow row;
@@ -123,6 +138,8 @@ EventRow eventOf(const SqliteStatement &s) {
     row.Registration = s.Text(10);
     row.HasBefore = s.Int(11) != 0;
     row.HasAfter = s.Int(12) != 0;
+    row.Pc = s.Text(13);
+    row.Sent = s.Int(14) != 0;
     return row;
 }
 
@@ -194,8 +211,9 @@ std::string WorkshopLibrary::RegistrationKey(std::string_view registration) {
     return key;
 }
 
-WorkshopLibrary::WorkshopLibrary(Options options)
-    : options_(std::move(options)), path_(options_.Path.empty() ? DefaultLibraryPath() : options_.Path) {
+WorkshopLibrary::WorkshopLibrary(Options options, std::string pcName)
+    : options_(std::move(options)), path_(options_.Path.empty() ? DefaultLibraryPath() : options_.Path),
+      pcName_(pcName.empty() ? PcName() : std::move(pcName)) {
     open();
 }
 
@@ -297,6 +315,9 @@ bool WorkshopLibrary::migrate() {
     for (int v = std::max(found, 0); ok && v < kSchemaVersion; ++v) {
         ok = db_.Execute(kMigrations[v]) && db_.Execute("PRAGMA user_version = " + std::to_string(v + 1));
     }
+    if (ok && found < 3) {
+        ok = nameOwnEvents();
+    }
     if (!ok || !db_.Execute("COMMIT")) {
         const std::string error = db_.Error();
         db_.Execute("ROLLBACK");
@@ -331,7 +352,7 @@ const char *const kUpsertCar = R"(
 
 } // namespace
 
-std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
+std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event, const EventOrigin *from) {
     const std::int64_t time = event.TimeMs.value_or(NowMs());
     std::optional<std::int64_t> controller, car;
     if (event.Controller && event.Controller->Hardware == 0 && event.Controller->Software == 0) {
@@ -408,7 +429,8 @@ std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
     }
     auto *s =
         db_.Prepare("INSERT INTO events(time, kind, controller_id, car_id, confirmed, summary, details, "
-                    "path, before, after) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                    "path, before, after, client_id, pc, sent) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                    "?10, ?11, ?12, ?13)");
     if (!s) {
         return std::nullopt;
     }
@@ -422,6 +444,10 @@ std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
         .Bind(8, event.Path);
     event.Before ? s->Bind(9, std::span<const std::uint8_t>(*event.Before)) : s->BindNull(9);
     event.After ? s->Bind(10, std::span<const std::uint8_t>(*event.After)) : s->BindNull(10);
+    // An event recorded here gets its id now and waits for the server; one from the server keeps its own.
+    s->Bind(11, from ? from->ClientId : NewClientId())
+        .Bind(12, from ? from->Pc : pcName_)
+        .Bind(13, std::int64_t{from ? 1 : 0});
     if (!s->Run()) {
         return std::nullopt;
     }
@@ -608,8 +634,8 @@ std::optional<EventRow> WorkshopLibrary::EventById(std::int64_t id) {
         return std::nullopt;
     }
     EventRow row = eventOf(*s);
-    row.Before = snapshotOf(s->Blob(13));
-    row.After = snapshotOf(s->Blob(14));
+    row.Before = snapshotOf(s->Blob(15));
+    row.After = snapshotOf(s->Blob(16));
     s->Reset();
     return row;
 }

@@ -9,6 +9,7 @@
 // every change is one transaction.
 
 #include "library/library_records.h"
+#include "library/library_store.h"
 #include "library/sqlite_db.h"
 
 #include <filesystem>
@@ -20,7 +21,7 @@
 namespace orventa::library {
 
 // The schema this build writes; older databases are migrated on opening.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 class WorkshopLibrary {
 public:
@@ -30,7 +31,8 @@ public:
         std::function<void(const std::string &)> Report; // the one notice when the library fails
     };
 
-    explicit WorkshopLibrary(Options options);
+    // `pcName`: the PC the events recorded here come from; empty: PcName().
+    explicit WorkshopLibrary(Options options, std::string pcName = {});
     WorkshopLibrary(const WorkshopLibrary &) = delete;
     WorkshopLibrary &operator=(const WorkshopLibrary &) = delete;
 
@@ -63,12 +65,33 @@ public:
     // The registration as the library keys it: blanks trimmed, letters upper case.
     static std::string RegistrationKey(std::string_view registration);
 
+    // The workshop's shared events (workshop_library_sync.cpp). The PC this library records as.
+    const std::string &Pc() const { return pcName_; }
+    // Events recorded here that the server does not have yet, oldest first, after local id `afterId`.
+    std::vector<SharedEvent> UnsentEvents(std::int64_t afterId, int limit);
+    int UnsentCount();
+    // The server has these events (by local id).
+    bool MarkSent(const std::vector<std::int64_t> &ids);
+    // Takes the server's events that are not here yet (events of this PC the server has are marked
+    // sent) and where the server's events are read up to, in one transaction; the number taken, or
+    // nullopt when nothing was changed.
+    std::optional<int> TakeShared(const std::vector<SharedEvent> &events, const std::string &server,
+                                  std::int64_t position);
+    // How far the server's events have been read (0: not yet).
+    std::int64_t ServerPosition(const std::string &server);
+    // Writes to this controller or car recorded by other PCs after this PC's latest event of either,
+    // newest first.
+    std::vector<EventRow> WritesByOtherPcs(std::optional<std::uint16_t> serial, std::string_view registration,
+                                           int limit = 5);
+
 private:
     bool open();
     bool migrate();
     // Reports once and turns the library off (`keepReading`: a read-only database is still shown).
     void fail(const std::string &what, bool keepReading = false);
-    std::optional<std::int64_t> recordOne(const NewEvent &event);
+    // `from`: an event of the server, kept with its id and PC; else one recorded here now.
+    std::optional<std::int64_t> recordOne(const NewEvent &event, const EventOrigin *from = nullptr);
+    bool nameOwnEvents();
     std::vector<std::int64_t> controllersOfCar(std::int64_t car);
 
     Options options_;
@@ -78,6 +101,7 @@ private:
     bool writable_ = false;
     bool reported_ = false;
     std::string problem_;
+    std::string pcName_;
 };
 
 // $ORVENTA_LIBRARY when set, else $XDG_DATA_HOME/orventa/workshop.sqlite, else
