@@ -89,7 +89,8 @@ std::string eventJson(const library::EventRow &e, bool withDetails) {
                       ", \"registration\": " + JsonString(e.Registration) +
                       ", \"summary\": " + JsonString(e.Summary) + ", \"path\": " + JsonString(e.Path) +
                       ", \"has_before\": " + (e.HasBefore ? "true" : "false") +
-                      ", \"has_after\": " + (e.HasAfter ? "true" : "false");
+                      ", \"has_after\": " + (e.HasAfter ? "true" : "false") +
+                      ", \"pc\": " + JsonString(e.Pc) + ", \"sent\": " + (e.Sent ? "true" : "false");
     if (withDetails) {
         out += ", \"details\": [";
         std::size_t start = 0;
@@ -540,6 +541,9 @@ void RecordControllerEvent(CliConnection &connection, library::NewEvent event) {
     if (!event.Car) {
         event.Car = library::CarFactsOf(session.CarData());
     }
+    if (event.Kind == library::EventKind::Read) {
+        NoteOtherPcWrites(lib, event);
+    }
     lib.Record(event);
 }
 
@@ -625,7 +629,13 @@ int RunHistory(const GlobalOptions &global, CommandArgs args) {
     if (sub == "import") {
         return runImport(subArgs);
     }
-    PrintError("unknown history command '" + sub + "' (show, diff, export, restore, import)");
+    if (sub == "sync") {
+        return RunHistorySync(subArgs);
+    }
+    if (sub == "server") {
+        return RunHistoryServer(subArgs);
+    }
+    PrintError("unknown history command '" + sub + "' (show, diff, export, restore, import, sync, server)");
     return kExitUsage;
 }
 

@@ -95,6 +95,13 @@ chooses another file; when it cannot be used the commands work on without it):
                            does, read back and report every item that did not take
   history import DIR [--json]
                            take the parameter files (*secp*) of a folder into the library
+  history sync             send this PC's events to the workshop's library server and take the
+                           other PCs' events: "sent N, received M, waiting K" (exit 1 when the
+                           server cannot be reached: the events wait for the next sync)
+  history server [URI | --clear | --setup-sql]
+                           the library server (a PostgreSQL URI; ORVENTA_LIBRARY_SERVER wins),
+                           set it (never with a password: libpq reads ~/.pgpass), clear it,
+                           or print the SQL that sets up a server
 
 Commands that change the controller print what they will change first and go ahead with --yes;
 without it they ask y/N on a terminal and refuse when stdin is no terminal.
