@@ -59,6 +59,13 @@ void WorkshopRecorder::record(NewEvent event, const ControllerState *now) {
 }
 
 void WorkshopRecorder::FullRead(const ControllerState &now, const std::vector<std::string> &unanswered) {
+    if (OtherPcWrites) {
+        const auto car = now.Car ? CarFactsOf(*now.Car) : std::nullopt;
+        const auto writes = Library().WritesByOtherPcs(now.Facts.Serial, car ? car->Registration : "");
+        if (!writes.empty()) {
+            OtherPcWrites(writes);
+        }
+    }
     NewEvent event;
     event.Kind = EventKind::Read;
     event.After = now.Image;

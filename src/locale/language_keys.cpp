@@ -546,6 +546,22 @@ constexpr Row kRows[] = {
     Own(14660, "MsgWorkshopKindDatalogRecorded"),
     Own(14661, "MsgWorkshopKindDatalogOpened"),
     Own(14662, "MsgWorkshopKindImport"),
+    Own(14900, "MsgWorkshopServerLabel"),
+    Own(14901, "MsgWorkshopServerSet"),
+    Own(14902, "MsgWorkshopServerPassword"),
+    Own(14903, "MsgWorkshopServerSaved"),
+    Own(14904, "MsgWorkshopServerNotSaved"),
+    Own(14905, "MsgWorkshopSharing"),
+    Own(14906, "MsgWorkshopSharingLocal"),
+    Own(14907, "MsgWorkshopSharingAllSent"),
+    Own(14908, "MsgWorkshopSharingWaiting"),
+    Own(14909, "MsgWorkshopSharingUnreachable"),
+    Own(14910, "MsgWorkshopSharingRefused"),
+    Own(14911, "MsgWorkshopSharingInsecure"),
+    Own(14912, "MsgWorkshopSharingNotSetUp"),
+    Own(14913, "MsgWorkshopSharingNoPermission"),
+    Own(14914, "MsgWorkshopSharingFailed"),
+    Own(14915, "MsgWorkshopOtherPcWrote"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

@@ -217,6 +217,26 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgWorkshopKindDatalogRecorded", 14660, "Nagranie datalogu"},
     {"MsgWorkshopKindDatalogOpened", 14661, "Otwarcie datalogu"},
     {"MsgWorkshopKindImport", 14662, "Import"},
+    {"MsgWorkshopServerLabel", 14900, "Serwer biblioteki:"},
+    {"MsgWorkshopServerSet", 14901, "Zapisz serwer"},
+    {"MsgWorkshopServerPassword", 14902,
+     "Hasło nie jest zapisywane w ustawieniach: podaj adres bez hasła, a hasło wpisz do ~/.pgpass "
+     "(host:port:baza:użytkownik:hasło, prawa 0600)."},
+    {"MsgWorkshopServerSaved", 14903, "Serwer biblioteki zapisany: %1"},
+    {"MsgWorkshopServerNotSaved", 14904, "Nie można zapisać ustawienia serwera: %1"},
+    {"MsgWorkshopSharing", 14905, "Wspólna biblioteka: %1"},
+    {"MsgWorkshopSharingLocal", 14906, "tylko na tym komputerze"},
+    {"MsgWorkshopSharingAllSent", 14907, "wszystko wysłane"},
+    {"MsgWorkshopSharingWaiting", 14908, "czeka: %1"},
+    {"MsgWorkshopSharingUnreachable", 14909, "czeka: %1, serwer nieosiągalny"},
+    {"MsgWorkshopSharingRefused", 14910,
+     "czeka: %1, serwer odmówił logowania (użytkownik lub hasło w ~/.pgpass)"},
+    {"MsgWorkshopSharingInsecure", 14911, "czeka: %1, brak zaufanego połączenia TLS z serwerem"},
+    {"MsgWorkshopSharingNotSetUp", 14912, "czeka: %1, na serwerze nie ma biblioteki warsztatu tej wersji"},
+    {"MsgWorkshopSharingNoPermission", 14913,
+     "czeka: %1, rola na serwerze nie może czytać ani dodawać zdarzeń"},
+    {"MsgWorkshopSharingFailed", 14914, "czeka: %1, serwer nie przyjął zdarzeń"},
+    {"MsgWorkshopOtherPcWrote", 14915, "Komputer %1 zapisał do tego sterownika lub samochodu (%2): %3"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

@@ -201,9 +201,26 @@ enum class ProductMessage {
     WorkshopKindDatalogRecorded,
     WorkshopKindDatalogOpened,
     WorkshopKindImport,
+    // The workshop library shared on a server: its setting, its status, another PC's writes.
+    WorkshopServerLabel,
+    WorkshopServerSet,
+    WorkshopServerPassword,
+    WorkshopServerSaved,
+    WorkshopServerNotSaved,
+    WorkshopSharing,
+    WorkshopSharingLocal,
+    WorkshopSharingAllSent,
+    WorkshopSharingWaiting,
+    WorkshopSharingUnreachable,
+    WorkshopSharingRefused,
+    WorkshopSharingInsecure,
+    WorkshopSharingNotSetUp,
+    WorkshopSharingNoPermission,
+    WorkshopSharingFailed,
+    WorkshopOtherPcWrote,
 };
 
-inline constexpr int ProductMessageCount = 173;
+inline constexpr int ProductMessageCount = 189;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -2,6 +2,7 @@
 
 #include "library/folder_import.h"
 #include "library/snapshot_diff.h"
+#include "library/ui/sharing_panel.h"
 #include "library/workshop_recorder.h"
 #include "locale/product_texts.h"
 #include "params/parameter_file.h"
@@ -271,10 +272,22 @@ void WorkshopWindow::retranslate() {
          msg(ProductMessage::WorkshopColumnConfirmed), msg(ProductMessage::WorkshopColumnChanged)});
 }
 
+void WorkshopWindow::SetSharing(SharingDriver *driver) {
+    if (Sharing || !driver)
+        return;
+    Sharing = new SharingPanel(*driver, this);
+    Sharing->ShowMessage = [this](const QString &text) { message(text); };
+    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
+        column->insertWidget(1, Sharing);
+    Sharing->Refresh();
+}
+
 void WorkshopWindow::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        if (Sharing)
+            Sharing->Retranslate();
         if (isVisible())
             Refresh();
     }
@@ -283,6 +296,8 @@ void WorkshopWindow::changeEvent(QEvent *event) {
 void WorkshopWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     Refresh();
+    if (Sharing)
+        Sharing->Refresh();
 }
 
 WorkshopLibrary *WorkshopWindow::library() {
@@ -354,6 +369,8 @@ void WorkshopWindow::ShowTimeline() {
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(e.Id));
         item->setText(0, timeText(e.TimeMs));
         item->setText(1, QStringLiteral("#%1 %2").arg(e.Id).arg(msg(kindText(e.Kind))));
+        if (!e.Pc.empty() && e.Pc != lib->Pc())
+            item->setText(1, item->text(1) + QStringLiteral(" \u00b7 ") + qs(e.Pc)); // another PC's event
         if (IsWrite(e.Kind) || e.Kind == EventKind::Read)
             item->setText(2, msg(e.Confirmed ? ProductMessage::WorkshopYes : ProductMessage::WorkshopNo));
         item->setText(3, qs(e.Summary));

@@ -31,6 +31,9 @@ class WorkshopRecorder;
 
 namespace orventa::library::ui {
 
+class SharingDriver;
+class SharingPanel;
+
 class WorkshopWindow : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +56,8 @@ public:
     // Opens the library when needed and lists what matches the search field (the last seen cars and
     // controllers when it is empty).
     void Refresh();
+    // The shared library's row (server and status) over `driver`; none without it.
+    void SetSharing(SharingDriver *driver);
 
 public slots:
     void Search();
@@ -70,6 +75,7 @@ protected:
 
 private:
     QLabel *Notice = nullptr; // the library's trouble, when it has any
+    SharingPanel *Sharing = nullptr;
     QLabel *SearchLabel = nullptr;
     QLineEdit *SearchEdit = nullptr;
     QPushButton *SearchButton = nullptr;

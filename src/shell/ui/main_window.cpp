@@ -144,6 +144,7 @@ void MainWindow::buildWindow() {
     new MenuShortcutFilter(this);
     buildConnectWindow();
     buildDatalog();
+    buildSharing();
     buildLocale();
     buildRememberedSettings();
 

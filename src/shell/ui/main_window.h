@@ -61,8 +61,9 @@ namespace orventa::adapt::ui {
 class AdaptationPage;
 }
 namespace orventa::library::ui {
+class SharingDriver;
 class WorkshopWindow;
-}
+} // namespace orventa::library::ui
 namespace orventa::locale::ui {
 class LanguageSwitcher;
 class WindowLayouts;
@@ -239,6 +240,11 @@ private:
     // The workshop library keeps what the session reads and writes; it outlives the session.
     library::WorkshopRecorder workshop_;
     library::ui::WorkshopWindow *workshopWindow_ = nullptr;
+    // The library shared with the workshop's other PCs: synced while the link is idle, its status
+    // in the status bar (main_window_workshop.cpp).
+    library::ui::SharingDriver *sharing_ = nullptr;
+    QLabel *sharingLabel_ = nullptr;
+    void buildSharing();
     std::unique_ptr<session::ControllerSession> session_;
     session::ui::SessionNotifier *notifier_ = nullptr;
     live::DashboardView dashboard_;

@@ -1,23 +1,69 @@
 // The main window's side of the Workshop window: made at its first opening over the session and the
-// workshop library the window records into; its results reach the status bar.
+// workshop library the window records into; its results reach the status bar. And the library
+// shared with the workshop's other PCs: its sync runs while the link is idle, its status stays in the
+// status bar, and a full read of a controller or car another PC wrote to since says so.
 
+#include "datalog/ui/replay_controller.h"
+#include "library/ui/sharing_driver.h"
 #include "library/ui/workshop_window.h"
+#include "locale/product_texts.h"
 #include "params/ui/parameter_file_commands.h"
 #include "shell/ui/main_window.h"
 
+#include <QDateTime>
+#include <QLabel>
 #include <QStatusBar>
 
 namespace orventa::shell::ui {
+
+namespace {
+constexpr int kSharingLabelWidth = 240;
+}
 
 void MainWindow::ShowWorkshop() {
     if (!workshopWindow_) {
         workshopWindow_ = new library::ui::WorkshopWindow(workshop_, *session_, this);
         workshopWindow_->ShowStatus = [this](const QString &text) { statusBar()->showMessage(text, 15000); };
         workshopWindow_->DefaultImportFolder = parameterFiles_->ParameterFolder();
+        workshopWindow_->SetSharing(sharing_);
     }
     workshopWindow_->show();
     workshopWindow_->raise();
     workshopWindow_->activateWindow();
+}
+
+void MainWindow::buildSharing() {
+    sharing_ = new library::ui::SharingDriver(workshop_, this);
+    sharing_->setObjectName(QStringLiteral("WorkshopSharing"));
+    // Idle: no controller answering, no search for one, no recorded drive shown. The live poll and
+    // the calibration run only with a controller that answered.
+    sharing_->LinkIdle = [this] {
+        return !session_->Connection().ControllerAnswered && !TimerAutoconnect.isActive() &&
+               !(replay_ && replay_->Active());
+    };
+    sharing_->FollowLanguageOf(this);
+    sharingLabel_ = new QLabel(statusBar());
+    sharingLabel_->setObjectName(QStringLiteral("LabelBibliotekaWspolna"));
+    statusBar()->addPermanentWidget(sharingLabel_);
+    // Shown once a server is set (a library on this PC alone says so in the Workshop window). The
+    // status bar keeps its width in every language: a long status is cut, whole in its tip.
+    const auto showSharing = [this](const QString &text) {
+        sharingLabel_->setText(
+            sharingLabel_->fontMetrics().elidedText(text, Qt::ElideRight, kSharingLabelWidth));
+        sharingLabel_->setToolTip(text);
+        sharingLabel_->setVisible(sharing_->Sharing().Configured());
+    };
+    connect(sharing_, &library::ui::SharingDriver::statusChanged, sharingLabel_, showSharing);
+    showSharing(sharing_->StatusText());
+    workshop_.OtherPcWrites = [this](const std::vector<library::EventRow> &writes) {
+        const library::EventRow &w = writes.front();
+        const QString when =
+            QDateTime::fromMSecsSinceEpoch(w.TimeMs).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        statusBar()->showMessage(
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::WorkshopOtherPcWrote))
+                .arg(QString::fromStdString(w.Pc), when, QString::fromStdString(w.Summary)),
+            60000);
+    };
 }
 
 } // namespace orventa::shell::ui
