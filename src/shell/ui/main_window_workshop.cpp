@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace orventa::shell::ui {
 
@@ -59,10 +60,11 @@ void MainWindow::buildSharing() {
         const library::EventRow &w = writes.front();
         const QString when =
             QDateTime::fromMSecsSinceEpoch(w.TimeMs).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        statusBar()->showMessage(
+        const QString text =
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::WorkshopOtherPcWrote))
-                .arg(QString::fromStdString(w.Pc), when, QString::fromStdString(w.Summary)),
-            60000);
+                .arg(QString::fromStdString(w.Pc), when, QString::fromStdString(w.Summary));
+        // After the read's own status line, which would hide it at once.
+        QTimer::singleShot(0, this, [this, text] { statusBar()->showMessage(text, 60000); });
     };
 }
 
