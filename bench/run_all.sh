@@ -23,7 +23,7 @@ else
     build=$root/build/release
     (cd "$root" && cmake --preset release -DORVENTA_BUILD_UI=ON -DORVENTA_BUILD_BENCH=ON >/dev/null)
 fi
-cmake --build "$build" --target orventa orventa-cli orventa-sim bench_display_update bench_library -j"${JOBS:-2}" >/dev/null
+cmake --build "$build" --target orventa orventa-cli orventa-sim bench_display_update bench_library $(grep -q '^ORVENTA_HAVE_LIBPQ:INTERNAL=ON' "$build/CMakeCache.txt" 2>/dev/null && echo bench_library_sync) -j"${JOBS:-2}" >/dev/null
 export BUILD_DIR=$build
 app=$build/apps/orventa/orventa
 cli=$build/apps/orventa-cli/orventa-cli
@@ -104,6 +104,27 @@ PY
 while IFS=$'\t' read -r label value goal; do
     figure "$label" "$value" "$goal" ms
 done <"$cpu_file"
+
+if [ -x "$build/bench/bench_library_sync" ]; then
+    echo "== the shared library: a sync of 10,000 events with a PostgreSQL server of its own"
+    sync_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-sync.XXXXXX.json")
+    "$build/bench/bench_library_sync" --benchmark_out="$sync_out" --benchmark_out_format=json \
+        2>&1 >/dev/null | grep '^library sync:' || true
+    python3 - "$sync_out" >"$cpu_file" <<'PY'
+import json, sys
+labels = {
+    "BM_SyncSend/iterations:3/manual_time": "library sync: an event sent (of 10,000)",
+    "BM_SyncReceive/iterations:3/manual_time": "library sync: an event received (of 10,000)",
+}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if "mean_ms" in b:
+        print(f"{labels.get(b['name'], b['name'])}\t{b['mean_ms']}\t{b['goal_ms']}")
+PY
+    rm -f "$sync_out"
+    while IFS=$'\t' read -r label value goal; do
+        figure "$label" "$value" "$goal" ms
+    done <"$cpu_file"
+fi
 
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 echo "== verdict (a figure more than 20 % over its goal fails)"
