@@ -335,6 +335,7 @@ int runShow(CommandArgs &args) {
     std::printf("time %s\n", localTime(event->TimeMs).c_str());
     std::printf("controller %s\n", controllerText(event->Controller).c_str());
     std::printf("car %s\n", event->Registration.empty() ? "-" : event->Registration.c_str());
+    PrintEventOrigin(*event);
     if (library::IsWrite(event->Kind)) {
         std::printf("confirmed %s\n", event->Confirmed ? "yes (read back as sent)" : "NO");
     }

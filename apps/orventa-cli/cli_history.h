@@ -40,5 +40,7 @@ int RunHistory(const GlobalOptions &global, CommandArgs args);
 int RunHistorySync(CommandArgs &args);
 int RunHistoryServer(CommandArgs &args);
 void NoteOtherPcWrites(library::WorkshopLibrary &lib, const library::NewEvent &event);
+// "pc NAME (on the server | waiting to be sent)" for `history show`.
+void PrintEventOrigin(const library::EventRow &event);
 
 } // namespace orventa::cli

@@ -126,6 +126,10 @@ int RunHistoryServer(CommandArgs &args) {
     return kExitOk;
 }
 
+void PrintEventOrigin(const library::EventRow &event) {
+    std::printf("pc %s (%s)\n", printable(event.Pc).c_str(), event.Sent ? "on the server" : "not sent");
+}
+
 void NoteOtherPcWrites(library::WorkshopLibrary &lib, const library::NewEvent &event) {
     if (!lib.Readable()) {
         return;

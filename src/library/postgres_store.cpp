@@ -189,7 +189,7 @@ bool PostgresStore::Connect() {
     const std::string timeout = std::to_string(std::max(1, options_.ConnectTimeoutS));
     const char *keys[] = {"connect_timeout",  "application_name", "keepalives_idle", "keepalives_interval",
                           "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
-    const char *values[] = {timeout.c_str(),      "orventa", "10", "3", "3", "20000",
+    const char *values[] = {timeout.c_str(),      "orventa", "10", "3", "3", "10000",
                             options_.Uri.c_str(), nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {

@@ -61,6 +61,9 @@ const char *const kMigrations[] = {
        CREATE TABLE server_cursors(server TEXT PRIMARY KEY, position INTEGER NOT NULL);)",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
+// The version whose step gave each event its id and PC: the events of a file older than it were
+// recorded on this PC.
+constexpr int kSharedEventsVersion = 3;
 
 struct KindName {
     EventKind Kind;
@@ -315,7 +318,7 @@ bool WorkshopLibrary::migrate() {
     for (int v = std::max(found, 0); ok && v < kSchemaVersion; ++v) {
         ok = db_.Execute(kMigrations[v]) && db_.Execute("PRAGMA user_version = " + std::to_string(v + 1));
     }
-    if (ok && found < 3) {
+    if (ok && found < kSharedEventsVersion) {
         ok = nameOwnEvents();
     }
     if (!ok || !db_.Execute("COMMIT")) {

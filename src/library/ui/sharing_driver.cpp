@@ -4,6 +4,7 @@
 #include "locale/product_texts.h"
 
 #include <QEvent>
+#include <algorithm>
 
 namespace orventa::library::ui {
 
@@ -52,7 +53,7 @@ SharingDriver::SharingDriver(WorkshopRecorder &recorder, QObject *parent)
     connect(&timer_, &QTimer::timeout, this, [this] {
         Step();
         if (!timer_.isActive()) {
-            timer_.start(kIdleStepMs);
+            timer_.start(nextWaitMs_);
         }
     });
     timer_.start(kFirstStepMs);
@@ -60,6 +61,7 @@ SharingDriver::SharingDriver(WorkshopRecorder &recorder, QObject *parent)
 
 void SharingDriver::Reconfigure() {
     sharing_.Reconfigure();
+    nextWaitMs_ = kIdleStepMs;
     emit statusChanged(StatusText());
     timer_.start(kMoreWorkStepMs);
 }
@@ -80,6 +82,10 @@ bool SharingDriver::Step() {
     if (!result->Done && result->Problem == StoreProblem::None) {
         timer_.start(kMoreWorkStepMs);
     }
+    // Each failure in a row doubles the wait for the next try: a PC away from the workshop's
+    // network is not held by a connection timeout every half minute.
+    nextWaitMs_ =
+        result->Problem == StoreProblem::None ? kIdleStepMs : std::min(nextWaitMs_ * 2, kLongestWaitMs);
     return true;
 }
 

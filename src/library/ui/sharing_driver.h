@@ -36,9 +36,10 @@ public:
     // Tells the status again in the new language when `window` changes its language.
     void FollowLanguageOf(QObject *window);
 
-    static constexpr int kFirstStepMs = 3000;   // after start: the window is up first
-    static constexpr int kIdleStepMs = 30000;   // between tries while nothing waits or the server is away
-    static constexpr int kMoreWorkStepMs = 500; // while batches are left
+    static constexpr int kFirstStepMs = 3000;     // after start: the window is up first
+    static constexpr int kIdleStepMs = 30000;     // between steps
+    static constexpr int kMoreWorkStepMs = 500;   // while batches are left
+    static constexpr int kLongestWaitMs = 300000; // a server away: the wait doubles up to this
     static constexpr int kBatchesPerStep = 4;
 
 signals:
@@ -50,6 +51,7 @@ protected:
 private:
     WorkshopSharing sharing_;
     QTimer timer_;
+    int nextWaitMs_ = kIdleStepMs;
 };
 
 // A status as the fitter reads it, in the current language (without the "Shared library:" head).

@@ -72,15 +72,17 @@ void SharingPanel::SetServer() {
     std::string error;
     if (!SaveLibraryServerUri(uri, error)) {
         if (ShowMessage) {
-            ShowMessage(msg(locale::ProductMessage::WorkshopServerNotSaved).arg(QString::fromStdString(error)));
+            ShowMessage(
+                msg(locale::ProductMessage::WorkshopServerNotSaved).arg(QString::fromStdString(error)));
         }
         return;
     }
     driver_.Reconfigure();
     StatusLabel->setText(driver_.StatusText());
     if (ShowMessage) {
-        ShowMessage(uri.empty() ? driver_.StatusText()
-                                : msg(locale::ProductMessage::WorkshopServerSaved).arg(QString::fromStdString(uri)));
+        ShowMessage(uri.empty()
+                        ? driver_.StatusText()
+                        : msg(locale::ProductMessage::WorkshopServerSaved).arg(QString::fromStdString(uri)));
     }
 }
 
