@@ -48,8 +48,9 @@ const char *const kServerUsage = "usage: history server [URI | --clear | --setup
 } // namespace
 
 int RunHistorySync(CommandArgs &args) {
+    const bool resend = args.takeFlag("--resend");
     if (!args.rest().empty() || !args.unknownOption().empty()) {
-        PrintError("usage: history sync");
+        PrintError("usage: history sync [--resend]");
         return kExitUsage;
     }
     const auto uri = library::LibraryServerUri();
@@ -69,6 +70,16 @@ int RunHistorySync(CommandArgs &args) {
         return kExitFailure;
     }
     library::PostgresStore store({*uri, 5});
+    if (resend) {
+        // The server was restored from an older backup: this PC's events go again (the server keeps
+        // each once) and the server's are read from the start.
+        const auto again = lib.ResendToServer(store.Name());
+        if (!again) {
+            PrintError("the workshop library cannot be changed: " + lib.Problem());
+            return kExitFailure;
+        }
+        std::printf("%d event%s of this PC to send again\n", *again, *again == 1 ? "" : "s");
+    }
     library::Outbox outbox(lib, store);
     const auto result = outbox.Sync();
     std::printf("sent %d, received %d, waiting %d\n", result.Sent, result.Received, result.Waiting);

@@ -95,9 +95,10 @@ chooses another file; when it cannot be used the commands work on without it):
                            does, read back and report every item that did not take
   history import DIR [--json]
                            take the parameter files (*secp*) of a folder into the library
-  history sync             send this PC's events to the workshop's library server and take the
+  history sync [--resend]  send this PC's events to the workshop's library server and take the
                            other PCs' events: "sent N, received M, waiting K" (exit 1 when the
-                           server cannot be reached: the events wait for the next sync)
+                           server cannot be reached: the events wait for the next sync);
+                           --resend after the server was restored from an older backup
   history server [URI | --clear | --setup-sql]
                            the library server (a PostgreSQL URI; ORVENTA_LIBRARY_SERVER wins),
                            set it (never with a password: libpq reads ~/.pgpass), clear it,

@@ -79,6 +79,10 @@ public:
                                   std::int64_t position);
     // How far the server's events have been read (0: not yet).
     std::int64_t ServerPosition(const std::string &server);
+    // After the server was restored from an older backup: every event of this PC is to be sent
+    // again (the server keeps each once) and the server's events read from the start. The number of
+    // this PC's events; nullopt when nothing was changed.
+    std::optional<int> ResendToServer(const std::string &server);
     // Writes to this controller or car recorded by other PCs after this PC's latest event of either,
     // newest first.
     std::vector<EventRow> WritesByOtherPcs(std::optional<std::uint16_t> serial, std::string_view registration,

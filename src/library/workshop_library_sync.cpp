@@ -176,6 +176,29 @@ std::int64_t WorkshopLibrary::ServerPosition(const std::string &server) {
     return position;
 }
 
+std::optional<int> WorkshopLibrary::ResendToServer(const std::string &server) {
+    if (!writable_ || !db_.Execute("BEGIN IMMEDIATE")) {
+        return std::nullopt;
+    }
+    auto *mine = db_.Prepare("UPDATE events SET sent = 0 WHERE pc = ?1");
+    bool ok = mine && mine->Bind(1, pcName_).Run();
+    auto *counted = ok ? db_.Prepare("SELECT count(*) FROM events WHERE pc = ?1") : nullptr;
+    int events = 0;
+    if (counted && counted->Bind(1, pcName_).Next() == SqliteStatement::Step::Row) {
+        events = static_cast<int>(counted->Int(0));
+    }
+    if (counted) {
+        counted->Reset();
+    }
+    auto *cursor = ok ? db_.Prepare("DELETE FROM server_cursors WHERE server = ?1") : nullptr;
+    ok = cursor && cursor->Bind(1, server).Run();
+    if (!ok || !db_.Execute("COMMIT")) {
+        db_.Execute("ROLLBACK");
+        return std::nullopt;
+    }
+    return events;
+}
+
 std::vector<EventRow> WorkshopLibrary::WritesByOtherPcs(std::optional<std::uint16_t> serial,
                                                         std::string_view registration, int limit) {
     std::vector<EventRow> rows;

@@ -292,6 +292,34 @@ TEST_F(SharedLibraryTest, ServerDownForAWholeSessionEventsWaitThenGo) {
               "BAY-1 errors-cleared,BAY-1 errors-cleared,BAY-1 errors-cleared");
 }
 
+TEST_F(SharedLibraryTest, AfterARestoreOfTheServerResendingBringsEveryEventBackOnce) {
+    auto bay1 = pc("BAY-1");
+    auto bay2 = pc("BAY-2");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(bay1->Record(eventOf(EventKind::Read, 9, "GD 1", 100 + i)));
+    }
+    auto store1 = store();
+    auto store2 = store();
+    Outbox out1(*bay1, store1), out2(*bay2, store2);
+    ASSERT_TRUE(out1.Sync().Done);
+    ASSERT_EQ(out2.Sync().Received, 3);
+    // The server comes back from a backup older than all of it: its numbers start again.
+    ASSERT_TRUE(server_->Sql("TRUNCATE events RESTART IDENTITY", "shop"));
+    ASSERT_TRUE(bay1->Record(eventOf(EventKind::FactoryReset, 9, "GD 1", 200)));
+    ASSERT_EQ(out1.Sync().Sent, 1);
+    EXPECT_EQ(out2.Sync().Received, 0); // its number lies below where BAY-2 had read up to
+
+    EXPECT_EQ(bay1->ResendToServer(store1.Name()), std::optional<int>(4));
+    EXPECT_EQ(bay2->ResendToServer(store2.Name()), std::optional<int>(0));
+    const auto again = out1.Sync();
+    EXPECT_TRUE(again.Done) << again.ProblemText;
+    EXPECT_EQ(again.Sent, 4);
+    EXPECT_EQ(out2.Sync().Received, 1);
+    EXPECT_EQ(serverValue("SELECT count(*), count(DISTINCT client_id) FROM events"), "4|4");
+    EXPECT_EQ(summaries(*bay1), summaries(*bay2));
+    EXPECT_EQ(bay2->Events(all()).size(), 4u);
+}
+
 TEST_F(SharedLibraryTest, RefusedConnectionsSayWhyAndTheLocalLibraryWorksOn) {
     const struct {
         std::string uri;
