@@ -114,7 +114,9 @@ std::string oneLine(const char *message) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
         text.pop_back();
     }
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    for (char &c : text) {
+        c = c == '\n' || c == '\t' ? ' ' : c;
+    }
     return text;
 }
 
@@ -229,6 +231,8 @@ bool PostgresStore::Connect() {
                    : "the server's library has no version");
         return false;
     }
+    // The server's notices (a shutdown's warning) are not the program's output.
+    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
     r = PQprepare(conn_, "orventa_add", kAddEvent, kAddParameters, nullptr);
     const bool prepared = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two PCs (two library files, two names) share their history through a PostgreSQL server of the
 # test's own: a server URI with a password is refused, events recorded while the server is down
-# wait (`history sync` exits 1) and go once it is back, both PCs then list every event of both
-# exactly once, and a read on one PC notes the other's write. Exit 77 (skipped) without a server.
+# wait (`history sync` exits 1) and go once it is back, a server stopped during a sync loses and
+# doubles nothing, both PCs then list every event of both exactly once, and a read on one PC notes
+# the other's write. Exit 77 (skipped) without a server.
 source "$(dirname "$0")/lib/cli_common.bash"
 
 # The server: the newest installed PostgreSQL, run as nobody when this runs as root.
@@ -81,13 +82,34 @@ expect_contains "$waiting waiting" "$WORK/server2.out"
 pg_start
 as BAY-2 history sync >"$WORK/sync3.out" 2>"$WORK/sync3.log" || fail "sync on BAY-2: $(cat "$WORK/sync3.log")"
 expect_contains "sent $waiting, received 1, waiting 0" "$WORK/sync3.out"
-as BAY-1 history sync >"$WORK/sync4.out" 2>"$WORK/sync4.log" || fail "sync on BAY-1: $(cat "$WORK/sync4.log")"
-expect_contains "sent 0, received $waiting, waiting 0" "$WORK/sync4.out"
-list='sorted((e["pc"], e["kind"], e["time_ms"], e["sent"]) for e in d["events"])'
-as BAY-1 history --json --limit 1000 | json "$list" >"$WORK/list1"
-as BAY-2 history --json --limit 1000 | json "$list" >"$WORK/list2"
+
+# BAY-1 takes an old parameter folder in (10000 files) and the server stops while it sends them:
+# whenever that happens, the next sync brings every event over once.
+mkdir "$WORK/parametry"
+python3 - "$WORK/parametry" <<'PY'
+import os, sys
+for i in range(10000):
+    with open(os.path.join(sys.argv[1], f"car{i:04d}.secp"), "wb") as f:
+        f.write(i.to_bytes(2, "big") * 129)
+PY
+as BAY-1 history import "$WORK/parametry" >/dev/null || fail "history import"
+as BAY-1 history sync >"$WORK/sync4.out" 2>"$WORK/sync4.log" &
+sync_pid=$!
+sleep 0.08
+pg_stop
+wait $sync_pid
+echo "the sync the server stopped: $(cat "$WORK/sync4.out" "$WORK/sync4.log" | tr "\n" " ")"
+pg_start
+as BAY-1 history sync >"$WORK/sync5.out" 2>"$WORK/sync5.log" || fail "sync on BAY-1: $(cat "$WORK/sync5.log")"
+expect_contains "waiting 0" "$WORK/sync5.out"
+waiting=$((waiting + 10000))
+as BAY-2 history sync >"$WORK/sync6.out" 2>"$WORK/sync6.log" || fail "sync on BAY-2: $(cat "$WORK/sync6.log")"
+expect_contains "sent 0, received 10000, waiting 0" "$WORK/sync6.out"
+list='sorted((e["pc"], e["kind"], e["time_ms"], e["path"], e["sent"]) for e in d["events"])'
+as BAY-1 history --json --limit 100000 | json "$list" >"$WORK/list1"
+as BAY-2 history --json --limit 100000 | json "$list" >"$WORK/list2"
 cmp -s "$WORK/list1" "$WORK/list2" || fail "the PCs list different events: $(diff "$WORK/list1" "$WORK/list2")"
-[ "$(python3 -c "import ast; l=ast.literal_eval(open('$WORK/list1').read()); print(len(l), len(set(l)), all(e[3] for e in l), sorted(set(e[0] for e in l)))")" = \
+[ "$(python3 -c "import ast; l=ast.literal_eval(open('$WORK/list1').read()); print(len(l), len(set(l)), all(e[4] for e in l), sorted(set(e[0] for e in l)))")" = \
     "$((waiting + 1)) $((waiting + 1)) True ['BAY-1', 'BAY-2']" ] || fail "not every event once and sent: $(cat "$WORK/list1")"
 [ "$(sql shop "SELECT count(*) = count(DISTINCT client_id) AND count(*) = $((waiting + 1)) FROM events")" = t ] ||
     fail "the server does not hold each event once"
