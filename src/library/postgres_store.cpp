@@ -232,7 +232,8 @@ bool PostgresStore::Connect() {
         return false;
     }
     // The server's notices (a shutdown's warning) are not the program's output.
-    PQsetNoticeProcessor(conn_, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void *, const char *) {}, nullptr);
     r = PQprepare(conn_, "orventa_add", kAddEvent, kAddParameters, nullptr);
     const bool prepared = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
