@@ -69,6 +69,8 @@ public:
     const std::string &Pc() const { return pcName_; }
     // Events recorded here that the server does not have yet, oldest first, after local id `afterId`.
     std::vector<SharedEvent> UnsentEvents(std::int64_t afterId, int limit);
+    // Every event after local id `afterId`, oldest first (this file as a shared store).
+    std::vector<SharedEvent> SharedEventsAfter(std::int64_t afterId, int limit);
     int UnsentCount();
     // The server has these events (by local id).
     bool MarkSent(const std::vector<std::int64_t> &ids);
@@ -77,6 +79,8 @@ public:
     // nullopt when nothing was changed.
     std::optional<int> TakeShared(const std::vector<SharedEvent> &events, const std::string &server,
                                   std::int64_t position);
+    // The same without a position: this file as a shared store keeping what it is given.
+    std::optional<int> AddShared(const std::vector<SharedEvent> &events);
     // How far the server's events have been read (0: not yet).
     std::int64_t ServerPosition(const std::string &server);
     // After the server was restored from an older backup: every event of this PC is to be sent
@@ -96,6 +100,10 @@ private:
     // `from`: an event of the server, kept with its id and PC; else one recorded here now.
     std::optional<std::int64_t> recordOne(const NewEvent &event, const EventOrigin *from = nullptr);
     bool nameOwnEvents();
+    std::vector<SharedEvent> sharedEvents(std::int64_t afterId, int limit, bool unsentOnly);
+    // Takes the events not held yet; a `server`'s position too when it is not empty.
+    std::optional<int> takeShared(const std::vector<SharedEvent> &events, const std::string &server,
+                                  std::int64_t position);
     std::vector<std::int64_t> controllersOfCar(std::int64_t car);
 
     Options options_;

@@ -47,6 +47,14 @@ bool WorkshopLibrary::nameOwnEvents() {
 }
 
 std::vector<SharedEvent> WorkshopLibrary::UnsentEvents(std::int64_t afterId, int limit) {
+    return sharedEvents(afterId, limit, true);
+}
+
+std::vector<SharedEvent> WorkshopLibrary::SharedEventsAfter(std::int64_t afterId, int limit) {
+    return sharedEvents(afterId, limit, false);
+}
+
+std::vector<SharedEvent> WorkshopLibrary::sharedEvents(std::int64_t afterId, int limit, bool unsentOnly) {
     std::vector<SharedEvent> events;
     if (!readable_) {
         return events;
@@ -56,10 +64,12 @@ std::vector<SharedEvent> WorkshopLibrary::UnsentEvents(std::int64_t afterId, int
         "SELECT e.id, e.client_id, e.pc, e.time, e.kind, e.confirmed, e.summary, e.details, e.path, "
         "c.serial, c.hardware, c.software, r.registration, r.make, r.model, r.install_date, r.installer, "
         "e.before, e.after FROM events e LEFT JOIN controllers c ON c.id = e.controller_id "
-        "LEFT JOIN cars r ON r.id = e.car_id WHERE e.sent = 0 AND e.id > ?1 ORDER BY e.id LIMIT ?2");
+        "LEFT JOIN cars r ON r.id = e.car_id WHERE " +
+        std::string(unsentOnly ? "e.sent = 0 AND " : "") + "e.id > ?1 ORDER BY e.id LIMIT ?2");
     if (!s) {
         return events;
     }
+    // One statement each, so that the unsent ones are found through their index alone.
     s->Bind(1, afterId).Bind(2, std::int64_t{limit});
     while (s->Next() == SqliteStatement::Step::Row) {
         SharedEvent shared;
@@ -120,6 +130,15 @@ bool WorkshopLibrary::MarkSent(const std::vector<std::int64_t> &ids) {
 
 std::optional<int> WorkshopLibrary::TakeShared(const std::vector<SharedEvent> &events,
                                                const std::string &server, std::int64_t position) {
+    return server.empty() ? std::nullopt : takeShared(events, server, position);
+}
+
+std::optional<int> WorkshopLibrary::AddShared(const std::vector<SharedEvent> &events) {
+    return takeShared(events, {}, 0);
+}
+
+std::optional<int> WorkshopLibrary::takeShared(const std::vector<SharedEvent> &events,
+                                               const std::string &server, std::int64_t position) {
     if (!writable_) {
         return std::nullopt;
     }
@@ -152,10 +171,11 @@ std::optional<int> WorkshopLibrary::TakeShared(const std::vector<SharedEvent> &e
         taken += ok ? 1 : 0;
     }
     auto *cursor =
-        ok ? db_.Prepare("INSERT INTO server_cursors(server, position) VALUES(?1, ?2) "
-                         "ON CONFLICT(server) DO UPDATE SET position = max(position, excluded.position)")
-           : nullptr;
-    ok = cursor && cursor->Bind(1, server).Bind(2, position).Run();
+        ok && !server.empty()
+            ? db_.Prepare("INSERT INTO server_cursors(server, position) VALUES(?1, ?2) "
+                          "ON CONFLICT(server) DO UPDATE SET position = max(position, excluded.position)")
+            : nullptr;
+    ok = ok && (server.empty() || (cursor && cursor->Bind(1, server).Bind(2, position).Run()));
     if (!ok || !db_.Execute("COMMIT")) {
         db_.Execute("ROLLBACK");
         return std::nullopt;

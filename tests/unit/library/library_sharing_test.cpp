@@ -2,8 +2,10 @@
 // never keeps a password, texts go to the server as valid UTF-8.
 
 #include "library/event_origin.h"
+#include "library/outbox.h"
 #include "library/postgres_store.h"
 #include "library/server_uri.h"
+#include "library/sqlite_store.h"
 #include "library/workshop_library.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,65 @@ TEST_F(SharingTest, AnOlderLibraryGetsAnIdPerEventAndThisPcsName) {
     // Events recorded now get ids of the same form.
     ASSERT_TRUE(lib.Record(NewEvent{}));
     EXPECT_TRUE(IsClientId(lib.UnsentEvents(0, 100).back().Origin.ClientId));
+}
+
+// Two PCs through a store file instead of a server: the outbox's rules without the network. A PC's
+// own events come back from the store as known, the other's are taken once, and a store that
+// cannot be used keeps everything waiting.
+TEST_F(SharingTest, TwoPcsSyncThroughAStoreFileEachEventOnce) {
+    WorkshopLibrary bay1({dir_ / "bay1.sqlite", 3000, nullptr}, "BAY-1");
+    WorkshopLibrary bay2({dir_ / "bay2.sqlite", 3000, nullptr}, "BAY-2");
+    for (int i = 0; i < 7; ++i) {
+        NewEvent e;
+        e.Controller = ControllerFacts{static_cast<std::uint16_t>(i % 2), 0x43, 17};
+        e.Car = CarFacts{i % 2 ? "KR 1" : "KR 2", "Fiat", "Panda", "", ""};
+        e.TimeMs = 1000 + i;
+        ASSERT_TRUE((i < 5 ? bay1 : bay2).Record(e));
+    }
+    SqliteStore store(dir_ / "store.sqlite");
+    Outbox out1(bay1, store), out2(bay2, store);
+    out1.BatchSize = out2.BatchSize = 2; // several batches each way
+    const auto a = out1.Sync();
+    EXPECT_TRUE(a.Done) << a.ProblemText;
+    EXPECT_EQ(a.Sent, 5);
+    EXPECT_EQ(a.Received, 0);
+    const auto b = out2.Sync();
+    EXPECT_EQ(b.Sent, 2);
+    EXPECT_EQ(b.Received, 5);
+    EXPECT_EQ(out1.Sync().Received, 2);
+    for (WorkshopLibrary *lib : {&bay1, &bay2}) {
+        const auto events = lib->Events({});
+        EXPECT_EQ(events.size(), 7u);
+        std::set<std::int64_t> times;
+        for (const auto &e : events) {
+            EXPECT_TRUE(e.Sent);
+            EXPECT_EQ(e.Pc, e.TimeMs < 1005 ? "BAY-1" : "BAY-2");
+            times.insert(e.TimeMs);
+        }
+        EXPECT_EQ(times.size(), 7u);
+        ASSERT_TRUE(lib->CarByRegistration("KR 1"));
+        EXPECT_EQ(lib->Events(EventFilter::OfCar(lib->CarByRegistration("KR 1")->Id)).size(), 3u);
+    }
+    // A store that cannot be used: the new event waits, and goes once it can.
+    NewEvent late;
+    late.TimeMs = 2000;
+    ASSERT_TRUE(bay1.Record(late));
+    fs::permissions(dir_ / "store.sqlite", fs::perms::owner_read, fs::perm_options::replace);
+    {
+        // A file its owner may not write is opened for reading only, by root too.
+        SqliteStore readOnly(dir_ / "store.sqlite");
+        Outbox away(bay1, readOnly);
+        const auto failed = away.Sync();
+        EXPECT_FALSE(failed.Done);
+        EXPECT_EQ(failed.Waiting, 1);
+        EXPECT_EQ(SharingStatusOf(&away, bay1).State, SharingState::WaitingFail);
+    }
+    fs::permissions(dir_ / "store.sqlite", fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    SqliteStore again(dir_ / "store.sqlite");
+    Outbox back(bay1, again);
+    EXPECT_EQ(back.Sync().Sent, 1);
+    EXPECT_EQ(bay1.UnsentCount(), 0);
 }
 
 TEST(ServerUri, PasswordsAreFoundAndLeftOut) {
