@@ -116,7 +116,7 @@ int RunHistoryServer(CommandArgs &args) {
         } else {
             std::printf("library server set: %s\n(a password the server asks for is read from ~/.pgpass; "
                         "`history sync` sends and receives now)\n",
-                        uri.c_str());
+                        printable(uri).c_str());
         }
         if (const char *env = std::getenv("ORVENTA_LIBRARY_SERVER"); env && *env) {
             std::printf("note: ORVENTA_LIBRARY_SERVER is set and is used instead\n");
@@ -128,10 +128,10 @@ int RunHistoryServer(CommandArgs &args) {
     if (!uri) {
         std::printf("no library server set: only on this PC\n");
     } else {
-        std::printf("server %s (from %s)\n", library::UriWithoutPassword(*uri).c_str(),
+        std::printf("server %s (from %s)\n", printable(library::UriWithoutPassword(*uri)).c_str(),
                     sourceOfUri().c_str());
         const int waiting = lib.UnsentCount();
-        std::printf("this PC %s: %s\n", lib.Pc().c_str(),
+        std::printf("this PC %s: %s\n", printable(lib.Pc()).c_str(),
                     waiting == 0 ? "all sent" : (std::to_string(waiting) + " waiting").c_str());
     }
     return kExitOk;
