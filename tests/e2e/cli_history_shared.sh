@@ -14,8 +14,8 @@ if [ "$(id -u)" -eq 0 ]; then
     id nobody >/dev/null 2>&1 && [ -x /usr/sbin/runuser ] || { echo "SKIP: root without nobody/runuser"; exit 77; }
     as_server=(/usr/sbin/runuser -u nobody --)
 fi
-# Its own folder beside $WORK, which the server's user may not enter.
-PG=$(mktemp -d "${TMPDIR:-/tmp}/orventa-e2e-pg.XXXXXX")
+# Its own folder in /tmp: the server's user may not enter $WORK (or a private $TMPDIR).
+PG=$(mktemp -d /tmp/orventa-e2e-pg.XXXXXX)
 trap 'rm -rf "$PG"; cleanup' EXIT
 [ ${#as_server[@]} -gt 0 ] && chown nobody "$PG"
 echo super-secret >"$PG/pw"
