@@ -47,9 +47,9 @@ const char *const kMigrations[] = {
        CREATE INDEX controllers_serial ON controllers(serial);
        CREATE INDEX cars_make ON cars(make COLLATE NOCASE);)",
     // 3: the workshop's PCs share their events through a server: each event gets an id made where it
-    // was recorded (a version 4 UUID), the PC that recorded it (empty for the events before: this
-    // PC's, named when they are sent) and whether the server has it; where the server's events were
-    // read up to.
+    // was recorded (a version 4 UUID), the PC that recorded it (the events before are this PC's:
+    // nameOwnEvents names them in the same transaction) and whether the server has it; where the
+    // server's events were read up to.
     R"(ALTER TABLE events ADD COLUMN client_id TEXT;
        ALTER TABLE events ADD COLUMN pc TEXT NOT NULL DEFAULT '';
        ALTER TABLE events ADD COLUMN sent INTEGER NOT NULL DEFAULT 0;
