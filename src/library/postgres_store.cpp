@@ -212,13 +212,13 @@ bool PostgresStore::Connect() {
     }
     PGresult *r = PQexec(conn_, "SELECT max(version) FROM library_version");
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        // The result's fields go with it: what is needed is taken first.
         const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const bool denied = state && std::string_view(state) == "42501";
         const std::string message = oneLine(PQresultErrorMessage(r));
         PQclear(r);
         Disconnect();
-        failed(state && std::string_view(state) == "42501" ? StoreProblem::NoPermission
-                                                           : StoreProblem::NotSetUp,
-               message);
+        failed(denied ? StoreProblem::NoPermission : StoreProblem::NotSetUp, message);
         return false;
     }
     const std::int64_t version = PQgetisnull(r, 0, 0) ? 0 : number(r, 0, 0);
