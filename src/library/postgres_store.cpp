@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <poll.h>
 
 #if ORVENTA_HAVE_LIBPQ
 #include <libpq-fe.h>
@@ -170,6 +171,7 @@ void PostgresStore::Disconnect() {
         conn_ = nullptr;
     }
     prepared_ = false;
+    connecting_ = false;
 }
 
 void PostgresStore::failed(StoreProblem problem, std::string text) {
@@ -177,10 +179,7 @@ void PostgresStore::failed(StoreProblem problem, std::string text) {
     problemText_ = std::move(text);
 }
 
-bool PostgresStore::Connect() {
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
-        return true;
-    }
+bool PostgresStore::startConnection(bool wait) {
     Disconnect();
     if (options_.Uri.empty()) {
         failed(StoreProblem::NotConfigured, "no library server is set");
@@ -193,23 +192,88 @@ bool PostgresStore::Connect() {
                           "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
     const char *values[] = {timeout.c_str(),      "orventa", "10", "3", "3", "10000",
                             options_.Uri.c_str(), nullptr};
-    conn_ = PQconnectdbParams(keys, values, 1);
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        const std::string message = oneLine(conn_ ? PQerrorMessage(conn_) : "out of memory");
-        const bool needsPassword = conn_ && PQconnectionNeedsPassword(conn_);
-        Disconnect();
-        if (needsPassword || contains(message, "password") || contains(message, "authentication failed") ||
-            contains(message, "no pg_hba.conf entry") || contains(message, "role \"")) {
-            failed(StoreProblem::LoginRefused, message);
-        } else if (contains(message, "SSL") || contains(message, "certificate") || contains(message, "GSS")) {
-            failed(StoreProblem::Secure, message);
-        } else if (contains(message, "database \"") && contains(message, "does not exist")) {
-            failed(StoreProblem::NotSetUp, message);
-        } else {
-            failed(StoreProblem::Unreachable, message);
-        }
+    conn_ = wait ? PQconnectdbParams(keys, values, 1) : PQconnectStartParams(keys, values, 1);
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+        connectionFailed();
         return false;
     }
+    return true;
+}
+
+void PostgresStore::connectionFailed() {
+    const std::string message = oneLine(conn_ ? PQerrorMessage(conn_) : "out of memory");
+    const bool needsPassword = conn_ && PQconnectionNeedsPassword(conn_);
+    Disconnect();
+    if (needsPassword || contains(message, "password") || contains(message, "authentication failed") ||
+        contains(message, "no pg_hba.conf entry") || contains(message, "role \"")) {
+        failed(StoreProblem::LoginRefused, message);
+    } else if (contains(message, "SSL") || contains(message, "certificate") || contains(message, "GSS")) {
+        failed(StoreProblem::Secure, message);
+    } else if (contains(message, "database \"") && contains(message, "does not exist")) {
+        failed(StoreProblem::NotSetUp, message);
+    } else {
+        failed(StoreProblem::Unreachable, message);
+    }
+}
+
+bool PostgresStore::Connect() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && prepared_) {
+        return true;
+    }
+    if (!startConnection(true)) {
+        return false;
+    }
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        connectionFailed();
+        return false;
+    }
+    return connected();
+}
+
+PostgresStore::Connection PostgresStore::ConnectWithoutWaiting() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && prepared_) {
+        return Connection::Ready;
+    }
+    if (!connecting_) {
+        if (!startConnection(false)) {
+            return Connection::Failed;
+        }
+        connecting_ = true;
+        polling_ = PGRES_POLLING_WRITING;
+        connectStarted_ = std::chrono::steady_clock::now();
+    }
+    // libpq's steps, each once its socket is ready; never a wait here.
+    for (int step = 0; step < 16; ++step) {
+        pollfd socket{PQsocket(conn_),
+                      static_cast<short>(polling_ == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = socket.fd < 0 ? 1 : ::poll(&socket, 1, 0);
+        if (ready == 0) {
+            if (std::chrono::steady_clock::now() - connectStarted_ >
+                std::chrono::seconds(std::max(1, options_.ConnectTimeoutS))) {
+                connecting_ = false;
+                Disconnect();
+                failed(StoreProblem::Unreachable, "no answer within " +
+                                                      std::to_string(std::max(1, options_.ConnectTimeoutS)) +
+                                                      " s (timeout expired)");
+                return Connection::Failed;
+            }
+            return Connection::Pending;
+        }
+        polling_ = PQconnectPoll(conn_);
+        if (polling_ == PGRES_POLLING_FAILED) {
+            connecting_ = false;
+            connectionFailed();
+            return Connection::Failed;
+        }
+        if (polling_ == PGRES_POLLING_OK) {
+            connecting_ = false;
+            return connected() ? Connection::Ready : Connection::Failed;
+        }
+    }
+    return Connection::Pending;
+}
+
+bool PostgresStore::connected() {
     PGresult *r = PQexec(conn_, "SELECT max(version) FROM library_version");
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         // The result's fields go with it: what is needed is taken first.
@@ -239,6 +303,7 @@ bool PostgresStore::Connect() {
     PQclear(r);
     if (!prepared) {
         statementFailed("cannot prepare");
+        Disconnect();
         return false;
     }
     prepared_ = true;
@@ -438,6 +503,11 @@ void PostgresStore::failed(StoreProblem problem, std::string text) {
 bool PostgresStore::Connect() {
     failed(StoreProblem::Failed, "this program was built without the PostgreSQL client library (libpq)");
     return false;
+}
+
+PostgresStore::Connection PostgresStore::ConnectWithoutWaiting() {
+    Connect();
+    return Connection::Failed;
 }
 
 void PostgresStore::statementFailed(const char *) {}

@@ -6,6 +6,7 @@
 
 #include "library/library_store.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,14 @@ public:
     static bool Available();
 
     // Connects when not connected (and checks that the server holds a workshop library this build
-    // knows); false with the problem set.
+    // knows); false with the problem set. Waits up to the connection timeout.
     bool Connect();
     void Disconnect();
+    // The same for a caller that may not wait (the desktop's idle timer): starts a connection or
+    // takes its next steps as far as the network lets it now, and says whether it is ready, still
+    // under way (call again soon) or failed (the problem set). The timeout counts from the start.
+    enum class Connection { Ready, Pending, Failed };
+    Connection ConnectWithoutWaiting();
 
     std::optional<int> Add(const std::vector<SharedEvent> &events) override;
     std::optional<std::vector<SharedEvent>> After(std::int64_t position, int limit) override;
@@ -44,6 +50,12 @@ public:
 
 private:
     void failed(StoreProblem problem, std::string text);
+    // Makes the connection object (waiting for it, or only starting it); false after failed().
+    bool startConnection(bool wait);
+    // After libpq gave up on connecting: the problem in the fitter's terms.
+    void connectionFailed();
+    // On a fresh connection: the server's schema version and the prepared insert.
+    bool connected();
     // After a failed statement: the connection lost (unreachable) or the server's refusal.
     void statementFailed(const char *what);
 
@@ -51,6 +63,9 @@ private:
     std::string name_;
     PGconn *conn_ = nullptr;
     bool prepared_ = false;
+    bool connecting_ = false;
+    int polling_ = 0; // libpq's PostgresPollingStatusType of the connection under way
+    std::chrono::steady_clock::time_point connectStarted_;
     StoreProblem problem_ = StoreProblem::None;
     std::string problemText_;
 };

@@ -6,6 +6,8 @@ namespace orventa::library {
 
 void WorkshopSharing::Reconfigure() {
     read_ = true;
+    connecting_ = false;
+    connectProblem_.reset();
     outbox_.reset();
     store_.reset();
     if (const auto uri = LibraryServerUri()) {
@@ -27,6 +29,25 @@ std::optional<SyncResult> WorkshopSharing::Step(int maxBatches) {
     if (!outbox_) {
         outbox_ = std::make_unique<Outbox>(library_(), *store_);
     }
+    SyncResult waiting;
+    waiting.Done = false;
+    switch (store_->ConnectWithoutWaiting()) {
+    case PostgresStore::Connection::Pending:
+        connecting_ = true;
+        waiting.Waiting = library_().UnsentCount();
+        return waiting;
+    case PostgresStore::Connection::Failed:
+        connecting_ = false;
+        connectProblem_ = store_->Problem();
+        waiting.Waiting = library_().UnsentCount();
+        waiting.Problem = store_->Problem();
+        waiting.ProblemText = store_->ProblemText();
+        return waiting;
+    case PostgresStore::Connection::Ready:
+        break;
+    }
+    connecting_ = false;
+    connectProblem_.reset();
     return outbox_->Sync(maxBatches);
 }
 
@@ -40,7 +61,12 @@ SharingStatus WorkshopSharing::Status() {
     if (!outbox_) {
         outbox_ = std::make_unique<Outbox>(library_(), *store_);
     }
-    return SharingStatusOf(outbox_.get(), library_());
+    SharingStatus status = SharingStatusOf(outbox_.get(), library_());
+    if (connectProblem_ && status.Waiting > 0) {
+        status.State = SharingState::WaitingFail;
+        status.Problem = *connectProblem_;
+    }
+    return status;
 }
 
 } // namespace orventa::library

@@ -25,8 +25,11 @@ public:
     // The server as it may be shown (no password); empty when none is set.
     std::string ServerName() const;
 
-    // Sends and takes at most `maxBatches` batches each way. nullopt when no server is set.
+    // Connects without waiting, and once connected sends and takes at most `maxBatches` batches
+    // each way. nullopt when no server is set; Done false without a problem while the connection or
+    // the batches are not through (Connecting() says which).
     std::optional<SyncResult> Step(int maxBatches);
+    bool Connecting() const { return connecting_; }
     // "only on this PC", "all sent", "N waiting", "N waiting: ..." as data.
     SharingStatus Status();
 
@@ -35,6 +38,9 @@ private:
     std::unique_ptr<PostgresStore> store_;
     std::unique_ptr<Outbox> outbox_;
     bool read_ = false;
+    bool connecting_ = false;
+    // Why the last connection failed; the status says it until a step gets through.
+    std::optional<StoreProblem> connectProblem_;
 };
 
 } // namespace orventa::library

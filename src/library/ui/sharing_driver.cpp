@@ -79,6 +79,10 @@ bool SharingDriver::Step() {
         return false; // no server: nothing to do, and the status does not change
     }
     emit statusChanged(StatusText());
+    if (sharing_.Connecting()) {
+        timer_.start(kConnectingStepMs);
+        return true;
+    }
     if (!result->Done && result->Problem == StoreProblem::None) {
         timer_.start(kMoreWorkStepMs);
     }

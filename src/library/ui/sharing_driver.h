@@ -2,8 +2,9 @@
 // The desktop program's sync with the workshop's library server: a timer that steps the outbox a
 // few batches at a time only while the link is idle (no controller answering, no search, no replay:
 // never on the live poll's path), and the status it leaves ("Shared library: all sent") for the
-// status bar and the Workshop window. A server that is not reachable costs one connection timeout
-// per try, every half minute at most.
+// status bar and the Workshop window. The connection is made without waiting (its steps taken as
+// the network answers, from the timer); a server that does not answer is given up after 3 s, and
+// each failure in a row makes the next try come later, up to five minutes.
 
 #include "library/workshop_sharing.h"
 
@@ -39,6 +40,7 @@ public:
     static constexpr int kFirstStepMs = 3000;     // after start: the window is up first
     static constexpr int kIdleStepMs = 30000;     // between steps
     static constexpr int kMoreWorkStepMs = 500;   // while batches are left
+    static constexpr int kConnectingStepMs = 20;  // while the connection is under way
     static constexpr int kLongestWaitMs = 300000; // a server away: the wait doubles up to this
     static constexpr int kBatchesPerStep = 4;
 

@@ -11,9 +11,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
 #include <filesystem>
 #include <memory>
+#include <netinet/in.h>
 #include <set>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace orventa::library {
 namespace {
@@ -352,6 +356,47 @@ TEST_F(SharedLibraryTest, RefusedConnectionsSayWhyAndTheLocalLibraryWorksOn) {
         fs::remove(dir_ / "BAY-1.sqlite");
     }
     EXPECT_TRUE(notices_.empty());
+}
+
+// The desktop's connection, made from its timer without waiting: ready after some steps with the
+// server; with a listener that never answers, pending until its timeout, then "not reachable".
+TEST_F(SharedLibraryTest, AConnectionMadeWithoutWaitingGetsReadyOrGivesUp) {
+    PostgresStore server({server_->Uri("shop", "bay"), 3});
+    auto state = PostgresStore::Connection::Pending;
+    for (int i = 0; i < 5000 && state == PostgresStore::Connection::Pending; ++i) {
+        state = server.ConnectWithoutWaiting();
+        if (state == PostgresStore::Connection::Pending) {
+            ::usleep(1000);
+        }
+    }
+    ASSERT_EQ(state, PostgresStore::Connection::Ready) << server.ProblemText();
+    auto lib = pc("BAY-1");
+    ASSERT_TRUE(lib->Record(eventOf(EventKind::Read, 1, "", 1)));
+    EXPECT_EQ(server.Add(lib->UnsentEvents(0, 10)), std::optional<int>(1));
+
+    // A port that takes the connection and says nothing.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    PostgresStore silent(
+        {"postgresql://bay@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/shop", 1});
+    int pending = 0;
+    state = PostgresStore::Connection::Pending;
+    for (int i = 0; i < 5000 && state == PostgresStore::Connection::Pending; ++i) {
+        state = silent.ConnectWithoutWaiting();
+        pending += state == PostgresStore::Connection::Pending ? 1 : 0;
+        ::usleep(1000);
+    }
+    ::close(listener);
+    EXPECT_EQ(state, PostgresStore::Connection::Failed);
+    EXPECT_GT(pending, 1); // it came back while waiting, again and again
+    EXPECT_EQ(silent.Problem(), StoreProblem::Unreachable);
+    EXPECT_NE(silent.ProblemText().find("timeout"), std::string::npos) << silent.ProblemText();
 }
 
 TEST_F(SharedLibraryTest, ThePcsRoleMayOnlyReadAndAddEvents) {
