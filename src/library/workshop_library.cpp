@@ -280,9 +280,7 @@ std::string SqliteProblemText(int code) {
 
 WorkshopLibrary::~WorkshopLibrary() {
     // A last try for the events that waited; what still cannot be recorded is said.
-    if (!waiting_.empty() && writable_) {
-        flushWaiting();
-    }
+    RetryWaiting(options_.FinalWaitMs);
     if (!waiting_.empty() && options_.Report) {
         options_.Report("workshop library " + path_.string() + ": " + std::to_string(waiting_.size()) +
                         " event(s) were not recorded: the library " + problem_);

@@ -48,6 +48,7 @@ public:
         std::filesystem::path Path;                      // empty: DefaultLibraryPath()
         int BusyTimeoutMs = 3000;                        // how long a change waits for the other program
         std::function<void(const std::string &)> Report; // the one notice when the library fails
+        int FinalWaitMs = 3000; // how long the last try at closing waits for a lock, with events waiting
     };
 
     explicit WorkshopLibrary(Options options);
