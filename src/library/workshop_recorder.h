@@ -27,8 +27,9 @@ class WorkshopRecorder {
 public:
     explicit WorkshopRecorder(WorkshopLibrary::Options options) : options_(std::move(options)) {}
 
-    // The library, opened on first use.
+    // The library, opened on first use; nullptr while nothing has used it.
     WorkshopLibrary &Library();
+    WorkshopLibrary *Opened() const { return library_.get(); }
 
     // A full read; `unanswered` names the items that kept their earlier values.
     void FullRead(const ControllerState &now, const std::vector<std::string> &unanswered);

@@ -546,6 +546,17 @@ constexpr Row kRows[] = {
     Own(14660, "MsgWorkshopKindDatalogRecorded"),
     Own(14661, "MsgWorkshopKindDatalogOpened"),
     Own(14662, "MsgWorkshopKindImport"),
+    Own(14870, "MsgWorkshopProblemNoFolder"),
+    Own(14871, "MsgWorkshopProblemNotRegular"),
+    Own(14872, "MsgWorkshopProblemCannotOpen"),
+    Own(14873, "MsgWorkshopProblemDamaged"),
+    Own(14874, "MsgWorkshopProblemForeign"),
+    Own(14875, "MsgWorkshopProblemNewer"),
+    Own(14876, "MsgWorkshopProblemReadOnly"),
+    Own(14877, "MsgWorkshopProblemBusy"),
+    Own(14878, "MsgWorkshopProblemDiskFull"),
+    Own(14879, "MsgWorkshopProblemFailed"),
+    Own(14880, "MsgWorkshopWaitingRecorded"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

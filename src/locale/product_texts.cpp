@@ -217,6 +217,36 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgWorkshopKindDatalogRecorded", 14660, "Nagranie datalogu"},
     {"MsgWorkshopKindDatalogOpened", 14661, "Otwarcie datalogu"},
     {"MsgWorkshopKindImport", 14662, "Import"},
+    {"MsgWorkshopProblemNoFolder", 14870,
+     "Biblioteka warsztatu jest niedostępna: brak folderu danych (nie ustawiono XDG_DATA_HOME ani HOME). "
+     "Program działa dalej bez niej."},
+    {"MsgWorkshopProblemNotRegular", 14871,
+     "Biblioteka warsztatu nie jest otwierana: w miejscu pliku %1 jest folder, kolejka FIFO, urządzenie lub "
+     "gniazdo, a nie zwykły plik."},
+    {"MsgWorkshopProblemCannotOpen", 14872,
+     "Biblioteka warsztatu jest niedostępna: nie można otworzyć pliku %1. Program działa dalej bez niej."},
+    {"MsgWorkshopProblemDamaged", 14873,
+     "Biblioteka warsztatu %1 jest uszkodzona: części historii nie można odczytać, więc pokazana historia "
+     "może być niepełna. Plik nie jest zapisywany."},
+    {"MsgWorkshopProblemForeign", 14874,
+     "Plik %1 nie jest biblioteką warsztatu (należy do innego programu) i pozostaje nietknięty. Historia nie "
+     "jest zapisywana."},
+    {"MsgWorkshopProblemNewer", 14875,
+     "Biblioteka warsztatu %1 pochodzi z nowszej wersji programu: historia jest pokazywana, nowe zdarzenia "
+     "nie są zapisywane."},
+    {"MsgWorkshopProblemReadOnly", 14876,
+     "Biblioteka warsztatu %1 jest tylko do odczytu: historia jest pokazywana, nowe zdarzenia nie są "
+     "zapisywane."},
+    {"MsgWorkshopProblemBusy", 14877,
+     "Biblioteka warsztatu jest zablokowana przez inny program. Czekające zdarzenia: %2; zostaną zapisane, "
+     "gdy blokada zniknie."},
+    {"MsgWorkshopProblemDiskFull", 14878,
+     "Dysk z biblioteką warsztatu (%1) jest pełny. Czekające zdarzenia: %2; zostaną zapisane, gdy zwolni się "
+     "miejsce."},
+    {"MsgWorkshopProblemFailed", 14879,
+     "Biblioteka warsztatu %1: nie można zapisać zdarzenia. Historia jest pokazywana, nowe zdarzenia nie są "
+     "zapisywane."},
+    {"MsgWorkshopWaitingRecorded", 14880, "Biblioteka warsztatu: czekające zdarzenia zostały zapisane."},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

@@ -201,9 +201,20 @@ enum class ProductMessage {
     WorkshopKindDatalogRecorded,
     WorkshopKindDatalogOpened,
     WorkshopKindImport,
+    WorkshopProblemNoFolder,
+    WorkshopProblemNotRegular,
+    WorkshopProblemCannotOpen,
+    WorkshopProblemDamaged,
+    WorkshopProblemForeign,
+    WorkshopProblemNewer,
+    WorkshopProblemReadOnly,
+    WorkshopProblemBusy,
+    WorkshopProblemDiskFull,
+    WorkshopProblemFailed,
+    WorkshopWaitingRecorded,
 };
 
-inline constexpr int ProductMessageCount = 173;
+inline constexpr int ProductMessageCount = 184;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
+#include <sqlite3.h>
 
 using namespace orventa;
 using library::EventKind;
@@ -165,9 +166,16 @@ private slots:
         QCOMPARE(int(r.rig.ctl.memory.bands[2]), int(changed[params::kBandsOffset + 2]));
 
         // Exported as a parameter file: the read's 258 bytes.
+        // The name proposed is made of the registration without blanks; a name typed without the
+        // extension gets it.
         const QString exported = own.folder() + QStringLiteral("/export.secp");
-        shop.w->ChooseExportFile = [&](const QString &) { return exported; };
+        QString suggested;
+        shop.w->ChooseExportFile = [&](const QString &s) {
+            suggested = s;
+            return own.folder() + QStringLiteral("/export");
+        };
         shop.button(locale::ProductMessage::WorkshopExport)->click();
+        QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("WX-4711K-event-%1.secp").arg(read));
         QFile out(exported);
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QByteArray bytes = out.readAll();
@@ -366,16 +374,42 @@ private slots:
 
         Workshop shop(r);
         QVERIFY(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->isVisible());
-        const QString prefix =
-            caption(locale::ProductMessage::WorkshopUnavailable).section(QStringLiteral("%1"), 0, 0);
-        QVERIFY2(
-            shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text().startsWith(prefix),
-            qPrintable(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text()));
+        const QString said = caption(locale::ProductMessage::WorkshopProblemDamaged).arg(own.path());
+        QCOMPARE(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text(), said);
+        // The status bar says it too.
+        r.window.CheckWorkshopLibrary();
+        QCOMPARE(r.window.WorkshopStatusLabel()->text(), said);
         QCOMPARE(shop.w->findChild<QListWidget *>(QStringLiteral("ListWorkshopResults"))->count(), 0);
         shop.button(locale::ProductMessage::WorkshopSearch)->click();
         QCOMPARE(shop.w->findChild<QListWidget *>(QStringLiteral("ListWorkshopResults"))->count(), 0);
         // The file is left as it was: nothing of the fitter's is overwritten.
         QCOMPARE(int(QFileInfo(own.path()).size()), 8192);
+    }
+
+    // Another program holds the library locked past the busy timeout during a read: the read's event
+    // waits, the status bar says so, and it is recorded in idle time once the lock is gone; later
+    // reads are recorded as ever.
+    void aLockedLibraryRecordsTheWaitingEventsOnceItIsFree() {
+        OwnLibrary own;
+        uitest::WindowRig r;
+        r.connectCom1();
+        library::WorkshopLibrary &lib = r.window.Workshop().Library();
+        QCOMPARE(lib.Events({}).size(), std::size_t{1});
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(own.path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        r.window.Session().ReadAllParameters();
+        QCOMPARE(lib.Waiting(), std::size_t{1});
+        r.window.CheckWorkshopLibrary();
+        QCOMPARE(r.window.WorkshopStatusLabel()->text(),
+                 caption(locale::ProductMessage::WorkshopProblemBusy).arg(own.path(), QStringLiteral("1")));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        r.window.CheckWorkshopLibrary();
+        QCOMPARE(lib.Waiting(), std::size_t{0});
+        QVERIFY(r.window.WorkshopStatusLabel()->isHidden());
+        r.window.Session().ReadAllParameters();
+        QCOMPARE(lib.Events({}).size(), std::size_t{3});
     }
 };
 

@@ -2,11 +2,13 @@
 
 #include "library/folder_import.h"
 #include "library/snapshot_diff.h"
+#include "library/workshop_library.h"
 #include "library/workshop_recorder.h"
 #include "locale/product_texts.h"
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
 #include "session/read_check.h"
+#include "text/safe_text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -133,6 +135,38 @@ QPushButton *button(QWidget *parent, const char *name) {
 
 const SnapshotBytes *ImageOf(const EventRow &event) {
     return event.After ? &*event.After : event.Before ? &*event.Before : nullptr;
+}
+
+QString LibraryProblemText(const WorkshopLibrary &library) {
+    const QString file = QDir::toNativeSeparators(QString::fromStdString(library.Path().string()));
+    const QString waiting = QString::number(library.Waiting());
+    if (library.ReadFailed())
+        return msg(ProductMessage::WorkshopProblemDamaged).arg(file);
+    switch (library.ProblemKind()) {
+    case LibraryProblem::None:
+        return {};
+    case LibraryProblem::NoDataFolder:
+        return msg(ProductMessage::WorkshopProblemNoFolder);
+    case LibraryProblem::NotRegularFile:
+        return msg(ProductMessage::WorkshopProblemNotRegular).arg(file);
+    case LibraryProblem::CannotOpen:
+        return msg(ProductMessage::WorkshopProblemCannotOpen).arg(file);
+    case LibraryProblem::Damaged:
+        return msg(ProductMessage::WorkshopProblemDamaged).arg(file);
+    case LibraryProblem::Foreign:
+        return msg(ProductMessage::WorkshopProblemForeign).arg(file);
+    case LibraryProblem::Newer:
+        return msg(ProductMessage::WorkshopProblemNewer).arg(file);
+    case LibraryProblem::ReadOnly:
+        return msg(ProductMessage::WorkshopProblemReadOnly).arg(file);
+    case LibraryProblem::Busy:
+        return msg(ProductMessage::WorkshopProblemBusy).arg(file, waiting);
+    case LibraryProblem::DiskFull:
+        return msg(ProductMessage::WorkshopProblemDiskFull).arg(file, waiting);
+    case LibraryProblem::Failed:
+        break;
+    }
+    return msg(ProductMessage::WorkshopProblemFailed).arg(file);
 }
 
 WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSession &session,
@@ -287,15 +321,17 @@ void WorkshopWindow::showEvent(QShowEvent *event) {
 
 WorkshopLibrary *WorkshopWindow::library() {
     WorkshopLibrary &lib = recorder_.Library();
-    if (lib.Readable()) {
-        Notice->setVisible(!lib.Writable());
-        if (!lib.Writable())
-            Notice->setText(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib.Problem())));
-        return &lib;
-    }
-    Notice->setText(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib.Problem())));
-    Notice->show();
-    return nullptr;
+    showProblem(lib);
+    return lib.Readable() ? &lib : nullptr;
+}
+
+void WorkshopWindow::showProblem(const WorkshopLibrary &lib) {
+    const QString text = LibraryProblemText(lib);
+    const bool changed = text != Notice->text() || Notice->isHidden() != text.isEmpty();
+    Notice->setText(text);
+    Notice->setVisible(!text.isEmpty());
+    if (changed && !text.isEmpty() && ShowStatus)
+        ShowStatus(text);
 }
 
 void WorkshopWindow::message(const QString &text) {
@@ -330,6 +366,9 @@ void WorkshopWindow::Search() {
         for (const ControllerRow &c : lib->FindControllers(wanted))
             addRow(Results, controllerText(c.Facts), RowKind::Controller, c.Id);
     }
+    showProblem(*lib);
+    if (lib->ReadFailed())
+        return; // not shown as if it were all
     if (Results->count() == 0) {
         auto *item = new QListWidgetItem(msg(ProductMessage::WorkshopNothingFound), Results);
         item->setFlags(Qt::NoItemFlags);
@@ -349,6 +388,7 @@ void WorkshopWindow::ShowTimeline() {
     const auto events = lib->Events(kind == RowKind::Car          ? EventFilter::OfCar(id)
                                     : kind == RowKind::Controller ? EventFilter::OfController(id)
                                                                   : EventFilter{});
+    showProblem(*lib);
     for (const EventRow &e : events) {
         auto *item = new QTreeWidgetItem(Timeline);
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(e.Id));
@@ -510,15 +550,19 @@ void WorkshopWindow::ExportSelected() {
     const auto event = selectedImageEvent();
     if (!event)
         return;
-    const QString name =
-        QStringLiteral("%1event-%2.secp")
-            .arg(event->Registration.empty() ? QString() : qs(event->Registration) + QLatin1Char('-'))
-            .arg(event->Id);
+    // The registration comes from a controller: no '/', no "..", no control character in the name.
+    const std::string registration = text::SafeFileNamePart(event->Registration);
+    const QString name = QStringLiteral("%1event-%2.secp")
+                             .arg(registration.empty() ? QString() : qs(registration) + QLatin1Char('-'))
+                             .arg(event->Id);
     const QString folder =
         !exportFolder_.isEmpty() && QDir(exportFolder_).exists() ? exportFolder_ : DefaultImportFolder;
-    const QString chosen = ChooseExportFile ? ChooseExportFile(QDir(folder).filePath(name)) : QString();
+    QString chosen = ChooseExportFile ? ChooseExportFile(QDir(folder).filePath(name)) : QString();
     if (chosen.isEmpty())
         return;
+    // A parameter file is known by "secp" in its name (the open dialog lists those).
+    if (!QFileInfo(chosen).fileName().contains(QStringLiteral("secp"), Qt::CaseInsensitive))
+        chosen += QStringLiteral(".secp");
     std::string error;
     if (!params::WriteWholeFile(chosen.toStdString(), *ImageOf(*event), &error)) {
         message(msg(ProductMessage::WorkshopExportFailed).arg(QDir::toNativeSeparators(chosen)) +
@@ -537,7 +581,7 @@ void WorkshopWindow::ImportFolder() {
     if (!lib)
         return;
     if (!lib->Writable()) {
-        message(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib->Problem())));
+        message(LibraryProblemText(*lib));
         return;
     }
     const QString start =
@@ -571,7 +615,7 @@ void WorkshopWindow::ImportFolder() {
     if (!result.NotParameterFiles.empty())
         text += QStringLiteral("\n") + qs(session::ItemList(result.NotParameterFiles));
     if (result.Failed)
-        text += QStringLiteral("\n") + msg(ProductMessage::WorkshopUnavailable).arg(qs(lib->Problem()));
+        text += QStringLiteral("\n") + LibraryProblemText(*lib);
     message(text);
     Search();
 }

@@ -242,6 +242,7 @@ void MainWindow::buildPages() {
     connectionLabel_->setToolTip(
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
     statusBar()->addPermanentWidget(connectionLabel_);
+    watchWorkshopLibrary();
 }
 
 void MainWindow::buildMenu() {

@@ -120,6 +120,10 @@ public:
     // The Workshop window (Dodatki > Warsztat), made at its first opening; null until then.
     library::ui::WorkshopWindow *WorkshopWindow() const { return workshopWindow_; }
     void ShowWorkshop();
+    // The workshop library's trouble, shown in the status bar ("LabelWorkshopStatus"); empty when none.
+    QLabel *WorkshopStatusLabel() const { return workshopLabel_; }
+    // Tries the events that wait for a locked library again and shows the library's state.
+    void CheckWorkshopLibrary();
     link::TSerialLink &Link();
     QTabWidget *MainPage() const { return mainPage_; }
     QAction *MenuItem(const char *name) const;
@@ -273,6 +277,8 @@ private:
     adapt::ui::AdaptationPage *adaptation_ = nullptr;
     EditHistory *history_ = nullptr;
     QLabel *connectionLabel_ = nullptr;
+    QLabel *workshopLabel_ = nullptr;
+    void watchWorkshopLibrary();
     bool lastFrameAccepted_ = false;
     void showConnectionState();
     // The undo and redo items' captions, with the name of the change each would take back or repeat.
