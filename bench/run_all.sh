@@ -9,7 +9,12 @@
 # against orventa-sim --baud-timing on the readings, the oscilloscope and a page without live
 # displays, with the window minimised (readings page current), and on its built-in simulator
 # (--simulate); the window shown after the splash wait;
-# the confirmed parameter read against its wire floor.
+# the confirmed parameter read against its wire floor; the workshop library (below).
+#
+# The workshop library at LIBRARY_CARS (100,000) cars with 20 snapshots each: `history` (the latest
+# events, a car, a serial number, searches), the Workshop window's opening, `history import` of a
+# file already known and a snapshot recorded. The library (about 1 GB at 100,000 cars) is generated
+# once into the build folder and used again by later runs.
 #
 # BUILD_DIR=<dir> uses an already configured build directory instead of the preset's;
 # SECONDS_MEASURED (10) and RUNS (5) set the length of the window runs and the start-ups.
@@ -84,16 +89,22 @@ echo "== start-up"
 echo "== confirmed parameter read"
 "$here/read_time.sh" "$cli" "$sim"
 
-echo "== the workshop library at 10,000 cars with 20 snapshots each (generated first, takes a while)"
+cars=${LIBRARY_CARS:-100000}
+echo "== the workshop library at $cars cars with 20 snapshots each (generated once, takes a while)"
 lib_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-library.XXXXXX.json")
 trap 'rm -f "$out" "$FIGURES_FILE" "$cpu_file" "$lib_out"' EXIT
-"$build/bench/bench_library" --benchmark_min_time=1 --benchmark_out="$lib_out" --benchmark_out_format=json \
+ORVENTA_BENCH_CARS=$cars ORVENTA_BENCH_LIBRARY="$build/bench-library-$cars.sqlite" \
+    "$build/bench/bench_library" --benchmark_min_time=1 --benchmark_out="$lib_out" --benchmark_out_format=json \
     2>&1 >/dev/null | grep '^library:' || true
 python3 - "$lib_out" >"$cpu_file" <<'PY'
 import json, sys
 labels = {
     "BM_SearchCars/manual_time": "library: search by part of a registration",
     "BM_SearchMake/manual_time": "library: search by make",
+    "BM_SearchNothing/manual_time": "library: search that finds nothing",
+    "BM_LatestEvents/manual_time": "library: history, the latest events",
+    "BM_WorkshopWindowOpens/manual_time": "library: the Workshop window's lists",
+    "BM_ImportKnownFile/manual_time": "library: import of a file already known",
     "BM_CarTimeline/manual_time": "library: a car's timeline",
     "BM_ControllerTimeline/manual_time": "library: a controller's timeline",
     "BM_RecordSnapshot/manual_time": "library: a snapshot recorded",
