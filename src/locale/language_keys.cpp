@@ -557,6 +557,22 @@ constexpr Row kRows[] = {
     Own(14878, "MsgWorkshopProblemDiskFull"),
     Own(14879, "MsgWorkshopProblemFailed"),
     Own(14880, "MsgWorkshopWaitingRecorded"),
+    Own(14881, "MsgUnitRpm"),
+    Own(14882, "MsgChangesAndMore"),
+    Own(14884, "MsgWorkshopReadBackOk"),
+    Own(14885, "MsgWorkshopSavedNoReadBack"),
+    Own(14886, "MsgWorkshopReadBackFailed"),
+    Own(14887, "MsgWorkshopReadIncomplete"),
+    Own(14888, "MsgWorkshopSummaryRead"),
+    Own(14889, "MsgWorkshopSummaryReadUnanswered"),
+    Own(14890, "MsgWorkshopSummaryNothingChanged"),
+    Own(14891, "MsgWorkshopSummaryNothingReadBack"),
+    Own(14892, "MsgWorkshopSummaryErrorsCleared"),
+    Own(14893, "MsgWorkshopSummaryReport"),
+    Own(14894, "MsgWorkshopBefore"),
+    Own(14895, "MsgWorkshopAfter"),
+    Own(14896, "MsgWorkshopControllerNow"),
+    Own(14897, "MsgWorkshopRestoreUnconfirmed"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

@@ -238,7 +238,7 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
      "Biblioteka warsztatu %1 jest tylko do odczytu: historia jest pokazywana, nowe zdarzenia nie są "
      "zapisywane."},
     {"MsgWorkshopProblemBusy", 14877,
-     "Biblioteka warsztatu jest zablokowana przez inny program. Czekające zdarzenia: %2; zostaną zapisane, "
+     "Biblioteka warsztatu jest zablokowana przez inny program. Czekające zdarzenia: %1; zostaną zapisane, "
      "gdy blokada zniknie."},
     {"MsgWorkshopProblemDiskFull", 14878,
      "Dysk z biblioteką warsztatu (%1) jest pełny. Czekające zdarzenia: %2; zostaną zapisane, gdy zwolni się "
@@ -247,6 +247,24 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
      "Biblioteka warsztatu %1: nie można zapisać zdarzenia. Historia jest pokazywana, nowe zdarzenia nie są "
      "zapisywane."},
     {"MsgWorkshopWaitingRecorded", 14880, "Biblioteka warsztatu: czekające zdarzenia zostały zapisane."},
+    {"MsgUnitRpm", 14881, "obr./min"},
+    {"MsgChangesAndMore", 14882, "%1 i %2 więcej"},
+    {"MsgWorkshopReadBackOk", 14884, "potwierdzone odczytem"},
+    {"MsgWorkshopSavedNoReadBack", 14885, "zapisano (bez odczytu kontrolnego)"},
+    {"MsgWorkshopReadBackFailed", 14886, "niepotwierdzone"},
+    {"MsgWorkshopReadIncomplete", 14887, "niepełny"},
+    {"MsgWorkshopSummaryRead", 14888, "pełny odczyt"},
+    {"MsgWorkshopSummaryReadUnanswered", 14889,
+     "pełny odczyt; niepotwierdzone pozycje: %1 (zachowano wcześniejsze wartości)"},
+    {"MsgWorkshopSummaryNothingChanged", 14890, "bez zmian"},
+    {"MsgWorkshopSummaryNothingReadBack", 14891, "nic nie odczytano z powrotem"},
+    {"MsgWorkshopSummaryErrorsCleared", 14892, "skasowano zapisane kody błędów"},
+    {"MsgWorkshopSummaryReport", 14893, "raport konfiguracji"},
+    {"MsgWorkshopBefore", 14894, "przed"},
+    {"MsgWorkshopAfter", 14895, "po"},
+    {"MsgWorkshopControllerNow", 14896, "sterownik"},
+    {"MsgWorkshopRestoreUnconfirmed", 14897,
+     "Zdarzenie %1 zapisane, ale odczyt kontrolny nie potwierdził: %2"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {

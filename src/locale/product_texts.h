@@ -212,9 +212,25 @@ enum class ProductMessage {
     WorkshopProblemDiskFull,
     WorkshopProblemFailed,
     WorkshopWaitingRecorded,
+    UnitRpm,
+    ChangesAndMore,
+    WorkshopReadBackOk,
+    WorkshopSavedNoReadBack,
+    WorkshopReadBackFailed,
+    WorkshopReadIncomplete,
+    WorkshopSummaryRead,
+    WorkshopSummaryReadUnanswered,
+    WorkshopSummaryNothingChanged,
+    WorkshopSummaryNothingReadBack,
+    WorkshopSummaryErrorsCleared,
+    WorkshopSummaryReport,
+    WorkshopBefore,
+    WorkshopAfter,
+    WorkshopControllerNow,
+    WorkshopRestoreUnconfirmed,
 };
 
-inline constexpr int ProductMessageCount = 184;
+inline constexpr int ProductMessageCount = 200;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

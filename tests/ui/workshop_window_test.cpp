@@ -8,6 +8,7 @@
 #include "adapt/ui/adaptation_page.h"
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
+#include "library/item_text.h"
 #include "library/snapshot_diff.h"
 #include "library/ui/workshop_window.h"
 #include "library/workshop_recorder.h"
@@ -139,7 +140,8 @@ private slots:
         QCOMPARE(shop.timeline()->topLevelItemCount(), 2);
         QVERIFY(shop.timeline()->topLevelItem(0)->text(1).contains(
             caption(locale::ProductMessage::WorkshopKindFileWrite)));
-        QCOMPARE(shop.timeline()->topLevelItem(0)->text(2), caption(locale::ProductMessage::WorkshopYes));
+        QCOMPARE(shop.timeline()->topLevelItem(0)->text(2),
+                 caption(locale::ProductMessage::WorkshopReadBackOk));
 
         // One write compared before/after, and two events with each other: the cell and the band.
         for (const auto &ids : {std::vector<std::int64_t>{write}, std::vector<std::int64_t>{write, read}}) {
@@ -151,11 +153,30 @@ private slots:
             const QString diff = shop.differences();
             const QString count =
                 caption(locale::ProductMessage::WorkshopDifferenceCount).section(QStringLiteral("%1"), 0, 0);
-            QVERIFY2(diff.startsWith(count), qPrintable(diff));
-            QCOMPARE(int(diff.count(QStringLiteral("map cell"))), 1);
-            QVERIFY(diff.contains(QStringLiteral("map cell row 1 column 1")));
-            QVERIFY(diff.contains(QStringLiteral("band 3")));
+            QVERIFY2(diff.section(QLatin1Char('\n'), 1, 1).startsWith(count), qPrintable(diff));
+            // The items as the pages name them, older value first.
+            const auto &headers = session.Maps().Headers;
+            const QString cellName = QString::fromStdString(locale::ProductMessageWith(
+                locale::ProductMessage::ItemMapCell, {headers.Rpm[0], headers.Time[0]}));
+            QCOMPARE(int(diff.count(cellName.section(QLatin1Char(' '), 0, 1))), 1);
+            QVERIFY2(diff.contains(cellName + QStringLiteral(": ") +
+                                   QString::fromStdString(maps::CellText(original[params::kCellsOffset])) +
+                                   QStringLiteral(" → ") +
+                                   QString::fromStdString(maps::CellText(changed[params::kCellsOffset])) +
+                                   QStringLiteral(" %")),
+                     qPrintable(diff));
+            QVERIFY2(diff.contains(QString::fromStdString(
+                         locale::ProductMessageWith(locale::ProductMessage::ItemBand, {headers.Time[2]}))),
+                     qPrintable(diff));
+            QVERIFY2(!diff.contains(QStringLiteral("word")) && !diff.contains(QStringLiteral("before")),
+                     qPrintable(diff));
         }
+        // The timeline says what the write changed in the same words.
+        QVERIFY2(shop.timeline()->topLevelItem(0)->text(3).contains(
+                     caption(locale::ProductMessage::ItemMapCell).section(QLatin1Char(' '), 0, 1)),
+                 qPrintable(shop.timeline()->topLevelItem(0)->text(3)));
+        QCOMPARE(shop.timeline()->topLevelItem(1)->text(3),
+                 caption(locale::ProductMessage::WorkshopSummaryRead));
 
         // The read shown in the pages: nothing goes to the controller.
         shop.select({read});
@@ -237,10 +258,16 @@ private slots:
         shop.select({read});
         shop.button(locale::ProductMessage::WorkshopRestore)->click();
         r.rig.sim.setFaults(nullptr);
-        const QString notConfirmed = caption(locale::ProductMessage::WorkshopRestoreNotConfirmed)
+        // Nothing came back: said as not confirmed, each item named as the pages name it.
+        const QString notConfirmed = caption(locale::ProductMessage::WorkshopRestoreUnconfirmed)
                                          .arg(read)
                                          .section(QStringLiteral("%2"), 0, 0);
         QVERIFY2(shop.messages.last().startsWith(notConfirmed), qPrintable(shop.messages.last()));
+        QVERIFY2(shop.messages.last().contains(caption(locale::ProductMessage::ItemParameter)
+                                                   .arg(QString::fromStdString(library::FieldCaption(1)))),
+                 qPrintable(shop.messages.last()));
+        QVERIFY2(!shop.messages.last().contains(QStringLiteral("parameter word")),
+                 qPrintable(shop.messages.last()));
         QVERIFY(shop.messages.last() != caption(locale::ProductMessage::WorkshopRestoreConfirmed).arg(read));
         // The write is in the history all the same, not confirmed.
         const auto events = r.window.Workshop().Library().Events(library::EventFilter{});
@@ -276,6 +303,17 @@ private slots:
         const auto lines = library::DiffLines(library::ViewOfSnapshot(*edit->Before),
                                               library::ViewOfSnapshot(*edit->After), "before", "after");
         QCOMPARE(lines.size(), std::size_t{2});
+        // In the timeline: written without a read-back (which a page edit never has), no failure.
+        {
+            Workshop shop(r);
+            shop.search(QString());
+            QCOMPARE(shop.timeline()->topLevelItem(0)->text(2),
+                     caption(locale::ProductMessage::WorkshopSavedNoReadBack));
+            QVERIFY(shop.timeline()->topLevelItem(0)->text(3).contains(
+                QString::fromStdString(locale::ProductMessageWith(locale::ProductMessage::ItemBand,
+                                                                  {session.Maps().Headers.Time[1]}))));
+            shop.w->close();
+        }
 
         // Undoing the step writes the earlier values back: one more write, confirmed, the other way.
         r.window.History()->Undo();
@@ -402,7 +440,7 @@ private slots:
         QCOMPARE(lib.Waiting(), std::size_t{1});
         r.window.CheckWorkshopLibrary();
         QCOMPARE(r.window.WorkshopStatusLabel()->text(),
-                 caption(locale::ProductMessage::WorkshopProblemBusy).arg(own.path(), QStringLiteral("1")));
+                 caption(locale::ProductMessage::WorkshopProblemBusy).arg(QStringLiteral("1")));
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         r.window.CheckWorkshopLibrary();

@@ -1,6 +1,8 @@
 #include "library/ui/workshop_window.h"
 
+#include "library/event_text.h"
 #include "library/folder_import.h"
+#include "library/item_text.h"
 #include "library/snapshot_diff.h"
 #include "library/workshop_library.h"
 #include "library/workshop_recorder.h"
@@ -9,6 +11,8 @@
 #include "session/controller_session.h"
 #include "session/read_check.h"
 #include "text/safe_text.h"
+
+#include <algorithm>
 
 #include <QDateTime>
 #include <QDir>
@@ -160,7 +164,7 @@ QString LibraryProblemText(const WorkshopLibrary &library) {
     case LibraryProblem::ReadOnly:
         return msg(ProductMessage::WorkshopProblemReadOnly).arg(file);
     case LibraryProblem::Busy:
-        return msg(ProductMessage::WorkshopProblemBusy).arg(file, waiting);
+        return msg(ProductMessage::WorkshopProblemBusy).arg(waiting);
     case LibraryProblem::DiskFull:
         return msg(ProductMessage::WorkshopProblemDiskFull).arg(file, waiting);
     case LibraryProblem::Failed:
@@ -389,16 +393,22 @@ void WorkshopWindow::ShowTimeline() {
                                     : kind == RowKind::Controller ? EventFilter::OfController(id)
                                                                   : EventFilter{});
     showProblem(*lib);
-    for (const EventRow &e : events) {
+    for (const EventRow &listed : events) {
+        // A write is named by what it changed: its images are read for it.
+        const auto full = IsWrite(listed.Kind) && listed.HasBefore && listed.HasAfter
+                              ? lib->EventById(listed.Id)
+                              : std::nullopt;
+        const EventRow &e = full ? *full : listed;
         auto *item = new QTreeWidgetItem(Timeline);
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(e.Id));
         item->setText(0, timeText(e.TimeMs));
         item->setText(1, QStringLiteral("#%1 %2").arg(e.Id).arg(msg(kindText(e.Kind))));
-        if (IsWrite(e.Kind) || e.Kind == EventKind::Read)
-            item->setText(2, msg(e.Confirmed ? ProductMessage::WorkshopYes : ProductMessage::WorkshopNo));
-        item->setText(3, qs(e.Summary));
-        item->setToolTip(3, qs(e.Details.empty() ? e.Summary : e.Summary + "\n" + e.Details));
+        item->setText(2, qs(EventCheckText(e)));
+        const QString summary = qs(EventSummaryText(e));
+        item->setText(3, summary);
+        item->setToolTip(3, e.Details.empty() ? summary : summary + QLatin1Char('\n') + qs(e.Details));
     }
+    showProblem(*lib);
     for (int c = 0; c < 3; ++c)
         Timeline->resizeColumnToContents(c);
 }
@@ -437,13 +447,14 @@ std::optional<SnapshotBytes> WorkshopWindow::controllerImage() const {
 
 void WorkshopWindow::showDifferences(const SnapshotBytes &a, const SnapshotBytes &b, const QString &aName,
                                      const QString &bName) {
-    const auto lines =
-        DiffLines(ViewOfSnapshot(a), ViewOfSnapshot(b), aName.toStdString(), bName.toStdString());
+    // Each item as the pages name it, from the first image's value to the second's.
+    const auto changes = ChangedItems(ViewOfSnapshot(a), ViewOfSnapshot(b));
     QStringList text;
-    text << (lines.empty() ? msg(ProductMessage::WorkshopNoDifferences)
-                           : msg(ProductMessage::WorkshopDifferenceCount).arg(lines.size()));
-    for (const auto &line : lines)
-        text << qs(line);
+    text << aName + QStringLiteral(" → ") + bName;
+    text << (changes.empty() ? msg(ProductMessage::WorkshopNoDifferences)
+                             : msg(ProductMessage::WorkshopDifferenceCount).arg(changes.size()));
+    for (const auto &change : changes)
+        text << qs(ChangeText(change));
     Differences->setPlainText(text.join(QLatin1Char('\n')));
 }
 
@@ -484,7 +495,8 @@ void WorkshopWindow::CompareSelected() {
         message(msg(ProductMessage::WorkshopSelectToCompare));
         return;
     }
-    showDifferences(*event->Before, *event->After, QStringLiteral("before"), QStringLiteral("after"));
+    showDifferences(*event->Before, *event->After, msg(ProductMessage::WorkshopBefore),
+                    msg(ProductMessage::WorkshopAfter));
 }
 
 void WorkshopWindow::CompareWithController() {
@@ -497,7 +509,7 @@ void WorkshopWindow::CompareWithController() {
     if (!event)
         return;
     showDifferences(*ImageOf(*event), *now, QStringLiteral("#%1").arg(event->Id),
-                    QStringLiteral("controller"));
+                    msg(ProductMessage::WorkshopControllerNow));
 }
 
 void WorkshopWindow::RestoreSelected() {
@@ -522,27 +534,36 @@ void WorkshopWindow::RestoreSelected() {
         message(msg(ProductMessage::WorkshopRestoreFailed).arg(id));
         return;
     }
-    // The honest result: what the controller holds after the write and its confirming read.
+    // The honest result: what the controller holds after the write and its confirming read, apart
+    // from what the read-back could not confirm (no value known, which is not another value).
     const SnapshotBytes now = session_.FileBytes();
-    auto items = DiffLines(ViewOfSnapshot(wanted), ViewOfSnapshot(withSettingsOnly(now, wanted)), "sent",
-                           "controller");
+    QStringList differing;
+    for (const auto &change :
+         ChangedItems(ViewOfSnapshot(wanted), ViewOfSnapshot(withSettingsOnly(now, wanted))))
+        differing << qs(ChangeText(change));
+    std::vector<std::string> unconfirmed;
+    const auto add = [&unconfirmed](std::string name) {
+        if (std::find(unconfirmed.begin(), unconfirmed.end(), name) == unconfirmed.end())
+            unconfirmed.push_back(std::move(name));
+    };
     for (const std::string &item : session_.UnansweredItems())
-        items.push_back(item);
+        add(TransferItemName(item, session_.Maps()));
     for (const std::string &item : session::UnconfirmedItemNames(session_.Unconfirmed(), session_.Maps(),
-                                                                 [](int) { return std::string(); }))
-        items.push_back(item);
-    if (items.empty()) {
-        message(msg(ProductMessage::WorkshopRestoreConfirmed).arg(id));
-    } else {
-        message(msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, qs(session::ItemList(items))));
-    }
-    Differences->setPlainText(items.empty() ? msg(ProductMessage::WorkshopRestoreConfirmed).arg(id)
-                                            : msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, [&] {
-                                                  QStringList all;
-                                                  for (const auto &item : items)
-                                                      all << qs(item);
-                                                  return all.join(QLatin1Char('\n'));
-                                              }()));
+                                                                 [](int word) { return FieldCaption(word); }))
+        add(item);
+    QStringList result;
+    if (!differing.isEmpty())
+        result
+            << msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, differing.join(QStringLiteral("; ")));
+    if (!unconfirmed.empty())
+        result << msg(ProductMessage::WorkshopRestoreUnconfirmed).arg(id, qs(session::ItemList(unconfirmed)));
+    if (result.isEmpty())
+        result << msg(ProductMessage::WorkshopRestoreConfirmed).arg(id);
+    message(result.join(QLatin1Char('\n')));
+    QStringList shown = result;
+    if (!differing.isEmpty())
+        shown << differing;
+    Differences->setPlainText(shown.join(QLatin1Char('\n')));
     ShowTimeline();
 }
 
