@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace orventa::library {
@@ -232,6 +233,14 @@ LibraryProblem problemOf(int code) {
     }
 }
 
+// Less room on the library's disk than a few pages need.
+bool diskIsFull(const std::filesystem::path &file) {
+    struct statvfs fs {};
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    return ::statvfs(folder.c_str(), &fs) == 0 &&
+           static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 256ULL * 1024;
+}
+
 bool isDirectoryWritable(const std::filesystem::path &folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || ::access(folder.c_str(), W_OK) != 0) {
@@ -258,7 +267,7 @@ std::string SqliteProblemText(int code) {
     case SQLITE_LOCKED:
         return "is locked by another program";
     case SQLITE_FULL:
-        return "cannot grow: the disk is full";
+        return "cannot grow: the disk is full (or the file may grow no further)";
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return "is damaged (a part of it is no readable database)";
@@ -680,7 +689,12 @@ std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
 
 WorkshopLibrary::Outcome WorkshopLibrary::recordNow(const std::vector<NewEvent> &events) {
     const auto outcomeOf = [this](int code, const std::string &what, const std::string &error) {
-        const LibraryProblem kind = problemOf(code);
+        // An input/output error while writing says nothing of the file's state; on a disk without
+        // room it is the full disk SQLite does not always name.
+        if ((code & 0xFF) == SQLITE_IOERR && diskIsFull(path_)) {
+            code = SQLITE_FULL;
+        }
+        const LibraryProblem kind = (code & 0xFF) == SQLITE_IOERR ? LibraryProblem::Failed : problemOf(code);
         if (kind == LibraryProblem::Busy || kind == LibraryProblem::DiskFull) {
             problem_ = SqliteProblemText(code);
             problemKind_ = kind;

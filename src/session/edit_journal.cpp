@@ -71,6 +71,9 @@ std::string EditTargetName(const TEditChange &change) {
     const auto n = [](int v) { return std::to_string(v); };
     switch (change.Target) {
     case EditTarget::ParameterWord:
+        // By the caption of the field that shows it, where one does.
+        if (const std::string caption = library::FieldCaption(change.Index); !caption.empty())
+            return locale::ProductMessageWith(ProductMessage::ItemParameter, {caption});
         return locale::ProductMessageWith(ProductMessage::ChangeWord, {n(change.Index)});
     case EditTarget::AxisPoint:
         return locale::ProductMessageWith(ProductMessage::ChangeAxisPoint, {n(change.Index)});

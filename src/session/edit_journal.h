@@ -45,7 +45,7 @@ void SetStoredValue(TStoredValues &values, EditTarget target, int index, std::in
 // Every target whose value differs between `from` and `to`, as changes from `from` to `to`.
 TEditGroup Differences(const TStoredValues &from, const TStoredValues &to);
 
-// A short name of a change's target for messages ("słowo 12", "komórka mapy 3/2").
+// A short name of a change's target for messages ("parametr: Odświeżanie oczka", "komórka mapy 3/2").
 std::string EditTargetName(const TEditChange &change);
 
 // What a group changed, for the Edit menu and the status bar, named as the pages name the items in

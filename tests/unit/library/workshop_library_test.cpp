@@ -5,10 +5,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orventa::library {
 namespace {
@@ -465,6 +469,58 @@ TEST_F(LibraryTest, ALibraryOnReadOnlyMediaIsShownWithoutSideFiles) {
     }
     EXPECT_EQ(bytesOf(path_), before);
     fs::permissions(path_.parent_path(), fs::perms::owner_all);
+}
+
+// Hands the test each connection opened while it lives, so that it can fill the library's "disk"
+// (the page limit of that connection) as a full disk would.
+class ConnectionSpy {
+public:
+    ConnectionSpy() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&ConnectionSpy::opened)); }
+    ~ConnectionSpy() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&ConnectionSpy::opened)); }
+    static inline sqlite3 *last = nullptr;
+
+private:
+    static int opened(sqlite3 *db, char **, const void *) {
+        last = db;
+        return SQLITE_OK;
+    }
+};
+
+// A full disk: said as such, the events wait in memory and go in, in order, once there is room.
+TEST_F(LibraryTest, AFullDiskIsNamedAndTheEventsWaitForRoom) {
+    { ASSERT_TRUE(WorkshopLibrary(options()).Record(readOf(1, "FULL 1", 1, 1))); }
+    ConnectionSpy spy;
+    WorkshopLibrary lib(options());
+    ASSERT_TRUE(lib.Writable());
+    ASSERT_TRUE(ConnectionSpy::last);
+    const auto limit = [](const char *sql) {
+        sqlite3_exec(ConnectionSpy::last, sql, nullptr, nullptr, nullptr);
+    };
+    limit("PRAGMA max_page_count = 1"); // no page more than the file has
+    std::vector<NewEvent> visit;
+    for (int i = 0; i < 50; ++i) {
+        visit.push_back(readOf(2, "FULL 2", 2, static_cast<std::uint8_t>(i)));
+    }
+    EXPECT_EQ(lib.RecordAll(visit), 0);
+    EXPECT_FALSE(lib.Record(readOf(3, "FULL 3", 3, 3)));
+    EXPECT_EQ(lib.ProblemKind(), LibraryProblem::DiskFull);
+    EXPECT_EQ(lib.Waiting(), 51u);
+    EXPECT_TRUE(lib.Writable());
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_NE(notices_[0].find("the disk is full"), std::string::npos) << notices_[0];
+    limit("PRAGMA max_page_count = 1000000");
+    EXPECT_EQ(lib.RetryWaiting(10), 0u);
+    EXPECT_EQ(lib.ProblemKind(), LibraryProblem::None);
+    std::vector<std::int64_t> times;
+    EventFilter all;
+    all.Limit = 100;
+    for (const auto &e : lib.Events(all)) {
+        times.push_back(e.TimeMs);
+    }
+    ASSERT_EQ(times.size(), 52u);
+    EXPECT_EQ(times.front(), 3);
+    EXPECT_EQ(times[1], 2);
+    EXPECT_EQ(times.back(), 1);
 }
 
 // A library written by the first release: controllers, cars and events, no pairs table.
