@@ -11,6 +11,7 @@
 // minutes to generate). ORVENTA_BENCH_LIBRARY names a file to keep the generated library in: it is
 // generated when missing (or made for another number of cars) and used again by the next run.
 
+#include "library/event_text.h"
 #include "library/workshop_library.h"
 
 #include <benchmark/benchmark.h>
@@ -255,7 +256,8 @@ void BM_LatestEvents(benchmark::State &state) {
 }
 
 // The Workshop window opening: what its first search and timeline ask the library (the last seen
-// 100 cars with their controllers, the last seen 100 controllers, the latest 200 events).
+// 100 cars with their controllers, the last seen 100 controllers, the latest 200 events) and the
+// timeline's texts (a write named by what it changed, here images of random bytes: every item).
 void BM_WorkshopWindowOpens(benchmark::State &state) {
     auto &f = fixture();
     timed(state, 200, [&] {
@@ -264,6 +266,14 @@ void BM_WorkshopWindowOpens(benchmark::State &state) {
         const auto events = f.lib->Events(library::EventFilter{});
         if (cars.size() != 100 || controllers.size() != 100 || events.size() != 200) {
             state.SkipWithError("the window's lists are short");
+        }
+        // The timeline's texts: each write by the items it changed, from its images.
+        for (const auto &listed : events) {
+            const auto full = library::IsWrite(listed.Kind) && listed.HasBefore && listed.HasAfter
+                                  ? f.lib->EventById(listed.Id)
+                                  : std::nullopt;
+            benchmark::DoNotOptimize(library::EventSummaryText(full ? *full : listed));
+            benchmark::DoNotOptimize(library::EventCheckText(listed));
         }
     });
 }
@@ -284,7 +294,8 @@ void BM_ImportKnownFile(benchmark::State &state) {
 void BM_RecordSnapshot(benchmark::State &state) {
     auto &f = fixture();
     int i = 0;
-    std::int64_t time = 1'900'000'000'000;
+    // Dated before the generated visits, so that a kept library's latest events stay the generated ones.
+    std::int64_t time = 1'500'000'000'000;
     timed(state, 5, [&] {
         if (!f.lib->Record(eventOf((i++ * 7919) % f.cars, 1, time += 1000))) {
             state.SkipWithError("the snapshot was not recorded");

@@ -19,6 +19,9 @@ namespace orventa::library {
 
 namespace {
 
+// How long a record waits for the lock while earlier events wait already.
+constexpr int kQuickRetryMs = 50;
+
 // Each step takes the schema from the version before it to its own; step k makes version k + 1.
 const char *const kMigrations[] = {
     // 1: controllers, cars and events.
@@ -762,7 +765,10 @@ int WorkshopLibrary::RecordAll(const std::vector<NewEvent> &events) {
         return 0;
     }
     const bool wasWaiting = !waiting_.empty();
-    Outcome outcome = flushWaiting() ? recordNow(events) : Outcome::Wait;
+    // With events waiting the lock is tried briefly: the idle-time retry waits for it, not the
+    // fitter's command.
+    Outcome outcome =
+        (wasWaiting ? RetryWaiting(kQuickRetryMs) == 0 : true) ? recordNow(events) : Outcome::Wait;
     if (outcome == Outcome::Recorded) {
         if (problemKind_ == LibraryProblem::Busy || problemKind_ == LibraryProblem::DiskFull) {
             problem_.clear();
