@@ -121,6 +121,19 @@ std::string eventJson(const library::EventRow &e, bool withDetails) {
     return out + "}";
 }
 
+// A page or map edit is written without a read-back by design: that is no failed confirmation.
+bool writtenWithoutReadBack(const library::EventRow &e) {
+    return !e.Confirmed &&
+           (e.Kind == library::EventKind::ParameterEdit || e.Kind == library::EventKind::MapEdit);
+}
+
+const char *checkTag(const library::EventRow &e) {
+    if (!library::IsWrite(e.Kind) || e.Confirmed) {
+        return "";
+    }
+    return writtenWithoutReadBack(e) ? " [not read back]" : " [NOT CONFIRMED]";
+}
+
 void printEvents(const std::vector<library::EventRow> &events) {
     std::printf("%6s  %-19s  %-16s  %-30s  %-12s  %s\n", "ID", "TIME", "KIND", "CONTROLLER", "CAR",
                 "SUMMARY");
@@ -128,8 +141,7 @@ void printEvents(const std::vector<library::EventRow> &events) {
         std::printf("%6lld  %-19s  %-16s  %-30s  %-12s  %s%s\n", static_cast<long long>(e.Id),
                     localTime(e.TimeMs).c_str(), std::string(library::EventKindName(e.Kind)).c_str(),
                     controllerText(e.Controller).c_str(),
-                    e.Registration.empty() ? "-" : shownC(e.Registration), shownC(e.Summary),
-                    library::IsWrite(e.Kind) && !e.Confirmed ? " [NOT CONFIRMED]" : "");
+                    e.Registration.empty() ? "-" : shownC(e.Registration), shownC(e.Summary), checkTag(e));
     }
     std::printf("%zu event%s\n", events.size(), events.size() == 1 ? "" : "s");
 }
@@ -390,7 +402,9 @@ int runShow(CommandArgs &args) {
     std::printf("controller %s\n", controllerText(event->Controller).c_str());
     std::printf("car %s\n", event->Registration.empty() ? "-" : shownC(event->Registration));
     if (library::IsWrite(event->Kind)) {
-        std::printf("confirmed %s\n", event->Confirmed ? "yes (read back as sent)" : "NO");
+        std::printf("confirmed %s\n", event->Confirmed                 ? "yes (read back as sent)"
+                                      : writtenWithoutReadBack(*event) ? "no (written without a read-back)"
+                                                                       : "NO");
     }
     if (!event->Path.empty()) {
         std::printf("file %s\n", shownC(event->Path));
