@@ -14,7 +14,9 @@ namespace {
 std::string uriOf(const std::filesystem::path &file, const char *query) {
     static const char hex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (const char ch : std::filesystem::absolute(file).string()) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    for (const char ch : (ec ? file : full).string()) {
         const auto c = static_cast<unsigned char>(ch);
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
             std::string_view("/-._~").find(ch) != std::string_view::npos) {
