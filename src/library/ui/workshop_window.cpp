@@ -406,7 +406,19 @@ void WorkshopWindow::ShowTimeline() {
         item->setText(2, qs(EventCheckText(e)));
         const QString summary = qs(EventSummaryText(e));
         item->setText(3, summary);
-        item->setToolTip(3, e.Details.empty() ? summary : summary + QLatin1Char('\n') + qs(e.Details));
+        // A write's tip lists every item it changed in the same words; other events add their
+        // detail lines (a report's text, the items a read could not confirm).
+        QStringList tip;
+        if (full && full->Before && full->After) {
+            for (const auto &change :
+                 ChangedItems(ViewOfSnapshot(*full->Before), ViewOfSnapshot(*full->After), false))
+                tip << qs(ChangeText(change));
+        } else {
+            tip << summary;
+            if (!e.Details.empty())
+                tip << qs(e.Details);
+        }
+        item->setToolTip(3, tip.isEmpty() ? summary : tip.join(QLatin1Char('\n')));
     }
     showProblem(*lib);
     for (int c = 0; c < 3; ++c)
