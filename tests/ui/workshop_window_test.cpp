@@ -266,7 +266,8 @@ private slots:
         QVERIFY2(shop.messages.last().contains(caption(locale::ProductMessage::ItemParameter)
                                                    .arg(QString::fromStdString(library::FieldCaption(1)))),
                  qPrintable(shop.messages.last()));
-        QVERIFY2(!shop.messages.last().contains(QStringLiteral("parameter word")),
+        QVERIFY2(!shop.messages.last().contains(QStringLiteral("parameter word")) &&
+                     !shop.messages.last().contains(QStringLiteral(" more")),
                  qPrintable(shop.messages.last()));
         QVERIFY(shop.messages.last() != caption(locale::ProductMessage::WorkshopRestoreConfirmed).arg(read));
         // The write is in the history all the same, not confirmed.

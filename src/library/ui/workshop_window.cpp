@@ -100,6 +100,19 @@ ProductMessage kindText(EventKind kind) {
     return ProductMessage::WorkshopKindImport;
 }
 
+// At most 12 names, then "and N more" in the language shown.
+QString itemList(const std::vector<std::string> &items) {
+    constexpr std::size_t kShown = 12;
+    QStringList names;
+    for (std::size_t i = 0; i < items.size() && i < kShown; ++i)
+        names << qs(items[i]);
+    const QString text = names.join(QStringLiteral(", "));
+    return items.size() > kShown
+               ? qs(locale::ProductMessageWith(ProductMessage::ChangesAndMore,
+                                               {text.toStdString(), std::to_string(items.size() - kShown)}))
+               : text;
+}
+
 QString timeText(std::int64_t ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -568,7 +581,7 @@ void WorkshopWindow::RestoreSelected() {
         result
             << msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, differing.join(QStringLiteral("; ")));
     if (!unconfirmed.empty())
-        result << msg(ProductMessage::WorkshopRestoreUnconfirmed).arg(id, qs(session::ItemList(unconfirmed)));
+        result << msg(ProductMessage::WorkshopRestoreUnconfirmed).arg(id, itemList(unconfirmed));
     if (result.isEmpty())
         result << msg(ProductMessage::WorkshopRestoreConfirmed).arg(id);
     message(result.join(QLatin1Char('\n')));
@@ -646,7 +659,7 @@ void WorkshopWindow::ImportFolder() {
                        .arg(result.Known)
                        .arg(static_cast<int>(result.NotParameterFiles.size()));
     if (!result.NotParameterFiles.empty())
-        text += QStringLiteral("\n") + qs(session::ItemList(result.NotParameterFiles));
+        text += QStringLiteral("\n") + itemList(result.NotParameterFiles);
     if (result.Failed)
         text += QStringLiteral("\n") + LibraryProblemText(*lib);
     message(text);
