@@ -389,10 +389,6 @@ bool WorkshopLibrary::open() {
         fail(problemOf(db_.ErrorCode()), "cannot be opened (" + db_.Error() + ")");
         return false;
     }
-    if (!readOnly && !db_.IsOpen()) {
-        fail(LibraryProblem::CannotOpen, "cannot be opened");
-        return false;
-    }
     readable_ = true;
     // Reading the schema version is the first touch of the file: a file that is no database fails here.
     const auto pragma = [this](const char *sql) -> std::optional<std::int64_t> {
