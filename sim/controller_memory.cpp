@@ -137,7 +137,7 @@ ControllerMemory ControllerMemory::factory(const MemoryOptions &options) {
         m.records[62] = 0x030A; // in-line, 4 cylinders, nozzle 1,50 mm
         m.records[63] = 0x1900; // 1,60 L, saved marker 0
     }
-    m.records[61] = 266; // serial number
+    m.records[61] = options.serialNumber;
     return m;
 }
 

@@ -36,6 +36,7 @@ struct MemoryOptions {
     std::string carRegistration = "WX 4711K";
     std::uint32_t petrolSeconds = 183245; // working-time counters, words 35/36 and 37/38
     std::uint32_t gasSeconds = 1024371;
+    std::uint16_t serialNumber = 266; // record word 61
 };
 
 struct ControllerMemory {

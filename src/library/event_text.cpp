@@ -1,7 +1,7 @@
 #include "library/event_text.h"
 
 #include "library/item_text.h"
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <filesystem>
 

@@ -1,13 +1,13 @@
 #include "library/item_text.h"
 
-#include "locale/language_texts.h"
-#include "locale/product_texts.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_steps.h"
 #include "maps/map_tables.h"
 #include "params/parameter_catalogue.h"
 #include "params/parameter_fields.h"
 #include "text/decimal_separator.h"
+#include "text/language_texts.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "locale/language_keys.h"
 
-#include "locale/page_table.h"
 #include "params/parameter_fields.h"
 #include "text/message_table.h"
+#include "text/page_table.h"
 
 #include <algorithm>
 
@@ -432,6 +432,13 @@ constexpr Row kRows[] = {
     Own(14287, "MsgPortPermissionDenied"),
     Own(14288, "MsgPortNotSerial"),
     Own(14289, "MsgPortCannotOpen"),
+    Own(14900, "MsgConnectionCablePulled"),
+    Own(14901, "MsgCableBackSameController"),
+    Own(14902, "MsgCableBackOtherController"),
+    Own(14903, "MsgAdapterPluggedIn"),
+    Own(14904, "MsgPortHeldByModemManager"),
+    Own(14905, "MsgPortHeldByBrltty"),
+    Own(14906, "MsgPortHeldByProgram"),
     Own(14221, "MsgHeatMapTip"),
     Own(14222, "MsgPasteTitle"),
     Own(14223, "MsgPasteFailed"),

@@ -1,7 +1,7 @@
 #include "session/edit_journal.h"
 
 #include "library/item_text.h"
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 

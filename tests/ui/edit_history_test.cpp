@@ -4,14 +4,14 @@
 
 #include "window_rig.h"
 
-#include "locale/language_texts.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/map_grid_page.h"
 #include "maps/ui/map_screens.h"
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/edit_history.h"
 #include "sim/faults.h"
+#include "text/language_texts.h"
+#include "text/product_texts.h"
 
 #include <QApplication>
 #include <QComboBox>

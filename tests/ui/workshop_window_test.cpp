@@ -12,11 +12,11 @@
 #include "library/snapshot_diff.h"
 #include "library/ui/workshop_window.h"
 #include "library/workshop_recorder.h"
-#include "locale/product_texts.h"
 #include "maps/map_edit.h"
 #include "params/parameter_file.h"
 #include "report/ui/report_page.h"
 #include "shell/ui/edit_history.h"
+#include "text/product_texts.h"
 
 #include <QFile>
 #include <QListWidget>

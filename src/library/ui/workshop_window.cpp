@@ -6,12 +6,12 @@
 #include "library/snapshot_diff.h"
 #include "library/workshop_library.h"
 #include "library/workshop_recorder.h"
-#include "locale/product_texts.h"
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
 #include "session/read_check.h"
 #include "text/safe_text.h"
 
+#include "text/product_texts.h"
 #include <algorithm>
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "locale/ui/language_switcher.h"
 
 #include "live/ui/dial_gauge.h"
-#include "locale/language_texts.h"
-#include "locale/product_texts.h"
 #include "params/parameter_fields.h"
 #include "session/ui/session_notifier.h"
+#include "text/language_texts.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>

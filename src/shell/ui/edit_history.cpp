@@ -1,6 +1,6 @@
 #include "shell/ui/edit_history.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QStringList>
 #include <QTimer>

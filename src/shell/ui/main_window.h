@@ -28,6 +28,7 @@ class QMessageBox;
 class QTabWidget;
 
 namespace orventa::platform {
+class DeviceWatcher;
 class PortMap;
 class SerialPort;
 class Sleeper;
@@ -92,9 +93,9 @@ QMessageBox *FactoryResetQuestionBox(QWidget *parent, const QString &text, const
 class MainWindow : public QMainWindow, private session::SessionDisplay {
     Q_OBJECT
 public:
-    // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device path of
-    // each COM name for the port menu's status tips.
-    MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
+    // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device of each
+    // COM name for the port menu, and is listed again when adapters come and go.
+    MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, platform::PortMap *portMap,
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -150,8 +151,6 @@ public:
     // The language files and the window-size layouts.
     locale::ui::LanguageSwitcher *Languages() const { return languages_; }
     locale::ui::WindowLayouts *Layouts() const { return layouts_; }
-    // What changed in the session, for every page that shows it.
-    session::ui::SessionNotifier &Notifier() const { return *notifier_; }
     // Makes the page current when its tab is shown; by object name as the command line gives it.
     void ShowPage(locale::PageId id) { pages_->show(id); }
     void ShowPage(const QString &pageName) { pages_->show(pageName); }
@@ -172,11 +171,17 @@ public:
 
     QTimer TimerVizualizacja;
     QTimer TimerAutoconnect;
+    // Looks at the ports' devices: an adapter plugged or pulled, a path given by hand appearing.
+    QTimer TimerPorts;
+    static constexpr int kPortWatchIntervalMs = 250;
 
 public slots:
     // Timers.
     void LivePollTick();
     void TimerAutoconnectTimer();
+    // One look at the ports (TimerPorts, and at once when the system announces a device):
+    // `announced` lists the devices again.
+    void WatchPorts(bool announced = false);
     // Menu "Port".
     void StartAutodetection();
     void ChoosePort(int index);
@@ -212,6 +217,10 @@ private:
     void buildPages();
     void buildMenu();
     void buildConnectWindow();
+    // The device watcher, TimerPorts and the adapters remembered for each COM name
+    // (main_window_ports.cpp).
+    void buildPortWatch();
+    void rememberPortAdapters();
     void buildLocale();
     void MainPageChanged(int index);
     void showAutoconnectState();
@@ -248,7 +257,10 @@ private:
     live::DashboardView dashboard_;
     live::TTraceSet traces_;
     LiveTickCounts liveCounts_;
-    const platform::PortMap *portMap_ = nullptr;
+    platform::PortMap *portMap_ = nullptr;
+    std::unique_ptr<platform::DeviceWatcher> deviceWatcher_;
+    int portLooks_ = 0;
+    bool watchingPorts_ = false; // a look (and the full read it may run) is under way
     QTabWidget *mainPage_ = nullptr;
     std::unique_ptr<PageRegistry> pages_;
     // Every page in tab order: the live frames go to the current one where its row says so, and

@@ -2,9 +2,9 @@
 // workshop library the window records into; its results reach the status bar.
 
 #include "library/ui/workshop_window.h"
-#include "locale/product_texts.h"
 #include "params/ui/parameter_file_commands.h"
 #include "shell/ui/main_window.h"
+#include "text/product_texts.h"
 
 #include "library/workshop_library.h"
 #include "library/workshop_recorder.h"

@@ -1,8 +1,8 @@
 #include "library/item_text.h"
 
-#include "locale/language_texts.h"
 #include "params/parameter_file.h"
 #include "text/decimal_separator.h"
+#include "text/language_texts.h"
 
 #include <gtest/gtest.h>
 

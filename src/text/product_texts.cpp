@@ -1,4 +1,4 @@
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <array>
 
@@ -118,6 +118,19 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
      "ponownie"},
     {"MsgPortNotSerial", 14288, "to nie jest port szeregowy"},
     {"MsgPortCannotOpen", 14289, "nie można otworzyć portu"},
+    {"MsgConnectionCablePulled", 14900, "%1: kabel odłączony"},
+    {"MsgCableBackSameController", 14901,
+     "%1: ten sam sterownik (nr %2) podłączony ponownie, odczyt na żywo wznowiony"},
+    {"MsgCableBackOtherController", 14902, "%1: podłączono inny sterownik (nr %2), odczyt parametrów"},
+    {"MsgAdapterPluggedIn", 14903, "%1: podłączono adapter, szukanie sterownika"},
+    {"MsgPortHeldByModemManager", 14904,
+     "port trzyma ModemManager (obsługa modemów); zatrzymaj go: sudo systemctl stop ModemManager, a na stałe "
+     "zainstaluj regułę udev z pakietu (60-orventa-serial.rules) i podłącz adapter ponownie"},
+    {"MsgPortHeldByBrltty", 14905,
+     "port trzyma brltty (obsługa monitorów brajlowskich); jeśli nie używasz monitora brajlowskiego: sudo "
+     "apt "
+     "remove brltty, potem podłącz adapter ponownie"},
+    {"MsgPortHeldByProgram", 14906, "port jest używany przez program %1"},
     {"MsgHeatMapTip", 14221, "Barwy od niebieskiej (%1 %) do czerwonej (+%2 %) zamiast barw korekty"},
     {"MsgPasteTitle", 14222, "Wklejanie"},
     {"MsgPasteFailed", 14223, "Nie można wkleić: %1."},

@@ -1,4 +1,4 @@
-#include "locale/language_texts.h"
+#include "text/language_texts.h"
 
 #include <map>
 

@@ -111,6 +111,14 @@ enum class ProductMessage {
     PortPermissionDenied,
     PortNotSerial,
     PortCannotOpen,
+    // A serial adapter pulled and plugged back, and the programs that hold a port on Linux.
+    ConnectionCablePulled,    // %1 the port
+    CableBackSameController,  // %1 the port, %2 the serial number
+    CableBackOtherController, // %1 the port, %2 the serial number
+    AdapterPluggedIn,         // %1 the port
+    PortHeldByModemManager,
+    PortHeldByBrltty,
+    PortHeldByProgram, // %1 the program
     // The map page: the heat map's tip (%1 the lowest, %2 the highest correction), pasting cells.
     HeatMapTip,
     PasteTitle,
@@ -230,7 +238,7 @@ enum class ProductMessage {
     WorkshopRestoreUnconfirmed,
 };
 
-inline constexpr int ProductMessageCount = 200;
+inline constexpr int ProductMessageCount = 207;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"
