@@ -6,6 +6,7 @@
 #include "datalog/datalog_reader.h"
 #include "datalog/datalog_stats.h"
 #include "text/format_fixed.h"
+#include "text/safe_text.h"
 
 #include <cstdio>
 
@@ -64,8 +65,9 @@ int RunDatalogStats(const GlobalOptions &, CommandArgs args) {
                       std::to_string(stats.AcceptedFrames) + " accepted, " + fixed(stats.DurationSeconds, 1) +
                       " s, " + fixed(stats.SecondsOnGas, 1) + " s on gas");
     const datalog::TDatalogHeader &h = log->Header;
-    std::printf("controller %s hardware %d software %d started %s\n", h.Port.c_str(), h.HardwareVersion,
-                h.SoftwareVersion, h.StartedUtc.c_str());
+    // The header's texts come from the file: no control character reaches the terminal.
+    std::printf("controller %s hardware %d software %d started %s\n", text::TerminalSafe(h.Port).c_str(),
+                h.HardwareVersion, h.SoftwareVersion, text::TerminalSafe(h.StartedUtc).c_str());
     std::printf("polls %llu accepted %llu duration %s s\n", static_cast<unsigned long long>(stats.Polls),
                 static_cast<unsigned long long>(stats.AcceptedFrames),
                 fixed(stats.DurationSeconds, 3).c_str());

@@ -5,6 +5,7 @@
 #include "text/format_fixed.h"
 #include "text/message_table.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -61,6 +62,20 @@ std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std:
     if (words)
         *words = read_;
     return read_.Settings();
+}
+
+datalog::TDatalogHeader LiveDatalogHeader(const std::string &port, const link::Identity &identity,
+                                          const datalog::TDecodingWords &words) {
+    datalog::TDatalogHeader header;
+    header.Port = port;
+    header.HardwareVersion = identity.hardware;
+    header.SoftwareVersion = identity.software;
+    header.Words = words;
+    header.PeriodMs = static_cast<int>(kLivePeriod.count());
+    header.StartedUtc = datalog::UtcTimestamp(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    return header;
 }
 
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings) {

@@ -28,8 +28,9 @@ class WorkshopRecorder {
 public:
     explicit WorkshopRecorder(WorkshopLibrary::Options options) : options_(std::move(options)) {}
 
-    // The library, opened on first use.
+    // The library, opened on first use; nullptr while nothing has used it.
     WorkshopLibrary &Library();
+    WorkshopLibrary *Opened() const { return library_.get(); }
 
     // Told at a full read of the writes other PCs recorded to this controller or car after this PC
     // last saw either (newest first); not called when there are none.

@@ -8,7 +8,7 @@
 #include "library/ui/sharing_driver.h"
 #include "library/ui/workshop_window.h"
 #include "library/workshop_recorder.h"
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "datalog/ui/datalog_recorder.h"
 
-#include "locale/product_texts.h"
 #include "params/parameter_image.h"
 #include "session/controller_session.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "datalog/ui/replay_controller.h"
 
-#include "locale/product_texts.h"
 #include "session/controller_session.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "library/ui/sharing_driver.h"
 
 #include "library/workshop_recorder.h"
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QEvent>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "library/server_uri.h"
 #include "library/ui/sharing_driver.h"
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QGridLayout>
 #include <QLabel>

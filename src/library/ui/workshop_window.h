@@ -106,6 +106,8 @@ private:
     void showDifferences(const SnapshotBytes &a, const SnapshotBytes &b, const QString &aName,
                          const QString &bName);
     void message(const QString &text);
+    // Shows the library's trouble at the top of the window (and in the status bar), or hides it.
+    void showProblem(const WorkshopLibrary &lib);
 
     WorkshopRecorder &recorder_;
     session::ControllerSession &session_;
@@ -115,5 +117,9 @@ private:
 
 // The image an event holds: what a read found, or what a write left (else what it found before).
 const SnapshotBytes *ImageOf(const EventRow &event);
+
+// The library's trouble in the current language (its file, events waiting), or empty when it has
+// none; a read that ended on an error counts as a damaged file.
+QString LibraryProblemText(const WorkshopLibrary &library);
 
 } // namespace orventa::library::ui

@@ -58,7 +58,7 @@ TEST_F(SharingTest, AnOlderLibraryGetsAnIdPerEventAndThisPcsName) {
     // Back to the file of the version before: no ids, no PC, no sent flag.
     sql(file, "DROP INDEX events_client; DROP INDEX events_unsent; DROP TABLE server_cursors;"
               "ALTER TABLE events DROP COLUMN client_id; ALTER TABLE events DROP COLUMN pc;"
-              "ALTER TABLE events DROP COLUMN sent; PRAGMA user_version = 2;");
+              "ALTER TABLE events DROP COLUMN sent; PRAGMA user_version = 3;");
     WorkshopLibrary lib({file, 3000, nullptr}, "BAY-7");
     ASSERT_TRUE(lib.Writable()) << lib.Problem();
     const auto waiting = lib.UnsentEvents(0, 100);
