@@ -13,6 +13,7 @@
 #include "maps/map_transfer.h"
 #include "params/parameter_file.h"
 #include "text/format_fixed.h"
+#include "text/safe_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -283,8 +284,9 @@ int RunDatalogStats(const GlobalOptions &, CommandArgs args) {
                       std::to_string(stats.AcceptedFrames) + " accepted, " + fixed(stats.DurationSeconds, 1) +
                       " s, " + fixed(stats.SecondsOnGas, 1) + " s on gas");
     const datalog::TDatalogHeader &h = log->Header;
-    std::printf("controller %s hardware %d software %d started %s\n", h.Port.c_str(), h.HardwareVersion,
-                h.SoftwareVersion, h.StartedUtc.c_str());
+    // The header's texts come from the file: no control character reaches the terminal.
+    std::printf("controller %s hardware %d software %d started %s\n", text::TerminalSafe(h.Port).c_str(),
+                h.HardwareVersion, h.SoftwareVersion, text::TerminalSafe(h.StartedUtc).c_str());
     std::printf("polls %llu %s %llu duration %s s\n", static_cast<unsigned long long>(stats.Polls),
                 filtered ? "counted" : "accepted", static_cast<unsigned long long>(stats.AcceptedFrames),
                 fixed(stats.DurationSeconds, 3).c_str());

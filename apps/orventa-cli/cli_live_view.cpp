@@ -7,6 +7,7 @@
 #include "text/format_fixed.h"
 #include "text/message_table.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -91,6 +92,20 @@ std::optional<datalog::TDatalogMap> ReadDatalogMap(link::TSerialLink &link,
     map.Kind = static_cast<int>((*word47 >> 2) & 3u);
     map.Word1 = *word1 & 0xFFFFu;
     return map;
+}
+
+datalog::TDatalogHeader LiveDatalogHeader(const std::string &port, const link::Identity &identity,
+                                          const datalog::TDecodingWords &words) {
+    datalog::TDatalogHeader header;
+    header.Port = port;
+    header.HardwareVersion = identity.hardware;
+    header.SoftwareVersion = identity.software;
+    header.Words = words;
+    header.PeriodMs = static_cast<int>(kLivePeriod.count());
+    header.StartedUtc = datalog::UtcTimestamp(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    return header;
 }
 
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings) {

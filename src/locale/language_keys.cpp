@@ -1,8 +1,8 @@
 #include "locale/language_keys.h"
 
-#include "locale/page_table.h"
 #include "params/parameter_fields.h"
 #include "text/message_table.h"
+#include "text/page_table.h"
 
 #include <algorithm>
 
@@ -494,6 +494,13 @@ constexpr Row kRows[] = {
     Own(14287, "MsgPortPermissionDenied"),
     Own(14288, "MsgPortNotSerial"),
     Own(14289, "MsgPortCannotOpen"),
+    Own(14900, "MsgConnectionCablePulled"),
+    Own(14901, "MsgCableBackSameController"),
+    Own(14902, "MsgCableBackOtherController"),
+    Own(14903, "MsgAdapterPluggedIn"),
+    Own(14904, "MsgPortHeldByModemManager"),
+    Own(14905, "MsgPortHeldByBrltty"),
+    Own(14906, "MsgPortHeldByProgram"),
     Own(14221, "MsgHeatMapTip"),
     Own(14222, "MsgPasteTitle"),
     Own(14223, "MsgPasteFailed"),
@@ -608,6 +615,49 @@ constexpr Row kRows[] = {
     Own(14660, "MsgWorkshopKindDatalogRecorded"),
     Own(14661, "MsgWorkshopKindDatalogOpened"),
     Own(14662, "MsgWorkshopKindImport"),
+    Own(14870, "MsgWorkshopProblemNoFolder"),
+    Own(14871, "MsgWorkshopProblemNotRegular"),
+    Own(14872, "MsgWorkshopProblemCannotOpen"),
+    Own(14873, "MsgWorkshopProblemDamaged"),
+    Own(14874, "MsgWorkshopProblemForeign"),
+    Own(14875, "MsgWorkshopProblemNewer"),
+    Own(14876, "MsgWorkshopProblemReadOnly"),
+    Own(14877, "MsgWorkshopProblemBusy"),
+    Own(14878, "MsgWorkshopProblemDiskFull"),
+    Own(14879, "MsgWorkshopProblemFailed"),
+    Own(14880, "MsgWorkshopWaitingRecorded"),
+    Own(14881, "MsgUnitRpm"),
+    Own(14882, "MsgChangesAndMore"),
+    Own(14884, "MsgWorkshopReadBackOk"),
+    Own(14885, "MsgWorkshopSavedNoReadBack"),
+    Own(14886, "MsgWorkshopReadBackFailed"),
+    Own(14887, "MsgWorkshopReadIncomplete"),
+    Own(14888, "MsgWorkshopSummaryRead"),
+    Own(14889, "MsgWorkshopSummaryReadUnanswered"),
+    Own(14890, "MsgWorkshopSummaryNothingChanged"),
+    Own(14891, "MsgWorkshopSummaryNothingReadBack"),
+    Own(14892, "MsgWorkshopSummaryErrorsCleared"),
+    Own(14893, "MsgWorkshopSummaryReport"),
+    Own(14894, "MsgWorkshopBefore"),
+    Own(14895, "MsgWorkshopAfter"),
+    Own(14896, "MsgWorkshopControllerNow"),
+    Own(14897, "MsgWorkshopRestoreUnconfirmed"),
+    Own(14920, "MsgWorkshopServerLabel"),
+    Own(14921, "MsgWorkshopServerSet"),
+    Own(14922, "MsgWorkshopServerPassword"),
+    Own(14923, "MsgWorkshopServerSaved"),
+    Own(14924, "MsgWorkshopServerNotSaved"),
+    Own(14925, "MsgWorkshopSharing"),
+    Own(14926, "MsgWorkshopSharingLocal"),
+    Own(14927, "MsgWorkshopSharingAllSent"),
+    Own(14928, "MsgWorkshopSharingWaiting"),
+    Own(14929, "MsgWorkshopSharingUnreachable"),
+    Own(14930, "MsgWorkshopSharingRefused"),
+    Own(14931, "MsgWorkshopSharingInsecure"),
+    Own(14932, "MsgWorkshopSharingNotSetUp"),
+    Own(14933, "MsgWorkshopSharingNoPermission"),
+    Own(14934, "MsgWorkshopSharingFailed"),
+    Own(14935, "MsgWorkshopOtherPcWrote"),
 };
 
 // What the language files set on the parameter fields: each label's caption, each list entry that

@@ -1,9 +1,9 @@
 #include "analysis/ui/analysis_window.h"
 
 #include "analysis/ui/analysis_views.h"
-#include "locale/product_texts.h"
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QCheckBox>

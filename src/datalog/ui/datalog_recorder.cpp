@@ -1,9 +1,9 @@
 #include "datalog/ui/datalog_recorder.h"
 
 #include "analysis/map_axes.h"
-#include "locale/product_texts.h"
 #include "params/parameter_image.h"
 #include "session/controller_session.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -1,9 +1,8 @@
 #include "datalog/ui/replay_controller.h"
 
 #include "datalog/datalog_writer.h"
-
-#include "locale/product_texts.h"
 #include "session/controller_session.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -173,6 +173,14 @@ enum class ProductMessage {
     PortPermissionDenied,
     PortNotSerial,
     PortCannotOpen,
+    // A serial adapter pulled and plugged back, and the programs that hold a port on Linux.
+    ConnectionCablePulled,    // %1 the port
+    CableBackSameController,  // %1 the port, %2 the serial number
+    CableBackOtherController, // %1 the port, %2 the serial number
+    AdapterPluggedIn,         // %1 the port
+    PortHeldByModemManager,
+    PortHeldByBrltty,
+    PortHeldByProgram, // %1 the program
     // The map page: the heat map's tip (%1 the lowest, %2 the highest correction), pasting cells.
     HeatMapTip,
     PasteTitle,
@@ -263,9 +271,53 @@ enum class ProductMessage {
     WorkshopKindDatalogRecorded,
     WorkshopKindDatalogOpened,
     WorkshopKindImport,
+    WorkshopProblemNoFolder,
+    WorkshopProblemNotRegular,
+    WorkshopProblemCannotOpen,
+    WorkshopProblemDamaged,
+    WorkshopProblemForeign,
+    WorkshopProblemNewer,
+    WorkshopProblemReadOnly,
+    WorkshopProblemBusy,
+    WorkshopProblemDiskFull,
+    WorkshopProblemFailed,
+    WorkshopWaitingRecorded,
+    UnitRpm,
+    ChangesAndMore,
+    WorkshopReadBackOk,
+    WorkshopSavedNoReadBack,
+    WorkshopReadBackFailed,
+    WorkshopReadIncomplete,
+    WorkshopSummaryRead,
+    WorkshopSummaryReadUnanswered,
+    WorkshopSummaryNothingChanged,
+    WorkshopSummaryNothingReadBack,
+    WorkshopSummaryErrorsCleared,
+    WorkshopSummaryReport,
+    WorkshopBefore,
+    WorkshopAfter,
+    WorkshopControllerNow,
+    WorkshopRestoreUnconfirmed,
+    // The workshop library shared on a server: its setting, its status, another PC's writes.
+    WorkshopServerLabel,
+    WorkshopServerSet,
+    WorkshopServerPassword,
+    WorkshopServerSaved,
+    WorkshopServerNotSaved,
+    WorkshopSharing,
+    WorkshopSharingLocal,
+    WorkshopSharingAllSent,
+    WorkshopSharingWaiting,
+    WorkshopSharingUnreachable,
+    WorkshopSharingRefused,
+    WorkshopSharingInsecure,
+    WorkshopSharingNotSetUp,
+    WorkshopSharingNoPermission,
+    WorkshopSharingFailed,
+    WorkshopOtherPcWrote,
 };
 
-inline constexpr int ProductMessageCount = 235;
+inline constexpr int ProductMessageCount = 285;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

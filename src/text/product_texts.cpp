@@ -1,4 +1,4 @@
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <array>
 
@@ -187,6 +187,19 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
      "ponownie"},
     {"MsgPortNotSerial", 14288, "to nie jest port szeregowy"},
     {"MsgPortCannotOpen", 14289, "nie można otworzyć portu"},
+    {"MsgConnectionCablePulled", 14900, "%1: kabel odłączony"},
+    {"MsgCableBackSameController", 14901,
+     "%1: ten sam sterownik (nr %2) podłączony ponownie, odczyt na żywo wznowiony"},
+    {"MsgCableBackOtherController", 14902, "%1: podłączono inny sterownik (nr %2), odczyt parametrów"},
+    {"MsgAdapterPluggedIn", 14903, "%1: podłączono adapter, szukanie sterownika"},
+    {"MsgPortHeldByModemManager", 14904,
+     "port trzyma ModemManager (obsługa modemów); zatrzymaj go: sudo systemctl stop ModemManager, a na stałe "
+     "zainstaluj regułę udev z pakietu (60-orventa-serial.rules) i podłącz adapter ponownie"},
+    {"MsgPortHeldByBrltty", 14905,
+     "port trzyma brltty (obsługa monitorów brajlowskich); jeśli nie używasz monitora brajlowskiego: sudo "
+     "apt "
+     "remove brltty, potem podłącz adapter ponownie"},
+    {"MsgPortHeldByProgram", 14906, "port jest używany przez program %1"},
     {"MsgHeatMapTip", 14221, "Barwy od niebieskiej (%1 %) do czerwonej (+%2 %) zamiast barw korekty"},
     {"MsgPasteTitle", 14222, "Wklejanie"},
     {"MsgPasteFailed", 14223, "Nie można wkleić: %1."},
@@ -286,6 +299,74 @@ constexpr std::array<TProductMessageDefault, ProductMessageCount> kDefaults{{
     {"MsgWorkshopKindDatalogRecorded", 14660, "Nagranie datalogu"},
     {"MsgWorkshopKindDatalogOpened", 14661, "Otwarcie datalogu"},
     {"MsgWorkshopKindImport", 14662, "Import"},
+    {"MsgWorkshopProblemNoFolder", 14870,
+     "Biblioteka warsztatu jest niedostępna: brak folderu danych (nie ustawiono XDG_DATA_HOME ani HOME). "
+     "Program działa dalej bez niej."},
+    {"MsgWorkshopProblemNotRegular", 14871,
+     "Biblioteka warsztatu nie jest otwierana: w miejscu pliku %1 jest folder, kolejka FIFO, urządzenie lub "
+     "gniazdo, a nie zwykły plik."},
+    {"MsgWorkshopProblemCannotOpen", 14872,
+     "Biblioteka warsztatu jest niedostępna: nie można otworzyć pliku %1. Program działa dalej bez niej."},
+    {"MsgWorkshopProblemDamaged", 14873,
+     "Biblioteka warsztatu %1 jest uszkodzona: części historii nie można odczytać, więc pokazana historia "
+     "może być niepełna. Plik nie jest zapisywany."},
+    {"MsgWorkshopProblemForeign", 14874,
+     "Plik %1 nie jest biblioteką warsztatu (należy do innego programu) i pozostaje nietknięty. Historia nie "
+     "jest zapisywana."},
+    {"MsgWorkshopProblemNewer", 14875,
+     "Biblioteka warsztatu %1 pochodzi z nowszej wersji programu: historia jest pokazywana, nowe zdarzenia "
+     "nie są zapisywane."},
+    {"MsgWorkshopProblemReadOnly", 14876,
+     "Biblioteka warsztatu %1 jest tylko do odczytu: historia jest pokazywana, nowe zdarzenia nie są "
+     "zapisywane."},
+    {"MsgWorkshopProblemBusy", 14877,
+     "Biblioteka warsztatu jest zablokowana przez inny program. Czekające zdarzenia: %1; zostaną zapisane, "
+     "gdy blokada zniknie."},
+    {"MsgWorkshopProblemDiskFull", 14878,
+     "Dysk z biblioteką warsztatu (%1) jest pełny. Czekające zdarzenia: %2; zostaną zapisane, gdy zwolni się "
+     "miejsce."},
+    {"MsgWorkshopProblemFailed", 14879,
+     "Biblioteka warsztatu %1: nie można zapisać zdarzenia. Historia jest pokazywana, nowe zdarzenia nie są "
+     "zapisywane."},
+    {"MsgWorkshopWaitingRecorded", 14880, "Biblioteka warsztatu: czekające zdarzenia zostały zapisane."},
+    {"MsgUnitRpm", 14881, "obr./min"},
+    {"MsgChangesAndMore", 14882, "%1 i %2 więcej"},
+    {"MsgWorkshopReadBackOk", 14884, "potwierdzone odczytem"},
+    {"MsgWorkshopSavedNoReadBack", 14885, "zapisano (bez odczytu kontrolnego)"},
+    {"MsgWorkshopReadBackFailed", 14886, "niepotwierdzone"},
+    {"MsgWorkshopReadIncomplete", 14887, "niepełny"},
+    {"MsgWorkshopSummaryRead", 14888, "pełny odczyt"},
+    {"MsgWorkshopSummaryReadUnanswered", 14889,
+     "pełny odczyt; niepotwierdzone pozycje: %1 (zachowano wcześniejsze wartości)"},
+    {"MsgWorkshopSummaryNothingChanged", 14890, "bez zmian"},
+    {"MsgWorkshopSummaryNothingReadBack", 14891, "nic nie odczytano z powrotem"},
+    {"MsgWorkshopSummaryErrorsCleared", 14892, "skasowano zapisane kody błędów"},
+    {"MsgWorkshopSummaryReport", 14893, "raport konfiguracji"},
+    {"MsgWorkshopBefore", 14894, "przed"},
+    {"MsgWorkshopAfter", 14895, "po"},
+    {"MsgWorkshopControllerNow", 14896, "sterownik"},
+    {"MsgWorkshopRestoreUnconfirmed", 14897,
+     "Zdarzenie %1 zapisane, ale odczyt kontrolny nie potwierdził: %2"},
+    {"MsgWorkshopServerLabel", 14920, "Serwer biblioteki:"},
+    {"MsgWorkshopServerSet", 14921, "Zapisz serwer"},
+    {"MsgWorkshopServerPassword", 14922,
+     "Hasło nie jest zapisywane w ustawieniach: podaj adres bez hasła, a hasło wpisz do ~/.pgpass "
+     "(host:port:baza:użytkownik:hasło, prawa 0600)."},
+    {"MsgWorkshopServerSaved", 14923, "Serwer biblioteki zapisany: %1"},
+    {"MsgWorkshopServerNotSaved", 14924, "Nie można zapisać ustawienia serwera: %1"},
+    {"MsgWorkshopSharing", 14925, "Wspólna biblioteka: %1"},
+    {"MsgWorkshopSharingLocal", 14926, "tylko na tym komputerze"},
+    {"MsgWorkshopSharingAllSent", 14927, "wszystko wysłane"},
+    {"MsgWorkshopSharingWaiting", 14928, "czeka: %1"},
+    {"MsgWorkshopSharingUnreachable", 14929, "czeka: %1, serwer nieosiągalny"},
+    {"MsgWorkshopSharingRefused", 14930,
+     "czeka: %1, serwer odmówił logowania (użytkownik lub hasło w ~/.pgpass)"},
+    {"MsgWorkshopSharingInsecure", 14931, "czeka: %1, brak zaufanego połączenia TLS z serwerem"},
+    {"MsgWorkshopSharingNotSetUp", 14932, "czeka: %1, na serwerze nie ma biblioteki warsztatu tej wersji"},
+    {"MsgWorkshopSharingNoPermission", 14933,
+     "czeka: %1, rola na serwerze nie może czytać ani dodawać zdarzeń"},
+    {"MsgWorkshopSharingFailed", 14934, "czeka: %1, serwer nie przyjął zdarzeń"},
+    {"MsgWorkshopOtherPcWrote", 14935, "Komputer %1 zapisał do tego sterownika lub samochodu (%2): %3"},
 }};
 
 std::array<std::string, ProductMessageCount> &current() {
