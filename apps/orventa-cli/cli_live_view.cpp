@@ -2,9 +2,12 @@
 
 #include "link/confirmed_read.h"
 #include "link/exchanges.h"
+#include "maps/map_transfer.h"
+#include "params/parameter_image.h"
 #include "text/format_fixed.h"
 #include "text/message_table.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -52,6 +55,10 @@ std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std:
     read_.Lambda1Type = read(55);
     read_.Lambda2Type = read(56);
     read_.MaxGasInjection = read(8);
+    if (words) { // a datalog's header also keeps the switch-over thresholds
+        read_.MinReducerTemp = read(5);
+        read_.PressureOff = read(18);
+    }
     if (!missing.empty()) {
         error = "parameter word(s) " + missing +
                 " could not be read (engine speed, injection times and lambda readings depend on them)" +
@@ -61,6 +68,44 @@ std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std:
     if (words)
         *words = read_;
     return read_.Settings();
+}
+
+std::optional<datalog::TDatalogMap> ReadDatalogMap(link::TSerialLink &link,
+                                                   const live::LiveSettings &settings) {
+    const maps::TAxisEncoding encoding{settings.IgnitionType, settings.FastTimeBase};
+    maps::TMapSet set = maps::InitialMapSet(encoding, {});
+    // A controller that does not send its axis gets no map line: the initial map would be a guess.
+    if (!maps::ReadAxisPoint(link, set, 0, encoding, '.') &&
+        !maps::ReadAxisPoint(link, set, 0, encoding, '.'))
+        return std::nullopt;
+    maps::ReadMapSet(link, set, encoding, false, '.');
+    link::TConfirmedReader reader(link);
+    const auto word1 = link::ConfirmParameterWord(reader, link, params::word::GasEnrichment);
+    const auto word47 = link::ConfirmParameterWord(reader, link, params::word::OptionFlags);
+    if (!word1 || !word47)
+        return std::nullopt;
+    datalog::TDatalogMap map;
+    for (std::size_t k = 0; k < map.Axis.size(); ++k)
+        map.Axis[k] = set.Axis.Points[k] & 0xFFFFu;
+    map.Cells = set.Map.Cells;
+    map.Bands = set.Bands.Bands;
+    map.Kind = static_cast<int>((*word47 >> 2) & 3u);
+    map.Word1 = *word1 & 0xFFFFu;
+    return map;
+}
+
+datalog::TDatalogHeader LiveDatalogHeader(const std::string &port, const link::Identity &identity,
+                                          const datalog::TDecodingWords &words) {
+    datalog::TDatalogHeader header;
+    header.Port = port;
+    header.HardwareVersion = identity.hardware;
+    header.SoftwareVersion = identity.software;
+    header.Words = words;
+    header.PeriodMs = static_cast<int>(kLivePeriod.count());
+    header.StartedUtc = datalog::UtcTimestamp(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    return header;
 }
 
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings) {

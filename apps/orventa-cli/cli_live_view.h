@@ -22,7 +22,17 @@ namespace orventa::cli {
 std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std::string &error,
                                                    datalog::TDecodingWords *words = nullptr);
 
+// The header of a datalog the terminal tool records now: the port, the controller's versions, the
+// decoding words and the live poll's period.
+datalog::TDatalogHeader LiveDatalogHeader(const std::string &port, const link::Identity &identity,
+                                          const datalog::TDecodingWords &words);
+
 // "0.025 rpm 800 p 1.20 bar red 45 C gas 20 C l1 0.45 V l2 0.50 V pet 3.20 ms gas 3.84 ms LPG ..."
+// The correction map (axis, cells, bands) and words 1 and 47 (flat correction, map kind) for a
+// datalog header; nothing when the controller sent no axis point.
+std::optional<datalog::TDatalogMap> ReadDatalogMap(link::TSerialLink &link,
+                                                   const live::LiveSettings &settings);
+
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings);
 
 // The full-screen page of `monitor`.

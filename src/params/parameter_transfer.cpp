@@ -5,13 +5,6 @@
 
 namespace orventa::params {
 
-void WriteParameterWord(link::TSerialLink &link, int index, std::int32_t value, int pauseBefore,
-                        int pauseAfter) {
-    link::WriteParameterWordGroup(link, static_cast<std::uint8_t>(index),
-                                  static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)), pauseBefore,
-                                  pauseAfter);
-}
-
 void WriteAllParameters(link::TSerialLink &link, const TParameterImage &image, ProgressSink &progress) {
     // The group reports after each word; the step for word i belongs before its group, which the user
     // cannot tell apart on a blocking write. Word 0 (the 64th) takes no step.

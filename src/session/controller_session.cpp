@@ -2,12 +2,13 @@
 
 #include "library/snapshot_diff.h"
 #include "link/confirmed_read.h"
-#include "locale/product_texts.h"
+#include "link/write_groups.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
 #include "maps/map_transfer.h"
 #include "service/error_report.h"
 #include "service/injector_mask.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 
@@ -68,6 +69,8 @@ params::TTransferContext ControllerSession::TransferContext() {
 // shown the title, the check marks and the closed connect window.
 ConnectStep ControllerSession::ChoosePort(int index) {
     ConnectStep step;
+    cableWatch_.Forget();
+    autodetectWanted_ = false;
     const link::ConnectResult result =
         link::ChoosePort(link_, autoconnect_, index, messages_, [&step] { step.ReadRequested = true; });
     step.Connected = result.Connected;
@@ -77,12 +80,39 @@ ConnectStep ControllerSession::ChoosePort(int index) {
 
 ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identifyAttempts) {
     ConnectStep step;
+    cableWatch_.Forget();
     const link::ConnectResult result = link::ConnectToPort(
         link_, name, messages_, [&step] { step.ReadRequested = true; }, identifyAttempts);
     step.Connected = result.Connected;
     step.StatusText = result.StatusText;
     if (result.Connected)
         link_.RecordIdentity(result.Versions);
+    return step;
+}
+
+bool ControllerSession::ToggleAutodetection() {
+    cableWatch_.Forget();
+    const bool running = link::ToggleAutodetection(link_, autoconnect_);
+    if (running)
+        autodetectWanted_ = true;
+    return running;
+}
+
+DeviceWatchStep ControllerSession::WatchDevices() {
+    DeviceWatchStep step = cableWatch_.Look(link_, serialNumber_);
+    if (step.Event != DeviceEvent::Appeared || !autodetectWanted_)
+        return step;
+    // The new device is the likeliest place: the search starts there, or moves there at once rather
+    // than reaching it after a round of silent ports (about 3 s each).
+    link_.ClosePort();
+    link_.SetPortName(link::PortNameForIndex(step.Port));
+    if (autoconnect_.TimerEnabled) {
+        link_.SetPortIndex(static_cast<std::uint8_t>(step.Port));
+        link_.ResetAutoTries();
+        step.SearchStarted = true;
+    } else {
+        step.SearchStarted = link::ToggleAutodetection(link_, autoconnect_);
+    }
     return step;
 }
 
@@ -347,7 +377,7 @@ void ControllerSession::storeAndWrite(EditTarget target, int index, std::int32_t
     storeOnly(target, index, value);
     switch (target) {
     case EditTarget::ParameterWord:
-        params::WriteParameterWord(link_, index, value);
+        link::WriteParameterWordGroup(link_, static_cast<std::uint8_t>(index), image_.WireWord(index));
         break;
     case EditTarget::AxisPoint:
         maps::WriteAxisPoint(link_, maps_.Axis, index);

@@ -18,6 +18,7 @@
 #include "params/word_write.h"
 #include "service/car_data.h"
 #include "service/identity.h"
+#include "session/cable_watch.h"
 #include "session/edit_journal.h"
 #include "session/read_check.h"
 #include "session/unconfirmed_items.h"
@@ -107,7 +108,7 @@ public:
     // versions of the reply are recorded.
     ConnectStep ConnectToPort(std::string_view name, int identifyAttempts);
     // "Autodetekcja": starts or stops the search on the port the link holds; true while it runs.
-    bool ToggleAutodetection() { return link::ToggleAutodetection(link_, autoconnect_); }
+    bool ToggleAutodetection();
     void StopAutodetection() { link::StopAutodetection(autoconnect_); }
     // One 100 ms step of the search; does nothing while it is stopped.
     ConnectStep AutoconnectTick();
@@ -116,6 +117,19 @@ public:
     // Names the port the next connection or search uses (COM1..COM8).
     void SetPortName(std::string_view name) { link_.SetPortName(std::string(name)); }
     void ClosePort();
+
+    // ---- Adapters coming and going ----
+    // Whether COMn (0..7) has its device now; without it nothing is watched.
+    void SetDevicePresence(TCableWatch::Presence presence) { cableWatch_.SetPresence(std::move(presence)); }
+    // One look at the ports' devices (cable_watch.h). A device that appears while no controller is
+    // connected starts the search there (or moves a running search there) when the fitter asked for
+    // autodetection in this run and has not chosen a port by hand since.
+    DeviceWatchStep WatchDevices();
+    // The connected port's device was pulled and has not come back.
+    bool CablePulled() const { return cableWatch_.Pulled(); }
+    // 'P' 61 alone, for a caller that follows replugs without a full read (the terminal tool's live
+    // log): the watch knows the controller again by it. False when the reply failed.
+    bool ReadSerialNumber() { return service::ReadSerialNumber(link_, serialNumber_); }
 
     // ---- Live data ----
     // The settings the live decoding reads from the image (from the replayed file's header while
@@ -262,6 +276,8 @@ private:
     const text::TDecimalSeparators &separators_;
     link::TSerialLink link_;
     link::TAutoconnect autoconnect_;
+    TCableWatch cableWatch_;
+    bool autodetectWanted_ = false;
     live::TLiveData live_;
     live::TLivePoll livePoll_;
     params::TParameterImage image_;

@@ -4,18 +4,23 @@
 
 #include "window_rig.h"
 
+#include "locale/ui/language_switcher.h"
 #include "maps/ui/map_grid_page.h"
 #include "maps/ui/map_screens.h"
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/edit_history.h"
 #include "sim/faults.h"
+#include "text/language_texts.h"
+#include "text/product_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -71,6 +76,7 @@ private slots:
     void aReadClearsTheHistoryAndRevertTakesEverythingBack();
     void unansweredUndoIsReportedAndKept();
     void carDataSavesAreStepsOfTheHistory();
+    void captionsNameTheItemsInTheLanguageShown();
 };
 
 void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
@@ -208,6 +214,49 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     QCOMPARE(h.window.History()->Stack().index(), 2);
     QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
              QStringLiteral("KR 1234X"));
+}
+
+// The Edit menu names a step as the pages name its items, in the language shown: a list by its
+// label and entries, a map cell by its engine speed and injection time; never a word number.
+void EditHistoryTest::captionsNameTheItemsInTheLanguageShown() {
+    for (const int language : {1, 2}) {
+        HistoryRig h;
+        QTemporaryDir dir;
+        locale::ui::LanguageSwitcher *switcher = h.window.Languages();
+        switcher->StartDirectory = dir.path().toStdString();
+        switcher->DataDirectories = locale::ui::DefaultLanguageFolders();
+        switcher->SwitchLanguage(language);
+
+        auto *list = h.window.findChild<QComboBox *>(QStringLiteral("ComboBoxFiltrowanieCisnienia"));
+        const int before = list->currentIndex();
+        const int after = before == 0 ? 1 : 0;
+        h.pickList("ComboBoxFiltrowanieCisnienia", after);
+        QString label = h.window.findChild<QLabel *>(QStringLiteral("LabelFiltrowanieCisnienia"))->text();
+        label.remove(QRegularExpression(QStringLiteral("[: ]+$")));
+        const QString listStep = label + QStringLiteral(": ") + list->itemText(before) +
+                                 QStringLiteral(" → ") + list->itemText(after);
+        QVERIFY2(h.item("Cofnij1")->text().endsWith(listStep), qPrintable(h.item("Cofnij1")->text()));
+
+        const int cell = h.cell(2, 1);
+        h.stepCells(2, 3, 2, 3, "+ 5%"); // map row 2, column 1
+        const auto &maps = h.window.Session().Maps();
+        const QString cellStep =
+            QString::fromStdString(locale::ProductMessageWith(locale::ProductMessage::ItemMapCell,
+                                                              {maps.Headers.Rpm[1], maps.Headers.Time[2]})) +
+            QStringLiteral(": %1 → %2 %")
+                .arg(QString::fromStdString(maps::CellText(std::uint8_t(cell + 100))),
+                     QString::fromStdString(maps::CellText(std::uint8_t(cell + 105))));
+        const QString undo = h.item("Cofnij1")->text();
+        QVERIFY2(undo.endsWith(cellStep), qPrintable(undo + QStringLiteral(" / ") + cellStep));
+        QVERIFY2(!undo.contains(QStringLiteral("słowo")) && !undo.contains(QStringLiteral("word ")),
+                 qPrintable(undo));
+        h.item("Cofnij1")->trigger();
+        QVERIFY2(h.item("Ponow1")->text().endsWith(cellStep), qPrintable(h.item("Ponow1")->text()));
+        QCOMPARE(h.window.statusBar()->currentMessage().contains(cellStep), true);
+    }
+    locale::RestoreProductMessages();
+    locale::ClearLanguageTexts();
+    text::ProgramMessages().RestoreDefaults();
 }
 
 QTEST_MAIN(EditHistoryTest)

@@ -1,6 +1,6 @@
 #include "shell/ui/edit_history.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -51,7 +51,8 @@ void EditHistory::CloseGroup() {
     session::TEditGroup group = session_.TakeEdits();
     if (group.empty())
         return;
-    const QString text = QString::fromStdString(session::EditGroupText(group));
+    const QString text =
+        QString::fromStdString(session::EditGroupText(group, session_.Image(), session_.Maps()));
     stack_.push(new Command(
         [this, group = std::move(group), text](bool forward) { apply(group, forward, text); }, text, true));
 }

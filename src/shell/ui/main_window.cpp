@@ -9,7 +9,6 @@
 #include "live/ui/readings_page.h"
 #include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/band_chart_page.h"
 #include "maps/ui/map_grid_page.h"
@@ -20,6 +19,7 @@
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
+#include "platform/device_watcher.h"
 #include "platform/port_map.h"
 #include "report/ui/report_page.h"
 #include "report/ui/report_source_collector.h"
@@ -33,6 +33,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_shortcut_filter.h"
 #include "shell/ui/message_box.h"
+#include "text/product_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,8 +81,8 @@ int runMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
 
 } // namespace
 
-MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
-                       const platform::PortMap *portMap, QWidget *parent)
+MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, platform::PortMap *portMap,
+                       QWidget *parent)
     : QMainWindow(parent),
       workshop_(
           {{}, 3000, [](const std::string &text) { std::fprintf(stderr, "orventa: %s\n", text.c_str()); }}),
@@ -144,6 +145,7 @@ void MainWindow::buildWindow() {
     new MenuShortcutFilter(this);
     buildConnectWindow();
     buildDatalog();
+    buildSharing();
     buildLocale();
     buildRememberedSettings();
 
@@ -170,6 +172,7 @@ void MainWindow::buildWindow() {
     TimerAutoconnect.setObjectName(QStringLiteral("TimerAutoconnect"));
     TimerAutoconnect.setInterval(link::kAutoconnectIntervalMs);
     connect(&TimerAutoconnect, &QTimer::timeout, this, &MainWindow::TimerAutoconnectTimer);
+    buildPortWatch();
 }
 
 void MainWindow::buildPages() {
@@ -243,6 +246,7 @@ void MainWindow::buildPages() {
     connectionLabel_->setToolTip(
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
     statusBar()->addPermanentWidget(connectionLabel_);
+    watchWorkshopLibrary();
 }
 
 void MainWindow::buildMenu() {

@@ -2,7 +2,6 @@
 // working time and the factory reset into the frame.
 #include "shell/ui/main_window.h"
 
-#include "locale/product_texts.h"
 #include "params/parameter_catalogue.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_display_adapter.h"
@@ -15,6 +14,7 @@
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/working_time_box.h"
 #include "session/ui/session_notifier.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QDir>
