@@ -3,6 +3,7 @@
 // at their own intervals, and Ctrl+C aborts as PRZERWIJ does.
 
 #include "adapt/adaptation.h"
+#include "adapt/tick_schedule.h"
 #include "cli_commands.h"
 #include "cli_confirm.h"
 #include "cli_connection.h"
@@ -12,15 +13,14 @@
 #include "cli_snapshot.h"
 #include "live/live_poll.h"
 #include "maps/map_tables.h"
+#include "platform/sleeper.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -263,20 +263,18 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
         PrintError(session.Messages().MessageText(text::MessageKey::MsgNoConnection));
         return kExitFailure;
     }
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
-    while (machine.Running()) {
-        next += std::chrono::milliseconds(machine.TimerInterval());
-        std::this_thread::sleep_until(next);
-        if (StopOnSignal::Requested()) {
-            session.AbortCalibration();
-            break;
-        }
-        session.CalibrationTick();
-        // A tick that ran over its interval does not make the next ones come faster.
-        if (Clock::now() > next)
-            next = Clock::now();
-    }
+    // The 50 and 100 ms wizard timers of the desktop, on the same schedule.
+    adapt::RunTickLoop(platform::realSleeper(), {.IntervalMs = [&] { return machine.TimerInterval(); },
+                                                 .Running = [&] { return machine.Running(); },
+                                                 .Tick =
+                                                     [&] {
+                                                         if (StopOnSignal::Requested()) {
+                                                             session.AbortCalibration();
+                                                             return false;
+                                                         }
+                                                         session.CalibrationTick();
+                                                         return true;
+                                                     }});
     display.flushResults();
     std::printf("\n");
     // Written without a read-back: recorded as not confirmed, with the measured results.

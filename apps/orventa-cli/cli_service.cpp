@@ -14,6 +14,7 @@
 #include "service/injector_mask.h"
 #include "service/working_time.h"
 #include "text/message_table.h"
+#include "text/safe_text.h"
 
 #include <cstdio>
 #include <thread>
@@ -179,7 +180,7 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
         std::fputs(out.c_str(), stdout);
     } else {
         for (const auto &[key, value] : rows) {
-            std::printf("%-13s %s\n", key, value.c_str());
+            std::printf("%-13s %s\n", key, text::TerminalSafe(value).c_str());
         }
         std::printf("%-13s %s\n", "saved", saved ? "yes" : "no (never saved by this system)");
     }

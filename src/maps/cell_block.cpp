@@ -1,8 +1,8 @@
 #include "maps/cell_block.h"
 
 #include "link/confirmed_read.h"
-#include "locale/product_texts.h"
 #include "maps/map_transfer.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,13 +4,14 @@
 #include "link/command_frame.h"
 #include "link/confirmed_read.h"
 #include "link/exchanges.h"
-#include "locale/product_texts.h"
+#include "link/write_groups.h"
 #include "maps/axis_encoding.h"
 #include "maps/map_edit.h"
 #include "maps/map_transfer.h"
 #include "params/parameter_fields.h"
 #include "service/error_report.h"
 #include "service/injector_mask.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 
@@ -145,6 +146,8 @@ params::TTransferContext ControllerSession::TransferContext() {
 // shown the title, the check marks and the closed connect window.
 ConnectStep ControllerSession::ChoosePort(int index) {
     ConnectStep step;
+    cableWatch_.Forget();
+    autodetectWanted_ = false;
     const link::ConnectResult result =
         link::ChoosePort(link_, autoconnect_, index, messages_, [&step] { step.ReadRequested = true; });
     step.Connected = result.Connected;
@@ -156,6 +159,7 @@ ConnectStep ControllerSession::ChoosePort(int index) {
 
 ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identifyAttempts) {
     ConnectStep step;
+    cableWatch_.Forget();
     const link::ConnectResult result = link::ConnectToPort(
         link_, name, messages_, [&step] { step.ReadRequested = true; }, identifyAttempts);
     step.Connected = result.Connected;
@@ -163,6 +167,32 @@ ConnectStep ControllerSession::ConnectToPort(std::string_view name, int identify
     if (result.Connected) {
         link_.RecordIdentity(result.Versions);
         setItem(ItemKind::Identity, 0, ItemKnowledge::Confirmed);
+    }
+    return step;
+}
+
+bool ControllerSession::ToggleAutodetection() {
+    cableWatch_.Forget();
+    const bool running = link::ToggleAutodetection(link_, autoconnect_);
+    if (running)
+        autodetectWanted_ = true;
+    return running;
+}
+
+DeviceWatchStep ControllerSession::WatchDevices() {
+    DeviceWatchStep step = cableWatch_.Look(link_, serialNumber_);
+    if (step.Event != DeviceEvent::Appeared || !autodetectWanted_)
+        return step;
+    // The new device is the likeliest place: the search starts there, or moves there at once rather
+    // than reaching it after a round of silent ports (about 3 s each).
+    link_.ClosePort();
+    link_.SetPortName(link::PortNameForIndex(step.Port));
+    if (autoconnect_.TimerEnabled) {
+        link_.SetPortIndex(static_cast<std::uint8_t>(step.Port));
+        link_.ResetAutoTries();
+        step.SearchStarted = true;
+    } else {
+        step.SearchStarted = link::ToggleAutodetection(link_, autoconnect_);
     }
     return step;
 }
@@ -398,8 +428,6 @@ private:
 
 void ControllerSession::ReadAllParameters() {
     const TransferMode linkBusy(*this);
-    if (countFirstReplies_)
-        firstReplies_.Start();
     {
         TransferScope transfer(journal_);
         auto context = TransferContext();
@@ -437,13 +465,14 @@ TReadCheck ControllerSession::ConfirmRead(const TReadScope &scope) {
     return check;
 }
 
-TReadCheck ControllerSession::confirmRead(const TReadScope &scope) {
+TReadCheck ControllerSession::confirmRead(const TReadScope &scope, params::ProgressSink *progress) {
     TReadCheck check;
     firstReplies_.Seal();
     {
         TransferScope transfer(journal_);
-        check = ConfirmControllerRead(
-            TReadTargets{link_, image_, maps_, carData_, serialNumber_, separators_, &firstReplies_}, scope);
+        TReadTargets targets{link_, image_, maps_, carData_, serialNumber_, separators_, &firstReplies_};
+        targets.Progress = progress;
+        check = ConfirmControllerRead(targets, scope);
     }
     applyCheck(check, scope);
     resetEditHistory();
@@ -620,7 +649,7 @@ void ControllerSession::storeAndWrite(EditTarget target, int index, std::int32_t
     storeOnly(target, index, value);
     switch (target) {
     case EditTarget::ParameterWord:
-        params::WriteParameterWord(link_, index, value);
+        link::WriteParameterWordGroup(link_, static_cast<std::uint8_t>(index), image_.WireWord(index));
         break;
     case EditTarget::AxisPoint:
         maps::WriteAxisPoint(link_, maps_.Axis, index);
@@ -790,6 +819,12 @@ TEditOutcome ControllerSession::applyEdits(const TEditGroup &group, bool forward
 }
 
 void ControllerSession::ReadFactoryData() {
+    // A read the fitter stopped asks nothing more; the check after it names what is left.
+    if (display_->StopRequested()) {
+        ItemUnanswered("record word 61 (serial number)");
+        display_->ShowFactoryData(factoryTexts_);
+        return;
+    }
     // The map read has just ended; the identity and engine record words are read here.
     const bool answers = controllerAnswers();
     if (answers)
@@ -802,6 +837,11 @@ void ControllerSession::ReadFactoryData() {
 }
 
 void ControllerSession::ReadCarData() {
+    if (display_->StopRequested()) {
+        ItemUnanswered("record words 0..63 (car data)");
+        display_->ShowCarData(carData_);
+        return;
+    }
     // The read bar counts the record words.
     display_->SetProgressPosition(0);
     display_->SetProgressMaximum(service::kCarReadWordCount);
@@ -821,27 +861,19 @@ void ControllerSession::CheckCarData() {
     // confirmed saved mark.
     if (confirmFullReads_ && link_.State().PortOpen)
         confirmFullRead();
-    if (service::CarDataNotSaved(carData_))
+    // The question needs the saved mark as the controller holds it, not one left from before.
+    if (service::CarDataNotSaved(carData_) && Unconfirmed().RecordConfirmed(service::kCapacityRecordWord))
         display_->CarDataNotSaved();
 }
 
 void ControllerSession::confirmFullRead() {
-    // Four parts, one step of the bar each: the parameter table, the maps, the identity and engine
-    // record words, the car texts.
-    const TReadScope scopes[] = {
-        {.Parameters = true, .Maps = false, .RecordWords = false, .CarText = false, .OnlyWords = {}},
-        {.Parameters = false, .Maps = true, .RecordWords = false, .CarText = false, .OnlyWords = {}},
-        {.Parameters = false, .Maps = false, .RecordWords = true, .CarText = false, .OnlyWords = {}},
-        {.Parameters = false, .Maps = false, .RecordWords = false, .CarText = true, .OnlyWords = {}},
-    };
+    // One check of everything the full read filled; the bar counts its items twice.
+    const TReadScope scope{
+        .Parameters = true, .Maps = true, .RecordWords = true, .CarText = true, .OnlyWords = {}};
     checkRan_ = true;
     display_->ShowStatus(locale::ProductMessageText(locale::ProductMessage::ReadCheckStatus));
     display_->SetProgressPosition(0);
-    display_->SetProgressMaximum(static_cast<int>(std::size(scopes)));
-    for (const TReadScope &scope : scopes) {
-        confirmRead(scope);
-        display_->StepProgress();
-    }
+    lastCheck_ = confirmRead(scope, display_);
     firstReplies_.Clear();
     // The pages again, from the confirmed values; the set is in place before they are shown.
     const link::TConnectionState &state = link_.State();

@@ -23,6 +23,7 @@
 #include "service/car_data.h"
 #include "service/identity.h"
 #include "service/working_time.h"
+#include "session/cable_watch.h"
 #include "session/edit_journal.h"
 #include "session/item_states.h"
 #include "session/read_check.h"
@@ -136,7 +137,7 @@ public:
     // versions of the reply are recorded.
     ConnectStep ConnectToPort(std::string_view name, int identifyAttempts);
     // "Autodetekcja": starts or stops the search on the port the link holds; true while it runs.
-    bool ToggleAutodetection() { return link::ToggleAutodetection(link_, autoconnect_); }
+    bool ToggleAutodetection();
     void StopAutodetection() { link::StopAutodetection(autoconnect_); }
     // One 100 ms step of the search; does nothing while it is stopped.
     ConnectStep AutoconnectTick();
@@ -145,6 +146,19 @@ public:
     // Names the port the next connection or search uses (COM1..COM8).
     void SetPortName(std::string_view name) { link_.SetPortName(std::string(name)); }
     void ClosePort();
+
+    // ---- Adapters coming and going ----
+    // Whether COMn (0..7) has its device now; without it nothing is watched.
+    void SetDevicePresence(TCableWatch::Presence presence) { cableWatch_.SetPresence(std::move(presence)); }
+    // One look at the ports' devices (cable_watch.h). A device that appears while no controller is
+    // connected starts the search there (or moves a running search there) when the fitter asked for
+    // autodetection in this run and has not chosen a port by hand since.
+    DeviceWatchStep WatchDevices();
+    // The connected port's device was pulled and has not come back.
+    bool CablePulled() const { return cableWatch_.Pulled(); }
+    // 'P' 61 alone, for a caller that follows replugs without a full read (the terminal tool's live
+    // log): the watch knows the controller again by it. False when the reply failed.
+    bool ReadSerialNumber() { return service::ReadSerialNumber(link_, serialNumber_); }
 
     // ---- Live data ----
     // The settings the live decoding reads from the image (from the replayed file's header while
@@ -235,20 +249,22 @@ public:
     const std::vector<int> &UnansweredWords() const { return unansweredWords_; }
     // Every item of the last full read that gave no valid reply and kept its earlier value, by name.
     const std::vector<std::string> &UnansweredItems() const { return unansweredItems_; }
-    // Asks every item of the last read again until two clean replies agree (read_check.h).
+    // Asks every item of the last read again until one value leads clearly (read_check.h).
     TReadCheck ConfirmRead(const TReadScope &scope = {});
     // The desktop program: every full read (the read button, the factory reset, a file loaded into
-    // the controller), after its own command sequence, asks every item again until two clean replies
-    // agree, shows the confirmed values, and only then runs the car-data check. What stays
+    // the controller), after its own command sequence, asks every item again until one value leads
+    // clearly, shows the confirmed values, and only then runs the car-data check. What stays
     // unconfirmed is kept until the next full read or file view; screens show no number for it.
     void SetConfirmFullReads(bool on) { confirmFullReads_ = on; }
-    // The clean replies of each full read count as the first of the two agreeing replies its check
-    // needs (link::TFirstReplies): on a clean line the check asks once per item instead of twice.
+    // The clean replies of each full read count for the check that follows it (link::TFirstReplies):
+    // on a clean line the check asks twice per item instead of three times.
     void SetCountFirstReplies(bool on) { countFirstReplies_ = on; }
     // What is known of each item the controller stores (item_states.h), and the items whose value
     // the controller may not hold: views show those as "—".
     const TItemStates &Items() const { return items_; }
     const TUnconfirmedItems &Unconfirmed() const { return items_.Unconfirmed(); }
+    // The outcome of the desktop's check after the last full read (why items stayed unconfirmed).
+    const TReadCheck &LastCheck() const { return lastCheck_; }
     void WriteAllParameters();
     void ApplyFactoryDefaults();
     // Asks first; true when the reset ran.
@@ -311,7 +327,14 @@ private:
     void SetProgressMaximum(int maximum) override { display_->SetProgressMaximum(maximum); }
     void SetProgressPosition(int position) override { display_->SetProgressPosition(position); }
     void StepProgress() override { display_->StepProgress(); }
+    bool StopRequested() override { return display_->StopRequested(); }
     void ItemUnanswered(std::string_view item) override { unansweredItems_.emplace_back(item); }
+    // Every full read (the read button, the factory reset, a file load, a restore) keeps its clean
+    // replies for the check that follows it.
+    void ReadStarting() override {
+        if (countFirstReplies_ || confirmFullReads_)
+            firstReplies_.Start();
+    }
     void ShowParametersFirst(const params::TParameterImage &image) override;
     void ShowParametersSecond(const params::TParameterImage &image) override {
         maps::FollowTurboEngine(maps_, image);
@@ -334,7 +357,7 @@ private:
     params::FileStatus loadParameterFile(const std::filesystem::path &file, library::EventKind kind,
                                          const std::string &what);
     // ConfirmRead's check, counting what the first replies kept hold.
-    TReadCheck confirmRead(const TReadScope &scope);
+    TReadCheck confirmRead(const TReadScope &scope, params::ProgressSink *progress = nullptr);
     void observeStored(const link::TStoredWrite &write);
     // The model of what is known, updated; the views' set of unconfirmed items follows it.
     void setItem(ItemKind kind, int index, ItemKnowledge knowledge);
@@ -354,6 +377,8 @@ private:
     const text::TDecimalSeparators &separators_;
     link::TSerialLink link_;
     link::TAutoconnect autoconnect_;
+    TCableWatch cableWatch_;
+    bool autodetectWanted_ = false;
     live::TLiveData live_;
     live::TLivePoll livePoll_;
     params::TParameterImage image_;
@@ -374,6 +399,7 @@ private:
     bool checkRan_ = false; // the last full read ended with its check
     int transfers_ = 0;     // transfers running (nested: a file load's full read)
     platform::Sleeper &clock_;
+    TReadCheck lastCheck_;
     SessionDisplay nullDisplay_;
     SessionDisplay *display_ = &nullDisplay_;
     library::WorkshopRecorder *recorder_ = nullptr;

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <cmath>
 #include <map>
 
 using orventa::uitest::WindowRig;
@@ -167,13 +168,23 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     QCOMPARE(r.frameCount(), framesBefore);
     QVERIFY(!step->isEnabled());
 
-    // Seeking by the slider rebuilds the traces as they stood at that frame.
+    // Seeking rebuilds the traces as they stood at that frame: by frame, and by the slider, whose
+    // steps are whole seconds of drive.
+    replay->Seek(40);
+    QVERIFY2(snap(r) == live[40], qPrintable(describe(live[40], snap(r))));
+    replay->Seek(7);
+    QVERIFY2(snap(r) == live[7], qPrintable(describe(live[7], snap(r))));
     auto *slider = qobject_cast<QSlider *>(r.fieldLabelled(QStringLiteral("Pozycja:")));
     QVERIFY(slider);
-    slider->setValue(40);
-    QVERIFY2(snap(r) == live[40], qPrintable(describe(live[40], snap(r))));
-    slider->setValue(7);
-    QVERIFY2(snap(r) == live[7], qPrintable(describe(live[7], snap(r))));
+    QCOMPARE(slider->maximum(), static_cast<int>(std::ceil(replay->Replay()->DurationSeconds())));
+    // (The polls above ran back to back, so the drive lasts well under a second: its slider has
+    // the two ends.)
+    slider->setValue(slider->maximum());
+    QVERIFY(replay->Replay()->AtEnd());
+    slider->setValue(0);
+    QCOMPARE(replay->Replay()->Position(), 0);
+    QVERIFY2(snap(r) == live[0], qPrintable(describe(live[0], snap(r))));
+    replay->Seek(7);
 
     // Playing at 8x: 8 frames of 25 ms in one 25 ms tick, to the end, where it stops.
     auto *speed = qobject_cast<QComboBox *>(r.fieldLabelled(QStringLiteral("Prędkość:")));

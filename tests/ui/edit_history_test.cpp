@@ -4,18 +4,23 @@
 
 #include "window_rig.h"
 
+#include "locale/ui/language_switcher.h"
 #include "maps/ui/map_grid_page.h"
 #include "maps/ui/map_screens.h"
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/edit_history.h"
 #include "sim/faults.h"
+#include "text/language_texts.h"
+#include "text/product_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -71,6 +76,7 @@ private slots:
     void aReadClearsTheHistoryAndRevertTakesEverythingBack();
     void unansweredUndoShowsWhatTheControllerHolds();
     void carDataSavesAreStepsOfTheHistory();
+    void captionsNameTheItemsInTheLanguageShown();
 };
 
 void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
@@ -182,7 +188,11 @@ void EditHistoryTest::unansweredUndoShowsWhatTheControllerHolds() {
     QCOMPARE(h.window.History()->Stack().index(), 0);
     QVERIFY(!h.item("Cofnij1")->isEnabled());
     QVERIFY(h.item("Ponow1")->isEnabled());
-    QCOMPARE(h.window.History()->Stack().command(0)->text(), QStringLiteral("%1 zmiany").arg(shown));
+    // The step now names what it holds: the first cell in the fitter's words and how many more.
+    const QString caption = h.window.History()->Stack().command(0)->text();
+    QVERIFY2(caption.contains(QStringLiteral("obr./min")), qPrintable(caption));
+    if (shown > 1)
+        QVERIFY2(caption.contains(QStringLiteral("i %1 wi\u0119cej").arg(shown - 1)), qPrintable(caption));
 
     // A word undone while the controller is silent from the write on: the field shows "—", and a step
     // of which nothing was confirmed leaves the history.
@@ -257,6 +267,49 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     QVERIFY(!h.window.Session().Unconfirmed().Records.empty());
     QVERIFY(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed() !=
             QStringLiteral("KR 1234X"));
+}
+
+// The Edit menu names a step as the pages name its items, in the language shown: a list by its
+// label and entries, a map cell by its engine speed and injection time; never a word number.
+void EditHistoryTest::captionsNameTheItemsInTheLanguageShown() {
+    for (const int language : {1, 2}) {
+        HistoryRig h;
+        QTemporaryDir dir;
+        locale::ui::LanguageSwitcher *switcher = h.window.Languages();
+        switcher->StartDirectory = dir.path().toStdString();
+        switcher->DataDirectories = locale::ui::DefaultLanguageFolders();
+        switcher->SwitchLanguage(language);
+
+        auto *list = h.window.findChild<QComboBox *>(QStringLiteral("ComboBoxFiltrowanieCisnienia"));
+        const int before = list->currentIndex();
+        const int after = before == 0 ? 1 : 0;
+        h.pickList("ComboBoxFiltrowanieCisnienia", after);
+        QString label = h.window.findChild<QLabel *>(QStringLiteral("LabelFiltrowanieCisnienia"))->text();
+        label.remove(QRegularExpression(QStringLiteral("[: ]+$")));
+        const QString listStep = label + QStringLiteral(": ") + list->itemText(before) +
+                                 QStringLiteral(" → ") + list->itemText(after);
+        QVERIFY2(h.item("Cofnij1")->text().endsWith(listStep), qPrintable(h.item("Cofnij1")->text()));
+
+        const int cell = h.cell(2, 1);
+        h.stepCells(2, 3, 2, 3, "+ 5%"); // map row 2, column 1
+        const auto &maps = h.window.Session().Maps();
+        const QString cellStep =
+            QString::fromStdString(locale::ProductMessageWith(locale::ProductMessage::ItemMapCell,
+                                                              {maps.Headers.Rpm[1], maps.Headers.Time[2]})) +
+            QStringLiteral(": %1 → %2 %")
+                .arg(QString::fromStdString(maps::CellText(std::uint8_t(cell + 100))),
+                     QString::fromStdString(maps::CellText(std::uint8_t(cell + 105))));
+        const QString undo = h.item("Cofnij1")->text();
+        QVERIFY2(undo.endsWith(cellStep), qPrintable(undo + QStringLiteral(" / ") + cellStep));
+        QVERIFY2(!undo.contains(QStringLiteral("słowo")) && !undo.contains(QStringLiteral("word ")),
+                 qPrintable(undo));
+        h.item("Cofnij1")->trigger();
+        QVERIFY2(h.item("Ponow1")->text().endsWith(cellStep), qPrintable(h.item("Ponow1")->text()));
+        QCOMPARE(h.window.statusBar()->currentMessage().contains(cellStep), true);
+    }
+    locale::RestoreProductMessages();
+    locale::ClearLanguageTexts();
+    text::ProgramMessages().RestoreDefaults();
 }
 
 QTEST_MAIN(EditHistoryTest)

@@ -5,7 +5,6 @@
 
 #include "link/ui/connect_window.h"
 #include "locale/language_file.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/axis_dialog.h"
 #include "maps/ui/map_kind_dialog.h"
@@ -16,6 +15,7 @@
 #include "screen_checks.h"
 #include "service/ui/car_data_dialog.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 #include "window_rig.h"
 
 #include <QAbstractItemView>

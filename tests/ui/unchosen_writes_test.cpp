@@ -5,9 +5,9 @@
 
 #include "pages_rig.h"
 
-#include "locale/product_texts.h"
 #include "params/parameter_fields.h"
 #include "session/unconfirmed_items.h"
+#include "text/product_texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

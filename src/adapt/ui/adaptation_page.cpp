@@ -2,8 +2,8 @@
 
 #include "live/ui/dial_gauge.h"
 #include "live/ui/readout_field.h"
-#include "locale/page_table.h"
 #include "session/controller_session.h"
+#include "text/page_table.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

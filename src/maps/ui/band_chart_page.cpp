@@ -1,12 +1,12 @@
 #include "maps/ui/band_chart_page.h"
 
-#include "locale/page_table.h"
 #include "maps/map_transfer.h"
 #include "maps/ui/chart_view.h"
 #include "maps/ui/correction_cell_delegate.h"
 #include "maps/ui/injection_bar.h"
 #include "maps/ui/map_value_dialog.h"
 #include "session/controller_session.h"
+#include "text/page_table.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "maps/ui/map_grid_page.h"
 
-#include "locale/page_table.h"
-#include "locale/product_texts.h"
 #include "maps/cell_block.h"
+#include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include "maps/map_steps.h"
 #include "maps/ui/correction_cell_delegate.h"

@@ -621,16 +621,16 @@ void ParameterPages::ShowParametersThird(const TParameterImage &image) {
 void ParameterPages::FillReport(report::TReportSource &source) const {
     Factory->FillReport(source);
     for (const TParameterField &row : ParameterFields()) {
-        const report::TReportSlot slot = report::ReportSlot(source, row.Id);
-        if (!slot.Value || !fields_.Control(row.Id))
+        if (row.Report.Line == 0 || !fields_.Control(row.Id))
             continue;
-        *slot.Value = fields_.Text(row.Id).toStdString();
+        report::TReportField &field = source.Parameter(row.Id);
+        field.Value = fields_.Text(row.Id).toStdString();
         const QLabel *label = fields_.Label(row.Id);
-        if (slot.Caption && label)
-            *slot.Caption = label->text().toStdString();
-        // The temperature-sensor line follows its label's own visibility, not the page's.
-        if (row.Id == FieldId::SensorTypeK)
-            source.TemperatureSensorShown = label && !label->isHidden();
+        if (label)
+            field.Caption = label->text().toStdString();
+        // A line that follows its label follows the label's own visibility, not the page's.
+        if (row.Report.WhileLabelShown)
+            field.Shown = label && !label->isHidden();
     }
 }
 

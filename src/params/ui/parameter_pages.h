@@ -5,13 +5,13 @@
 // description boxes, and ShowParameters from the image back to the controls. Every rule is a core
 // function; this class reads controls, calls the rule, writes the words and shows the result.
 
-#include "locale/page_table.h"
 #include "params/key_filter.h"
 #include "params/parameter_fields.h"
 #include "params/setters.h"
 #include "params/ui/field_binder.h"
 #include "service/identity.h"
 #include "text/message_table.h"
+#include "text/page_table.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "shell/ui/edit_history.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -55,7 +55,10 @@ void EditHistory::CloseGroup() {
 }
 
 QUndoCommand *EditHistory::groupCommand(session::TEditGroup group, bool done, const QString &name) {
-    const QString text = name.isEmpty() ? QString::fromStdString(session::EditGroupText(group)) : name;
+    const QString text =
+        name.isEmpty()
+            ? QString::fromStdString(session::EditGroupText(group, session_.Image(), session_.Maps()))
+            : name;
     return new Command([this, group = std::move(group)](
                            Command &command, bool forward) mutable { apply(command, group, forward); },
                        text, done);
@@ -88,7 +91,8 @@ void EditHistory::apply(QUndoCommand &command, session::TEditGroup &group, bool 
             command.setObsolete(true);
         } else if (outcome.Reached.size() != group.size()) {
             group = outcome.Reached;
-            command.setText(QString::fromStdString(session::EditGroupText(group)));
+            command.setText(
+                QString::fromStdString(session::EditGroupText(group, session_.Image(), session_.Maps())));
         }
     }
     report(names, forward, what);

@@ -9,7 +9,6 @@
 #include "live/ui/readings_page.h"
 #include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/band_chart_page.h"
 #include "maps/ui/map_grid_page.h"
@@ -20,6 +19,7 @@
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
+#include "platform/device_watcher.h"
 #include "platform/port_map.h"
 #include "report/ui/report_page.h"
 #include "report/ui/report_source_collector.h"
@@ -33,6 +33,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_shortcut_filter.h"
 #include "shell/ui/message_box.h"
+#include "text/product_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,8 +81,8 @@ int runMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
 
 } // namespace
 
-MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
-                       const platform::PortMap *portMap, QWidget *parent)
+MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, platform::PortMap *portMap,
+                       QWidget *parent)
     : QMainWindow(parent),
       workshop_(
           {{}, 3000, [](const std::string &text) { std::fprintf(stderr, "orventa: %s\n", text.c_str()); }}),
@@ -140,6 +141,7 @@ void MainWindow::buildWindow() {
     new MenuShortcutFilter(this);
     buildConnectWindow();
     buildDatalog();
+    buildSharing();
     buildLocale();
     buildRememberedSettings();
 
@@ -166,6 +168,7 @@ void MainWindow::buildWindow() {
     TimerAutoconnect.setObjectName(QStringLiteral("TimerAutoconnect"));
     TimerAutoconnect.setInterval(link::kAutoconnectIntervalMs);
     connect(&TimerAutoconnect, &QTimer::timeout, this, &MainWindow::TimerAutoconnectTimer);
+    buildPortWatch();
 }
 
 void MainWindow::buildPages() {
@@ -224,6 +227,7 @@ void MainWindow::buildPages() {
     });
 
     panel_ = new live::ui::StatusPanel(central);
+    transferPump_ = new TransferPump(this);
     connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
@@ -238,6 +242,7 @@ void MainWindow::buildPages() {
     connectionLabel_->setToolTip(
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
     statusBar()->addPermanentWidget(connectionLabel_);
+    watchWorkshopLibrary();
 }
 
 void MainWindow::buildMenu() {
@@ -374,9 +379,14 @@ void MainWindow::SetProgressMaximum(int maximum) {
 }
 void MainWindow::SetProgressPosition(int position) {
     panel_->setProgressPosition(position);
+    transferPump_->Pump();
 }
 void MainWindow::StepProgress() {
     panel_->stepProgress();
+    transferPump_->Pump();
+}
+bool MainWindow::StopRequested() {
+    return transferPump_->StopRequested();
 }
 
 void MainWindow::ShowParametersThird(const params::TParameterImage &) {
@@ -401,6 +411,8 @@ void MainWindow::applyLambdaRanges() {
 // ---- Live data ----
 
 void MainWindow::LivePollTick() {
+    // No transfer runs between two ticks: an Escape of the last one is spent.
+    transferPump_->Reset();
     if (!session_->LiveTickDue())
         return; // the link belongs to the calibration, a transfer or a replay
     const live::LiveTickResult result = session_->LiveTick();

@@ -3,7 +3,6 @@
 
 #include "adapt/ui/adaptation_page.h"
 #include "live/dashboard_model.h"
-#include "live/ui/live_consumer.h"
 #include "live/ui/status_panel.h"
 #include "params/ui/parameter_pages.h"
 #include "session/ui/session_notifier.h"

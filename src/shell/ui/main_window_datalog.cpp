@@ -2,6 +2,7 @@
 // file while the link rests.
 #include "shell/ui/main_window.h"
 
+#include "analysis/ui/analysis_window.h"
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
 #include "live/ui/colour_button.h"
@@ -23,6 +24,8 @@ void MainWindow::buildDatalog() {
     recorder_ = new datalog::ui::DatalogRecorder(*session_, this, menu, toolBar, QDir::currentPath());
     replay_ = new datalog::ui::ReplayController(
         *session_, this, menu, toolBar, traces_, [this] { ShowLiveData(); }, QDir::currentPath());
+    recorder_->MarkReplay = [this](const QString &note) { return replay_->AddMarker(note); };
+    analysis::ui::AnalysisWindow::AddTo(menu, *session_, this);
     for (const char *name : {"Port1", "Komenda1", "Dodatki1"})
         replay_->LinkControls.emplace_back(Menu(name));
     replay_->LinkControls.emplace_back(MenuItem("OdczytajParametryCTRLO1"));

@@ -68,6 +68,14 @@ TEST(ControllerSession, ConnectingReadsTheWholeController) {
     ASSERT_TRUE(result.ReadRequested); // the caller runs the read once it has shown the connection
     s.session.ReadAllParameters();
     EXPECT_TRUE(s.session.Connection().ControllerAnswered);
+    // The port menu records the versions as autodetection does: the identity page (and with it the
+    // report and the workshop library) shows the controller's own, not 0.
+    EXPECT_EQ(s.session.Connection().HardwareVersion, 0x43);
+    EXPECT_EQ(s.session.Connection().SoftwareVersion, 12);
+    EXPECT_EQ(s.session.FactoryTexts(),
+              service::ControllerDataTexts(0x43, 12, s.session.SerialNumber(), s.session.Image()));
+    EXPECT_NE(s.session.FactoryTexts(),
+              service::ControllerDataTexts(0, 0, s.session.SerialNumber(), s.session.Image()));
     s.expectImageMatchesController();
     EXPECT_EQ(s.session.SerialNumber(), s.rig.ctl.memory.records[61]);
     EXPECT_EQ(s.rig.ctl.protocolErrors, 0);
@@ -228,4 +236,50 @@ TEST(ControllerSession, WorkingTimeCountersFollowTheirReplies) {
     EXPECT_TRUE(s.session.Unconfirmed().Words.empty());
     EXPECT_EQ(time.PetrolSeconds,
               static_cast<std::uint32_t>(s.rig.ctl.memory.params[35]) * 65536u + s.rig.ctl.memory.params[36]);
+}
+
+TEST(ControllerSession, AWritesReadBackCostsNoMoreThanAConfirmedRead) {
+    // The reading frames of a write's read-back against those of a confirmed read, on the terminal
+    // tool's path (the check asked after the command) and the desktop's (the check inside every full
+    // read).
+    struct AskingDisplay : session::SessionDisplay {
+        bool Ask(text::MessageKey, text::MessageKey) override { return true; }
+    };
+    const auto dir = tempDir();
+    for (const bool desktop : {false, true}) {
+        sim::SimRig rig;
+        session::ControllerSession session{rig.port, rig.clock};
+        AskingDisplay display;
+        session.SetDisplay(&display);
+        session.SetCountFirstReplies(true);
+        session.SetConfirmFullReads(desktop);
+        ASSERT_TRUE(orventa::testing::ConnectAndRead(session).Connected);
+        std::filesystem::path file;
+        ASSERT_EQ(session.SaveParameterFile(dir / "car.secp", "03-01-2027", &file), params::FileStatus::Ok);
+        const auto readingFrames = [&](const std::function<void()> &run, bool check = true) {
+            const std::size_t from = rig.port.written.size();
+            run();
+            if (!desktop && check) {
+                EXPECT_TRUE(session.ConfirmRead().Confirmed());
+            }
+            return std::count_if(rig.port.written.begin() + static_cast<std::ptrdiff_t>(from),
+                                 rig.port.written.end(), [](const std::vector<std::uint8_t> &frame) {
+                                     return !frame.empty() && std::string_view("dP}L2").find(
+                                                                  char(frame[0])) != std::string_view::npos;
+                                 });
+        };
+        const auto read = readingFrames([&] { session.ReadAllParameters(); });
+        const auto load = readingFrames([&] { session.LoadParameterFile(file); });
+        const auto reset = readingFrames([&] { session.FactoryReset(); });
+        if (!desktop) {
+            // The full read's replies count: the check asks each item twice more (the four
+            // working-time counters three times).
+            const auto fullRead = readingFrames([&] { session.ReadAllParameters(); }, false);
+            EXPECT_EQ(read - fullRead, 2 * 180 + 4);
+        }
+        EXPECT_LE(10 * load, 11 * read) << desktop << ": load " << load << ", read " << read;
+        EXPECT_LE(10 * reset, 11 * read) << desktop << ": reset " << reset << ", read " << read;
+        EXPECT_TRUE(session.Unconfirmed().Empty());
+    }
+    std::filesystem::remove_all(dir);
 }
