@@ -63,6 +63,10 @@ else()
     install(FILES ${orventa_changelog_source} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+# Keeps ModemManager off the usual USB serial adapters (udev reads /usr/lib/udev/rules.d; an install
+# into another prefix leaves it for the user to copy into /etc/udev/rules.d).
+install(FILES ${CMAKE_SOURCE_DIR}/data/udev/60-orventa-serial.rules DESTINATION lib/udev/rules.d)
+
 install(FILES ${CMAKE_SOURCE_DIR}/data/completions/orventa-cli ${CMAKE_SOURCE_DIR}/data/completions/orventa-sim
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${CMAKE_SOURCE_DIR}/data/completions/zsh/_orventa-cli ${CMAKE_SOURCE_DIR}/data/completions/zsh/_orventa-sim

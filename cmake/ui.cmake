@@ -14,5 +14,6 @@ target_include_directories(orventa_report_paper PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(orventa_report_paper PRIVATE ${ORVENTA_WARNINGS})
 target_link_libraries(orventa_report_paper PUBLIC orventa_report Qt6::Gui)
 target_link_libraries(orventa_ui PUBLIC orventa_report_paper)
-target_link_libraries(orventa-cli PRIVATE orventa_report_paper)
-target_compile_definitions(orventa-cli PRIVATE ORVENTA_CLI_PDF=1)
+# The terminal tool's report command lives in its command library.
+target_link_libraries(orventa_cli_commands PUBLIC orventa_report_paper)
+target_compile_definitions(orventa_cli_commands PRIVATE ORVENTA_CLI_PDF=1)

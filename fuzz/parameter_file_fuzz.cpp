@@ -1,11 +1,14 @@
 // The parameter file loader on arbitrary bytes: a file shorter than 258 bytes is rejected; any other
 // decodes, encodes back to its first 258 bytes (each word's low 16 bits travel), and can be shown
-// for viewing (pages and maps) without trouble, whatever values it carries.
+// for viewing (pages, maps and the terminal tool's listing) without trouble, whatever values it
+// carries.
 
 #include "maps/map_set.h"
 #include "maps/map_steps.h"
 #include "maps/map_text.h"
+#include "params/parameter_catalogue.h"
 #include "params/parameter_display.h"
+#include "params/parameter_fields.h"
 #include "params/parameter_file.h"
 #include "text/decimal_separator.h"
 
@@ -57,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(mapSteps.CurrentMaps() == file->Maps);
     (void)maps::MapSetLines(mapSet);
 
+    // Every control's text or item from its field row, every word as the terminal tool lists it.
+    for (const params::TParameterField &row : params::ParameterFields()) {
+        (void)params::ShownText(row, image, separators.UiDecimalSeparator);
+        (void)params::ShownItem(row, image);
+    }
+    for (int i = 0; i < params::kParameterWordCount; ++i)
+        (void)params::UserValueText(image, i, separators.UiDecimalSeparator);
     const auto first = params::ShowParametersFirst(image, separators.UiDecimalSeparator);
     const auto hardware = data[size - 1];
     const auto software = data[size / 2];

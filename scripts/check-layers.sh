@@ -26,12 +26,13 @@ sim 2
 live 3
 params 4
 datalog 4
-locale 5
-maps 6
+maps 5
 service 5
-adapt 7
-report 7
-library 7
+adapt 6
+report 6
+library 6
+analysis 6
+locale 7
 session 8
 session/ui 8
 link/ui 9
@@ -44,6 +45,7 @@ library/ui 11
 params/ui 11
 adapt/ui 11
 datalog/ui 11
+analysis/ui 11
 report/ui 11
 shell/ui 12
 '

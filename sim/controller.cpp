@@ -34,6 +34,9 @@ VirtualController::VirtualController(const ControllerOptions &options)
     : memory(ControllerMemory::factory(options.memory)), engine(options.engine),
       hardwareVersion(options.hardwareVersion), softwareVersion(options.softwareVersion) {
     memory.storedErrors |= options.engine.currentErrors;
+    // The tuning drive's car runs on the RPM+load map (map kind 1 in word 47).
+    if (options.engine.drive)
+        memory.params[47] = std::uint16_t((memory.params[47] & ~0x0Cu) | 0x04u);
 }
 
 void VirtualController::setCurrentErrors(std::uint16_t bits) {
@@ -102,6 +105,7 @@ std::vector<std::uint8_t> VirtualController::handle(const Frame &f, std::int64_t
         frameLog.erase(frameLog.begin(), frameLog.begin() + std::ptrdiff_t(frameLog.size() / 2));
     frameLog.push_back({f.letter, f.p1, f.p2, f.p3, nowUs});
     ++framesReceived_;
+    ++framesByLetter_[static_cast<unsigned char>(f.letter)];
     engine.advance(nowUs, memory);
 
     if (group_ != Group::None) {

@@ -37,6 +37,7 @@
 #include "sim/engine_model.h"
 #include "sim/frame_parser.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -102,6 +103,8 @@ public:
 
     std::size_t droppedBytes() const { return parser_.droppedBytes(); }
     std::size_t framesReceived() const { return framesReceived_; }
+    // Frames handled, by command letter.
+    const std::array<std::size_t, 256> &framesByLetter() const { return framesByLetter_; }
     // Error bits present from now on; they are also stored, as the controller would store them.
     void setCurrentErrors(std::uint16_t bits);
     // The live words as a 'V' at `nowUs` would report them.
@@ -118,6 +121,7 @@ private:
 
     FrameParser parser_;
     std::size_t framesReceived_ = 0;
+    std::array<std::size_t, 256> framesByLetter_{};
     // The open write group: which one, its index, its value, and the steps seen so far.
     Group group_ = Group::None;
     int groupStep_ = 0;

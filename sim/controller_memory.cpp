@@ -126,7 +126,7 @@ ControllerMemory ControllerMemory::factory(const MemoryOptions &options) {
     if (options.carUnsaved) {
         m.records.fill(0xFFFF);
     } else {
-        putText(m.records, 0, "WX 4711K", 12);
+        putText(m.records, 0, options.carRegistration, 12);
         putText(m.records, 12, "Skoda", 15);
         putText(m.records, 27, "Octavia 1.6", 15);
         putText(m.records, 42, "Serwis Demo", 30);
@@ -137,7 +137,7 @@ ControllerMemory ControllerMemory::factory(const MemoryOptions &options) {
         m.records[62] = 0x030A; // in-line, 4 cylinders, nozzle 1,50 mm
         m.records[63] = 0x1900; // 1,60 L, saved marker 0
     }
-    m.records[61] = 266; // serial number
+    m.records[61] = options.serialNumber;
     return m;
 }
 

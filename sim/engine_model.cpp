@@ -1,5 +1,7 @@
 #include "sim/engine_model.h"
 
+#include "sim/drive_cycle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -98,34 +100,47 @@ EngineConditions EngineModel::conditionsAt(std::int64_t nowUs) {
     return c;
 }
 
-int EngineModel::correctionAt(double rpm, std::uint32_t petrolTicks, const ControllerMemory &m) {
-    const int kind = (m.params[47] >> 2) & 3;
-    int row = kMapRows - 1;
+void EngineModel::cellAt(double rpm, std::uint32_t petrolTicks, const ControllerMemory &m, int &row,
+                         int &column) {
+    row = kMapRows - 1;
     for (int r = 0; r < kMapRows - 1; ++r) {
         if (petrolTicks <= m.mapWords[std::size_t(6 + r)]) {
             row = r;
             break;
         }
     }
+    const double k = pulsesPerRevolution(m.params[21]);
+    column = kMapColumns - 1;
+    for (int c = 0; c < kMapColumns - 1; ++c) {
+        const std::uint16_t ticks = m.mapWords[std::size_t(c)];
+        const double limit = ticks == 0 || k == 0 ? 0 : 60.0 * kRpmClock / (ticks * k);
+        if (rpm <= limit) {
+            column = c;
+            break;
+        }
+    }
+}
+
+int EngineModel::correctionAt(double rpm, std::uint32_t petrolTicks, const ControllerMemory &m) {
+    const int kind = (m.params[47] >> 2) & 3;
+    int row = 0;
+    int column = 0;
+    cellAt(rpm, petrolTicks, m, row, column);
     if (kind == 2)
         return m.bands[std::size_t(row)] & 0xFF;
-    if (kind == 1) {
-        const double k = pulsesPerRevolution(m.params[21]);
-        int column = kMapColumns - 1;
-        for (int c = 0; c < kMapColumns - 1; ++c) {
-            const std::uint16_t ticks = m.mapWords[std::size_t(c)];
-            const double limit = ticks == 0 || k == 0 ? 0 : 60.0 * kRpmClock / (ticks * k);
-            if (rpm <= limit) {
-                column = c;
-                break;
-            }
-        }
+    if (kind == 1)
         return m.cell(row, column);
-    }
     return m.params[1];
 }
 
+bool EngineModel::gasAt(std::int64_t nowUs) const {
+    return onGas_ &&
+           !(options_.drive && options_.drivePairs && DriveCycle::petrolHalfAt(nowUs + options_.driveFromUs));
+}
+
 EngineConditions EngineModel::conditions(std::int64_t nowUs) const {
+    if (options_.drive)
+        return DriveCycle::conditionsAt(nowUs + options_.driveFromUs);
     return options_.fitterScenario ? scenario_.conditionsAt(nowUs, onGas_) : conditionsAt(nowUs);
 }
 
@@ -138,13 +153,28 @@ void EngineModel::advance(std::int64_t nowUs, ControllerMemory &m) {
             if (c.reducerC > signedWord(m.params[5]) && c.rpm > switchOverRpm(m))
                 onGas_ = true;
         }
-        std::int64_t &remainder = onGas_ ? gasRemainderUs_ : petrolRemainderUs_;
+        const bool gas = gasAt(lastUs_);
+        if (options_.drive) {
+            // The petrol computer moves its trim towards what the engine needs on this fuel.
+            const auto c = conditions(lastUs_);
+            const bool fast = (m.params[22] >> 12) & 1;
+            double target = 1.0;
+            const int correction = correctionAt(c.rpm, msToTimeTicks(c.petrolMs * trim_, fast), m);
+            if (gas && correction > 0) {
+                int row = 0;
+                int column = 0;
+                cellAt(c.rpm, msToTimeTicks(c.petrolMs * trim_, fast), m, row, column);
+                target = std::clamp(DriveCycle::NeededFactor(row, column) * 100.0 / correction, 0.75, 1.25);
+            }
+            trim_ += (target - trim_) * (1 - std::exp(-double(step) / 1e6 / DriveCycle::kTrimTimeConstantS));
+        }
+        std::int64_t &remainder = gas ? gasRemainderUs_ : petrolRemainderUs_;
         remainder += step;
-        if (onGas_)
+        if (gas)
             gasRunUs_ += step;
         while (remainder >= 1'000'000) {
             remainder -= 1'000'000;
-            if (onGas_)
+            if (gas)
                 m.setGasSeconds(m.gasSeconds() + 1);
             else
                 m.setPetrolSeconds(m.petrolSeconds() + 1);
@@ -168,11 +198,18 @@ std::array<std::uint16_t, 32> EngineModel::liveWords(std::int64_t nowUs, const C
     const bool fast = (m.params[22] >> 12) & 1;
     const int cylinders = std::clamp(options_.cylinders, 0, 8);
 
-    const std::uint32_t commanded = msToTimeTicks(c.petrolMs, fast);
-    const int correction = correctionAt(c.rpm, commanded, m);
+    const bool gasNow = gasAt(nowUs);
     double trim = 1.0;
-    if (onGas_ && correction > 0)
-        trim = std::clamp(kGasNeed * 100.0 / correction, 0.75, 1.25);
+    int correction = 0;
+    if (options_.drive) {
+        // The controller looks its correction up by the petrol time it sees: the trimmed one.
+        trim = trim_;
+        correction = correctionAt(c.rpm, msToTimeTicks(c.petrolMs * trim, fast), m);
+    } else {
+        correction = correctionAt(c.rpm, msToTimeTicks(c.petrolMs, fast), m);
+        if (onGas_ && correction > 0)
+            trim = std::clamp(kGasNeed * 100.0 / correction, 0.75, 1.25);
+    }
     const double idleOffset = c.rpm < 1200 ? signedWord(m.params[3]) : 0;
 
     for (int n = 0; n < 8; ++n) {
@@ -182,7 +219,7 @@ std::array<std::uint16_t, 32> EngineModel::liveWords(std::int64_t nowUs, const C
             const double spread = 1.0 + 0.004 * n; // cylinders are never quite equal
             petrol = clampWord(msToTimeTicks(c.petrolMs * trim * spread, fast));
             const bool masked = (m.injectorMask >> n) & 1;
-            if (onGas_ && !masked)
+            if (gasNow && !masked)
                 gas = clampWord(petrol * (correction / 100.0) + idleOffset);
         }
         const std::size_t pw = n < 6 ? std::size_t(n) : std::size_t(23 + n - 6);
@@ -194,11 +231,11 @@ std::array<std::uint16_t, 32> EngineModel::liveWords(std::int64_t nowUs, const C
     w[13] = rpmToPeriodTicks(c.rpm, m.params[21]);
     w[14] = std::uint16_t(std::int16_t(std::lround(c.reducerC)));
     w[15] = std::uint16_t(std::int16_t(std::lround(c.gasC)));
-    w[16] = onGas_ ? 1 : 0;
+    w[16] = gasNow ? 1 : 0;
     w[17] = std::uint16_t(std::max<std::int64_t>(1, 4 - gasRunUs_ / 600'000'000)); // a level every 10 min
     const double t = double(nowUs) / 1e6;
     const double bar = options_.fitterScenario && onGas_ ? FitterScenario::gasPressureBar(c.load, nowUs)
-                       : onGas_                          ? 1.23 - 0.06 * c.load + 0.01 * wave(t, 3.1)
+                       : gasNow                          ? 1.23 - 0.06 * c.load + 0.01 * wave(t, 3.1)
                                                          : 1.21 + 0.005 * wave(t, 5.3);
     w[18] = barToPressureRaw(bar);
     w[19] = clampWord(c.lambda2V * 4095 / 5);

@@ -45,6 +45,9 @@ struct EngineOptions {
     FuelMode initialMode = FuelMode::Automatic;
     std::uint16_t currentErrors = 0; // error bits the controller reports as present
     bool fitterScenario = false;     // a fitter doing the guided calibration drives the engine
+    bool drive = false;              // the map-tuning drive of drive_cycle.h, with its car
+    bool drivePairs = false;         // with `drive`: a petrol half in the middle of every hold
+    std::int64_t driveFromUs = 0;    // with `drive`: start this far into the drive (warm, at a hold)
 };
 
 class EngineModel {
@@ -62,8 +65,15 @@ public:
     // The 32 live words at `nowUs` (call advance first).
     std::array<std::uint16_t, 32> liveWords(std::int64_t nowUs, const ControllerMemory &memory) const;
 
-    // Correction at the present operating point, percent + 100 (as stored in the tables).
+    // Correction at the present operating point, percent + 100 (as stored in the tables), and the
+    // map cell the controller looks it up in (row 0..11 by the petrol ticks, column 0..6 by rpm).
     static int correctionAt(double rpm, std::uint32_t petrolTicks, const ControllerMemory &memory);
+    static void cellAt(double rpm, std::uint32_t petrolTicks, const ControllerMemory &memory, int &row,
+                       int &column);
+    // On gas at `nowUs`: the fuel state, less the petrol half of a fuel pair in the tuning drive.
+    bool gasAt(std::int64_t nowUs) const;
+    // The petrol computer's present trim of the petrol times (1 on petrol once settled).
+    double petrolTrim() const { return trim_; }
 
     const EngineOptions &options() const { return options_; }
     void setCurrentErrors(std::uint16_t bits) { options_.currentErrors = bits; }
@@ -80,6 +90,7 @@ private:
     std::int64_t petrolRemainderUs_ = 0;
     std::int64_t gasRemainderUs_ = 0;
     std::int64_t gasRunUs_ = 0;
+    double trim_ = 1.0; // the tuning drive's petrol trim, which follows its target with a lag
 };
 
 // Conversions in the controller's units (the controller's own arithmetic).

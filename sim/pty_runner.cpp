@@ -76,8 +76,38 @@ void PtySimulator::withController(const std::function<void(VirtualController &)>
         f(*controller_);
 }
 
+// The adapter's side: each byte comes off the line at its time (at once without pacing), waits in
+// the adapter's buffer and goes to the program with the packet it belongs to: when the buffer is
+// full, or when the latency timer, started by the first byte in an empty buffer, runs out.
+void PtySimulator::sendThroughAdapter(const std::vector<std::uint8_t> &bytes) {
+    const auto start = Clock::now();
+    const bool paced = options_.baudTiming || options_.cable;
+    const auto arrival = [&](std::size_t index) {
+        return start + std::chrono::microseconds(paced ? std::llround(double(index + 1) * kByteUs) : 0);
+    };
+    const auto latency = std::chrono::milliseconds(options_.usbLatencyMs);
+    const std::size_t packet = std::size_t(std::max(1, options_.usbPacketBytes));
+    std::size_t first = 0;
+    while (first < bytes.size() && !stopRequested_) {
+        const auto timerEnds = arrival(first) + latency;
+        std::size_t last = first;
+        // The packet takes bytes until it is full or the next byte comes after the timer ran out.
+        while (last + 1 < bytes.size() && last + 1 - first < packet && arrival(last + 1) <= timerEnds)
+            ++last;
+        const bool full = last + 1 - first == packet;
+        std::this_thread::sleep_until(full ? arrival(last) : timerEnds);
+        if (stopRequested_ || !pty_->writeAllMaster(bytes.data() + first, last + 1 - first))
+            return;
+        first = last + 1;
+    }
+}
+
 void PtySimulator::sendPaced(const std::vector<std::uint8_t> &bytes) {
-    if (!options_.baudTiming || bytes.empty()) {
+    if (options_.usbLatencyMs > 0 && !bytes.empty()) {
+        sendThroughAdapter(bytes);
+        return;
+    }
+    if (!(options_.baudTiming || options_.cable) || bytes.empty()) {
         pty_->writeAllMaster(bytes.data(), bytes.size());
         return;
     }
@@ -118,39 +148,64 @@ void PtySimulator::loop() {
         std::vector<std::uint8_t> bytes;
     };
     std::deque<Outgoing> queue;
+    // With `cable`: request bytes on their way down the line, taken when their last byte is through.
+    std::deque<Outgoing> incoming;
+    auto lineFree = Clock::now();
     const auto origin = Clock::now();
     std::uint8_t buf[512];
 
+    const auto take = [&](const std::uint8_t *data, std::size_t n, Clock::time_point now) {
+        const auto nowUs = std::chrono::duration_cast<std::chrono::microseconds>(now - origin).count();
+        std::lock_guard lock(mutex_);
+        for (auto &exchange : controller_->receiveFrames(data, n, nowUs)) {
+            auto out = faults_->apply(exchange.frame, std::move(exchange.reply), nowUs);
+            if (out.bytes.empty())
+                continue;
+            auto at = now + std::chrono::microseconds(options_.replyLatencyUs + out.delayUs);
+            if (!queue.empty())
+                at = std::max(at, queue.back().at);
+            queue.push_back({at, std::move(out.bytes)});
+        }
+        for (const std::string &note : faults_->takeNotes())
+            if (options_.log)
+                options_.log(note);
+        if (faults_->switchedOff())
+            switchedOff_ = true;
+    };
+
     while (!stopRequested_) {
         int waitMs = 20;
-        if (!queue.empty()) {
+        const auto nextDue = [&](const std::deque<Outgoing> &q) {
+            if (q.empty())
+                return;
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(queue.front().at - Clock::now());
-            waitMs = int(std::clamp<std::int64_t>(left.count(), 0, 20));
-        }
+                std::chrono::duration_cast<std::chrono::milliseconds>(q.front().at - Clock::now());
+            waitMs = std::min(waitMs, int(std::clamp<std::int64_t>(left.count(), 0, 20)));
+        };
+        nextDue(queue);
+        nextDue(incoming);
         if (pty_->waitReadable(waitMs)) {
             const std::size_t n = pty_->readMaster(buf, sizeof buf);
-            if (n > 0) {
+            if (n > 0 && options_.cable) {
+                // The bytes left the program now; the last of them is through the line n byte
+                // times later (after what is still on its way).
                 const auto now = Clock::now();
-                const auto nowUs =
-                    std::chrono::duration_cast<std::chrono::microseconds>(now - origin).count();
-                std::lock_guard lock(mutex_);
-                for (auto &exchange : controller_->receiveFrames(buf, n, nowUs)) {
-                    auto out = faults_->apply(exchange.frame, std::move(exchange.reply), nowUs);
-                    if (out.bytes.empty())
-                        continue;
-                    auto at = now + std::chrono::microseconds(options_.replyLatencyUs + out.delayUs);
-                    if (!queue.empty())
-                        at = std::max(at, queue.back().at);
-                    queue.push_back({at, std::move(out.bytes)});
-                }
-                for (const std::string &note : faults_->takeNotes())
-                    if (options_.log)
-                        options_.log(note);
-                if (faults_->switchedOff())
-                    switchedOff_ = true;
+                lineFree =
+                    std::max(lineFree, now) + std::chrono::microseconds(std::llround(double(n) * kByteUs));
+                incoming.push_back({lineFree, std::vector<std::uint8_t>(buf, buf + n)});
+            } else if (n > 0) {
+                take(buf, n, Clock::now());
             }
         }
+        while (!incoming.empty() && incoming.front().at <= Clock::now() && !stopRequested_) {
+            const auto bytes = std::move(incoming.front().bytes);
+            const auto at = incoming.front().at;
+            incoming.pop_front();
+            take(bytes.data(), bytes.size(), at);
+        }
+        if (!incoming.empty() && incoming.front().at - Clock::now() < std::chrono::milliseconds(1) &&
+            (queue.empty() || incoming.front().at < queue.front().at))
+            std::this_thread::sleep_until(incoming.front().at);
         while (!queue.empty() && queue.front().at <= Clock::now() && !stopRequested_) {
             const auto bytes = std::move(queue.front().bytes);
             queue.pop_front();

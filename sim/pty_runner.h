@@ -13,6 +13,12 @@
 // 173.6 us), as from a real controller; without it the reply is written in one piece. With
 // `baudTiming` and `wholeReplyOnTime` the reply is written in one piece when its last byte would
 // be through: a reader sees it complete when it would have, for one wake-up of the simulator.
+//
+// `cable` also takes each request at the line's pace: a frame counts as received when its last
+// byte would have come through at 57600 baud (6 bytes take about 1 ms), not when the program wrote
+// it. `usbLatencyMs` holds reply bytes as a USB serial adapter does: they reach the program in
+// packets of `usbPacketBytes`, or when the adapter's latency timer runs out (it starts with the
+// first byte in an empty buffer); an FTDI chip holds them up to 16 ms by default.
 
 #include "sim/controller.h"
 #include "sim/faults.h"
@@ -35,6 +41,9 @@ struct PtySimulatorOptions {
     FaultOptions faults;
     bool baudTiming = false;
     bool wholeReplyOnTime = false;
+    bool cable = false;
+    int usbLatencyMs = 0;    // 0: no adapter between line and program
+    int usbPacketBytes = 62; // an FTDI full-speed chip: 64-byte USB packets, 2 of them status
     std::int64_t replyLatencyUs = 500;
     // When not empty, a symbolic link to the slave device is made here (and removed on stop).
     std::string linkPath;
@@ -69,6 +78,7 @@ public:
 private:
     void loop();
     void sendPaced(const std::vector<std::uint8_t> &bytes);
+    void sendThroughAdapter(const std::vector<std::uint8_t> &bytes);
 
     PtySimulatorOptions options_;
     std::unique_ptr<platform::PseudoTerminal> pty_;

@@ -1,11 +1,13 @@
 #pragma once
-// One function per command; each returns the process exit code.
+// One function per command; each returns the process exit code. The command table
+// (cli_command_table.cpp) names the one each command runs.
 
 #include "cli_options.h"
 
 namespace orventa::cli {
 
 int RunFrame(const GlobalOptions &global, CommandArgs args); // cli_frame.cpp
+int RunPorts(const GlobalOptions &global, CommandArgs args); // cli_ports.cpp
 
 // cli_connection.cpp
 int RunIdentify(const GlobalOptions &global, CommandArgs args);
@@ -17,6 +19,7 @@ int RunMonitor(const GlobalOptions &global, CommandArgs args); // cli_monitor.cp
 // cli_datalog.cpp
 int RunReplay(const GlobalOptions &global, CommandArgs args);
 int RunDatalogStats(const GlobalOptions &global, CommandArgs args);
+int RunDatalogCells(const GlobalOptions &global, CommandArgs args);
 
 // cli_params.cpp
 int RunReadParams(const GlobalOptions &global, CommandArgs args);
@@ -37,5 +40,8 @@ int RunReport(const GlobalOptions &global, CommandArgs args); // cli_report.cpp
 int RunAdapt(const GlobalOptions &global, CommandArgs args);  // cli_adapt.cpp
 
 int RunHistory(const GlobalOptions &global, CommandArgs args); // cli_history.cpp
+
+int RunProposeMap(const GlobalOptions &global, CommandArgs args); // cli_propose.cpp
+int RunCellTest(const GlobalOptions &global, CommandArgs args);   // cli_cell_test.cpp
 
 } // namespace orventa::cli

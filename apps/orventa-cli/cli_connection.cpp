@@ -3,6 +3,9 @@
 #include "cli_commands.h"
 #include "cli_live_view.h"
 #include "link/connection.h"
+#include "platform/port_traps.h"
+#include "platform/remembered_ports.h"
+#include "platform/serial_devices.h"
 #include "platform/sleeper.h"
 #include "sim/pty_runner.h"
 
@@ -15,7 +18,7 @@ CliConnection::CliConnection(const GlobalOptions &global)
     : global_(global), port_(map_), session_(port_, platform::realSleeper()) {}
 
 CliConnection::~CliConnection() {
-    link().ClosePort();
+    session_.ClosePort();
     simulator_.reset();
 }
 
@@ -31,6 +34,12 @@ bool CliConnection::prepare() {
         }
         map_.set("COM1", simulator_->slavePath());
     }
+    // The adapters the desktop program keeps for each COM name: both tools give one the same name.
+    const auto remembered = platform::ReadRememberedPortAdapters(
+        platform::DesktopSettingsFile(platform::ProcessDataEnvironment()));
+    for (int i = 0; i < platform::PortMap::kPortCount; ++i)
+        if (!remembered[static_cast<std::size_t>(i)].empty())
+            map_.setPin(i, remembered[static_cast<std::size_t>(i)]);
     // Plain choices pick the port; "COMn=PATH" entries fill the map. Without a plain choice the
     // last assigned name is used, and without any --port COM1 (the link's initial port).
     std::optional<std::string> lastAssigned;
@@ -74,13 +83,26 @@ bool CliConnection::connect() {
         return true;
     }
     if (port_.lastOpenFailure() != platform::OpenFailure::None) {
+        // ModemManager, brltty or another program in the way is named with its fix.
+        const platform::PortTrapFound trap =
+            platform::FindPortTrap(port_.lastOpenFailure(), port_.lastOpenDevice());
         PrintError("cannot open " + chosen_ + ": " +
-                   platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false));
+                   (trap.Trap == platform::PortTrap::None
+                        ? platform::OpenFailureText(port_.lastOpenFailure(), port_.lastOpenDevice(), false)
+                        : port_.lastOpenDevice() + ": " + platform::PortTrapText(trap, false)));
         return false;
     }
     PrintError("no controller answered on " + describePort(chosen_) + " (" +
                std::string(link::kNoControllerText) + ")");
     return false;
+}
+
+bool CliConnection::followReplugs() {
+    if (!session_.ReadSerialNumber())
+        return false;
+    session_.SetDevicePresence([this](int port) { return platform::DeviceExists(map_.path(port)); });
+    session_.WatchDevices(); // what is there now
+    return true;
 }
 
 int RunIdentify(const GlobalOptions &global, CommandArgs args) {

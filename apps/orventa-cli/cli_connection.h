@@ -33,7 +33,6 @@ public:
     // prints one line on stderr, leaves the port closed and returns false.
     bool connect();
 
-    link::TSerialLink &link() { return session_.Link(); }
     session::ControllerSession &session() { return session_; }
     platform::PortMap &portMap() { return map_; }
     platform::PosixSerialPort &port() { return port_; }
@@ -41,6 +40,10 @@ public:
     // "COM1 (/dev/pts/4)", or just the name when it maps to nothing.
     std::string describePort(const std::string &name) const;
     const std::string &chosenPort() const { return chosen_; }
+    // After connect(): watch the chosen port's device (the session's WatchDevices) so that a pulled
+    // cable and its return are followed; reads the serial number the watch knows the controller by.
+    // False when it cannot be read.
+    bool followReplugs();
 
     // Identification attempts when connecting to a named port.
     static constexpr int kIdentifyAttempts = 3;

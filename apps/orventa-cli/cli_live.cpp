@@ -20,6 +20,8 @@ namespace {
 
 // Polls in a row without a byte (one second) after which the controller counts as silent.
 constexpr std::uint64_t kSilentPolls = 40;
+// The port's device is looked at every this many polls (250 ms): a pulled cable and its return.
+constexpr std::uint64_t kWatchEveryPolls = 10;
 
 double secondsBetween(PollPacer::Clock::time_point from, PollPacer::Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -58,7 +60,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     // or logged before these words are confirmed.
     std::string settingsError;
     datalog::TDecodingWords words;
-    const auto readSettings = ReadLiveSettings(connection.link(), settingsError, &words);
+    const auto readSettings = ReadLiveSettings(connection.session(), settingsError, &words);
     if (!readSettings) {
         PrintError(settingsError + "; nothing is shown");
         return kExitFailure;
@@ -68,24 +70,17 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     // but the last second.
     datalog::TDatalogWriter csv;
     if (csvPath) {
-        datalog::TDatalogHeader header;
-        header.Port = connection.chosenPort();
-        header.HardwareVersion = connection.identity().hardware;
-        header.SoftwareVersion = connection.identity().software;
-        header.Words = words;
-        header.PeriodMs = static_cast<int>(kLivePeriod.count());
-        header.StartedUtc = datalog::UtcTimestamp(std::chrono::duration_cast<std::chrono::seconds>(
-                                                      std::chrono::system_clock::now().time_since_epoch())
-                                                      .count());
+        auto header = LiveDatalogHeader(connection.chosenPort(), connection.identity(), words);
+        // The map as the controller holds it now, so the drive can be analysed on its own grid.
+        header.Map = ReadDatalogMap(connection.session());
         if (!csv.Open(*csvPath, header, datalog::TDatalogWriter::Clock::now())) {
-            PrintError(csv.Error());
+            PrintError(csv.Error() + "; nothing was polled");
             return kExitFailure;
         }
     }
 
     StopOnSignal stopOnSignal;
-    live::TLivePoll poll;
-    live::TLiveData data;
+    const live::TLiveData &data = connection.session().Live();
     PollPacer pacer(kLivePeriod);
     std::uint64_t accepted = 0, rejected = 0, checksum = 0, other = 0;
     double exchangeTotal = 0, exchangeMax = 0;
@@ -93,12 +88,31 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     PollPacer::Clock::time_point lastEnd{};
     std::uint64_t polls = 0;
     std::uint64_t silentRun = 0; // polls in a row that brought no byte at all
+    // A cable pulled mid-log: the log goes on (its rows say nothing was polled) and the same
+    // controller, once back, is polled again; another one ends the log, whose header names the first.
+    const bool followsReplugs = connection.followReplugs();
+    bool otherController = false;
     for (; (count == 0 || polls < count) && !StopOnSignal::Requested(); ++polls) {
         pacer.waitForNext();
+        if (followsReplugs && polls % kWatchEveryPolls == 0) {
+            const session::DeviceWatchStep step = connection.session().WatchDevices();
+            const std::string port = connection.describePort(connection.chosenPort());
+            if (step.Event == session::DeviceEvent::Pulled) {
+                PrintError(port + ": cable unplugged; waiting for it to come back");
+            } else if (step.Event == session::DeviceEvent::Resumed) {
+                PrintError(port + ": the same controller (serial " + std::to_string(step.SerialNumber) +
+                           ") is back, live data resumed");
+            } else if (step.Event == session::DeviceEvent::OtherController) {
+                PrintError(port + ": another controller (serial " + std::to_string(step.SerialNumber) +
+                           ") is connected; this log belongs to the first one, start a new one for it");
+                otherController = true;
+                break;
+            }
+        }
         const auto begin = PollPacer::Clock::now();
-        const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
+        const live::LiveTickResult result = connection.session().LiveTick();
         lastEnd = PollPacer::Clock::now();
-        silentRun = link::ReceivedByteCount(connection.link()) == 0 && !result.Accepted() ? silentRun + 1 : 0;
+        silentRun = connection.session().ReceivedByteCount() == 0 && !result.Accepted() ? silentRun + 1 : 0;
         const double exchange = secondsBetween(begin, lastEnd);
         exchangeTotal += exchange;
         exchangeMax = std::max(exchangeMax, exchange);
@@ -126,7 +140,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
         }
         lastStatus = result.Accepted() ? std::string() : status;
         if (csv.IsOpen() && !csv.Append(result.Outcome, data, settings, begin)) {
-            PrintError(csv.Error());
+            PrintError(csv.Error() + "; the log keeps the rows written before");
             return kExitFailure;
         }
     }
@@ -153,6 +167,8 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
                                   " accepted",
                               {}, std::filesystem::absolute(*csvPath).string());
     }
+    if (otherController)
+        return kExitFailure;
     if (polls > 0 && silentRun >= std::min<std::uint64_t>(polls, kSilentPolls)) {
         PrintError("the controller fell silent: no reply to the last " + std::to_string(silentRun) +
                    " polls");

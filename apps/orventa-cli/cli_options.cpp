@@ -21,6 +21,8 @@ bool ParseGlobalOptions(int argc, char **argv, GlobalOptions &options, std::vect
             options.ports.push_back(word.substr(7));
         } else if (word == "--simulate") {
             options.simulate = true;
+        } else if (word == "--timing") {
+            options.timing = true;
         } else if (word == "--help" || word == "-h") {
             options.help = true;
         } else if (word == "--version") {

@@ -18,6 +18,7 @@ struct GlobalOptions {
     // Every --port value in order: "COMn", "COMn=PATH" or a device path.
     std::vector<std::string> ports;
     bool simulate = false;
+    bool timing = false; // print the protocol pauses waited at the end
     bool help = false;
     bool version = false;
 };

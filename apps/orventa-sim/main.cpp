@@ -30,15 +30,31 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --link PATH          also make PATH a symbolic link to the device (removed on exit)
   --unprogrammed       parameter word 0 does not hold the programmed marker
   --car-unsaved        the car record was never saved (erased record memory)
+  --car-registration T the registration of the car record (12 bytes, default "WX 4711K")
   --hardware N         hardware version byte of the identification reply (default 0x43: d.4, 3-4 cylinders)
   --software N         software version byte (default 12)
   --cylinders N        cylinders with injection times, 1..8 (default 4)
   --errors N           error bits present (and stored) from the start (default 0)
   --scenario           a fitter runs the guided calibration: warm reducer, pedal blips under load
                        until switched to gas and back to petrol, then steady 2600 rpm
+  --serial N           serial number of the controller (record word 61, default 266)
+  --drive              a drive for map tuning: the car holds one map cell after another for 30 s,
+                       needs another gas correction in every cell, and its petrol computer
+                       trims with a time constant of 1.5 s
+  --drive-pairs        with --drive: petrol for 12 s in the middle of every hold, then gas again
+  --drive-from S       with --drive: start S seconds into the drive (34 s: warm, the second hold)
   --baud-timing        send replies byte by byte at 57600 baud 8N1
+  --cable              as on a cable: replies as --baud-timing, and each request is taken
+                       when its last byte would be through the line (6 bytes: about 1 ms)
+  --usb-latency MS     as through a USB serial adapter: reply bytes reach the program in
+                       packets, when a packet is full or MS ms after the first byte waiting
+                       (an FTDI chip's latency timer, 16 ms by default; 1..255)
+  --usb-packet BYTES   with --usb-latency: the data bytes of a packet (default 62: an FTDI
+                       chip sends 64-byte USB packets, two of them status)
   --drop P             probability that a reply is dropped (0..1)
   --corrupt P          probability that one byte of a reply is flipped
+  --corrupt-same P     probability that a reply is corrupted the same way every time it is:
+                       one value byte and bit chosen by the request (a stuck data bit)
   --bad-checksum P     probability that a live reply has a wrong checksum
   --wrong-echo P       probability that a 'd'/'P' reply echoes a wrong index
   --unsolicited P      probability that stray bytes follow an exchange
@@ -105,6 +121,7 @@ int main(int argc, char **argv) {
     using orventa::sim::PtySimulatorOptions;
     PtySimulatorOptions options;
     bool quiet = false;
+    bool usbPacketGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -152,6 +169,9 @@ int main(int argc, char **argv) {
             c.memory.unprogrammed = true;
         } else if (arg == "--car-unsaved") {
             c.memory.carUnsaved = true;
+        } else if (arg == "--car-registration") {
+            if (!value(c.memory.carRegistration))
+                error = "--car-registration needs a text";
         } else if (arg == "--hardware") {
             if (!(error = integer(0, 255, n)))
                 c.hardwareVersion = std::uint8_t(n);
@@ -166,12 +186,39 @@ int main(int argc, char **argv) {
                 c.engine.currentErrors = std::uint16_t(n);
         } else if (arg == "--scenario") {
             c.engine.fitterScenario = true;
+        } else if (arg == "--serial") {
+            if (!(error = integer(0, 0xFFFF, n)))
+                c.memory.serialNumber = std::uint16_t(n);
+        } else if (arg == "--drive") {
+            c.engine.drive = true;
+        } else if (arg == "--drive-pairs") {
+            c.engine.drive = true;
+            c.engine.drivePairs = true;
+        } else if (arg == "--drive-from") {
+            std::string text;
+            const auto v = value(text) ? parseNumber(text) : std::nullopt;
+            if (!v || *v < 0 || *v > 1e6)
+                error = "--drive-from needs a number of seconds, 0 or more";
+            else
+                c.engine.driveFromUs = std::int64_t(*v * 1e6);
         } else if (arg == "--baud-timing") {
             options.baudTiming = true;
+        } else if (arg == "--cable") {
+            options.cable = true;
+        } else if (arg == "--usb-latency") {
+            if (!(error = integer(1, 255, n)))
+                options.usbLatencyMs = int(n);
+        } else if (arg == "--usb-packet") {
+            if (!(error = integer(1, 4096, n))) {
+                options.usbPacketBytes = int(n);
+                usbPacketGiven = true;
+            }
         } else if (arg == "--drop") {
             error = probability(f.drop);
         } else if (arg == "--corrupt") {
             error = probability(f.corrupt);
+        } else if (arg == "--corrupt-same") {
+            error = probability(f.corruptSame);
         } else if (arg == "--bad-checksum") {
             error = probability(f.badChecksum);
         } else if (arg == "--wrong-echo") {
@@ -216,6 +263,9 @@ int main(int argc, char **argv) {
             return fail(*error);
     }
 
+    if (usbPacketGiven && options.usbLatencyMs == 0)
+        return fail("--usb-packet needs --usb-latency");
+
     if (!quiet)
         options.log = [](const std::string &line) { std::cerr << "orventa-sim: " << line << std::endl; };
 
@@ -239,14 +289,21 @@ int main(int argc, char **argv) {
     int errors = 0;
     std::size_t frames = 0;
     bool onGas = false;
+    std::string byLetter;
     simulator.withController([&](orventa::sim::VirtualController &ctl) {
         errors = ctl.protocolErrors;
         frames = ctl.framesReceived();
         onGas = ctl.engine.onGas();
+        for (std::size_t letter = 0; letter < ctl.framesByLetter().size(); ++letter)
+            if (const std::size_t count = ctl.framesByLetter()[letter];
+                count > 0 && letter > ' ' && letter < 127)
+                byLetter += " " + std::string(1, char(letter)) + " " + std::to_string(count);
     });
     if (!quiet) {
         std::cerr << "orventa-sim: stopped after " << frames << " frames, " << errors
                   << " protocol errors, on " << (onGas ? "gas" : "petrol") << "\n";
+        if (!byLetter.empty())
+            std::cerr << "orventa-sim: frames by letter:" << byLetter << "\n";
         const auto counts = simulator.faultCounts();
         if (counts.ignored > 0) {
             std::cerr << "orventa-sim: frames not taken:";

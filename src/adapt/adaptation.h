@@ -12,13 +12,13 @@
 #include "link/confirmed_read.h"
 #include "link/serial_link.h"
 #include "live/live_data.h"
-#include "locale/product_texts.h"
 #include "maps/map_set.h"
 #include "params/parameter_fields.h"
 #include "params/parameter_image.h"
 #include "params/word_write.h"
 #include "text/decimal_separator.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 
 #include <array>
 #include <cstdint>

@@ -87,7 +87,9 @@ ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const 
     result.Connected = true;
     result.Versions = *identity;
     result.Title = ManualConnectionTitle(programTitle(messages), *identity);
-    link.MarkControllerAnswered();
+    // The versions of the controller that answered, as autodetection records them: the identity
+    // data, the report and the workshop library must not file it as hardware 0 / software 0.
+    link.RecordIdentity(*identity);
     if (readParameters)
         readParameters();
     return result;

@@ -52,8 +52,9 @@ struct ConnectResult {
 
 // One attempt on a named port (the port menu): PortName := name; close; open; identify (up to
 // `identifyAttempts` times). On success the title is built from the reply, ControllerAnswered is set
-// and `readParameters` (the full parameter read) is invoked. On failure the port is left closed.
-// PortIndex and the recorded versions are not changed.
+// and `readParameters` (the full parameter read) is invoked, the versions of the reply recorded
+// before it. On failure the port is left closed and the recorded versions stay. PortIndex is not
+// changed.
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
                             const std::function<void()> &readParameters, int identifyAttempts = 1);
 

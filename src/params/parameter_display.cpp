@@ -100,57 +100,23 @@ TGaugeRange LambdaGaugeRange(int item) {
 
 TShownFirst ShowParametersFirst(const TParameterImage &image, char separator) {
     TShownFirst s;
-    s.Algorithm = ListItem(image[word::ControlAlgorithm], 2);
-    s.InjectorType = ListItem(image.InjectorType(), 11);
     s.CustomInjectorButton = image.InjectorType() == static_cast<std::uint32_t>(kCustomInjectorItem);
-    s.IgnitionType = ListItem(image[word::IgnitionType], 7);
-    s.PressureFilter = ListItem(image[word::PressureFilter], 4);
-    s.MaxRpmEnabled = static_cast<int>(image.Field(ConfigFlags::MaxRpmEnabled));
-    s.ReducerVacuum = static_cast<int>(image.Field(ConfigFlags::ReducerVacuum));
-    s.InjectorHeating = static_cast<int>(image.Field(ConfigFlags::InjectorHeating));
-    s.HeatingStrength = ListItem(image[word::HeatingStrength], 4);
-    s.MaxGasInjection = MsText(image, word::MaxGasInjection, 1, separator);
-    s.MinInjectorOpening = MsText(image, word::MinInjectorOpening, 1, separator);
-    s.MinReducerTemp = std::to_string(image[word::MinReducerTemp]);
-    s.SwitchRpm = std::to_string(RpmOfWord(image, word::SwitchRpm));
-    s.CommonCycles = std::to_string(image[word::CommonCycles]);
-    s.PressureOff = BarText(image, word::PressureOff, separator);
-    s.PressureBeep = BarText(image, word::PressureBeep, separator);
-    s.Enrichment = EnrichmentText(image);
-    s.IdleCorrection = SignedMsText(image, word::IdleCorrection, separator);
     s.ExtraCorrection = SignedMsText(image, word::ExtraCorrection, separator);
     const std::uint32_t mask = image.Field(ExtraCorrectionMask);
     for (int k = 0; k < 8; ++k)
         s.ExtraCorrectionInjectors[static_cast<std::size_t>(k)] = (mask >> k) & 1u;
-    s.MaxRpm = std::to_string(RpmOfWord(image, word::MaxRpm));
-    s.PetrolInjection = PetrolInjectionItem(image);
-    s.LevelRefresh = ScaledText(image[word::LevelRefresh], 0.01, 1, separator);
-    s.ReserveSensorType = static_cast<int>(image.ReserveSensorType());
-    s.ReserveDefineButton = s.ReserveSensorType == 3;
-    s.InjectorDelay = MsText(image, word::InjectorDelay, 2, separator);
-    s.GasOnDelay = ScaledText(image[word::GasOnDelay], 0.001, 2, separator);
-    s.PetrolReturnDelay = ScaledText(image[word::PetrolReturnDelay], 0.01, 2, separator);
+    s.ReserveDefineButton = image.ReserveSensorType() == 3;
     s.Lambda1 = ListItem(image[word::Lambda1Type], 5);
     s.Lambda2 = ListItem(image[word::Lambda2Type], 5);
-    s.FullOpening = MsText(image, word::FullOpening, 2, separator);
-    s.HoldCurrent = HoldCurrentText(image, separator);
-    s.GasFrost = GasFrostItem(image);
-    s.ReducerFrost = ReducerFrostItem(image);
-    s.MapKind = ListItem(image.MapKind(), 3);
     s.MapKindPages = MapKindState(static_cast<int>(image.MapKind()));
-    s.BuzzerOff = static_cast<int>(image.Field(OptionFlags::BuzzerOff));
     return s;
 }
 
 TShownSecond ShowParametersSecond(const TParameterImage &image, std::uint8_t hardwareVersion,
                                   std::uint8_t softwareVersion) {
     TShownSecond s;
-    s.InjSignalPower = std::to_string(image[word::InjSignalPower]);
-    s.SensorTypeK = static_cast<int>(image.Field(OptionFlags::SensorTypeK));
     s.SensorTypeVisible = SensorTypeListVisible(hardwareVersion, softwareVersion);
-    s.TurboEngine = image.TurboEngine() ? 1 : 0;
     s.TurboButton = image.TurboEngine();
-    s.TurboScroll = image[word::TurboBoost] - 100;
     return s;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// ShowParameters: from the image to what each page control shows, in the three portions the
-// refresh sequences run. Nothing here runs a setter or sends anything. The per-word conversions are
-// also what the parameter catalogue prints.
+// ShowParameters: the per-word conversions the field rows show their words with, and the page state
+// each of the three portions the refresh sequences run sets. Nothing here runs a setter or sends
+// anything.
 
 #include "params/parameter_image.h"
 #include "params/setters.h"
@@ -52,56 +52,26 @@ struct TGaugeRange {
 };
 TGaugeRange LambdaGaugeRange(int item);
 
+// The page state ShowParameters sets besides the controls' values. What each control shows comes
+// from its field row (ShownText, ShownItem of parameter_fields.h); these are the buttons, the enabled
+// states, the gauges and the factory page fields that follow the words shown.
+
 // First portion.
 struct TShownFirst {
-    int Algorithm = -1;                             // ComboBoxAlgorytm
-    int InjectorType = -1;                          // ComboBoxRodzajWtrysku
     bool CustomInjectorButton = false;              // ButtonRodzajWtryskiwaczy
-    int IgnitionType = -1;                          // ComboBoxCewka
-    int PressureFilter = -1;                        // ComboBoxFiltrowanieCisnienia
-    int MaxRpmEnabled = 0;                          // ComboBoxMaxRpm
-    int ReducerVacuum = 0;                          // ComboBoxPodcisnienieReduktora
-    int InjectorHeating = 0;                        // ComboBoxRozgrzewanieWtryskiwacza
-    int HeatingStrength = -1;                       // ComboBoxSilaRozgrzewaniaWtrysku
-    std::string MaxGasInjection;                    // EditParametryMaxInj
-    std::string MinInjectorOpening;                 // EditMinimalnyCzasWtrysku
-    std::string MinReducerTemp;                     // EditMinTempPrzel
-    std::string SwitchRpm;                          // EditRPMprzelNaLPG
-    std::string CommonCycles;                       // EditWspolneCykle
-    std::string PressureOff;                        // EditCisnienieWylaczenia
-    std::string PressureBeep;                       // EditCisnienieBeep
-    std::string Enrichment;                         // EditWzbogacanieMieszanki
-    std::string IdleCorrection;                     // EditPrzesuniecie
     std::string ExtraCorrection;                    // the factory page's extra correction field (word 52)
     std::array<bool, 8> ExtraCorrectionInjectors{}; // its eight injector boxes (word 51)
-    std::string MaxRpm;                             // EditMaxRpm
-    std::optional<int> PetrolInjection;             // EditCzasWtryskuPrzyObciazeniu; nullopt: unchanged
-    std::string LevelRefresh;                       // EditOdswiezanieOczka
-    int ReserveSensorType = 0;                      // ComboBoxSzkielkoRezerwy
     bool ReserveDefineButton = false;               // ButtonSzkielkoDefiniuj
-    std::string InjectorDelay;                      // EditOpoznienieWtryskiwaczy
-    std::string GasOnDelay;                         // EditOnTimeToInjTime
-    std::string PetrolReturnDelay;                  // EditCzasPowrotuNaBenz
     int Lambda1 = -1;                               // ComboBoxSondaLambda1 (gauge range: LambdaGaugeRange)
     int Lambda2 = -1;                               // ComboBoxSondaLambda2
-    std::string FullOpening;                        // EditPelneOtwarcie
-    std::string HoldCurrent;                        // EditProcentowePodtrzymanie
-    int GasFrost = 0;                               // ComboBoxMrozGaz
-    int ReducerFrost = 0;                           // ComboBoxMrozRed
-    int MapKind = 0;                                // ComboBoxMapa
-    TMapKindState MapKindPages; // the state SetMapKind sets for that kind, nothing written
-    int BuzzerOff = 0;          // ComboBoxBuzzer
+    TMapKindState MapKindPages; // the state SetMapKind sets for the map kind, nothing written
 };
 TShownFirst ShowParametersFirst(const TParameterImage &image, char separator);
 
 // Second portion.
 struct TShownSecond {
-    std::string InjSignalPower;     // EditSignalInj
-    int SensorTypeK = 0;            // ComboBoxRodzajCzTemp
     bool SensorTypeVisible = false; // ComboBoxRodzajCzTemp and LambaRodzajCzTemp
-    int TurboEngine = 0;            // ComboBoxTURBO
     bool TurboButton = false;       // ButtonTURBO
-    int TurboScroll = 0;            // the turbo dialog's scroll bar: word 12 - 100
 };
 TShownSecond ShowParametersSecond(const TParameterImage &image, std::uint8_t hardwareVersion,
                                   std::uint8_t softwareVersion);

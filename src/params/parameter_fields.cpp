@@ -4,6 +4,7 @@
 #include "params/setters.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace orventa::params {
@@ -64,6 +65,37 @@ std::optional<int> gasFrostItem(const TParameterImage &image) {
 }
 std::optional<int> reducerFrostItem(const TParameterImage &image) {
     return ReducerFrostItem(image);
+}
+
+// ---- How the terminal tool lists a word where it says more than the control ----
+
+std::string degrees(int value) {
+    return (value > 0 ? "+" : "") + std::to_string(value) + " °C";
+}
+// A frost limit: the temperature while its cut-off is on, else "Brak" with the word's value.
+std::string frostListed(bool on, std::int32_t temp) {
+    return on ? degrees(temp) : EntryText(FieldRow(GasFrost), 0) + " (" + std::to_string(temp) + ")";
+}
+std::string gasFrostListed(const TParameterImage &image, char) {
+    return frostListed(image.Field(OptionFlags::GasFrostCutoff) != 0, image[word::GasFrostTemp]);
+}
+std::string reducerFrostListed(const TParameterImage &image, char) {
+    return frostListed(image.Field(OptionFlags::ReducerFrostCutoff) != 0, image[word::ReducerFrostTemp]);
+}
+// The petrol injection kind: its entry, or the time in ms when no entry stands for it.
+std::string petrolKindListed(const TParameterImage &image, char separator) {
+    const std::optional<int> item = PetrolInjectionItem(image);
+    return item ? EntryText(FieldRow(PetrolInjectionKind), *item)
+                : MsText(image, word::PetrolInjectionKind, 2, separator) + " ms (no item)";
+}
+// Word 53 with the switch-over mode it means and, when falling, the speed fall shown.
+std::string fallingDeltaListed(const TParameterImage &image, char) {
+    const TParameterField &mode = FieldRow(SwitchMode);
+    if (image[word::FallingSwitchDelta] == 0)
+        return "0 (" + EntryText(mode, 0) + ")";
+    const int item = RpmDeltaItem(image, RpmOfWord(image, word::SwitchRpm));
+    return std::to_string(image[word::FallingSwitchDelta]) + " (" + EntryText(mode, 1) + ", " +
+           (item < 0 ? std::string("no item") : std::to_string(item * 100) + " obr./min") + ")";
 }
 
 // ---- List entries ----
@@ -167,7 +199,8 @@ const TParameterField kFields[] = {
      .InitialItem = 4,
      .Group = "GroupBoxPar1",
      .WriteOn = W::PickOnly,
-     .Rule = R::InjectorPresets},
+     .Rule = R::InjectorPresets,
+     .Report = {.Line = 16, .Tabs = 3, .PaperBlanks = 2}},
     {.Id = IgnitionType,
      .Kind = K::List,
      .Word = word::IgnitionType,
@@ -180,7 +213,11 @@ const TParameterField kFields[] = {
      .ShownItem = wordItem<word::IgnitionType, 7>,
      .InitialItem = 0,
      .Group = "GroupBoxPar1",
-     .Rule = R::IgnitionReencode},
+     .Rule = R::IgnitionReencode,
+     .ListedName = "IgnitionType",
+     .Meaning = "ignition type (selects the RPM conversion)",
+     .ListedUnit = "item",
+     .Report = {.Line = 17, .Tabs = 2, .PaperBlanks = 2}},
     {.Id = PetrolInjectionKind,
      .Kind = K::List,
      .Word = word::PetrolInjectionKind,
@@ -195,7 +232,12 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Group = "GroupBoxPar1",
      .WriteOn = W::LeaveAndEnterRelease,
-     .ShownFrom = kTimeBase},
+     .ShownFrom = kTimeBase,
+     .ListedName = "PetrolInjectionKind",
+     .Meaning = "petrol injection kind",
+     .ListedUnit = "item",
+     .ListedText = petrolKindListed,
+     .Report = {.Line = 33, .Tabs = 2}},
     {.Id = MinReducerTemp,
      .Word = word::MinReducerTemp,
      .SystemName = "EditMinTempPrzel",
@@ -208,7 +250,11 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar1",
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
-     .PageKeys = true},
+     .PageKeys = true,
+     .ListedName = "MinReducerTemp",
+     .Meaning = "minimum reducer temperature for switching to gas",
+     .ListedUnit = "degC",
+     .Report = {.Line = 20, .Tabs = 2}},
     {.Id = SwitchMode,
      .Kind = K::List,
      .Word = word::FallingSwitchDelta,
@@ -239,7 +285,11 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
-     .ShownFrom = kIgnition},
+     .ShownFrom = kIgnition,
+     .ListedName = "SwitchRpm",
+     .Meaning = "switch-over engine speed: gas above it",
+     .ListedUnit = "rpm",
+     .Report = {.Line = 21, .Tabs = 2}},
     {.Id = CommonCycles,
      .Word = word::CommonCycles,
      .SystemName = "EditWspolneCykle",
@@ -252,7 +302,10 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar1",
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
-     .PageKeys = true},
+     .PageKeys = true,
+     .ListedName = "CommonCycles",
+     .Meaning = "injection cycles on petrol and gas together at the switch-over",
+     .Report = {.Line = 22}},
     {.Id = GasEnrichment,
      .Word = word::GasEnrichment,
      .SystemName = "EditWzbogacanieMieszanki",
@@ -269,7 +322,11 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar1",
      .Filter = KeyFilter::SignedInteger,
      .WriteOn = W::LeaveAndEnterRelease,
-     .PageKeys = true},
+     .PageKeys = true,
+     .ListedName = "GasEnrichment",
+     .Meaning = "correction of the gas injection time against petrol",
+     .ListedUnit = "%",
+     .Report = {.Line = 23, .Colour = ReportColour::Red, .Tabs = 2}},
     {.Id = IdleCorrection,
      .Word = word::IdleCorrection,
      .SystemName = "EditPrzesuniecie",
@@ -288,7 +345,11 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::SignedDecimal,
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
-     .ShownFrom = kTimeBase},
+     .ShownFrom = kTimeBase,
+     .ListedName = "IdleCorrection",
+     .Meaning = "idle injection time correction",
+     .ListedUnit = "ms",
+     .Report = {.Line = 25, .Colour = ReportColour::Red, .Tabs = 4}},
     {.Id = MaxRpmEnabled,
      .Kind = K::Flag,
      .Word = word::ConfigFlags,
@@ -302,7 +363,8 @@ const TParameterField kFields[] = {
      .ShownItem = flagItem<ConfigFlags::MaxRpmEnabled, 2>,
      .SetItem = SetMaxRpmEnabled,
      .InitialItem = 0,
-     .Group = "GroupBoxPar1"},
+     .Group = "GroupBoxPar1",
+     .Report = {.Line = 26, .Joined = true}},
     {.Id = TurboEngine,
      .Kind = K::Flag,
      .Word = word::OptionFlags,
@@ -334,7 +396,8 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Group = "GroupBoxPar2",
      .Hidden = true,
-     .Rule = R::MapPage},
+     .Rule = R::MapPage,
+     .Report = {.Line = 24, .Colour = ReportColour::Red, .Alone = true}},
     {.Id = MaxRpm,
      .Word = word::MaxRpm,
      .SystemName = "EditMaxRpm",
@@ -350,7 +413,11 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
-     .ShownFrom = kIgnition},
+     .ShownFrom = kIgnition,
+     .ListedName = "MaxRpm",
+     .Meaning = "maximum engine speed on gas",
+     .ListedUnit = "rpm",
+     .Report = {.Line = 26, .Tabs = 2}},
     {.Id = LevelRefresh,
      .Word = word::LevelRefresh,
      .SystemName = "EditOdswiezanieOczka",
@@ -367,7 +434,11 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar2",
      .Filter = KeyFilter::Decimal,
      .WriteOn = W::LeaveAndEnterRelease,
-     .PageKeys = true},
+     .PageKeys = true,
+     .ListedName = "LevelRefresh",
+     .Meaning = "refresh time of the tank level display",
+     .ListedUnit = "s",
+     .Report = {.Line = 28, .Tabs = 3}},
     {.Id = ReserveSensorType,
      .Kind = K::Flag,
      .Word = word::ConfigFlags,
@@ -382,7 +453,8 @@ const TParameterField kFields[] = {
      .SetItem = SetReserveSensorType,
      .InitialItem = 3,
      .Group = "GroupBoxPar2",
-     .Rule = R::ReservePresets},
+     .Rule = R::ReservePresets,
+     .Report = {.Line = 27, .Tabs = 2}},
     {.Id = Lambda1Type,
      .Kind = K::List,
      .Word = word::Lambda1Type,
@@ -396,7 +468,11 @@ const TParameterField kFields[] = {
      .SetItem = [](const TParameterImage &, int i) { return SetLambdaType(1, i); },
      .InitialItem = 0,
      .Group = "GroupBoxPar2",
-     .Rule = R::LambdaGauges},
+     .Rule = R::LambdaGauges,
+     .ListedName = "Lambda1Type",
+     .Meaning = "lambda probe 1 type",
+     .ListedUnit = "item",
+     .Report = {.Line = 29, .Tabs = 3}},
     {.Id = Lambda2Type,
      .Kind = K::List,
      .Word = word::Lambda2Type,
@@ -411,7 +487,11 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Group = "GroupBoxPar2",
      .Enter = E::ToAdvanced,
-     .Rule = R::LambdaGauges},
+     .Rule = R::LambdaGauges,
+     .ListedName = "Lambda2Type",
+     .Meaning = "lambda probe 2 type",
+     .ListedUnit = "item",
+     .Report = {.Line = 30, .Tabs = 3}},
     {.Id = SensorTypeK,
      .Kind = K::Flag,
      .Word = word::OptionFlags,
@@ -427,7 +507,8 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxPar2",
      .WriteOn = W::PickOnly,
      .Enter = E::None,
-     .Portion = 2},
+     .Portion = 2,
+     .Report = {.Line = 31, .Tabs = 3, .WhileLabelShown = true}},
     {.Id = CngFuel,
      .Kind = K::Flag,
      .Word = word::OptionFlags,
@@ -460,7 +541,8 @@ const TParameterField kFields[] = {
      .SetItem = SetReducerVacuum,
      .InitialItem = 0,
      .Page = B::Advanced,
-     .Group = "GroupBoxZPar1"},
+     .Group = "GroupBoxZPar1",
+     .Report = {.Line = 32, .Tabs = 3}},
     {.Id = PressureOff,
      .Word = word::PressureOff,
      .SystemName = "EditCisnienieWylaczenia",
@@ -475,13 +557,17 @@ const TParameterField kFields[] = {
      .Max = 3,
      .Decimals = 2,
      .MaxLength = 6,
-     .InitialText = "1,45",
+     .InitialText = "1,40",
      .Page = B::Advanced,
      .Group = "GroupBoxZPar1",
      .Filter = KeyFilter::Decimal,
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
-     .Rule = R::PressurePairOff},
+     .Rule = R::PressurePairOff,
+     .ListedName = "PressureOff",
+     .Meaning = "gas pressure below which the controller returns to petrol",
+     .ListedUnit = "bar",
+     .Report = {.Line = 34, .Tabs = 2}},
     {.Id = PetrolReturnDelay,
      .Word = word::PetrolReturnDelay,
      .SystemName = "EditCzasPowrotuNaBenz",
@@ -502,7 +588,11 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Decimal,
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
-     .Rule = R::ReturnDelayFloor},
+     .Rule = R::ReturnDelayFloor,
+     .ListedName = "PetrolReturnDelay",
+     .Meaning = "delay of the return to petrol after the pressure drop",
+     .ListedUnit = "s",
+     .Report = {.Line = 35, .Tabs = 1}},
     {.Id = PressureBeep,
      .Word = word::PressureBeep,
      .SystemName = "EditCisnienieBeep",
@@ -524,7 +614,11 @@ const TParameterField kFields[] = {
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
      .Hidden = true,
-     .Rule = R::PressurePairBeep},
+     .Rule = R::PressurePairBeep,
+     .ListedName = "PressureBeep",
+     .Meaning = "gas pressure below which the low-gas beep sounds",
+     .ListedUnit = "bar",
+     .Report = {.Line = 36, .Tabs = 1}},
     {.Id = InjectorHeating,
      .Kind = K::Flag,
      .Word = word::ConfigFlags,
@@ -540,7 +634,8 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Page = B::Advanced,
      .Group = "GroupBoxZPar1",
-     .Rule = R::HeatingEnables},
+     .Rule = R::HeatingEnables,
+     .Report = {.Line = 37, .Tabs = 2}},
     {.Id = HeatingStrength,
      .Kind = K::List,
      .Word = word::HeatingStrength,
@@ -556,7 +651,11 @@ const TParameterField kFields[] = {
      .Page = B::Advanced,
      .Group = "GroupBoxZPar1",
      .Rule = R::HeatingPulse,
-     .ShownFrom = kHeatingPulses},
+     .ShownFrom = kHeatingPulses,
+     .ListedName = "HeatingStrength",
+     .Meaning = "injector heating strength",
+     .ListedUnit = "item",
+     .Report = {.Line = 37, .Joined = true}},
     {.Id = GasFrost,
      .Kind = K::List,
      .Word = word::GasFrostTemp,
@@ -571,7 +670,12 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Page = B::Advanced,
      .Group = "GroupBoxZPar1",
-     .ShownFrom = kFrostCutoffs},
+     .ShownFrom = kFrostCutoffs,
+     .ListedName = "GasFrostTemp",
+     .Meaning = "gas temperature below which the controller returns to petrol",
+     .ListedUnit = "degC",
+     .ListedText = gasFrostListed,
+     .Report = {.Line = 38, .Tabs = 1, .Prefix = "gazu "}},
     {.Id = ReducerFrost,
      .Kind = K::List,
      .Word = word::ReducerFrostTemp,
@@ -586,7 +690,12 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Page = B::Advanced,
      .Group = "GroupBoxZPar1",
-     .ShownFrom = kFrostCutoffs},
+     .ShownFrom = kFrostCutoffs,
+     .ListedName = "ReducerFrostTemp",
+     .Meaning = "reducer temperature below which the controller returns to petrol",
+     .ListedUnit = "degC",
+     .ListedText = reducerFrostListed,
+     .Report = {.Line = 39, .Tabs = 1, .Prefix = "reduktora ", .CaptionOf = GasFrost}},
     {.Id = MaxGasInjection,
      .Word = word::MaxGasInjection,
      .SystemName = "EditParametryMaxInj",
@@ -607,7 +716,11 @@ const TParameterField kFields[] = {
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
      .Hidden = true,
-     .ShownFrom = kTimeBase},
+     .ShownFrom = kTimeBase,
+     .ListedName = "MaxGasInjection",
+     .Meaning = "maximum gas injection time",
+     .ListedUnit = "ms",
+     .Report = {.Line = 18, .Tabs = 1}},
     {.Id = MinInjectorOpening,
      .Word = word::MinInjectorOpening,
      .SystemName = "EditMinimalnyCzasWtrysku",
@@ -628,7 +741,11 @@ const TParameterField kFields[] = {
      .WriteOn = W::LeaveAndEnterRelease,
      .PageKeys = true,
      .Hidden = true,
-     .ShownFrom = kTimeBase},
+     .ShownFrom = kTimeBase,
+     .ListedName = "MinInjectorOpening",
+     .Meaning = "minimal opening time of a gas injector",
+     .ListedUnit = "ms",
+     .Report = {.Line = 19, .Tabs = 1}},
     {.Id = GasOnDelay,
      .Word = word::GasOnDelay,
      .SystemName = "EditOnTimeToInjTime",
@@ -647,7 +764,11 @@ const TParameterField kFields[] = {
      .Group = "GroupBoxZPar1",
      .Filter = KeyFilter::Decimal,
      .WriteOn = W::Leave,
-     .Enter = E::None},
+     .Enter = E::None,
+     .ListedName = "GasOnDelay",
+     .Meaning = "delay between opening the gas valves and starting the gas injectors",
+     .ListedUnit = "s",
+     .Report = {.Line = 40, .Tabs = 1}},
     {.Id = PressureFilter,
      .Kind = K::List,
      .Word = word::PressureFilter,
@@ -661,7 +782,11 @@ const TParameterField kFields[] = {
      .SetItem = item<SetPressureFilter>,
      .InitialItem = 2,
      .Page = B::Advanced,
-     .Group = "GroupBoxZPar1"},
+     .Group = "GroupBoxZPar1",
+     .ListedName = "PressureFilter",
+     .Meaning = "filtering of the pressure display",
+     .ListedUnit = "item",
+     .Report = {.Line = 44, .Tabs = 3}},
     {.Id = BuzzerOff,
      .Kind = K::Flag,
      .Word = word::OptionFlags,
@@ -676,7 +801,8 @@ const TParameterField kFields[] = {
      .SetItem = SetBuzzerOff,
      .InitialItem = 0,
      .Page = B::Advanced,
-     .Group = "GroupBoxZPar1"},
+     .Group = "GroupBoxZPar1",
+     .Report = {.Line = 45, .Alone = true}},
 
     // TabSheet4, GroupBoxZPar2
     {.Id = RpmDelta,
@@ -695,7 +821,12 @@ const TParameterField kFields[] = {
      .WriteOn = W::PickOnly,
      .Rule = R::RpmDelta,
      .Portion = 3,
-     .ShownFrom = kSpeedFall},
+     .ShownFrom = kSpeedFall,
+     .ListedName = "FallingSwitchDelta",
+     .Meaning = "falling switch-over: RPM ticks below the switch-over speed, 0 rising",
+     .ListedUnit = "rpm",
+     .ListedText = fallingDeltaListed,
+     .Report = {.Line = 47, .Tabs = 4}},
     {.Id = RpmSignalPower,
      .Word = word::RpmSignalPower,
      .SystemName = "EditMultiRpmPower",
@@ -713,7 +844,9 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Digits,
      .WriteOn = W::Leave,
      .PageKeys = true,
-     .Rule = R::FilledByIdentity},
+     .Rule = R::FilledByIdentity,
+     .ListedName = "RpmSignalPower",
+     .Meaning = "signal power of the engine-speed input"},
     {.Id = InjSignalPower,
      .Word = word::InjSignalPower,
      .SystemName = "EditSignalInj",
@@ -732,7 +865,9 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Digits,
      .WriteOn = W::Leave,
      .Enter = E::ToBasic,
-     .Portion = 2},
+     .Portion = 2,
+     .ListedName = "InjSignalPower",
+     .Meaning = "signal power of the petrol injector inputs"},
     {.Id = InjectorControl,
      .Kind = K::List,
      .Word = word::InjectorControl,
@@ -745,7 +880,10 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Page = B::Advanced,
      .Group = "GroupBoxZPar2",
-     .Hidden = true},
+     .Hidden = true,
+     .ListedName = "InjectorControl",
+     .Meaning = "injector control settings",
+     .ListedUnit = "item"},
     {.Id = FullOpening,
      .Word = word::FullOpening,
      .SystemName = "EditPelneOtwarcie",
@@ -767,7 +905,11 @@ const TParameterField kFields[] = {
      .WriteOn = W::LeaveAndEnterRelease,
      .Enter = E::None,
      .Hidden = true,
-     .ShownFrom = kTimeBase},
+     .ShownFrom = kTimeBase,
+     .ListedName = "FullOpening",
+     .Meaning = "full-opening (peak current) time of the gas injector",
+     .ListedUnit = "ms",
+     .Report = {.Line = 41, .Tabs = 3}},
     {.Id = HoldCurrent,
      .Word = word::HoldCurrent,
      .SystemName = "EditProcentowePodtrzymanie",
@@ -788,7 +930,11 @@ const TParameterField kFields[] = {
      .Filter = KeyFilter::Digits,
      .WriteOn = W::LeaveAndEnterRelease,
      .Enter = E::None,
-     .Hidden = true},
+     .Hidden = true,
+     .ListedName = "HoldCurrent",
+     .Meaning = "hold current of the gas injector coil",
+     .ListedUnit = "%",
+     .Report = {.Line = 42, .Tabs = 2}},
     {.Id = InjectorDelay,
      .Word = word::InjectorDelay,
      .SystemName = "EditOpoznienieWtryskiwaczy",
@@ -810,7 +956,11 @@ const TParameterField kFields[] = {
      .WriteOn = W::LeaveAndEnterRelease,
      .Enter = E::None,
      .Hidden = true,
-     .ShownFrom = kTimeBase},
+     .ShownFrom = kTimeBase,
+     .ListedName = "InjectorDelay",
+     .Meaning = "delay of the gas injector opening after the petrol injector",
+     .ListedUnit = "ms",
+     .Report = {.Line = 43, .Tabs = 1}},
     {.Id = ControlAlgorithm,
      .Kind = K::List,
      .Word = word::ControlAlgorithm,
@@ -824,7 +974,10 @@ const TParameterField kFields[] = {
      .InitialItem = 0,
      .Page = B::Advanced,
      .Group = "GroupBoxZPar2",
-     .Hidden = true},
+     .Hidden = true,
+     .ListedName = "ControlAlgorithm",
+     .Meaning = "control algorithm",
+     .ListedUnit = "item"},
 };
 
 static_assert(std::size(kFields) == static_cast<std::size_t>(kParameterFieldCount));
@@ -890,6 +1043,32 @@ std::optional<std::string> ShownText(const TParameterField &field, const TParame
     if (!item)
         return std::nullopt;
     return EntryText(field, *item);
+}
+
+const TParameterField *ListingField(int index) {
+    static const std::array<const TParameterField *, kParameterWordCount> listing = [] {
+        std::array<const TParameterField *, kParameterWordCount> out{};
+        for (const TParameterField &row : kFields)
+            if (!row.ListedName.empty())
+                out[static_cast<std::size_t>(row.Word)] = &row;
+        return out;
+    }();
+    if (index < 0 || index >= kParameterWordCount)
+        return nullptr;
+    return listing[static_cast<std::size_t>(index)];
+}
+
+std::string ListedValueText(const TParameterField &field, const TParameterImage &image, char separator) {
+    if (field.ListedText)
+        return field.ListedText(image, separator);
+    const std::int32_t value = image[field.Word];
+    if (field.Kind == FieldKind::Number)
+        return ShownText(field, image, separator).value_or(std::to_string(value));
+    const int count = static_cast<int>(field.Entries.size());
+    const std::optional<int> item = field.ShownItem ? field.ShownItem(image) : ListItem(value, count);
+    if (item && *item >= 0 && *item < count)
+        return EntryText(field, *item);
+    return std::to_string(value) + " (no item)";
 }
 
 } // namespace orventa::params

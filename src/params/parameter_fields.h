@@ -3,8 +3,10 @@
 // control and label, the language keys of its caption and list entries, its description, unit,
 // kind, how a word becomes the text or item shown and how a number or item becomes words (the
 // setter), its range, decimals, list entries, initial and factory value, page and group, key filter,
-// and when it writes. The pages, the report, the terminal tool and the language key checks read
-// these rows; rules that change several words or page state are named functions a row points to.
+// when it writes, how the terminal tool lists its word and where the report shows it. The pages, the
+// report, the terminal tool's listings (through the parameter catalogue) and the language key checks
+// read these rows; rules that change several words or page state are named functions a row points
+// to.
 
 #include "params/key_filter.h"
 #include "params/parameter_image.h"
@@ -102,6 +104,25 @@ enum class FieldRule {
     FilledByIdentity, // shown from the controller data read, not from the image
 };
 
+// Where the configuration report shows a field. The report writes its parameter lines in the order
+// of Line (the report's own line numbers, 16 to 47); a row not in the report has Line 0. Red and
+// purple are the two colours of the parameter part.
+enum class ReportColour { Purple, Red };
+struct TReportPlace {
+    int Line = 0;
+    ReportColour Colour = ReportColour::Purple;
+    int Tabs = 0;        // tabs between the caption and the value; 0: one blank
+    int PaperBlanks = 1; // blanks between them on the printed page
+    bool Alone = false;  // the value alone, without a caption
+    // The value continues the line of the row before it with the same Line, after " - ".
+    bool Joined = false;
+    std::string_view Prefix{}; // written before the value ("gazu ")
+    // The caption of that field's label in place of the field's own (the two frost lines share one).
+    std::optional<FieldId> CaptionOf{};
+    // The line is written only while the field's label is visible.
+    bool WhileLabelShown = false;
+};
+
 // An entry of a list: its default text, the language key that replaces it (0: none) and the value
 // it stands for (the item itself for most lists, a temperature, a speed fall or a time in ms).
 struct TFieldEntry {
@@ -165,6 +186,19 @@ struct TParameterField {
     // value, unless it never shows a value read (KeptWhenUnconfirmed).
     std::span<const int> ShownFrom{};
     bool KeptWhenUnconfirmed = false;
+
+    // The terminal tool's listing of the word (show, diff, history diff): the word's name
+    // ("SwitchRpm"; empty where another row or the catalogue lists the word), its meaning and the
+    // unit written after the value ("rpm", "ms", "bar", "%", "s", "degC", "item" or ""). The value
+    // listed is what the page shows (a list's entry, or the number with "(no item)" for a value no
+    // entry stands for), or ListedText where the listing says more than the control.
+    std::string_view ListedName{};
+    std::string_view Meaning{};
+    std::string_view ListedUnit{};
+    std::string (*ListedText)(const TParameterImage &image, char separator) = nullptr;
+
+    // Where the report shows the field; its unit there is Unit.
+    TReportPlace Report{};
 };
 
 // Every row in the pages' tab order, TabSheet3 first.
@@ -186,5 +220,10 @@ std::optional<std::string> ShownText(const TParameterField &field, const TParame
 TWordWrites NumberWrites(const TParameterField &field, const TParameterImage &image, float x);
 // The item a list shows for the image (-1: no selection; nullopt: unchanged).
 std::optional<int> ShownItem(const TParameterField &field, const TParameterImage &image);
+// The row that lists word `index` for the terminal tool; null for a word no field lists (the
+// parameter catalogue describes those).
+const TParameterField *ListingField(int index);
+// Word `field.Word` in user units, as the terminal tool lists it.
+std::string ListedValueText(const TParameterField &field, const TParameterImage &image, char separator);
 
 } // namespace orventa::params

@@ -26,11 +26,6 @@ struct TTransferContext {
     TAskYesNo Ask;
 };
 
-// One word: pause `pauseBefore`; 'K' i; 30; 'E' i v; 20; 'D' i v; pause `pauseAfter`, v being the low
-// 16 bits of `value`. No reply is read.
-void WriteParameterWord(link::TSerialLink &link, int index, std::int32_t value, int pauseBefore = 10,
-                        int pauseAfter = 20);
-
 // Words 63 down to 1 from the image, each preceded by one progress step, then word 0 as the programmed
 // marker (the image's entry 0 is neither sent nor changed). The progress maximum is not set here.
 void WriteAllParameters(link::TSerialLink &link, const TParameterImage &image, ProgressSink &progress);

@@ -1,13 +1,14 @@
 #include "params/word_write.h"
 
-#include "params/parameter_transfer.h"
+#include "link/write_groups.h"
 
 namespace orventa::params {
 
 void ApplyWordWrites(link::TSerialLink &link, TParameterImage &image, const TWordWrites &writes) {
     for (const TWordWrite &w : writes) {
         image[w.Index] = w.Value;
-        WriteParameterWord(link, w.Index, w.Value, w.PauseBefore, w.PauseAfter);
+        link::WriteParameterWordGroup(link, static_cast<std::uint8_t>(w.Index), image.WireWord(w.Index),
+                                      w.PauseBefore, w.PauseAfter);
     }
 }
 

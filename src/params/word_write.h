@@ -20,8 +20,9 @@ struct TWordWrite {
 
 using TWordWrites = std::vector<TWordWrite>;
 
-// For each write in order: the image entry takes the value, then the word goes out with
-// WriteParameterWord and the write's pauses.
+// For each write in order: the image entry takes the value, then the word goes out (its low 16 bits)
+// in its write group with the write's pauses: pause before; 'K' i; 30; 'E' i v; 20; 'D' i v; pause
+// after. No reply is read.
 void ApplyWordWrites(link::TSerialLink &link, TParameterImage &image, const TWordWrites &writes);
 
 // The image as it is after the writes, without sending anything.

@@ -43,6 +43,7 @@ void MemoryPort::close() {
     if (!open_)
         return;
     open_ = false;
+    pulled_ = false;
     openName_.clear();
     pending_.clear();
     ++closes;
@@ -57,7 +58,7 @@ void MemoryPort::setRts(bool raised) {
 }
 
 bool MemoryPort::write(const std::uint8_t *data, std::size_t count) {
-    if (!open_ || failWrites_)
+    if (!open_ || failWrites_ || pulled_)
         return false;
     written.emplace_back(data, data + count);
     writtenAtUs.push_back(clock_.nowUs());

@@ -18,6 +18,14 @@ public:
 
     // Port names that exist; open() fails for any other name or for a busy one.
     void addDevice(const std::string &name) { devices_.insert(name); }
+    // The device is unplugged: an open port on it stays open but takes and gives nothing more, even
+    // when a device of that name is added again.
+    void removeDevice(const std::string &name) {
+        devices_.erase(name);
+        if (open_ && name == openName_)
+            pulled_ = true;
+    }
+    bool hasDevice(const std::string &name) const { return devices_.count(name) != 0; }
     void setBusy(const std::string &name, bool busy);
 
     // The device side: called with every chunk the link writes (while open).
@@ -41,6 +49,7 @@ public:
     bool open(const std::string &name) override;
     void close() override;
     bool isOpen() const override { return open_; }
+    bool hungUp() const override { return open_ && pulled_; }
     bool configure() override { return open_; }
     void setRts(bool raised) override;
     bool write(const std::uint8_t *data, std::size_t count) override;
@@ -62,6 +71,7 @@ private:
     std::string openName_;
     bool open_ = false;
     bool failWrites_ = false;
+    bool pulled_ = false; // the open device was removed (it may be back: a new device, not this one)
     OpenFailure openFailure_ = OpenFailure::None;
 };
 

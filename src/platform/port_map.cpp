@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 namespace orventa::platform {
 
@@ -18,10 +16,6 @@ std::string baseName(const std::string &path) {
 
 bool startsWith(const std::string &s, const char *prefix) {
     return s.rfind(prefix, 0) == 0;
-}
-
-bool allDigits(const std::string &s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 int groupOf(const std::string &path) {
@@ -76,15 +70,8 @@ bool naturalLess(const std::string &a, const std::string &b) {
 
 std::vector<std::string> listSerialDevices() {
     std::vector<std::string> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it("/dev", ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = it->path().filename().string();
-        for (const char *prefix : {"ttyUSB", "ttyACM", "ttyS"}) {
-            const std::string p = prefix;
-            if (startsWith(name, prefix) && name.size() > p.size() && allDigits(name.substr(p.size())))
-                found.push_back(it->path().string());
-        }
-    }
+    for (const SerialDeviceInfo &info : ListSerialDeviceInfo())
+        found.push_back(info.path);
     return found;
 }
 
@@ -114,19 +101,123 @@ std::string comName(int index) {
     return "COM" + std::to_string(index + 1);
 }
 
-PortMap::PortMap() : PortMap(listSerialDevices) {}
+PortMap::PortMap() : PortMap(DeviceInfoLister([] { return ListSerialDeviceInfo(); })) {}
 
-PortMap::PortMap(DeviceLister lister) : lister_(std::move(lister)) {
+PortMap::PortMap(DeviceLister lister)
+    : PortMap(DeviceInfoLister([lister = std::move(lister)] {
+          std::vector<SerialDeviceInfo> infos;
+          if (lister)
+              for (const std::string &path : lister()) {
+                  SerialDeviceInfo info;
+                  info.path = path;
+                  info.name = baseName(path);
+                  infos.push_back(std::move(info));
+              }
+          return infos;
+      })) {}
+
+PortMap::PortMap(DeviceInfoLister lister) : lister_(std::move(lister)) {
     refresh();
 }
 
-void PortMap::refresh() {
+bool PortMap::refresh() {
+    const auto before = listed_;
+    const auto pinsBefore = pins_;
+    devices_.clear();
+    if (lister_)
+        devices_ = lister_();
+    std::sort(devices_.begin(), devices_.end(), [](const SerialDeviceInfo &a, const SerialDeviceInfo &b) {
+        const int ga = groupOf(a.path), gb = groupOf(b.path);
+        if (ga != gb)
+            return ga < gb;
+        return naturalLess(a.path, b.path);
+    });
+    devices_.erase(
+        std::unique(devices_.begin(), devices_.end(),
+                    [](const SerialDeviceInfo &a, const SerialDeviceInfo &b) { return a.path == b.path; }),
+        devices_.end());
+    layOut();
+    return before != listed_ || pinsBefore != pins_;
+}
+
+void PortMap::layOut() {
     listed_ = {};
-    if (!lister_)
+    listedDevice_.fill(-1);
+    std::vector<bool> placed(devices_.size(), false);
+    // Pinned adapters first, each to its own name.
+    for (std::size_t slot = 0; slot < listed_.size(); ++slot) {
+        if (pins_[slot].empty())
+            continue;
+        for (std::size_t d = 0; d < devices_.size(); ++d)
+            if (!placed[d] && devices_[d].AdapterKey() == pins_[slot]) {
+                listed_[slot] = devices_[d].path;
+                listedDevice_[slot] = int(d);
+                placed[d] = true;
+                break;
+            }
+    }
+    // The rest in order: free names, then names of adapters that are not here.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t d = 0; d < devices_.size(); ++d) {
+            if (placed[d])
+                continue;
+            for (std::size_t slot = 0; slot < listed_.size(); ++slot) {
+                const bool free = listedDevice_[slot] < 0 && (pass == 1 || pins_[slot].empty());
+                if (!free)
+                    continue;
+                listed_[slot] = devices_[d].path;
+                listedDevice_[slot] = int(d);
+                placed[d] = true;
+                break;
+            }
+        }
+    // Every adapter here keeps the name it got.
+    for (std::size_t slot = 0; slot < listed_.size(); ++slot)
+        if (listedDevice_[slot] >= 0) {
+            const std::string key = devices_[static_cast<std::size_t>(listedDevice_[slot])].AdapterKey();
+            if (!key.empty())
+                pins_[slot] = key;
+        }
+}
+
+std::string PortMap::pin(int index) const {
+    return index >= 0 && index < kPortCount ? pins_[static_cast<std::size_t>(index)] : std::string();
+}
+
+void PortMap::setPin(int index, const std::string &adapterKey) {
+    if (index < 0 || index >= kPortCount)
         return;
-    const auto ordered = orderSerialDevices(lister_());
-    for (std::size_t i = 0; i < ordered.size() && i < listed_.size(); ++i)
-        listed_[i] = ordered[i];
+    // One name per adapter.
+    if (!adapterKey.empty())
+        for (std::string &other : pins_)
+            if (other == adapterKey)
+                other.clear();
+    pins_[static_cast<std::size_t>(index)] = adapterKey;
+    layOut();
+}
+
+bool PortMap::isAssigned(int index) const {
+    return index >= 0 && index < kPortCount && !overrides_[static_cast<std::size_t>(index)].empty();
+}
+
+std::optional<SerialDeviceInfo> PortMap::deviceInfo(int index) const {
+    if (index < 0 || index >= kPortCount)
+        return std::nullopt;
+    const auto i = static_cast<std::size_t>(index);
+    if (!overrides_[i].empty())
+        return DescribeSerialDevice(overrides_[i]);
+    if (listedDevice_[i] < 0)
+        return std::nullopt;
+    return devices_[static_cast<std::size_t>(listedDevice_[i])];
+}
+
+std::string PortMap::label(int index) const {
+    const std::string device = path(index);
+    if (device.empty())
+        return comName(index);
+    const auto info = deviceInfo(index);
+    const std::string description = info ? info->Description() : std::string();
+    return comName(index) + (description.empty() ? std::string() : " — " + description) + " (" + device + ")";
 }
 
 std::string PortMap::path(int index) const {

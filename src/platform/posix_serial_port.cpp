@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -114,9 +115,19 @@ bool PosixSerialPort::openDevice(const std::string &name) {
     }
     fd_ = fd;
     hasModemLines_ = true;
+    lowLatency_ = LowLatency::NotTried;
     lastError_.clear();
     lastErrorKind_ = Error::None;
     return true;
+}
+
+// A pulled USB adapter and a pseudo-terminal whose master is closed both report a hang-up (and
+// an error) on the descriptor the port still holds.
+bool PosixSerialPort::hungUp() const {
+    if (fd_ < 0)
+        return false;
+    pollfd p{fd_, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void PosixSerialPort::close() {
@@ -156,7 +167,27 @@ bool PosixSerialPort::configure() {
     // The driver raises DTR when a port is opened; the controller's line wants it low, and nothing
     // here raises it again (RTS is switched on its own bit).
     lowerDtr();
+    askLowLatency();
     return true;
+}
+
+void PosixSerialPort::askLowLatency() {
+    serial_struct serial{};
+    if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0) {
+        lowLatency_ = unsupported(errno) ? LowLatency::NotHere : LowLatency::Refused;
+        return;
+    }
+    if ((serial.flags & ASYNC_LOW_LATENCY) != 0) {
+        lowLatency_ = LowLatency::On;
+        return;
+    }
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd_, TIOCSSERIAL, &serial) != 0) {
+        // Not an error of the port: the exchanges work, only the adapter may hold bytes longer.
+        lowLatency_ = unsupported(errno) ? LowLatency::NotHere : LowLatency::Refused;
+        return;
+    }
+    lowLatency_ = LowLatency::On;
 }
 
 void PosixSerialPort::lowerDtr() {

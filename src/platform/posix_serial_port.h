@@ -25,6 +25,7 @@ public:
     bool open(const std::string &name) override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
+    bool hungUp() const override;
     bool configure() override;
     void setRts(bool raised) override;
     bool write(const std::uint8_t *data, std::size_t count) override;
@@ -42,12 +43,19 @@ public:
     const std::string &devicePath() const { return path_; }
     int fd() const { return fd_; }
 
+    // The driver's low-latency flag (ASYNC_LOW_LATENCY), asked for by configure(): an FTDI adapter
+    // then hands received bytes on after 1 ms instead of holding them up to its latency timer
+    // (16 ms by default). A pseudo-terminal or a driver without the request has no such flag.
+    enum class LowLatency { NotTried, On, NotHere, Refused };
+    LowLatency lowLatency() const { return lowLatency_; }
+
     // How long write() waits in total for a full output queue to take more bytes.
     static constexpr int kWriteTimeoutMs = 200;
 
 private:
     bool openDevice(const std::string &name);
     void lowerDtr();
+    void askLowLatency();
     void fail(Error kind, const std::string &text);
     void failErrno(int err);
 
@@ -57,6 +65,7 @@ private:
     std::string lastError_;
     Error lastErrorKind_ = Error::None;
     bool hasModemLines_ = true; // false once a modem-line request was refused (pseudo-terminals)
+    LowLatency lowLatency_ = LowLatency::NotTried;
     OpenFailure openFailure_ = OpenFailure::None;
 };
 

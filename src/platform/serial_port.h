@@ -34,6 +34,8 @@ public:
     virtual bool open(const std::string &name) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // The open device has gone: an adapter pulled out, the far end of a pseudo-terminal closed.
+    virtual bool hungUp() const { return false; }
 
     // 57600 baud, 8 data bits, no parity, one stop bit, DTR control off; other settings kept.
     virtual bool configure() = 0;

@@ -6,6 +6,10 @@
 namespace orventa::platform {
 
 void RealSleeper::sleepMs(int ms) {
+    if (ms >= 10) {
+        pausedMs_ += ms;
+        ++pauseCount_;
+    }
     if (ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

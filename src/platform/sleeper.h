@@ -21,6 +21,14 @@ class RealSleeper final : public Sleeper {
 public:
     void sleepMs(int ms) override;
     std::int64_t nowUs() const override;
+    // The protocol's pauses asked for so far (sleeps of 10 ms or more; the receive polls sleep
+    // 2 ms), for the terminal tool's --timing.
+    std::int64_t pausedMs() const { return pausedMs_; }
+    std::int64_t pauseCount() const { return pauseCount_; }
+
+private:
+    std::int64_t pausedMs_ = 0;
+    std::int64_t pauseCount_ = 0;
 };
 
 // Virtual time: sleeping only advances the clock. Listeners run after every advance (a test counts

@@ -1,5 +1,8 @@
 #include "report/report_lines.h"
 
+#include "params/parameter_fields.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -7,26 +10,19 @@ namespace orventa::report {
 
 namespace {
 
-// How a label is followed by its value: tabs on the screen; on paper one blank in their place.
-struct Gap {
-    int Tabs = 0;      // 0: one blank on both
-    bool None = false; // a value standing alone
-};
-
 // One line of the parameter part, which the screen and the paper share.
 struct Part {
     LineColour Colour;
     std::string Label;
-    Gap Separator;
     std::string Value;
     std::optional<std::string> Unit; // written after one blank
+    int Tabs = 0;                    // between label and value on the screen; 0: one blank
+    int PaperBlanks = 1;             // between them on paper
+    bool Alone = false;              // the value standing alone
 };
 
-Gap tabs(int n) {
-    return Gap{n, false};
-}
-const Gap kBlank{0, false};
-const Gap kAlone{0, true};
+// The extra correction of the factory page, which no field row describes, stands on this line.
+constexpr int kExtraCorrectionLine = 46;
 
 std::string tabText(int n) {
     return std::string(static_cast<std::size_t>(n), '\t');
@@ -36,54 +32,57 @@ std::string blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
 }
 
-// Report lines 18 to 47: the settings below the injector and ignition lines.
-std::vector<Part> settingParts(const TReportSource &s) {
-    using C = LineColour;
-    std::vector<Part> parts = {
-        {C::Purple, s.MaxGasInjection.Caption, tabs(1), s.MaxGasInjection.Value, "[ms]"},
-        {C::Purple, s.MinInjectorOpening.Caption, tabs(1), s.MinInjectorOpening.Value, "[ms]"},
-        {C::Purple, s.SwitchTemperature.Caption, tabs(2), s.SwitchTemperature.Value, "[°C]"},
-        {C::Purple, s.SwitchRpm.Caption, tabs(2), s.SwitchRpm.Value, "[obr./min]"},
-        {C::Purple, s.CommonCycles.Caption, kBlank, s.CommonCycles.Value, "[cykle]"},
-        {C::Red, s.Enrichment.Caption, tabs(2), s.Enrichment.Value, "[%]"},
-        {C::Red, std::string(), kAlone, s.MapKind, std::nullopt},
-        {C::Red, s.IdleCorrection.Caption, tabs(4), s.IdleCorrection.Value, "[ms]"},
-        {C::Purple, s.MaxRpm.Caption, tabs(2), s.MaxRpm.Value + " - " + s.MaxRpmEnabled, "[obr./min]"},
-        {C::Purple, s.ReserveSensor.Caption, tabs(2), s.ReserveSensor.Value, std::nullopt},
-        {C::Purple, s.LevelRefresh.Caption, tabs(3), s.LevelRefresh.Value, "[sek]"},
-        {C::Purple, s.Lambda1.Caption, tabs(3), s.Lambda1.Value, std::nullopt},
-        {C::Purple, s.Lambda2.Caption, tabs(3), s.Lambda2.Value, std::nullopt},
+LineColour colourOf(params::ReportColour colour) {
+    return colour == params::ReportColour::Red ? LineColour::Red : LineColour::Purple;
+}
+
+// The parameter lines in their order, from the field rows: a row joined to a line adds its value
+// after " - "; a line that follows its label's visibility is left out while the label is hidden.
+std::vector<Part> parameterParts(const TReportSource &s) {
+    std::vector<const params::TParameterField *> rows;
+    for (const params::TParameterField &row : params::ParameterFields())
+        if (row.Report.Line > 0)
+            rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto *a, const auto *b) {
+        return a->Report.Line != b->Report.Line ? a->Report.Line < b->Report.Line
+                                                : !a->Report.Joined && b->Report.Joined;
+    });
+    std::vector<Part> parts;
+    bool extraWritten = false;
+    bool lineLeftOut = false;
+    const auto writeExtra = [&] {
+        parts.push_back({LineColour::Purple, s.ExtraCorrection.Caption, s.ExtraCorrection.Value,
+                         s.ExtraCorrectionUnit, 2, 1, false});
+        extraWritten = true;
     };
-    if (s.TemperatureSensorShown)
-        parts.push_back(
-            {C::Purple, s.TemperatureSensor.Caption, tabs(3), s.TemperatureSensor.Value, std::nullopt});
-    const std::vector<Part> rest = {
-        {C::Purple, s.ReducerVacuum.Caption, tabs(3), s.ReducerVacuum.Value, std::nullopt},
-        {C::Purple, s.PetrolInjection.Caption, tabs(2), s.PetrolInjection.Value, std::nullopt},
-        {C::Purple, s.PressureOff.Caption, tabs(2), s.PressureOff.Value, "[Bar]"},
-        {C::Purple, s.PetrolReturnDelay.Caption, tabs(1), s.PetrolReturnDelay.Value, "[sek]"},
-        {C::Purple, s.PressureBeep.Caption, tabs(1), s.PressureBeep.Value, "[Bar]"},
-        {C::Purple, s.InjectorHeating.Caption, tabs(2), s.InjectorHeating.Value + " - " + s.HeatingStrength,
-         std::nullopt},
-        {C::Purple, s.FrostCaption, tabs(1), "gazu " + s.GasFrost, std::nullopt},
-        {C::Purple, s.FrostCaption, tabs(1), "reduktora " + s.ReducerFrost, std::nullopt},
-        {C::Purple, s.GasOnDelay.Caption, tabs(1), s.GasOnDelay.Value, "[sek]"},
-        {C::Purple, s.FullOpening.Caption, tabs(3), s.FullOpening.Value, "[ms]"},
-        {C::Purple, s.HoldCurrent.Caption, tabs(2), s.HoldCurrent.Value, "[%]"},
-        {C::Purple, s.InjectorDelay.Caption, tabs(1), s.InjectorDelay.Value, "[ms]"},
-        {C::Purple, s.PressureFilter.Caption, tabs(3), s.PressureFilter.Value, std::nullopt},
-        {C::Purple, std::string(), kAlone, s.Buzzer, std::nullopt},
-        {C::Purple, s.ExtraCorrection.Caption, tabs(2), s.ExtraCorrection.Value, s.ExtraCorrectionUnit},
-        {C::Purple, s.RpmDelta.Caption, tabs(4), s.RpmDelta.Value, std::nullopt},
-    };
-    parts.insert(parts.end(), rest.begin(), rest.end());
+    for (const params::TParameterField *row : rows) {
+        const params::TReportPlace &place = row->Report;
+        const TReportField &field = s.Parameter(row->Id);
+        if (place.Joined) {
+            if (!lineLeftOut && !parts.empty())
+                parts.back().Value += " - " + std::string(place.Prefix) + field.Value;
+            continue;
+        }
+        if (!extraWritten && place.Line > kExtraCorrectionLine)
+            writeExtra();
+        lineLeftOut = place.WhileLabelShown && !field.Shown;
+        if (lineLeftOut)
+            continue;
+        const std::string &caption = place.CaptionOf ? s.Parameter(*place.CaptionOf).Caption : field.Caption;
+        parts.push_back({colourOf(place.Colour), place.Alone ? std::string() : caption,
+                         std::string(place.Prefix) + field.Value,
+                         row->Unit.empty() ? std::nullopt : std::optional<std::string>(row->Unit), place.Tabs,
+                         place.PaperBlanks, place.Alone});
+    }
+    if (!extraWritten)
+        writeExtra();
     return parts;
 }
 
 std::string onScreen(const Part &p) {
     std::string text = p.Label;
-    if (!p.Separator.None)
-        text += p.Separator.Tabs > 0 ? tabText(p.Separator.Tabs) : " ";
+    if (!p.Alone)
+        text += p.Tabs > 0 ? tabText(p.Tabs) : " ";
     text += p.Value;
     if (p.Unit)
         text += " " + *p.Unit;
@@ -92,8 +91,8 @@ std::string onScreen(const Part &p) {
 
 std::string onPaper(const Part &p) {
     std::string text = p.Label;
-    if (!p.Separator.None)
-        text += " ";
+    if (!p.Alone)
+        text += blanks(p.PaperBlanks);
     text += p.Value;
     if (p.Unit)
         text += " " + *p.Unit;
@@ -178,10 +177,8 @@ std::vector<TReportLine> ReportLines(const TReportSource &s) {
         {C::Green, s.NozzleDiameter.Caption + colon + tabText(2) + s.NozzleDiameter.Value},
         {C::Green, s.MsgReportExtra + tabText(3) + s.Description.Value},
         {C::Purple, s.ParametersCaption + colon + tabText(3)},
-        {C::Purple, s.InjectorType.Caption + tabText(3) + s.InjectorType.Value},
-        {C::Purple, s.Ignition.Caption + tabText(2) + s.Ignition.Value},
     };
-    for (const Part &p : settingParts(s))
+    for (const Part &p : parameterParts(s))
         lines.push_back({p.Colour, onScreen(p)});
     return lines;
 }
@@ -205,10 +202,8 @@ std::vector<std::string> PrintRows(const TReportSource &s) {
         s.Model.Caption + blanks(6) + s.Model.Value,
         s.Description.Caption + blanks(6) + s.Description.Value,
         s.ParametersCaption + " :",
-        s.InjectorType.Caption + blanks(2) + s.InjectorType.Value,
-        s.Ignition.Caption + blanks(2) + s.Ignition.Value,
     };
-    for (const Part &p : settingParts(s))
+    for (const Part &p : parameterParts(s))
         rows.push_back(onPaper(p));
     return rows;
 }

@@ -11,54 +11,12 @@ namespace {
 
 using text::MessageKey;
 
-using params::FieldId;
-
-// Where each field's caption and value go in the report. A field the report shows without its own
-// caption (the frost lists share one, the map kind, the max-speed switch, the heating strength and
-// the buzzer stand alone or beside another value) has no caption slot; a field the report does not
-// show has no row here.
-struct Slot {
-    FieldId id;
-    TLabelled TReportSource::*labelled = nullptr;
-    std::string TReportSource::*value = nullptr;
-    std::string TReportSource::*caption = nullptr;
-};
-
-constexpr Slot kSlots[] = {
-    {FieldId::InjectorType, &TReportSource::InjectorType},
-    {FieldId::IgnitionType, &TReportSource::Ignition},
-    {FieldId::MaxGasInjection, &TReportSource::MaxGasInjection},
-    {FieldId::MinInjectorOpening, &TReportSource::MinInjectorOpening},
-    {FieldId::MinReducerTemp, &TReportSource::SwitchTemperature},
-    {FieldId::SwitchRpm, &TReportSource::SwitchRpm},
-    {FieldId::CommonCycles, &TReportSource::CommonCycles},
-    {FieldId::GasEnrichment, &TReportSource::Enrichment},
-    {FieldId::MapKind, nullptr, &TReportSource::MapKind},
-    {FieldId::IdleCorrection, &TReportSource::IdleCorrection},
-    {FieldId::MaxRpm, &TReportSource::MaxRpm},
-    {FieldId::MaxRpmEnabled, nullptr, &TReportSource::MaxRpmEnabled},
-    {FieldId::ReserveSensorType, &TReportSource::ReserveSensor},
-    {FieldId::LevelRefresh, &TReportSource::LevelRefresh},
-    {FieldId::Lambda1Type, &TReportSource::Lambda1},
-    {FieldId::Lambda2Type, &TReportSource::Lambda2},
-    {FieldId::SensorTypeK, &TReportSource::TemperatureSensor},
-    {FieldId::ReducerVacuum, &TReportSource::ReducerVacuum},
-    {FieldId::PetrolInjectionKind, &TReportSource::PetrolInjection},
-    {FieldId::PressureOff, &TReportSource::PressureOff},
-    {FieldId::PetrolReturnDelay, &TReportSource::PetrolReturnDelay},
-    {FieldId::PressureBeep, &TReportSource::PressureBeep},
-    {FieldId::InjectorHeating, &TReportSource::InjectorHeating},
-    {FieldId::HeatingStrength, nullptr, &TReportSource::HeatingStrength},
-    {FieldId::GasFrost, nullptr, &TReportSource::GasFrost, &TReportSource::FrostCaption},
-    {FieldId::ReducerFrost, nullptr, &TReportSource::ReducerFrost},
-    {FieldId::GasOnDelay, &TReportSource::GasOnDelay},
-    {FieldId::FullOpening, &TReportSource::FullOpening},
-    {FieldId::HoldCurrent, &TReportSource::HoldCurrent},
-    {FieldId::InjectorDelay, &TReportSource::InjectorDelay},
-    {FieldId::PressureFilter, &TReportSource::PressureFilter},
-    {FieldId::BuzzerOff, nullptr, &TReportSource::Buzzer},
-    {FieldId::RpmDelta, &TReportSource::RpmDelta},
-};
+// The rows of the fields the report shows.
+template <typename F> void forReportedFields(F &&f) {
+    for (const params::TParameterField &row : params::ParameterFields())
+        if (row.Report.Line > 0)
+            f(row);
+}
 
 } // namespace
 
@@ -87,15 +45,13 @@ TReportSource DefaultReportSource(const text::TMessageTable &messages, char sepa
     FillReportCarData(s, service::TCarDataFields{}, messages);
 
     s.ParametersCaption = "Parametry";
-    for (const Slot &slot : kSlots) {
-        const params::TParameterField &field = params::FieldRow(slot.id);
-        const TReportSlot place = ReportSlot(s, slot.id);
-        *place.Value = field.Kind == params::FieldKind::Number ? params::InitialText(field, separator)
-                                                               : params::EntryText(field, field.InitialItem);
-        if (place.Caption)
-            *place.Caption = std::string(field.Label);
-    }
-    s.TemperatureSensorShown = false;
+    forReportedFields([&](const params::TParameterField &row) {
+        TReportField &field = s.Parameter(row.Id);
+        field.Value = row.Kind == params::FieldKind::Number ? params::InitialText(row, separator)
+                                                            : params::EntryText(row, row.InitialItem);
+        field.Caption = std::string(row.Label);
+        field.Shown = !row.Report.WhileLabelShown;
+    });
     s.ExtraCorrection = {"Przesuniecie Dodatkowe:", "0"};
     s.ExtraCorrectionUnit = "[ms]";
     return s;
@@ -124,24 +80,15 @@ void FillReportCarData(TReportSource &source, const service::TCarDataFields &fie
     source.Description.Value = fields.OpisEdit;
 }
 
-TReportSlot ReportSlot(TReportSource &source, params::FieldId id) {
-    for (const Slot &slot : kSlots) {
-        if (slot.id != id)
-            continue;
-        if (slot.labelled)
-            return {&(source.*slot.labelled).Caption, &(source.*slot.labelled).Value};
-        return {slot.caption ? &(source.*slot.caption) : nullptr, &(source.*slot.value)};
-    }
-    return {};
-}
-
 void FillReportParameters(TReportSource &s, const params::TParameterImage &image,
                           std::uint8_t hardwareVersion, std::uint8_t softwareVersion, char separator) {
-    for (const Slot &slot : kSlots)
-        if (const std::optional<std::string> shown =
-                params::ShownText(params::FieldRow(slot.id), image, separator))
-            *ReportSlot(s, slot.id).Value = *shown;
-    s.TemperatureSensorShown = params::SensorTypeListVisible(hardwareVersion, softwareVersion);
+    forReportedFields([&](const params::TParameterField &row) {
+        TReportField &field = s.Parameter(row.Id);
+        if (const std::optional<std::string> shown = params::ShownText(row, image, separator))
+            field.Value = *shown;
+        if (row.Report.WhileLabelShown)
+            field.Shown = params::SensorTypeListVisible(hardwareVersion, softwareVersion);
+    });
     s.ExtraCorrection.Value = params::SignedMsText(image, params::word::ExtraCorrection, separator);
 }
 

@@ -11,6 +11,7 @@
 #include "service/identity.h"
 #include "text/message_table.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,16 @@ struct TLabelled {
     std::string Value;
 
     bool operator==(const TLabelled &) const = default;
+};
+
+// A parameter field as the report takes it: its label's caption, the text of its control, and
+// whether its label is visible (a row whose line follows its label writes it only then).
+struct TReportField {
+    std::string Caption;
+    std::string Value;
+    bool Shown = true;
+
+    bool operator==(const TReportField &) const = default;
 };
 
 struct TReportSource {
@@ -56,45 +67,17 @@ struct TReportSource {
     TLabelled Model;                // Label9, ModelEdit
     TLabelled Description;          // Label2, OpisEdit
 
-    // Parameter pages (TabSheet3, TabSheet4) and the extra correction.
-    std::string ParametersCaption;       // caption of the menu item ParametryF41
-    TLabelled InjectorType;              // LabelRodzajWtrysku, ComboBoxRodzajWtrysku
-    TLabelled Ignition;                  // LabelCewka, ComboBoxCewka
-    TLabelled MaxGasInjection;           // LabelMaxInjTime, EditParametryMaxInj
-    TLabelled MinInjectorOpening;        // LabelMinimalnyCzasWtrysku, EditMinimalnyCzasWtrysku
-    TLabelled SwitchTemperature;         // LabelMinTempPrzel, EditMinTempPrzel
-    TLabelled SwitchRpm;                 // LabelRPMprzelNaLPG, EditRPMprzelNaLPG
-    TLabelled CommonCycles;              // LabelWspolneCykle, EditWspolneCykle
-    TLabelled Enrichment;                // LabelWzbogacanie, EditWzbogacanieMieszanki
-    std::string MapKind;                 // ComboBoxMapa (its chosen entry)
-    TLabelled IdleCorrection;            // LabelPrzesuniecieChar, EditPrzesuniecie
-    TLabelled MaxRpm;                    // LabelMaxRPM, EditMaxRpm
-    std::string MaxRpmEnabled;           // ComboBoxMaxRpm
-    TLabelled ReserveSensor;             // LabelSzkielkoRezerwy, ComboBoxSzkielkoRezerwy
-    TLabelled LevelRefresh;              // LabelOdswiezanieOczka, EditOdswiezanieOczka
-    TLabelled Lambda1;                   // LabelSondaLambda1, ComboBoxSondaLambda1
-    TLabelled Lambda2;                   // LabelSondaLambda2, ComboBoxSondaLambda2
-    TLabelled TemperatureSensor;         // LambaRodzajCzTemp, ComboBoxRodzajCzTemp
-    bool TemperatureSensorShown = false; // while LambaRodzajCzTemp is visible
-    TLabelled ReducerVacuum;             // LabelPodcisnienieReduktora, ComboBoxPodcisnienieReduktora
-    TLabelled PetrolInjection;           // LabelCzasWtryskuPrzyObciazeniu, the chosen entry's text
-    TLabelled PressureOff;               // LabelCisnienieWylaczenia, EditCisnienieWylaczenia
-    TLabelled PetrolReturnDelay;         // LabelCzasPowrotuNaBenz, EditCzasPowrotuNaBenz
-    TLabelled PressureBeep;              // LabelCisnienieBeep, EditCisnienieBeep
-    TLabelled InjectorHeating;           // LabelRozgrzewanieWtryskiwacza, ComboBoxRozgrzewanieWtryskiwacza
-    std::string HeatingStrength;         // ComboBoxSilaRozgrzewaniaWtrysku
-    std::string FrostCaption;            // LabelWylOdTemp
-    std::string GasFrost;                // ComboBoxMrozGaz
-    std::string ReducerFrost;            // ComboBoxMrozRed
-    TLabelled GasOnDelay;                // LabelOnTimeToInjTime, EditOnTimeToInjTime
-    TLabelled FullOpening;               // LabelPelneOtwarcie, EditPelneOtwarcie
-    TLabelled HoldCurrent;               // LabelProcentowePodtrzymanie, EditProcentowePodtrzymanie
-    TLabelled InjectorDelay;             // LabelOpoznienieWtryskiwaczy, EditOpoznienieWtryskiwaczy
-    TLabelled PressureFilter;            // LabelFiltrowanieCisnienia, ComboBoxFiltrowanieCisnienia
-    std::string Buzzer;                  // ComboBoxBuzzer
-    TLabelled ExtraCorrection;           // LabelDodPrzesuniecie, EditPrzesuniecie2
-    std::string ExtraCorrectionUnit;     // caption of LabelPrzesuniecie2
-    TLabelled RpmDelta;                  // LabelDeltaRpm, ComboBoxDeltaRpm
+    // Parameter pages (TabSheet3, TabSheet4): the caption and the text of every field the report
+    // shows, by its field id (the field rows say where each goes), and the extra correction.
+    std::string ParametersCaption; // caption of the menu item ParametryF41
+    std::array<TReportField, params::kParameterFieldCount> Parameters{};
+    TLabelled ExtraCorrection;       // LabelDodPrzesuniecie, EditPrzesuniecie2
+    std::string ExtraCorrectionUnit; // caption of LabelPrzesuniecie2
+
+    TReportField &Parameter(params::FieldId id) { return Parameters[static_cast<std::size_t>(id)]; }
+    const TReportField &Parameter(params::FieldId id) const {
+        return Parameters[static_cast<std::size_t>(id)];
+    }
 
     bool operator==(const TReportSource &) const = default;
 };
@@ -105,22 +88,15 @@ struct TReportSource {
 // of the pages' numbers. The stamp is left empty.
 TReportSource DefaultReportSource(const text::TMessageTable &messages, char separator);
 
-// Where a parameter field's caption and value stand in the report: Caption is null where the report
-// writes the value without the field's own caption, both are null for a field the report leaves out.
-struct TReportSlot {
-    std::string *Caption = nullptr;
-    std::string *Value = nullptr;
-};
-TReportSlot ReportSlot(TReportSource &source, params::FieldId id);
-
 // The identity fields as a full read fills them.
 void FillReportIdentity(TReportSource &source, const service::TControllerDataTexts &texts);
 // The car data dialog's fields ("Brak Danej" for a drop-down with no entry chosen).
 void FillReportCarData(TReportSource &source, const service::TCarDataFields &fields,
                        const text::TMessageTable &messages);
-// The parameter pages as ShowParameters shows `image` (the temperature-sensor line with the versions'
-// rule). A list whose word has no entry keeps what it showed before, as the pages do for the petrol
-// injection type, or shows nothing, as a list with no selection.
+// The parameter pages as ShowParameters shows `image` (a line that follows its label's visibility
+// with the temperature-sensor list's rule for the versions). A list whose word has no entry keeps what it
+// showed before, as the pages do for the petrol injection type, or shows nothing, as a list with no
+// selection.
 void FillReportParameters(TReportSource &source, const params::TParameterImage &image,
                           std::uint8_t hardwareVersion, std::uint8_t softwareVersion, char separator);
 

@@ -1,9 +1,9 @@
 #include "session/unconfirmed_items.h"
 
-#include "locale/product_texts.h"
 #include "params/parameter_fields.h"
 #include "params/parameter_image.h"
 #include "service/car_data.h"
+#include "text/product_texts.h"
 
 #include <algorithm>
 #include <initializer_list>

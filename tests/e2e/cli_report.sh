@@ -39,8 +39,10 @@ head -c 100 "$WORK/mine.secp" >"$WORK/short.secp"
 
 # The printed page as a PDF.
 if ! "$CLI" --port "$SIM_PORT" report --controller --pdf "$WORK/report.pdf" >"$WORK/pdf.out" 2>"$WORK/pdf.log"; then
-    # A build without Qt has no PDF writer and says so; anything else is a failure.
+    # A build without Qt has no PDF writer and says so; anything else is a failure, and so is that
+    # answer from a build that has the printed page (ORVENTA_CLI_HAS_PDF=1).
     grep -q "built without Qt" "$WORK/pdf.log" || fail "report --pdf: $(cat "$WORK/pdf.out" "$WORK/pdf.log")"
+    [ "${ORVENTA_CLI_HAS_PDF:-0}" != 1 ] || fail "report --pdf: the PDF writer is missing from a build with Qt"
     echo "PASS (no PDF in a build without Qt)"
     exit 0
 fi

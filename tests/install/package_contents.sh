@@ -18,7 +18,7 @@ expected=(./usr/bin/orventa-cli ./usr/bin/orventa-sim ./usr/share/orventa/help.t
           ./usr/share/bash-completion/completions/orventa-cli ./usr/share/bash-completion/completions/orventa-sim
           ./usr/share/zsh/vendor-completions/_orventa-cli ./usr/share/zsh/vendor-completions/_orventa-sim
           ./usr/share/doc/orventa/README.Debian ./usr/share/doc/orventa/copyright
-          ./usr/share/doc/orventa/changelog.Debian.gz)
+          ./usr/share/doc/orventa/changelog.Debian.gz ./usr/lib/udev/rules.d/60-orventa-serial.rules)
 if [ "$desktop" = 1 ]; then
     expected+=(./usr/bin/orventa ./usr/share/man/man1/orventa.1.gz
                ./usr/share/applications/pl.orventa.Service.desktop

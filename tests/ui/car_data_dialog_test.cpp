@@ -234,11 +234,11 @@ void CarDataDialogTest::dateChecksAndEnterOrder() {
 
 void CarDataDialogTest::workingTimeBox() {
     CarRig r(false);
-    r.rig.ctl.memory.params[35] = 1; // 65536 s of petrol
+    r.session.ApplyWordWrites({{.Index = 35, .Value = 0}}); // the image holds another value first
+    r.rig.ctl.memory.params[35] = 1;                        // 65536 s of petrol
     r.rig.ctl.memory.params[36] = 0;
     r.rig.ctl.memory.params[37] = 0;
     r.rig.ctl.memory.params[38] = 0;
-    r.session.MutableImage()[35] = 0;
     QString shown;
     service::ui::OdczytajCzasPracy1Click(r.session, &r.window, [&](const QString &t) { shown = t; });
     QCOMPARE(r.session.Image()[35], 1);

@@ -10,7 +10,6 @@
 #include "live/trace_layout.h"
 #include "live/ui/trace_painter.h"
 #include "live/ui/trace_view.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "params/parameter_fields.h"
@@ -23,6 +22,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 #include "window_rig.h"
 
 #include <QComboBox>

@@ -6,7 +6,6 @@
 #include "library/ui/workshop_window.h"
 #include "link/ui/connect_window.h"
 #include "locale/language_file.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/axis_dialog.h"
 #include "maps/ui/map_kind_dialog.h"
@@ -18,6 +17,7 @@
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 #include "window_rig.h"
 
 #include <QAbstractItemView>
@@ -181,8 +181,15 @@ public:
         QList<std::pair<QString, QString>> texts;
         QList<QWidget *> widgets{window};
         widgets += window->findChildren<QWidget *>();
+        // Qt's own parts (named "qt_...", and the tab bars' scroll buttons) speak in Qt's translations,
+        // which the program loads and this test does not; a server address is no language.
+        const auto qtOwn = [](const QWidget *w) {
+            return w->objectName().startsWith(QLatin1String("qt_")) ||
+                   w->objectName() == QLatin1String("ScrollLeftButton") ||
+                   w->objectName() == QLatin1String("ScrollRightButton");
+        };
         for (QWidget *w : widgets)
-            if (w == window || (w->isVisibleTo(window) && !w->objectName().startsWith(QLatin1String("qt_"))))
+            if (w == window || (w->isVisibleTo(window) && !qtOwn(w)))
                 textsOf(w, texts);
         polish(texts, where);
         for (const QString &f : faults(window))
@@ -191,6 +198,9 @@ public:
     void polish(const QList<std::pair<QString, QString>> &texts, const QString &where) {
         for (const auto &[name, text] : texts)
             for (QString line : text.split(QLatin1Char('\n'))) {
+                // The library server's example address is a URI in every language.
+                if (name == QLatin1String("EditWorkshopServer"))
+                    continue;
                 // The report's unit texts and its words "gazu" and "reduktora" are the report's own
                 // constants in every language.
                 if (name == QLatin1String("Konsola"))

@@ -4,12 +4,12 @@
 
 #include "locale/language_file.h"
 #include "locale/language_keys.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 #include "window_rig.h"
 
 #include <QAbstractButton>

@@ -15,6 +15,7 @@
 #include "maps/ui/map_kind_dialog.h"
 #include "maps/ui/map_screens.h"
 #include "maps/ui/map_value_dialog.h"
+#include "params/setters.h"
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
@@ -346,7 +347,8 @@ private slots:
         QCOMPARE(r.controllerBand(5), 9);
 
         // A turbo engine's band reaches 90.
-        r.window.Session().MutableMaps().BandMax = 90;
+        r.window.Session().ApplyWordWrites(params::SetTurboEngine(r.window.Session().Image(), 1));
+        QCOMPARE(r.window.Session().Maps().BandMax, 90);
         QCOMPARE(view->Geometry().S, 3.125f);
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(g.M[0]), 0));
         QCOMPARE(r.controllerBand(0), 90);
@@ -508,7 +510,7 @@ private slots:
 
         // With the injection page hidden the band and the bar are left alone.
         r.window.ShowPage(QStringLiteral("TabSheet1"));
-        s.MutableMaps().CurrentBand = 11;
+        QCOMPARE(s.UpdateCurrentBand(0xFFFF), 11); // beyond the last axis point
         r.poll(3);
         QCOMPARE(s.Maps().CurrentBand, 11);
     }

@@ -6,10 +6,10 @@
 #include "live/ui/palette_contrast.h"
 #include "live/ui/status_panel.h"
 #include "locale/language_file.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "screen_checks.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 #include "window_rig.h"
 
 #include <QLineEdit>

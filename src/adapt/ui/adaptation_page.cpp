@@ -3,9 +3,9 @@
 #include "live/dashboard_model.h"
 #include "live/ui/dial_gauge.h"
 #include "live/ui/readout_field.h"
-#include "locale/page_table.h"
-#include "locale/product_texts.h"
 #include "session/controller_session.h"
+#include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,11 +47,9 @@ constexpr int kBoxColumn[kResultBoxCount] = {0, 0, 0, 0, 1, 1, 1, 1};
 } // namespace
 
 AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *parent)
-    : QWidget(parent), session_(session),
-      machine_(session.Link(), session.MutableLive(), session.MutableImage(), session.MutableMaps(),
-               session.Messages(), session.Separators()) {
+    : QWidget(parent), session_(session), machine_(session.Calibration()) {
     setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::Adaptation)));
-    machine_.SetDisplay(this);
+    session_.SetCalibrationDisplay(this);
     const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };
 
     MemoAutoadaptacja = new QTextEdit(this);
@@ -155,7 +153,7 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
 }
 
 AdaptationPage::~AdaptationPage() {
-    machine_.SetDisplay(nullptr);
+    session_.SetCalibrationDisplay(nullptr);
 }
 
 void AdaptationPage::SetStepProgressBar(QProgressBar *bar) {
@@ -165,7 +163,7 @@ void AdaptationPage::SetStepProgressBar(QProgressBar *bar) {
 void AdaptationPage::ButtonRozpocznijAutoClick() {
     const bool wasRunning = machine_.Running();
     const auto before = session_.FileBytes();
-    if (!machine_.StartClick())
+    if (!session_.StartCalibration())
         emit noConnection();
     if (!wasRunning && machine_.Running()) {
         runBefore_ = before;
@@ -208,17 +206,17 @@ void AdaptationPage::retranslate() {
 
 void AdaptationPage::LeavePage() {
     if (machine_.Running())
-        machine_.Abort();
+        session_.AbortCalibration();
     syncTimer();
 }
 
 void AdaptationPage::StopAdaptation() {
-    machine_.StopAdaptation();
+    session_.StopCalibration();
     syncTimer();
 }
 
 void AdaptationPage::WizardTimerTick() {
-    machine_.Tick();
+    session_.CalibrationTick();
     syncTimer();
 }
 

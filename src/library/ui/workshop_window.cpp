@@ -1,12 +1,19 @@
 #include "library/ui/workshop_window.h"
 
+#include "library/event_text.h"
 #include "library/folder_import.h"
+#include "library/item_text.h"
 #include "library/snapshot_diff.h"
+#include "library/ui/sharing_panel.h"
+#include "library/workshop_library.h"
 #include "library/workshop_recorder.h"
-#include "locale/product_texts.h"
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
 #include "session/read_check.h"
+#include "text/safe_text.h"
+
+#include "text/product_texts.h"
+#include <algorithm>
 
 #include <QDateTime>
 #include <QDir>
@@ -100,6 +107,19 @@ ProductMessage kindText(EventKind kind) {
     return ProductMessage::WorkshopKindImport;
 }
 
+// At most 12 names, then "and N more" in the language shown.
+QString itemList(const std::vector<std::string> &items) {
+    constexpr std::size_t kShown = 12;
+    QStringList names;
+    for (std::size_t i = 0; i < items.size() && i < kShown; ++i)
+        names << qs(items[i]);
+    const QString text = names.join(QStringLiteral(", "));
+    return items.size() > kShown
+               ? qs(locale::ProductMessageWith(ProductMessage::ChangesAndMore,
+                                               {text.toStdString(), std::to_string(items.size() - kShown)}))
+               : text;
+}
+
 QString timeText(std::int64_t ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -139,6 +159,38 @@ QPushButton *button(QWidget *parent, const char *name) {
 
 const SnapshotBytes *ImageOf(const EventRow &event) {
     return event.After ? &*event.After : event.Before ? &*event.Before : nullptr;
+}
+
+QString LibraryProblemText(const WorkshopLibrary &library) {
+    const QString file = QDir::toNativeSeparators(QString::fromStdString(library.Path().string()));
+    const QString waiting = QString::number(library.Waiting());
+    if (library.ReadFailed())
+        return msg(ProductMessage::WorkshopProblemDamaged).arg(file);
+    switch (library.ProblemKind()) {
+    case LibraryProblem::None:
+        return {};
+    case LibraryProblem::NoDataFolder:
+        return msg(ProductMessage::WorkshopProblemNoFolder);
+    case LibraryProblem::NotRegularFile:
+        return msg(ProductMessage::WorkshopProblemNotRegular).arg(file);
+    case LibraryProblem::CannotOpen:
+        return msg(ProductMessage::WorkshopProblemCannotOpen).arg(file);
+    case LibraryProblem::Damaged:
+        return msg(ProductMessage::WorkshopProblemDamaged).arg(file);
+    case LibraryProblem::Foreign:
+        return msg(ProductMessage::WorkshopProblemForeign).arg(file);
+    case LibraryProblem::Newer:
+        return msg(ProductMessage::WorkshopProblemNewer).arg(file);
+    case LibraryProblem::ReadOnly:
+        return msg(ProductMessage::WorkshopProblemReadOnly).arg(file);
+    case LibraryProblem::Busy:
+        return msg(ProductMessage::WorkshopProblemBusy).arg(waiting);
+    case LibraryProblem::DiskFull:
+        return msg(ProductMessage::WorkshopProblemDiskFull).arg(file, waiting);
+    case LibraryProblem::Failed:
+        break;
+    }
+    return msg(ProductMessage::WorkshopProblemFailed).arg(file);
 }
 
 WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSession &session,
@@ -289,10 +341,22 @@ void WorkshopWindow::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
+void WorkshopWindow::SetSharing(SharingDriver *driver) {
+    if (Sharing || !driver)
+        return;
+    Sharing = new SharingPanel(*driver, this);
+    Sharing->ShowMessage = [this](const QString &text) { message(text); };
+    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
+        column->insertWidget(1, Sharing);
+    Sharing->Refresh();
+}
+
 void WorkshopWindow::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        if (Sharing)
+            Sharing->Retranslate();
         if (isVisible())
             Refresh();
     }
@@ -301,19 +365,23 @@ void WorkshopWindow::changeEvent(QEvent *event) {
 void WorkshopWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     Refresh();
+    if (Sharing)
+        Sharing->Refresh();
 }
 
 WorkshopLibrary *WorkshopWindow::library() {
     WorkshopLibrary &lib = recorder_.Library();
-    if (lib.Readable()) {
-        Notice->setVisible(!lib.Writable());
-        if (!lib.Writable())
-            Notice->setText(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib.Problem())));
-        return &lib;
-    }
-    Notice->setText(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib.Problem())));
-    Notice->show();
-    return nullptr;
+    showProblem(lib);
+    return lib.Readable() ? &lib : nullptr;
+}
+
+void WorkshopWindow::showProblem(const WorkshopLibrary &lib) {
+    const QString text = LibraryProblemText(lib);
+    const bool changed = text != Notice->text() || Notice->isHidden() != text.isEmpty();
+    Notice->setText(text);
+    Notice->setVisible(!text.isEmpty());
+    if (changed && !text.isEmpty() && ShowStatus)
+        ShowStatus(text);
 }
 
 void WorkshopWindow::message(const QString &text) {
@@ -348,6 +416,9 @@ void WorkshopWindow::Search() {
         for (const ControllerRow &c : lib->FindControllers(wanted))
             addRow(Results, controllerText(c.Facts), RowKind::Controller, c.Id);
     }
+    showProblem(*lib);
+    if (lib->ReadFailed())
+        return; // not shown as if it were all
     if (Results->count() == 0) {
         auto *item = new QListWidgetItem(msg(ProductMessage::WorkshopNothingFound), Results);
         item->setFlags(Qt::NoItemFlags);
@@ -373,18 +444,39 @@ void WorkshopWindow::ShowTimeline() {
     const auto events = lib->Events(kind == RowKind::Car          ? EventFilter::OfCar(id)
                                     : kind == RowKind::Controller ? EventFilter::OfController(id)
                                                                   : EventFilter{});
-    for (const EventRow &e : events) {
+    showProblem(*lib);
+    for (const EventRow &listed : events) {
+        // A write is named by what it changed: its images are read for it.
+        const auto full = IsWrite(listed.Kind) && listed.HasBefore && listed.HasAfter
+                              ? lib->EventById(listed.Id)
+                              : std::nullopt;
+        const EventRow &e = full ? *full : listed;
         auto *item = new QTreeWidgetItem(Timeline);
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(e.Id));
         item->setText(0, timeText(e.TimeMs));
         item->setText(1, QStringLiteral("#%1 %2").arg(e.Id).arg(msg(kindText(e.Kind))));
-        if (IsWrite(e.Kind) || e.Kind == EventKind::Read)
-            item->setText(2, msg(e.Confirmed ? ProductMessage::WorkshopYes : ProductMessage::WorkshopNo));
-        item->setText(3, qs(e.Summary));
-        item->setToolTip(3, qs(e.Details.empty() ? e.Summary : e.Summary + "\n" + e.Details));
+        if (!e.Pc.empty() && e.Pc != lib->Pc())
+            item->setText(1, item->text(1) + QStringLiteral(" \u00b7 ") + qs(e.Pc)); // another PC's event
+        item->setText(2, qs(EventCheckText(e)));
+        const QString summary = qs(EventSummaryText(e));
+        item->setText(3, summary);
+        // A write's tip lists every item it changed in the same words; other events add their
+        // detail lines (a report's text, the items a read could not confirm).
+        QStringList tip;
+        if (full && full->Before && full->After) {
+            for (const auto &change :
+                 ChangedItems(ViewOfSnapshot(*full->Before), ViewOfSnapshot(*full->After), false))
+                tip << qs(ChangeText(change));
+        } else {
+            tip << summary;
+            if (!e.Details.empty())
+                tip << qs(e.Details);
+        }
+        item->setToolTip(3, tip.isEmpty() ? summary : tip.join(QLatin1Char('\n')));
         item->setData(0, kHasImageRole, e.HasAfter || e.HasBefore);
         item->setData(0, kHasBothRole, e.HasAfter && e.HasBefore);
     }
+    showProblem(*lib);
     for (int c = 0; c < 3; ++c)
         Timeline->resizeColumnToContents(c);
     updateButtons();
@@ -443,13 +535,14 @@ std::optional<SnapshotBytes> WorkshopWindow::controllerImage() const {
 
 void WorkshopWindow::showDifferences(const SnapshotBytes &a, const SnapshotBytes &b, const QString &aName,
                                      const QString &bName) {
-    const auto lines =
-        DiffLines(ViewOfSnapshot(a), ViewOfSnapshot(b), aName.toStdString(), bName.toStdString());
+    // Each item as the pages name it, from the first image's value to the second's.
+    const auto changes = ChangedItems(ViewOfSnapshot(a), ViewOfSnapshot(b));
     QStringList text;
-    text << (lines.empty() ? msg(ProductMessage::WorkshopNoDifferences)
-                           : msg(ProductMessage::WorkshopDifferenceCount).arg(lines.size()));
-    for (const auto &line : lines)
-        text << qs(line);
+    text << aName + QStringLiteral(" → ") + bName;
+    text << (changes.empty() ? msg(ProductMessage::WorkshopNoDifferences)
+                             : msg(ProductMessage::WorkshopDifferenceCount).arg(changes.size()));
+    for (const auto &change : changes)
+        text << qs(ChangeText(change));
     Differences->setPlainText(text.join(QLatin1Char('\n')));
 }
 
@@ -490,7 +583,8 @@ void WorkshopWindow::CompareSelected() {
         message(msg(ProductMessage::WorkshopSelectToCompare));
         return;
     }
-    showDifferences(*event->Before, *event->After, QStringLiteral("before"), QStringLiteral("after"));
+    showDifferences(*event->Before, *event->After, msg(ProductMessage::WorkshopBefore),
+                    msg(ProductMessage::WorkshopAfter));
 }
 
 void WorkshopWindow::CompareWithController() {
@@ -503,7 +597,7 @@ void WorkshopWindow::CompareWithController() {
     if (!event)
         return;
     showDifferences(*ImageOf(*event), *now, QStringLiteral("#%1").arg(event->Id),
-                    QStringLiteral("controller"));
+                    msg(ProductMessage::WorkshopControllerNow));
 }
 
 void WorkshopWindow::RestoreSelected() {
@@ -528,27 +622,36 @@ void WorkshopWindow::RestoreSelected() {
         message(msg(ProductMessage::WorkshopRestoreFailed).arg(id));
         return;
     }
-    // The honest result: what the controller holds after the write and its confirming read.
+    // The honest result: what the controller holds after the write and its confirming read, apart
+    // from what the read-back could not confirm (no value known, which is not another value).
     const SnapshotBytes now = session_.FileBytes();
-    auto items = DiffLines(ViewOfSnapshot(wanted), ViewOfSnapshot(withSettingsOnly(now, wanted)), "sent",
-                           "controller");
+    QStringList differing;
+    for (const auto &change :
+         ChangedItems(ViewOfSnapshot(wanted), ViewOfSnapshot(withSettingsOnly(now, wanted))))
+        differing << qs(ChangeText(change));
+    std::vector<std::string> unconfirmed;
+    const auto add = [&unconfirmed](std::string name) {
+        if (std::find(unconfirmed.begin(), unconfirmed.end(), name) == unconfirmed.end())
+            unconfirmed.push_back(std::move(name));
+    };
     for (const std::string &item : session_.UnansweredItems())
-        items.push_back(item);
+        add(TransferItemName(item, session_.Maps()));
     for (const std::string &item : session::UnconfirmedItemNames(session_.Unconfirmed(), session_.Maps(),
-                                                                 [](int) { return std::string(); }))
-        items.push_back(item);
-    if (items.empty()) {
-        message(msg(ProductMessage::WorkshopRestoreConfirmed).arg(id));
-    } else {
-        message(msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, qs(session::ItemList(items))));
-    }
-    Differences->setPlainText(items.empty() ? msg(ProductMessage::WorkshopRestoreConfirmed).arg(id)
-                                            : msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, [&] {
-                                                  QStringList all;
-                                                  for (const auto &item : items)
-                                                      all << qs(item);
-                                                  return all.join(QLatin1Char('\n'));
-                                              }()));
+                                                                 [](int word) { return FieldCaption(word); }))
+        add(item);
+    QStringList result;
+    if (!differing.isEmpty())
+        result
+            << msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, differing.join(QStringLiteral("; ")));
+    if (!unconfirmed.empty())
+        result << msg(ProductMessage::WorkshopRestoreUnconfirmed).arg(id, itemList(unconfirmed));
+    if (result.isEmpty())
+        result << msg(ProductMessage::WorkshopRestoreConfirmed).arg(id);
+    message(result.join(QLatin1Char('\n')));
+    QStringList shown = result;
+    if (!differing.isEmpty())
+        shown << differing;
+    Differences->setPlainText(shown.join(QLatin1Char('\n')));
     ShowTimeline();
 }
 
@@ -556,15 +659,19 @@ void WorkshopWindow::ExportSelected() {
     const auto event = selectedImageEvent();
     if (!event)
         return;
-    const QString name =
-        QStringLiteral("%1event-%2.secp")
-            .arg(event->Registration.empty() ? QString() : qs(event->Registration) + QLatin1Char('-'))
-            .arg(event->Id);
+    // The registration comes from a controller: no '/', no "..", no control character in the name.
+    const std::string registration = text::SafeFileNamePart(event->Registration);
+    const QString name = QStringLiteral("%1event-%2.secp")
+                             .arg(registration.empty() ? QString() : qs(registration) + QLatin1Char('-'))
+                             .arg(event->Id);
     const QString folder =
         !exportFolder_.isEmpty() && QDir(exportFolder_).exists() ? exportFolder_ : DefaultImportFolder;
-    const QString chosen = ChooseExportFile ? ChooseExportFile(QDir(folder).filePath(name)) : QString();
+    QString chosen = ChooseExportFile ? ChooseExportFile(QDir(folder).filePath(name)) : QString();
     if (chosen.isEmpty())
         return;
+    // A parameter file is known by "secp" in its name (the open dialog lists those).
+    if (!QFileInfo(chosen).fileName().contains(QStringLiteral("secp"), Qt::CaseInsensitive))
+        chosen += QStringLiteral(".secp");
     std::string error;
     if (!params::WriteWholeFile(chosen.toStdString(), *ImageOf(*event), &error)) {
         message(msg(ProductMessage::WorkshopExportFailed).arg(QDir::toNativeSeparators(chosen)) +
@@ -583,7 +690,7 @@ void WorkshopWindow::ImportFolder() {
     if (!lib)
         return;
     if (!lib->Writable()) {
-        message(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib->Problem())));
+        message(LibraryProblemText(*lib));
         return;
     }
     const QString start =
@@ -615,9 +722,9 @@ void WorkshopWindow::ImportFolder() {
                        .arg(result.Known)
                        .arg(static_cast<int>(result.NotParameterFiles.size()));
     if (!result.NotParameterFiles.empty())
-        text += QStringLiteral("\n") + qs(session::ItemList(result.NotParameterFiles));
+        text += QStringLiteral("\n") + itemList(result.NotParameterFiles);
     if (result.Failed)
-        text += QStringLiteral("\n") + msg(ProductMessage::WorkshopUnavailable).arg(qs(lib->Problem()));
+        text += QStringLiteral("\n") + LibraryProblemText(*lib);
     message(text);
     Search();
 }

@@ -2,8 +2,8 @@
 
 #include "live/trace_set.h"
 #include "live/ui/trace_view.h"
-#include "locale/product_texts.h"
 #include "text/format_fixed.h"
+#include "text/product_texts.h"
 
 #include <QComboBox>
 #include <QEvent>

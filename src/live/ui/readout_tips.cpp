@@ -1,6 +1,6 @@
 #include "live/ui/readout_tips.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,8 +3,6 @@
 // bars, the main readings with their labels, the link status, the error LED, the transfer progress
 // and the three fuel-mode buttons.
 
-#include "live/ui/live_consumer.h"
-
 #include <QFrame>
 #include <array>
 #include <string>
@@ -26,7 +24,7 @@ class BarGauge;
 class ColourButton;
 class LedIndicator;
 
-class StatusPanel : public QFrame, public LiveConsumer {
+class StatusPanel : public QFrame {
     Q_OBJECT
 public:
     explicit StatusPanel(QWidget *parent = nullptr);
@@ -38,7 +36,7 @@ public:
     bool Compact() const { return compact_; }
 
     // Shows one live frame's readings, fuel state and error LED.
-    void show(const DashboardView &view) override;
+    void show(const DashboardView &view);
     using QFrame::show;
     void showFuelFaces(const FuelButtonFaces &faces);
     // The link status text (EditStatus).

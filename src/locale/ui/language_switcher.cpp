@@ -1,10 +1,11 @@
 #include "locale/ui/language_switcher.h"
 
 #include "live/ui/dial_gauge.h"
-#include "locale/product_texts.h"
 #include "params/parameter_fields.h"
 #include "session/ui/session_notifier.h"
+#include "text/language_texts.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -303,6 +304,8 @@ bool LanguageSwitcher::applyTo(QObject *object, const LanguageTarget &target, co
 }
 
 void LanguageSwitcher::ApplyLanguageKey(int key, const QString &text) {
+    // Kept for the messages of the core that name a control as the pages do.
+    SetLanguageText(key, text.toStdString());
     for (const LanguageTarget &target : TargetsOfKey(key))
         ApplyTarget(target, text);
 }

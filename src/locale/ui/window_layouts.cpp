@@ -1,6 +1,6 @@
 #include "locale/ui/window_layouts.h"
 
-#include "locale/page_table.h"
+#include "text/page_table.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,13 +1,13 @@
 #include "maps/ui/band_chart_page.h"
 
-#include "locale/page_table.h"
-#include "locale/product_texts.h"
 #include "maps/map_transfer.h"
 #include "maps/ui/chart_view.h"
 #include "maps/ui/correction_cell_delegate.h"
 #include "maps/ui/injection_bar.h"
 #include "maps/ui/map_value_dialog.h"
 #include "session/controller_session.h"
+#include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -254,7 +254,7 @@ void BandChartPage::SetBarScale(bool truncate) {
 void BandChartPage::ShowLiveData(std::uint32_t petrolInjTicks, float petrolInjMs, bool onGas) {
     AbBar1->setValue(petrolInjMs);
     AbBar1->setBarColour(onGas ? QColor(0x00, 0xc0, 0x00) : QColor(0xff, 0x00, 0x00));
-    const int band = UpdateCurrentBand(session_.MutableMaps(), petrolInjTicks);
+    const int band = session_.UpdateCurrentBand(petrolInjTicks);
     for (int i = 0; i < kBandCount; ++i) {
         QLineEdit *edit = BandEdits[static_cast<std::size_t>(i)];
         QPalette p = edit->palette();
@@ -279,7 +279,7 @@ TStripSelection BandChartPage::Selection() const {
 }
 
 void BandChartPage::step(int delta) {
-    StepBands(session_.Link(), session_.MutableMaps(), Selection(), delta, [this] { Image1->repaint(); });
+    session_.StepBands(Selection(), delta, [this] { Image1->repaint(); });
     showBandTexts();
     Image1->update();
 }
@@ -301,8 +301,8 @@ void BandChartPage::enterValue(bool leftmostOnly) {
         s.Last = s.First;
     if (valueDialog_.Ask(StringPasek->item(0, s.First)->text())) {
         std::string limited;
-        const TEditOutcome outcome = SetBandsValue(session_.Link(), session_.MutableMaps(), s,
-                                                   valueDialog_.Edit1->text().toStdString(), &limited);
+        const TEditOutcome outcome =
+            session_.SetBandsValue(s, valueDialog_.Edit1->text().toStdString(), &limited);
         if (outcome.Applied) {
             valueDialog_.Edit1->setText(qs(limited));
         } else if (ShowError) {
@@ -319,7 +319,7 @@ void BandChartPage::enterValue(bool leftmostOnly) {
 
 void BandChartPage::chartClicked(int x, int y) {
     // The geometry of the chart as it is drawn now, at its present size.
-    ChartClick(session_.Link(), session_.MutableMaps(), Image1->Geometry(), x, y);
+    session_.ChartClick(Image1->Geometry(), x, y);
     showBandTexts();
     Image1->update();
 }

@@ -1,8 +1,8 @@
 #include "maps/ui/map_grid_page.h"
 
-#include "locale/page_table.h"
-#include "locale/product_texts.h"
 #include "maps/cell_block.h"
+#include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include "maps/map_steps.h"
 #include "maps/ui/correction_cell_delegate.h"
@@ -272,7 +272,7 @@ TGridSelection MapGridPage::Selection() const {
 
 void MapGridPage::step(int delta) {
     const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-    StepMapCells(session_.Link(), session_.MutableMaps(), Selection(), delta, progress);
+    session_.StepMapCells(Selection(), delta, progress);
     showCells();
 }
 
@@ -285,8 +285,8 @@ void MapGridPage::enterValue(const QString &typed) {
     if (valueDialog_.Ask(first, typed.isEmpty())) {
         StringGridMapa->setEnabled(false);
         const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-        const TEditOutcome outcome = SetMapCellsValue(session_.Link(), session_.MutableMaps(), s,
-                                                      valueDialog_.Edit1->text().toStdString(), progress);
+        const TEditOutcome outcome =
+            session_.SetMapCellsValue(s, valueDialog_.Edit1->text().toStdString(), progress);
         showCells();
         StringGridMapa->setEnabled(true);
         if (!outcome.Applied) {
@@ -330,10 +330,8 @@ void MapGridPage::PasteCells() {
         return;
     }
     const TGridSelection s = Selection();
-    const link::TConnectionState &state = session_.Connection();
     StringGridMapa->setEnabled(false);
-    const TPasteOutcome outcome = PasteCellBlock(session_.Link(), session_.MutableMaps(), s.Top, s.Left,
-                                                 *block, state.PortOpen && state.ControllerAnswered);
+    const TPasteOutcome outcome = session_.PasteCellBlock(s.Top, s.Left, *block);
     showCells();
     StringGridMapa->setEnabled(true);
     StringGridMapa->setFocus();

@@ -1,6 +1,6 @@
 #include "maps/ui/map_kind_dialog.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

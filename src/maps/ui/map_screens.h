@@ -4,7 +4,7 @@
 // ways between them: the map kind choice, the menu items Mapa1 and MapaInj1, both "Wyjscie"
 // buttons, the axis editing of both pages and the live marks.
 
-#include "locale/page_table.h"
+#include "text/page_table.h"
 
 #include <QObject>
 #include <QString>

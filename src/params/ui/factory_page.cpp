@@ -1,8 +1,8 @@
 #include "params/ui/factory_page.h"
 
-#include "locale/page_table.h"
 #include "params/ui/parameter_controls.h"
 #include "report/report_source.h"
+#include "text/page_table.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
 #include "params/ui/installation_dialogs.h"
 
-#include "locale/product_texts.h"
 #include "params/installation_settings.h"
 #include "params/parameter_fields.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_controls.h"
 #include "text/decimal_separator.h"
 #include "text/format_fixed.h"
+#include "text/product_texts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -69,7 +69,7 @@ CustomInjectorDialog::CustomInjectorDialog(const std::array<QLineEdit *, 5> &pag
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         for (std::size_t i = 0; i < 5; ++i)
-            pageFields_[i]->setText(Fields[i]->text());
+            handOver(i);
         accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -84,8 +84,17 @@ bool CustomInjectorDialog::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut)
         for (std::size_t i = 0; i < 5; ++i)
             if (watched == Fields[i] && pageFields_[i])
-                pageFields_[i]->setText(Fields[i]->text());
+                handOver(i);
     return QDialog::eventFilter(watched, event);
+}
+
+void CustomInjectorDialog::handOver(std::size_t i) {
+    // A text the fitter changed counts on the page as typed there; an unchanged one (a value not
+    // confirmed, shown as "—", included) stays what the page showed.
+    if (pageFields_[i]->text() == Fields[i]->text())
+        return;
+    pageFields_[i]->setText(Fields[i]->text());
+    pageFields_[i]->setModified(true);
 }
 
 bool CustomInjectorDialog::Open() {

@@ -36,6 +36,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void handOver(std::size_t i);
     std::array<QPointer<QLineEdit>, 5> pageFields_;
     std::array<QLineEdit *, 5> Fields{}; // EditParametryMaxInj .. EditOpoznienieWtryskiwaczy
     QPushButton *BitBtn1;                // "OK"

@@ -1,6 +1,6 @@
 #include "params/ui/parameter_controls.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "params/ui/parameter_file_commands.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include "params/parameter_file.h"
 #include "session/controller_session.h"

@@ -1,8 +1,8 @@
 #include "params/ui/parameter_page_advanced.h"
 
-#include "locale/page_table.h"
 #include "params/ui/parameter_controls.h"
 #include "text/decimal_separator.h"
+#include "text/page_table.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

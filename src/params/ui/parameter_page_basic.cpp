@@ -1,6 +1,6 @@
 #include "params/ui/parameter_page_basic.h"
 
-#include "locale/page_table.h"
+#include "text/page_table.h"
 
 #include "params/ui/parameter_controls.h"
 #include "text/decimal_separator.h"

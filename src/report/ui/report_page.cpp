@@ -1,13 +1,13 @@
 #include "report/ui/report_page.h"
 
-#include "locale/page_table.h"
+#include "text/page_table.h"
 
 #include "live/ui/palette_contrast.h"
-#include "locale/product_texts.h"
 #include "platform/regular_file.h"
 #include "report/paper/report_paper.h"
 #include "text/decimal_separator.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -309,9 +309,9 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
     TCarDataFields f = Fields();
     const TCarData before = session_.CarData();
     if (mode == CarDataDialogMode::EngineOnly)
-        SaveCarEngineData(session_.Link(), session_.MutableCarData(), f);
+        session_.SaveCarEngineData(f);
     else
-        SaveCarDataFull(session_.Link(), session_.MutableCarData(), f);
+        session_.SaveCarDataFull(f);
     SetFields(f);
     if (Saved)
         Saved(before, session_.CarData(), mode == CarDataDialogMode::Full);

@@ -104,10 +104,6 @@ void InjectorDiagnosticsPage::showLiveFrame(const live::DashboardView &v) {
     }
 }
 
-bool InjectorDiagnosticsPage::showsOff(int injector) const {
-    return injector >= 1 && injector <= 8 && off_[injector - 1];
-}
-
 void InjectorDiagnosticsPage::showState(int injector, bool off) {
     off_[injector - 1] = off;
     const TInjectorButton state = InjectorButtonState(off, text::ProgramMessages());

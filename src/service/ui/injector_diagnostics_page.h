@@ -33,8 +33,6 @@ public:
     // Shows one live frame's copies of the injection times.
     void showLiveFrame(const live::DashboardView &view) override;
 
-    // Whether button k (1..8) shows the off state (black caption).
-    bool showsOff(int injector) const;
     // The captions again from the message table, each by its present state, and the first
     // switch's tip (language change).
     void retranslate() override;

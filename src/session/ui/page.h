@@ -3,7 +3,7 @@
 // view model of each accepted live frame while it is in view, and its own composed texts again
 // after a language was applied. A page answers only what concerns it; the rest does nothing.
 
-#include "locale/page_table.h"
+#include "text/page_table.h"
 
 namespace orventa::live {
 struct DashboardView;

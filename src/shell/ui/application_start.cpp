@@ -1,6 +1,5 @@
 #include "shell/ui/application_start.h"
 
-#include "locale/product_texts.h"
 #include "platform/port_map.h"
 #include "platform/posix_serial_port.h"
 #include "platform/program_version.h"
@@ -9,6 +8,7 @@
 #include "shell/ui/program_options.h"
 #include "shell/ui/run_statistics.h"
 #include "shell/ui/splash_window.h"
+#include "text/product_texts.h"
 
 #include "sim/pty_runner.h"
 

@@ -1,7 +1,7 @@
 #include "shell/ui/help_window.h"
 
-#include "locale/product_texts.h"
 #include "shell/ui/help_file.h"
+#include "text/product_texts.h"
 
 #include <QEvent>
 #include <QFile>

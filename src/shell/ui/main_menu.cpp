@@ -1,14 +1,14 @@
 #include "shell/ui/main_menu.h"
 
 #include "live/fuel_mode.h"
-#include "locale/page_table.h"
-#include "locale/product_texts.h"
 #include "maps/ui/map_screens.h"
 #include "params/ui/parameter_file_commands.h"
 #include "platform/port_map.h"
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/edit_history.h"
 #include "shell/ui/main_window.h"
+#include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -33,6 +33,15 @@ QString portTip(int i, const platform::PortMap *portMap) {
                : QStringLiteral("COM%1: %2").arg(i + 1).arg(device);
 }
 
+// "COM3 — FTDI FT232R USB UART, A1B2C3D4 (/dev/ttyUSB0)": the item of a USB adapter says which one
+// it is; a built-in port or a path given by hand keeps its plain name (the tip gives its device).
+QString portCaption(int i, const platform::PortMap *portMap) {
+    const auto info = portMap ? portMap->deviceInfo(i) : std::nullopt;
+    if (!info || info->Description().empty())
+        return QStringLiteral("COM%1").arg(i + 1);
+    return QString::fromStdString(portMap->label(i)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString revertTip() {
     return QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::MenuRevertTip));
 }
@@ -48,7 +57,7 @@ std::vector<MainMenuItem> portItems(MainWindow &w, const platform::PortMap *port
                      .handler = [&w] { w.StartAutodetection(); }});
     for (int i = 0; i < 8; ++i) {
         items.push_back({.name = kPortItems[i],
-                         .caption = QStringLiteral("COM%1").arg(i + 1),
+                         .caption = portCaption(i, portMap),
                          .shortcut = ctrl(static_cast<Qt::Key>(Qt::Key_F1 + i)),
                          .checkable = true,
                          .tip = portTip(i, portMap),
@@ -254,9 +263,17 @@ void RetranslateMenuTips(QWidget &owner, const platform::PortMap *portMap) {
             action->setToolTip(text);
         }
     };
-    for (int i = 0; i < 8; ++i)
-        tip(kPortItems[i], portTip(i, portMap));
+    RefreshPortItems(owner, portMap);
     tip("PrzywrocOdczyt1", revertTip());
+}
+
+void RefreshPortItems(QWidget &owner, const platform::PortMap *portMap) {
+    for (int i = 0; i < 8; ++i)
+        if (auto *action = owner.findChild<QAction *>(QString::fromLatin1(kPortItems[i]))) {
+            action->setText(portCaption(i, portMap));
+            action->setStatusTip(portTip(i, portMap));
+            action->setToolTip(portTip(i, portMap));
+        }
 }
 
 } // namespace orventa::shell::ui

@@ -47,6 +47,8 @@ std::vector<MainMenu> MainMenuTable(MainWindow &window, const platform::PortMap 
 
 // The tips of the items built in the language chosen, set again after a language switch.
 void RetranslateMenuTips(QWidget &owner, const platform::PortMap *portMap);
+// The COM items' captions and tips from the port map as it stands (adapters came or went).
+void RefreshPortItems(QWidget &owner, const platform::PortMap *portMap);
 
 // The width of the primary screen in pixels; 0 without a screen.
 int PrimaryScreenWidth();

@@ -9,7 +9,6 @@
 #include "live/ui/readings_page.h"
 #include "live/ui/readout_tips.h"
 #include "live/ui/status_panel.h"
-#include "locale/product_texts.h"
 #include "locale/ui/language_switcher.h"
 #include "maps/ui/band_chart_page.h"
 #include "maps/ui/map_grid_page.h"
@@ -20,6 +19,7 @@
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
+#include "platform/device_watcher.h"
 #include "platform/port_map.h"
 #include "report/ui/report_page.h"
 #include "report/ui/report_source_collector.h"
@@ -35,6 +35,7 @@
 #include "shell/ui/menu_mnemonics.h"
 #include "shell/ui/menu_shortcut_filter.h"
 #include "shell/ui/message_box.h"
+#include "text/product_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,8 +81,8 @@ int runMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
 
 } // namespace
 
-MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper,
-                       const platform::PortMap *portMap, QWidget *parent)
+MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, platform::PortMap *portMap,
+                       QWidget *parent)
     : QMainWindow(parent),
       workshop_(
           {{}, 3000, [](const std::string &text) { std::fprintf(stderr, "orventa: %s\n", text.c_str()); }}),
@@ -119,10 +120,6 @@ MainWindow::~MainWindow() {
         parameterPages_->Detach();
 }
 
-link::TSerialLink &MainWindow::Link() {
-    return session_->Link();
-}
-
 QAction *MainWindow::MenuItem(const char *name) const {
     return findChild<QAction *>(QString::fromLatin1(name));
 }
@@ -157,6 +154,7 @@ void MainWindow::buildWindow() {
     new MenuShortcutFilter(this);
     buildConnectWindow();
     buildDatalog();
+    buildSharing();
     buildLocale();
     buildRememberedSettings();
     AssignMnemonics(*menuBar());
@@ -184,6 +182,7 @@ void MainWindow::buildWindow() {
     TimerAutoconnect.setObjectName(QStringLiteral("TimerAutoconnect"));
     TimerAutoconnect.setInterval(link::kAutoconnectIntervalMs);
     connect(&TimerAutoconnect, &QTimer::timeout, this, &MainWindow::TimerAutoconnectTimer);
+    buildPortWatch();
 }
 
 void MainWindow::buildPages() {
@@ -247,6 +246,7 @@ void MainWindow::buildPages() {
             &MainWindow::showInjectorsOff);
 
     panel_ = new live::ui::StatusPanel(central);
+    transferPump_ = new TransferPump(this);
     connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
@@ -272,6 +272,7 @@ void MainWindow::buildPages() {
     connectionLabel_->setToolTip(
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
     statusBar()->addPermanentWidget(connectionLabel_);
+    watchWorkshopLibrary();
 }
 
 void MainWindow::buildMenu() {
@@ -358,10 +359,10 @@ bool MainWindow::confirmLeave(std::optional<PageId> page) {
     return true;
 }
 
-// The adaptation polls on its own timers; leaving it hands the link back to the live poll.
+// Leaving the adaptation page hands the link back to the live poll.
 void MainWindow::handBackFromAdaptation() {
+    // Leaving the page ends a run; the session then hands the link back to the live poll.
     adaptation_->LeavePage();
-    TimerVizualizacja.start();
 }
 
 // An injector switched off stays in view on every page until it is switched on again.
@@ -392,6 +393,15 @@ void MainWindow::hideEvent(QHideEvent *event) {
     windowAway_ = true;
 }
 
+bool MainWindow::event(QEvent *event) {
+    const bool handled = QMainWindow::event(event);
+    // The window's children (the datalog recorder and replay among them) take a new language after
+    // the window itself; every menu item gets its mnemonic once all of them have their new texts.
+    if (event->type() == QEvent::LanguageChange && history_)
+        AssignMnemonics(*menuBar());
+    return handled;
+}
+
 void MainWindow::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && connectionLabel_ && history_ && MenuItem("Cofnij1")) {
@@ -409,7 +419,6 @@ void MainWindow::changeEvent(QEvent *event) {
                 QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::HelpMenuItem)));
         if (helpWindow_ && helpWindow_->isVisible())
             helpWindow_->ShowHelp(languages_->Current());
-        AssignMnemonics(*menuBar());
     }
     if (event->type() == QEvent::WindowStateChange) {
         // Minimised, the window paints nothing (status texts and the connection field included);
@@ -475,9 +484,14 @@ void MainWindow::SetProgressMaximum(int maximum) {
 }
 void MainWindow::SetProgressPosition(int position) {
     panel_->setProgressPosition(position);
+    transferPump_->Pump();
 }
 void MainWindow::StepProgress() {
     panel_->stepProgress();
+    transferPump_->Pump();
+}
+bool MainWindow::StopRequested() {
+    return transferPump_->StopRequested();
 }
 
 void MainWindow::ShowParametersThird(const params::TParameterImage &) {
@@ -509,8 +523,10 @@ void MainWindow::applyLambdaRanges() {
 // ---- Live data ----
 
 void MainWindow::LivePollTick() {
-    if (replay_->Active())
-        return; // a recorded file is shown: the link rests
+    // No transfer runs between two ticks: an Escape of the last one is spent.
+    transferPump_->Reset();
+    if (!session_->LiveTickDue())
+        return; // the link belongs to the calibration, a transfer or a replay
     const live::LiveTickResult result = session_->LiveTick();
     recorder_->Record(result);
     if (result.Accepted())

@@ -11,6 +11,7 @@
 #include "live/trace_set.h"
 #include "session/controller_session.h"
 #include "shell/ui/page_registry.h"
+#include "shell/ui/transfer_pump.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -30,6 +31,7 @@ class QMessageBox;
 class QTabWidget;
 
 namespace orventa::platform {
+class DeviceWatcher;
 class PortMap;
 class SerialPort;
 class Sleeper;
@@ -63,8 +65,9 @@ namespace orventa::adapt::ui {
 class AdaptationPage;
 }
 namespace orventa::library::ui {
+class SharingDriver;
 class WorkshopWindow;
-}
+} // namespace orventa::library::ui
 namespace orventa::locale::ui {
 class LanguageSwitcher;
 class WindowLayouts;
@@ -95,9 +98,9 @@ QMessageBox *FactoryResetQuestionBox(QWidget *parent, const QString &text, const
 class MainWindow : public QMainWindow, private session::SessionDisplay {
     Q_OBJECT
 public:
-    // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device path of
-    // each COM name for the port menu's status tips.
-    MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, const platform::PortMap *portMap,
+    // `port` and `sleeper` carry every exchange; `portMap` (may be null) gives the device of each
+    // COM name for the port menu, and is listed again when adapters come and go.
+    MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, platform::PortMap *portMap,
                QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -123,7 +126,10 @@ public:
     // The Workshop window (Dodatki > Warsztat), made at its first opening; null until then.
     library::ui::WorkshopWindow *WorkshopWindow() const { return workshopWindow_; }
     void ShowWorkshop();
-    link::TSerialLink &Link();
+    // The workshop library's trouble, shown in the status bar ("LabelWorkshopStatus"); empty when none.
+    QLabel *WorkshopStatusLabel() const { return workshopLabel_; }
+    // Tries the events that wait for a locked library again and shows the library's state.
+    void CheckWorkshopLibrary();
     QTabWidget *MainPage() const { return mainPage_; }
     QAction *MenuItem(const char *name) const;
     // A menu of the menu bar or a submenu, by its name ("Port1").
@@ -149,8 +155,6 @@ public:
     // The language files and the window-size layouts.
     locale::ui::LanguageSwitcher *Languages() const { return languages_; }
     locale::ui::WindowLayouts *Layouts() const { return layouts_; }
-    // What changed in the session, for every page that shows it.
-    session::ui::SessionNotifier &Notifier() const { return *notifier_; }
     // Makes the page current when its tab is shown; by object name as the command line gives it.
     void ShowPage(locale::PageId id) { pages_->show(id); }
     void ShowPage(const QString &pageName) { pages_->show(pageName); }
@@ -175,11 +179,17 @@ public:
 
     QTimer TimerVizualizacja;
     QTimer TimerAutoconnect;
+    // Looks at the ports' devices: an adapter plugged or pulled, a path given by hand appearing.
+    QTimer TimerPorts;
+    static constexpr int kPortWatchIntervalMs = 250;
 
 public slots:
     // Timers.
     void LivePollTick();
     void TimerAutoconnectTimer();
+    // One look at the ports (TimerPorts, and at once when the system announces a device):
+    // `announced` lists the devices again.
+    void WatchPorts(bool announced = false);
     // Menu "Port".
     void StartAutodetection();
     void ChoosePort(int index);
@@ -205,6 +215,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -215,6 +226,10 @@ private:
     void buildPages();
     void buildMenu();
     void buildConnectWindow();
+    // The device watcher, TimerPorts and the adapters remembered for each COM name
+    // (main_window_ports.cpp).
+    void buildPortWatch();
+    void rememberPortAdapters();
     void buildLocale();
     void MainPageChanged(int index);
     void showAutoconnectState();
@@ -245,6 +260,7 @@ private:
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
     void StepProgress() override;
+    bool StopRequested() override;
     void ShowParametersThird(const params::TParameterImage &image) override;
     void MapsChanged() override;
     void SetInjectionBarScale() override;
@@ -254,12 +270,20 @@ private:
     // The workshop library keeps what the session reads and writes; it outlives the session.
     library::WorkshopRecorder workshop_;
     library::ui::WorkshopWindow *workshopWindow_ = nullptr;
+    // The library shared with the workshop's other PCs: synced while the link is idle, its status
+    // in the status bar (main_window_workshop.cpp).
+    library::ui::SharingDriver *sharing_ = nullptr;
+    QLabel *sharingLabel_ = nullptr;
+    void buildSharing();
     std::unique_ptr<session::ControllerSession> session_;
     session::ui::SessionNotifier *notifier_ = nullptr;
     live::DashboardView dashboard_;
     live::TTraceSet traces_;
     LiveTickCounts liveCounts_;
-    const platform::PortMap *portMap_ = nullptr;
+    platform::PortMap *portMap_ = nullptr;
+    std::unique_ptr<platform::DeviceWatcher> deviceWatcher_;
+    int portLooks_ = 0;
+    bool watchingPorts_ = false; // a look (and the full read it may run) is under way
     QTabWidget *mainPage_ = nullptr;
     std::unique_ptr<PageRegistry> pages_;
     // Every page in tab order: the live frames go to the current one where its row says so, and
@@ -275,6 +299,8 @@ private:
     void showLatestFrame();
     live::ui::ReadingsPage *readings_ = nullptr;
     live::ui::StatusPanel *panel_ = nullptr;
+    // Repaints and hears Escape between the exchanges of a long transfer.
+    TransferPump *transferPump_ = nullptr;
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;
     service::ui::InjectorDiagnosticsPage *diagnostics_ = nullptr;
     link::ui::ConnectWindow *connectWindow_ = nullptr;
@@ -293,6 +319,8 @@ private:
     QLabel *injectorsOffLabel_ = nullptr;
     link::TSearchRounds searchRounds_;
     void showSearchProgress();
+    QLabel *workshopLabel_ = nullptr;
+    void watchWorkshopLibrary();
     bool lastFrameAccepted_ = false;
     void showConnectionState();
     void showTitle(const QString &base);

@@ -2,10 +2,11 @@
 // full parameter read that follows a connection.
 #include "shell/ui/main_window.h"
 
-#include "locale/product_texts.h"
+#include "text/product_texts.h"
 
 #include "link/ui/connect_window.h"
 #include "platform/port_map.h"
+#include "platform/port_traps.h"
 #include "platform/serial_port.h"
 
 #include <QAction>
@@ -21,10 +22,23 @@ QString qs(const std::string &text) {
     return QString::fromStdString(text);
 }
 
-// Why the port did not open, in the language chosen.
+// Why the port did not open, in the language chosen; a program known to take serial adapters
+// (ModemManager, brltty) or any other that holds the device is named with the fix.
 QString openFailureReason(const platform::SerialPort &port) {
     using enum platform::OpenFailure;
     using locale::ProductMessage;
+    const platform::PortTrapFound trap =
+        platform::FindPortTrap(port.lastOpenFailure(), port.lastOpenDevice());
+    switch (trap.Trap) {
+    case platform::PortTrap::ModemManager:
+        return qs(locale::ProductMessageText(ProductMessage::PortHeldByModemManager));
+    case platform::PortTrap::Brltty:
+        return qs(locale::ProductMessageText(ProductMessage::PortHeldByBrltty));
+    case platform::PortTrap::OtherProgram:
+        return qs(locale::ProductMessageText(ProductMessage::PortHeldByProgram)).arg(qs(trap.Program));
+    case platform::PortTrap::None:
+        break;
+    }
     ProductMessage reason = ProductMessage::PortCannotOpen;
     switch (port.lastOpenFailure()) {
     case NotFound:
@@ -96,6 +110,11 @@ void MainWindow::showSearchProgress() {
 // A connection step asks for the full read; the window first shows the title, the check marks and
 // the closed connect window, then runs the read in the same handler.
 void MainWindow::TimerAutoconnectTimer() {
+    if (!session_->Autodetection().TimerEnabled) {
+        TimerAutoconnect.stop(); // the search ended elsewhere (a calibration started)
+        showAutoconnectState();
+        return;
+    }
     const session::ConnectStep step = session_->AutoconnectTick();
     if (step.Connected)
         rememberPort(session_->Connection().PortIndex);
@@ -113,14 +132,17 @@ void MainWindow::ChoosePort(int index) {
     if (!step.Connected) {
         showOpenFailure(index);
         // A port that did not open for a reason of its own (not merely busy) says why, as the
-        // connection does, in the language chosen.
-        const platform::SerialPort &port = session_->Link().port();
+        // connection does, in the language chosen; a busy one says who holds it, when that is known.
+        const platform::SerialPort &port = session_->Port();
         const platform::OpenFailure failure = port.lastOpenFailure();
         QString text = qs(step.StatusText);
+        const bool busy = failure == platform::OpenFailure::Busy;
+        const bool holderKnown =
+            busy && platform::FindPortTrap(failure, port.lastOpenDevice()).Trap != platform::PortTrap::None;
         if (!session_->Connection().PortOpen && failure != platform::OpenFailure::None &&
-            failure != platform::OpenFailure::Busy) {
+            (!busy || holderKnown)) {
             const QString device = qs(port.lastOpenDevice());
-            text = qs(session_->PortName()) +
+            text = (holderKnown ? text + QStringLiteral(" — ") : QString()) + qs(session_->PortName()) +
                    (device.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(device)) +
                    QStringLiteral(": ") + openFailureReason(port);
         }
@@ -131,7 +153,7 @@ void MainWindow::ChoosePort(int index) {
 
 // The port menu item's status tip and the status bar say why the port did not open.
 void MainWindow::showOpenFailure(int index) {
-    const platform::SerialPort &port = session_->Link().port();
+    const platform::SerialPort &port = session_->Port();
     if (port.lastOpenFailure() == platform::OpenFailure::None)
         return;
     const QString device = qs(port.lastOpenDevice());
@@ -149,7 +171,12 @@ void MainWindow::showConnectionState() {
     const QString port = qs(session_->PortName());
     QString text;
     QString state;
-    if (TimerAutoconnect.isActive()) {
+    if (session_->CablePulled()) {
+        text =
+            QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionCablePulled))
+                .arg(port);
+        state = QStringLiteral("closed"); // grey, as with the port closed
+    } else if (TimerAutoconnect.isActive()) {
         text = qs(locale::ProductMessageText(locale::ProductMessage::ConnectionSearching)).arg(port);
         state = QStringLiteral("searching");
     } else if (!c.PortOpen)

@@ -2,8 +2,8 @@
 // file or a datalog by name (command line, drop, recent files) and the About box.
 #include "shell/ui/main_window.h"
 
-#include "locale/product_texts.h"
 #include "shell/ui/menu_mnemonics.h"
+#include "text/product_texts.h"
 
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"

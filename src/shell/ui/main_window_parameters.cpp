@@ -4,7 +4,6 @@
 
 #include "live/ui/readings_page.h"
 #include "live/ui/status_panel.h"
-#include "locale/product_texts.h"
 #include "params/parameter_catalogue.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_display_adapter.h"
@@ -17,6 +16,7 @@
 #include "service/ui/car_data_dialog.h"
 #include "service/ui/working_time_box.h"
 #include "session/ui/session_notifier.h"
+#include "text/product_texts.h"
 
 #include <QAction>
 #include <QDir>
@@ -162,9 +162,19 @@ void MainWindow::showUnansweredItems() {
         names << QString::fromStdString(items[i]);
     if (items.size() > 20)
         names << productText(locale::ProductMessage::IncompleteReadMore).arg(items.size() - 20);
+    // Why the check gave up, when it did before asking every item.
+    const session::TReadCheck &check = session_->LastCheck();
+    QString heading = productText(locale::ProductMessage::IncompleteReadText);
+    if (check.Stopped)
+        heading = productText(locale::ProductMessage::ReadCheckStopped) + QStringLiteral("\n") + heading;
+    else if (check.Failing && !check.Silent)
+        heading = productText(locale::ProductMessage::ReadCheckFailingLine) + QStringLiteral("\n") + heading;
+    else if (check.TimedOut && !check.Silent)
+        heading =
+            productText(locale::ProductMessage::ReadCheckTimedOut).arg(session::kCheckTimeLimitMs / 1000) +
+            QStringLiteral("\n") + heading;
     ShowInformation(QStringLiteral("%1\n%2\n\n%3")
-                        .arg(productText(locale::ProductMessage::IncompleteReadText),
-                             names.join(QStringLiteral(", ")),
+                        .arg(heading, names.join(QStringLiteral(", ")),
                              productText(locale::ProductMessage::IncompleteReadAdvice)),
                     productText(locale::ProductMessage::IncompleteReadTitle));
 }

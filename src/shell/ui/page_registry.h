@@ -1,8 +1,8 @@
 #pragma once
-// The pages of the main window's page control (MainPage), by their ids (locale/page_table.h): the
+// The pages of the main window's page control (MainPage), by their ids (text/page_table.h): the
 // one place that turns a page into a tab, so no code holds a tab index or spells a page's name.
 
-#include "locale/page_table.h"
+#include "text/page_table.h"
 
 #include <QString>
 #include <optional>

@@ -33,6 +33,23 @@ void RememberedSettings::SetLastPortIndex(int index) {
         store().setValue(QStringLiteral("port/lastIndex"), index);
 }
 
+QString RememberedSettings::PortAdapter(int index) const {
+    if (index < 0 || index > 7)
+        return {};
+    return store().value(QStringLiteral("port/adapterCOM%1").arg(index + 1)).toString();
+}
+
+void RememberedSettings::SetPortAdapter(int index, const QString &adapterKey) {
+    if (index < 0 || index > 7)
+        return;
+    const QString key = QStringLiteral("port/adapterCOM%1").arg(index + 1);
+    QSettings s = store();
+    if (adapterKey.isEmpty())
+        s.remove(key);
+    else if (s.value(key).toString() != adapterKey)
+        s.setValue(key, adapterKey);
+}
+
 QByteArray RememberedSettings::WindowGeometry() const {
     return store().value(QStringLiteral("window/geometry")).toByteArray();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the desktop program remembers between runs in the user's configuration folder
-// ($XDG_CONFIG_HOME/orventa/orventa.conf): the last port chosen, the window's geometry and state,
-// the last folders of parameter files and datalogs, and the recently used files. The language and
-// window-size choices keep their own files beside the program.
+// ($XDG_CONFIG_HOME/orventa/orventa.conf): the last port chosen, the adapter each COM name belongs to, the
+// window's geometry and state, the last folders of parameter files and datalogs, and the recently used files.
+// The language and window-size choices keep their own files beside the program.
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +19,9 @@ public:
     // 0 = COM1 .. 7 = COM8; -1 when none was chosen yet.
     int LastPortIndex() const;
     void SetLastPortIndex(int index);
+    // The adapter that owns COMn (index 0..7), by its serial number or by-id name; empty for none.
+    QString PortAdapter(int index) const;
+    void SetPortAdapter(int index, const QString &adapterKey);
 
     QByteArray WindowGeometry() const;
     QByteArray WindowState() const;

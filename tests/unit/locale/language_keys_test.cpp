@@ -1,7 +1,7 @@
 #include "locale/language_file.h"
 #include "locale/language_keys.h"
-#include "locale/product_texts.h"
 #include "text/message_table.h"
+#include "text/product_texts.h"
 
 #include <gtest/gtest.h>
 

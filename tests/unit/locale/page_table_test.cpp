@@ -1,5 +1,5 @@
 #include "locale/language_keys.h"
-#include "locale/page_table.h"
+#include "text/page_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 #include "params/parameter_catalogue.h"
 
+#include "params/parameter_fields.h"
 #include "params/setters.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace orventa::params;
@@ -15,6 +17,22 @@ TEST(ParameterCatalogue, EveryWordHasAUniqueNameAndItsIndex) {
         EXPECT_EQ(info.Index, i);
         EXPECT_FALSE(info.Meaning.empty()) << i;
         EXPECT_TRUE(names.insert(info.Name).second) << info.Name;
+    }
+}
+
+// A word is described in one place: by the field row that lists it, or by the catalogue's own row
+// when no field does. A field added for a word the catalogue still describes fails here.
+TEST(ParameterCatalogue, EveryWordDescribedOnce) {
+    const std::vector<int> unlisted = UnlistedWords();
+    for (int i = 0; i < kParameterWordCount; ++i) {
+        const bool own = std::find(unlisted.begin(), unlisted.end(), i) != unlisted.end();
+        const TParameterField *field = ListingField(i);
+        EXPECT_NE(own, field != nullptr) << "word " << i << (own ? " twice" : " by nobody");
+        if (field) {
+            EXPECT_EQ(field->Word, i);
+            EXPECT_NE(field->Kind, FieldKind::Flag) << "a flag word is listed by the catalogue: " << i;
+            EXPECT_EQ(ParameterCatalogue()[static_cast<std::size_t>(i)].Editor, field->SystemName);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "params/parameter_transfer.h"
+#include "params/word_write.h"
 
 #include "transfer_rig.h"
 
@@ -35,8 +36,7 @@ const std::vector<std::string> kRefresh = {"status Param.", "show1",     "maps r
 
 TEST_F(Transfer, OneWordGroupWithItsPauses) {
     const auto t0 = rig.clock.nowUs() / 1000;
-    WriteParameterWord(rig.link, 48, -20);
-    WriteParameterWord(rig.link, 57, 2, 20, 0);
+    ApplyWordWrites(rig.link, image, {{48, -20}, {57, 2, 20, 0}});
     const auto f = rig.frames();
     ASSERT_EQ(f.size(), 6u);
     const char letters[] = {'K', 'E', 'D', 'K', 'E', 'D'};

@@ -1,3 +1,4 @@
+#include "params/installation_settings.h"
 #include "params/parameter_display.h"
 #include "params/parameter_fields.h"
 #include "params/setters.h"
@@ -308,44 +309,50 @@ TEST(ApplyWrites, StoresAndSendsInOrderWithEachGroupsPauses) {
     EXPECT_EQ(f[6].atMs - f[5].atMs, 40);
 }
 
+// What a control shows for the image, through its field row as the pages fill it ("kept": the
+// control keeps what it showed).
+std::string shownText(FieldId id, const TParameterImage &image, char separator = ',') {
+    return ShownText(FieldRow(id), image, separator).value_or("kept");
+}
+std::optional<int> shownItem(FieldId id, const TParameterImage &image) {
+    return ShownItem(FieldRow(id), image);
+}
+
 TEST(ShowParameters, FactoryImage) {
     TParameterImage im = factoryImage();
     im[57] = 1;
-    const auto s = ShowParametersFirst(im, ',');
-    EXPECT_EQ(s.InjectorType, 4);
-    EXPECT_FALSE(s.CustomInjectorButton);
-    EXPECT_EQ(s.IgnitionType, 2);
-    EXPECT_EQ(s.Algorithm, 1);
-    EXPECT_EQ(s.PressureFilter, 2);
-    EXPECT_EQ(s.HeatingStrength, 1);
-    EXPECT_EQ(s.MaxGasInjection, "30,4");
-    EXPECT_EQ(s.MinInjectorOpening, "2,6");
-    EXPECT_EQ(s.MinReducerTemp, "35");
-    EXPECT_EQ(s.SwitchRpm, "1500");
-    EXPECT_EQ(s.MaxRpm, "6500");
-    EXPECT_EQ(s.CommonCycles, "1");
-    EXPECT_EQ(s.PressureOff, "1,15");
-    EXPECT_EQ(s.PressureBeep, "1,20");
-    EXPECT_EQ(s.Enrichment, "+15");
-    EXPECT_EQ(s.IdleCorrection, "+0,40");
-    EXPECT_EQ(s.ExtraCorrection, "+0,00");
-    EXPECT_FALSE(s.PetrolInjection); // 7 ms matches no item
-    EXPECT_EQ(s.LevelRefresh, "15,0");
-    EXPECT_EQ(s.ReserveSensorType, 0);
-    EXPECT_EQ(s.InjectorDelay, "2,00");
-    EXPECT_EQ(s.GasOnDelay, "3,00");
-    EXPECT_EQ(s.PetrolReturnDelay, "1,00");
-    EXPECT_EQ(s.FullOpening, "4,00");
-    EXPECT_EQ(s.HoldCurrent, "36,0");
-    EXPECT_EQ(s.GasFrost, 0);
-    EXPECT_EQ(s.ReducerFrost, 0);
-    EXPECT_EQ(s.MapKind, 0);
-    EXPECT_TRUE(s.MapKindPages.EnrichmentEnabled);
+    const std::pair<FieldId, std::optional<int>> items[] = {
+        {FieldId::InjectorType, 4},      {FieldId::IgnitionType, 2},
+        {FieldId::ControlAlgorithm, 1},  {FieldId::PressureFilter, 2},
+        {FieldId::HeatingStrength, 1},   {FieldId::PetrolInjectionKind, std::nullopt}, // 7 ms matches no item
+        {FieldId::ReserveSensorType, 0}, {FieldId::GasFrost, 0},
+        {FieldId::ReducerFrost, 0},      {FieldId::MapKind, 0},
+        {FieldId::SensorTypeK, 0},       {FieldId::TurboEngine, 0},
+        {FieldId::SwitchMode, 0},        {FieldId::RpmDelta, -1},
+    };
+    for (const auto &[id, item] : items)
+        EXPECT_EQ(shownItem(id, im), item) << FieldRow(id).SystemName;
+    const std::pair<FieldId, const char *> texts[] = {
+        {FieldId::MaxGasInjection, "30,4"}, {FieldId::MinInjectorOpening, "2,6"},
+        {FieldId::MinReducerTemp, "35"},    {FieldId::SwitchRpm, "1500"},
+        {FieldId::MaxRpm, "6500"},          {FieldId::CommonCycles, "1"},
+        {FieldId::PressureOff, "1,15"},     {FieldId::PressureBeep, "1,20"},
+        {FieldId::GasEnrichment, "+15"},    {FieldId::IdleCorrection, "+0,40"},
+        {FieldId::LevelRefresh, "15,0"},    {FieldId::InjectorDelay, "2,00"},
+        {FieldId::GasOnDelay, "3,00"},      {FieldId::PetrolReturnDelay, "1,00"},
+        {FieldId::FullOpening, "4,00"},     {FieldId::HoldCurrent, "36,0"},
+        {FieldId::InjSignalPower, "50"},
+    };
+    for (const auto &[id, text] : texts)
+        EXPECT_EQ(shownText(id, im), text) << FieldRow(id).SystemName;
 
+    const auto s = ShowParametersFirst(im, ',');
+    EXPECT_FALSE(s.CustomInjectorButton);
+    EXPECT_EQ(s.ExtraCorrection, "+0,00");
+    EXPECT_TRUE(s.MapKindPages.EnrichmentEnabled);
     const auto second = ShowParametersSecond(im, 0x12, 21);
-    EXPECT_EQ(second.InjSignalPower, "50");
     EXPECT_TRUE(second.SensorTypeVisible);
-    EXPECT_EQ(second.TurboScroll, 0);
+    EXPECT_EQ(TurboScrollPosition(im), 0);
     const auto third = ShowParametersThird(im, 1500, 1);
     EXPECT_EQ(third.SwitchMode, 0);
     EXPECT_EQ(third.RpmDelta, -1);
@@ -357,19 +364,18 @@ TEST(ShowParameters, WordsBackToTheirTexts) {
     struct Case {
         int index;
         std::int32_t value;
-        std::string (*text)(const TParameterImage &);
+        FieldId field;
         const char *shown;
     };
-    const auto enrich = [](const TParameterImage &i) { return ShowParametersFirst(i, ',').Enrichment; };
-    const auto idle = [](const TParameterImage &i) { return ShowParametersFirst(i, ',').IdleCorrection; };
-    const auto hold = [](const TParameterImage &i) { return ShowParametersFirst(i, ',').HoldCurrent; };
     const Case cases[] = {
-        {1, 95, enrich, "-5"},    {1, 199, enrich, "+99"}, {1, 100, enrich, "+0"}, {3, 0, idle, "+0,00"},
-        {3, -921, idle, "-4,00"}, {6, 524, hold, "34,9"},  {6, 540, hold, "36,0"},
+        {1, 95, FieldId::GasEnrichment, "-5"},       {1, 199, FieldId::GasEnrichment, "+99"},
+        {1, 100, FieldId::GasEnrichment, "+0"},      {3, 0, FieldId::IdleCorrection, "+0,00"},
+        {3, -921, FieldId::IdleCorrection, "-4,00"}, {6, 524, FieldId::HoldCurrent, "34,9"},
+        {6, 540, FieldId::HoldCurrent, "36,0"},
     };
     for (const Case &c : cases) {
         im[c.index] = c.value;
-        EXPECT_EQ(c.text(im), c.shown) << c.index << " = " << c.value;
+        EXPECT_EQ(shownText(c.field, im), c.shown) << c.index << " = " << c.value;
     }
 }
 
@@ -384,12 +390,12 @@ TEST(ShowParameters, PetrolInjectionKindAndLists) {
     im[22] = 0x0B80; // injector type 8, reserve type 3
     im[23] = 7;      // beyond the list
     const auto s = ShowParametersFirst(im, '.');
-    EXPECT_EQ(s.InjectorType, 8);
+    EXPECT_EQ(shownItem(FieldId::InjectorType, im), 8);
     EXPECT_TRUE(s.CustomInjectorButton);
-    EXPECT_EQ(s.ReserveSensorType, 3);
+    EXPECT_EQ(shownItem(FieldId::ReserveSensorType, im), 3);
     EXPECT_TRUE(s.ReserveDefineButton);
-    EXPECT_EQ(s.Algorithm, -1);
-    EXPECT_EQ(ShowParametersFirst(im, '.').PressureOff, "1.15");
+    EXPECT_EQ(shownItem(FieldId::ControlAlgorithm, im), -1);
+    EXPECT_EQ(shownText(FieldId::PressureOff, im, '.'), "1.15");
 }
 
 TEST(ShowParameters, SensorListVisibilityAndGauges) {

@@ -80,6 +80,9 @@ TEST_F(PosixSerialPortOnPty, OpensMappedComNameAndAppliesLineSettings) {
     EXPECT_EQ(tio.c_oflag & OPOST, 0u);
     EXPECT_EQ(tio.c_cc[VMIN], 0);
     EXPECT_EQ(tio.c_cc[VTIME], 0);
+    // A pseudo-terminal has no low-latency flag: that is "not here", and the port still works.
+    EXPECT_EQ(port.lowLatency(), PosixSerialPort::LowLatency::NotHere);
+    EXPECT_EQ(port.lastError(), "");
 }
 
 TEST_F(PosixSerialPortOnPty, OpensAPathDirectly) {

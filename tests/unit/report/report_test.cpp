@@ -1,13 +1,17 @@
 #include "report/report_lines.h"
 #include "report/report_source.h"
 
+#include "params/parameter_fields.h"
 #include "params/parameter_image.h"
 #include "text/message_table.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace orventa;
 using namespace orventa::report;
+using orventa::params::FieldId;
 
 namespace {
 
@@ -30,41 +34,41 @@ TReportSource knownSource() {
     s.Make.Value = "Audi";
     s.Model.Value = "A6";
     s.Description.Value = "Jan Kowalski";
-    s.InjectorType.Value = "Keihin";
-    s.Ignition.Value = "DIS";
-    s.MaxGasInjection.Value = "35,0";
-    s.MinInjectorOpening.Value = "1,5";
-    s.SwitchTemperature.Value = "35";
-    s.SwitchRpm.Value = "1800";
-    s.CommonCycles.Value = "3";
-    s.Enrichment.Value = "-5";
-    s.MapKind = "Mapa Obciazenie + RPM";
-    s.IdleCorrection.Value = "+0,40";
-    s.MaxRpm.Value = "6000";
-    s.MaxRpmEnabled = "Wlaczone";
-    s.ReserveSensor.Value = "90R";
-    s.LevelRefresh.Value = "5,0";
-    s.Lambda1.Value = "0 - 1V";
-    s.Lambda2.Value = "Odlaczona";
-    s.TemperatureSensor.Value = "K";
-    s.TemperatureSensorShown = true;
-    s.ReducerVacuum.Value = "Podlaczone";
-    s.PetrolInjection.Value = "Pólsekwencyjny";
-    s.PressureOff.Value = "1,45";
-    s.PetrolReturnDelay.Value = "0,25";
-    s.PressureBeep.Value = "1,50";
-    s.InjectorHeating.Value = "Wlaczone";
-    s.HeatingStrength = "Duze Rozgrzewanie";
-    s.GasFrost = "-5 °C";
-    s.ReducerFrost = "+10 °C";
-    s.GasOnDelay.Value = "2,50";
-    s.FullOpening.Value = "3,10";
-    s.HoldCurrent.Value = "33,0";
-    s.InjectorDelay.Value = "1,00";
-    s.PressureFilter.Value = "Mocne";
-    s.Buzzer = "Wylaczony";
+    s.Parameter(FieldId::InjectorType).Value = "Keihin";
+    s.Parameter(FieldId::IgnitionType).Value = "DIS";
+    s.Parameter(FieldId::MaxGasInjection).Value = "35,0";
+    s.Parameter(FieldId::MinInjectorOpening).Value = "1,5";
+    s.Parameter(FieldId::MinReducerTemp).Value = "35";
+    s.Parameter(FieldId::SwitchRpm).Value = "1800";
+    s.Parameter(FieldId::CommonCycles).Value = "3";
+    s.Parameter(FieldId::GasEnrichment).Value = "-5";
+    s.Parameter(FieldId::MapKind).Value = "Mapa Obciazenie + RPM";
+    s.Parameter(FieldId::IdleCorrection).Value = "+0,40";
+    s.Parameter(FieldId::MaxRpm).Value = "6000";
+    s.Parameter(FieldId::MaxRpmEnabled).Value = "Wlaczone";
+    s.Parameter(FieldId::ReserveSensorType).Value = "90R";
+    s.Parameter(FieldId::LevelRefresh).Value = "5,0";
+    s.Parameter(FieldId::Lambda1Type).Value = "0 - 1V";
+    s.Parameter(FieldId::Lambda2Type).Value = "Odlaczona";
+    s.Parameter(FieldId::SensorTypeK).Value = "K";
+    s.Parameter(FieldId::SensorTypeK).Shown = true;
+    s.Parameter(FieldId::ReducerVacuum).Value = "Podlaczone";
+    s.Parameter(FieldId::PetrolInjectionKind).Value = "Pólsekwencyjny";
+    s.Parameter(FieldId::PressureOff).Value = "1,45";
+    s.Parameter(FieldId::PetrolReturnDelay).Value = "0,25";
+    s.Parameter(FieldId::PressureBeep).Value = "1,50";
+    s.Parameter(FieldId::InjectorHeating).Value = "Wlaczone";
+    s.Parameter(FieldId::HeatingStrength).Value = "Duze Rozgrzewanie";
+    s.Parameter(FieldId::GasFrost).Value = "-5 °C";
+    s.Parameter(FieldId::ReducerFrost).Value = "+10 °C";
+    s.Parameter(FieldId::GasOnDelay).Value = "2,50";
+    s.Parameter(FieldId::FullOpening).Value = "3,10";
+    s.Parameter(FieldId::HoldCurrent).Value = "33,0";
+    s.Parameter(FieldId::InjectorDelay).Value = "1,00";
+    s.Parameter(FieldId::PressureFilter).Value = "Mocne";
+    s.Parameter(FieldId::BuzzerOff).Value = "Wylaczony";
     s.ExtraCorrection.Value = "+0,20";
-    s.RpmDelta.Value = "200 obr./min";
+    s.Parameter(FieldId::RpmDelta).Value = "200 obr./min";
     return s;
 }
 
@@ -190,7 +194,7 @@ TEST(ReportLines, PrintedRowsToTheCharacter) {
 
 TEST(ReportLines, TemperatureSensorLineOnlyWhileShown) {
     TReportSource s = knownSource();
-    s.TemperatureSensorShown = false;
+    s.Parameter(FieldId::SensorTypeK).Shown = false;
     const auto lines = ReportLines(s);
     ASSERT_EQ(lines.size(), 46u);
     EXPECT_EQ(lines[29].Text, "Sonda Lambda 2\t\t\tOdlaczona");
@@ -205,8 +209,8 @@ TEST(ReportLines, TemperatureSensorLineOnlyWhileShown) {
 TEST(ReportLines, CaptionsFollowTheLanguageUnitsDoNot) {
     TReportSource s = knownSource();
     s.MsgReportHardware = "Hardware configuration:";
-    s.SwitchTemperature.Caption = "Switch-over temperature";
-    s.FrostCaption = "Low temperature cut-off";
+    s.Parameter(FieldId::MinReducerTemp).Caption = "Switch-over temperature";
+    s.Parameter(FieldId::GasFrost).Caption = "Low temperature cut-off";
     s.ExtraCorrectionUnit = "[ms]";
     const auto lines = ReportLines(s);
     EXPECT_EQ(lines[0].Text, "Hardware configuration:\t\t15.12.2026/13:05:09");
@@ -217,7 +221,7 @@ TEST(ReportLines, CaptionsFollowTheLanguageUnitsDoNot) {
 
 TEST(ReportLines, EmptyControlsGiveEmptyValueParts) {
     TReportSource s;
-    s.TemperatureSensorShown = false;
+    s.Parameter(FieldId::SensorTypeK).Shown = false;
     const auto lines = ReportLines(s);
     ASSERT_EQ(lines.size(), 46u);
     EXPECT_EQ(lines[7].Text, " :\t\t\t\t//");
@@ -249,11 +253,11 @@ TEST(ReportSource, FilledFromAnImageAsThePagesShowIt) {
     TReportSource s = DefaultReportSource(text::ProgramMessages(), ',');
     // Hardware 0x02, software 21: the temperature-sensor list is shown.
     FillReportParameters(s, image, 0x02, 21, ',');
-    EXPECT_TRUE(s.TemperatureSensorShown);
-    EXPECT_EQ(s.SwitchRpm.Value, "1500");
-    EXPECT_EQ(s.MaxRpm.Value, "6500");
+    EXPECT_TRUE(s.Parameter(FieldId::SensorTypeK).Shown);
+    EXPECT_EQ(s.Parameter(FieldId::SwitchRpm).Value, "1500");
+    EXPECT_EQ(s.Parameter(FieldId::MaxRpm).Value, "6500");
     FillReportParameters(s, image, 0x01, 21, ',');
-    EXPECT_FALSE(s.TemperatureSensorShown);
+    EXPECT_FALSE(s.Parameter(FieldId::SensorTypeK).Shown);
 
     // The petrol injection type: the entry the pages choose; a word with no entry keeps the last.
     struct Case {
@@ -264,7 +268,7 @@ TEST(ReportSource, FilledFromAnImageAsThePagesShowIt) {
     for (const auto &c : cases) {
         image[45] = c.word45;
         FillReportParameters(s, image, 0, 0, ',');
-        EXPECT_EQ(s.PetrolInjection.Value, c.shown) << c.word45;
+        EXPECT_EQ(s.Parameter(FieldId::PetrolInjectionKind).Value, c.shown) << c.word45;
     }
 
     // Frost lists and the falling switch-over delta.
@@ -272,11 +276,11 @@ TEST(ReportSource, FilledFromAnImageAsThePagesShowIt) {
     image[48] = -20;
     image[49] = -20;
     FillReportParameters(s, image, 0, 0, ',');
-    EXPECT_EQ(s.GasFrost, "Brak");
-    EXPECT_EQ(s.ReducerFrost, "Brak");
+    EXPECT_EQ(s.Parameter(FieldId::GasFrost).Value, "Brak");
+    EXPECT_EQ(s.Parameter(FieldId::ReducerFrost).Value, "Brak");
     image[53] = 0;
     FillReportParameters(s, image, 0, 0, ',');
-    EXPECT_EQ(s.RpmDelta.Value, "");
+    EXPECT_EQ(s.Parameter(FieldId::RpmDelta).Value, "");
 }
 
 TEST(ReportSource, CarDataAndIdentity) {
@@ -356,4 +360,24 @@ TEST(ReportDocumentName, TheRegistrationAndTheDayNameThePrintedFile) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(orventa::report::ReportDocumentName(c.registration, 2027, 1, 3), c.name) << c.registration;
+}
+
+// The field rows place the report's parameter lines: one row starts each line (lines 16 to 47 but
+// 46, the extra correction's), a joined row continues a line some row starts, and a shared
+// caption is that of a row the report shows.
+TEST(ReportPlaces, EveryParameterLineHasOneRowThatStartsIt) {
+    std::map<int, int> starts;
+    for (const params::TParameterField &row : params::ParameterFields())
+        if (row.Report.Line > 0 && !row.Report.Joined)
+            ++starts[row.Report.Line];
+    for (int line = 16; line <= 47; ++line)
+        EXPECT_EQ(starts[line], line == 46 ? 0 : 1) << "line " << line;
+    for (const params::TParameterField &row : params::ParameterFields()) {
+        if (row.Report.Joined) {
+            EXPECT_EQ(starts[row.Report.Line], 1) << row.SystemName << " joins a line no row starts";
+        }
+        if (row.Report.CaptionOf) {
+            EXPECT_GT(params::FieldRow(*row.Report.CaptionOf).Report.Line, 0) << row.SystemName;
+        }
+    }
 }

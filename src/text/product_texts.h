@@ -33,10 +33,75 @@ enum class ProductMessage {
     DatalogOpenTitle,       // the open dialog's title
     DatalogAllFiles,        // the file filter for any file
     DatalogCannotReplay,    // %1 the file, %2 the reason
+    AnalysisMenu,
+    AnalysisTitle,
+    AnalysisOpen,
+    AnalysisAdd,
+    AnalysisSecp,
+    AnalysisNoLog,
+    AnalysisReading,
+    AnalysisWorking,
+    AnalysisSummary,
+    AnalysisNoMap,
+    AnalysisSecpFailed,
+    AnalysisTabPlots,
+    AnalysisTabMap,
+    AnalysisTabScatter,
+    AnalysisTabHistogram,
+    AnalysisTabWarnings,
+    AnalysisFilters,
+    AnalysisFuel,
+    AnalysisFuelAny,
+    AnalysisFuelPetrol,
+    AnalysisFuelGas,
+    AnalysisReducerMin,
+    AnalysisSteady,
+    AnalysisSteadyMs,
+    AnalysisAfterSwitch,
+    AnalysisNoCut,
+    AnalysisProbe,
+    AnalysisMarkers,
+    AnalysisMarkersTo,
+    AnalysisChannel,
+    AnalysisValue,
+    AnalysisMean,
+    AnalysisMedian,
+    AnalysisMinimum,
+    AnalysisMaximum,
+    AnalysisSd,
+    AnalysisSamples,
+    AnalysisSeconds,
+    AnalysisMinSamples,
+    AnalysisCellInfo,
+    AnalysisPlotChannels,
+    AnalysisGoTo,
+    AnalysisOverlay,
+    AnalysisNone,
+    AnalysisCursor,
+    AnalysisPlotHelp,
+    AnalysisScatterX,
+    AnalysisScatterY,
+    AnalysisColour,
+    AnalysisByFuel,
+    AnalysisWarnPressure,
+    AnalysisWarnLean,
+    AnalysisWarnCold,
+    AnalysisNoWarnings,
+    AnalysisGoToBad,
+    DatalogMarker,
+    DatalogMarkerNote,
+    DatalogMarkerFailed,
+    DatalogMarkerAdded,
+    ReplayGoTo,
+    DatalogAuto,
+    DatalogAutoDelay,
     IncompleteReadTitle,
     IncompleteReadText,   // heads the items that kept their values
     IncompleteReadMore,   // %1 how many more items
     IncompleteReadAdvice, // after the items
+    ReadCheckFailingLine, // heads the items when the replies kept failing and the check gave up
+    ReadCheckTimedOut,    // the same when the check ran out of time: %1 the seconds
+    ReadCheckStopped,     // the same when the fitter stopped the check with Escape
     PrintCannotStart,
     ConnectionPortClosed,   // %1 the port
     ConnectionNoController, // %1 the port
@@ -111,6 +176,14 @@ enum class ProductMessage {
     PortPermissionDenied,
     PortNotSerial,
     PortCannotOpen,
+    // A serial adapter pulled and plugged back, and the programs that hold a port on Linux.
+    ConnectionCablePulled,    // %1 the port
+    CableBackSameController,  // %1 the port, %2 the serial number
+    CableBackOtherController, // %1 the port, %2 the serial number
+    AdapterPluggedIn,         // %1 the port
+    PortHeldByModemManager,
+    PortHeldByBrltty,
+    PortHeldByProgram, // %1 the program
     // The map page: the heat map's tip (%1 the lowest, %2 the highest correction), pasting cells.
     HeatMapTip,
     PasteTitle,
@@ -201,6 +274,50 @@ enum class ProductMessage {
     WorkshopKindDatalogRecorded,
     WorkshopKindDatalogOpened,
     WorkshopKindImport,
+    WorkshopProblemNoFolder,
+    WorkshopProblemNotRegular,
+    WorkshopProblemCannotOpen,
+    WorkshopProblemDamaged,
+    WorkshopProblemForeign,
+    WorkshopProblemNewer,
+    WorkshopProblemReadOnly,
+    WorkshopProblemBusy,
+    WorkshopProblemDiskFull,
+    WorkshopProblemFailed,
+    WorkshopWaitingRecorded,
+    UnitRpm,
+    ChangesAndMore,
+    WorkshopReadBackOk,
+    WorkshopSavedNoReadBack,
+    WorkshopReadBackFailed,
+    WorkshopReadIncomplete,
+    WorkshopSummaryRead,
+    WorkshopSummaryReadUnanswered,
+    WorkshopSummaryNothingChanged,
+    WorkshopSummaryNothingReadBack,
+    WorkshopSummaryErrorsCleared,
+    WorkshopSummaryReport,
+    WorkshopBefore,
+    WorkshopAfter,
+    WorkshopControllerNow,
+    WorkshopRestoreUnconfirmed,
+    // The workshop library shared on a server: its setting, its status, another PC's writes.
+    WorkshopServerLabel,
+    WorkshopServerSet,
+    WorkshopServerPassword,
+    WorkshopServerSaved,
+    WorkshopServerNotSaved,
+    WorkshopSharing,
+    WorkshopSharingLocal,
+    WorkshopSharingAllSent,
+    WorkshopSharingWaiting,
+    WorkshopSharingUnreachable,
+    WorkshopSharingRefused,
+    WorkshopSharingInsecure,
+    WorkshopSharingNotSetUp,
+    WorkshopSharingNoPermission,
+    WorkshopSharingFailed,
+    WorkshopOtherPcWrote,
     ConnectionSearching,  // %1 the port the search tries
     InjectorsOffStatus,   // %1 the injectors switched off
     ConnectTrying,        // %1 the port, %2 its device, %3 the round
@@ -213,7 +330,6 @@ enum class ProductMessage {
     InjectionBarName,     // the accessible name of the petrol injection time bar
     ReportViewName,       // the accessible name of the report view
     AdaptationPromptName, // the accessible name of the adaptation's instruction box
-    UnitRpm,              // the unit beside an engine speed field
     UnitSeconds,          // the unit beside a time in seconds
     UnitCycles,           // the unit beside a count of cycles
     UnitBar,              // the unit beside a pressure
@@ -224,7 +340,7 @@ enum class ProductMessage {
     HelpClose,            // the help window's close button
 };
 
-inline constexpr int ProductMessageCount = 194;
+inline constexpr int ProductMessageCount = 308;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"
