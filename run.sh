@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh relwithdebinfo
+# Only the programs started here: the test suite is ./test.sh's.
+scripts/build.sh relwithdebinfo orventa orventa-cli
 bin=build/relwithdebinfo/apps
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$bin/orventa/orventa" ]; then
     exec "$bin/orventa/orventa" --simulate --autodetect yes "$@"

@@ -40,8 +40,13 @@ datalog::TDatalogHeader Header() {
     h.Port = "COM1";
     h.HardwareVersion = 3;
     h.SoftwareVersion = 17;
-    h.Words = {
-        .MaxGasInjection = 4608, .IgnitionType = 1, .ConfigFlags = 0, .Lambda1Type = 1, .Lambda2Type = 1};
+    h.Words = {.MaxGasInjection = 4608,
+               .IgnitionType = 1,
+               .ConfigFlags = 0,
+               .Lambda1Type = 1,
+               .Lambda2Type = 1,
+               .MinReducerTemp = {},
+               .PressureOff = {}};
     h.StartedUtc = datalog::UtcTimestamp(1'800'000'000);
     return h;
 }

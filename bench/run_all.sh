@@ -13,6 +13,13 @@
 # write-params as on a cable and through a USB adapter (16 ms and 1 ms latency timer), each against
 # its floor from frames, bytes and pauses; the map-tuning estimate of a 3-hour drive and the
 # remaining map error after three rounds of tuning on the simulator's tuning car.
+# the workshop library (below); a 3-hour and a 12-hour datalog read and analysed (time, peak memory
+# against the file, longest step) and opened in the drive-analysis window (its longest freeze).
+#
+# The workshop library at LIBRARY_CARS (100,000) cars with 20 snapshots each: `history` (the latest
+# events, a car, a serial number, searches), the Workshop window's opening, `history import` of a
+# file already known and a snapshot recorded. The library (about 1 GB at 100,000 cars) is generated
+# once into the build folder and used again by later runs.
 #
 # BUILD_DIR=<dir> uses an already configured build directory instead of the preset's;
 # SECONDS_MEASURED (10) and RUNS (5) set the length of the window runs and the start-ups.
@@ -26,7 +33,8 @@ else
     build=$root/build/release
     (cd "$root" && cmake --preset release -DORVENTA_BUILD_UI=ON -DORVENTA_BUILD_BENCH=ON >/dev/null)
 fi
-cmake --build "$build" --target orventa orventa-cli orventa-sim bench_display_update bench_library bench_map_tuning -j"${JOBS:-2}" >/dev/null
+cmake --build "$build" --target orventa orventa-cli orventa-sim bench_display_update bench_library bench_map_tuning \
+    bench_drive_analysis bench_analysis_window $(grep -q '^ORVENTA_HAVE_LIBPQ:INTERNAL=ON' "$build/CMakeCache.txt" 2>/dev/null && echo bench_library_sync) -j"${JOBS:-2}" >/dev/null
 export BUILD_DIR=$build
 app=$build/apps/orventa/orventa
 cli=$build/apps/orventa-cli/orventa-cli
@@ -90,16 +98,22 @@ echo "== confirmed parameter read"
 echo "== on a cable and through a USB adapter (orventa-sim --cable, --usb-latency 16 and 1)"
 "$here/adapter_timing.sh" "$cli" "$sim"
 
-echo "== the workshop library at 10,000 cars with 20 snapshots each (generated first, takes a while)"
+cars=${LIBRARY_CARS:-100000}
+echo "== the workshop library at $cars cars with 20 snapshots each (generated once, takes a while)"
 lib_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-library.XXXXXX.json")
 trap 'rm -f "$out" "$FIGURES_FILE" "$cpu_file" "$lib_out"' EXIT
-"$build/bench/bench_library" --benchmark_min_time=1 --benchmark_out="$lib_out" --benchmark_out_format=json \
+ORVENTA_BENCH_CARS=$cars ORVENTA_BENCH_LIBRARY="$build/bench-library-$cars.sqlite" \
+    "$build/bench/bench_library" --benchmark_min_time=1 --benchmark_out="$lib_out" --benchmark_out_format=json \
     2>&1 >/dev/null | grep '^library:' || true
 python3 - "$lib_out" >"$cpu_file" <<'PY'
 import json, sys
 labels = {
     "BM_SearchCars/manual_time": "library: search by part of a registration",
     "BM_SearchMake/manual_time": "library: search by make",
+    "BM_SearchNothing/manual_time": "library: search that finds nothing",
+    "BM_LatestEvents/manual_time": "library: history, the latest events",
+    "BM_WorkshopWindowOpens/manual_time": "library: the Workshop window's lists",
+    "BM_ImportKnownFile/manual_time": "library: import of a file already known",
     "BM_CarTimeline/manual_time": "library: a car's timeline",
     "BM_ControllerTimeline/manual_time": "library: a controller's timeline",
     "BM_RecordSnapshot/manual_time": "library: a snapshot recorded",
@@ -110,6 +124,50 @@ PY
 while IFS=$'\t' read -r label value goal; do
     figure "$label" "$value" "$goal" ms
 done <"$cpu_file"
+
+echo "== drive analysis: 3-hour and 12-hour datalogs (generated first)"
+drive_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-drive.XXXXXX.json")
+window_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-window.XXXXXX.json")
+trap 'rm -f "$out" "$FIGURES_FILE" "$cpu_file" "$lib_out" "$drive_out" "$window_out"' EXIT
+"$build/bench/bench_drive_analysis" --benchmark_out="$drive_out" --benchmark_out_format=json >/dev/null 2>&1 || true
+"$build/bench/bench_analysis_window" --benchmark_out="$window_out" --benchmark_out_format=json >/dev/null 2>&1 || true
+python3 - "$drive_out" "$window_out" >"$cpu_file" <<'PY'
+import json, sys
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        hours = b["name"].split("/")[1]
+        if "analysis_ratio" in b:
+            if hours == "3":  # the time goal is the 3-hour log's
+                print(f"drive {hours} h: read and analysed\t{b['read_s'] + b['analyse_s']}\t1\ts")
+            print(f"drive {hours} h: reader's peak memory / file\t{b['peak_MiB'] / b['file_MiB']}\t0.3\tx")
+            print(f"drive {hours} h: longest step\t{b['longest_step_ms']}\t100\tms")
+        if "longest_freeze_ms" in b:
+            print(f"drive {hours} h: window's longest freeze\t{b['longest_freeze_ms']}\t100\tms")
+PY
+while IFS=$'\t' read -r label value goal unit; do
+    figure "$label" "$value" "$goal" "$unit"
+done <"$cpu_file"
+
+if [ -x "$build/bench/bench_library_sync" ]; then
+    echo "== the shared library: a sync of 10,000 events with a PostgreSQL server of its own"
+    sync_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-sync.XXXXXX.json")
+    "$build/bench/bench_library_sync" --benchmark_out="$sync_out" --benchmark_out_format=json \
+        2>&1 >/dev/null | grep '^library sync:' || true
+    python3 - "$sync_out" >"$cpu_file" <<'PY'
+import json, sys
+labels = {
+    "BM_SyncSend/iterations:3/manual_time": "library sync: an event sent (of 10,000)",
+    "BM_SyncReceive/iterations:3/manual_time": "library sync: an event received (of 10,000)",
+}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if "mean_ms" in b:
+        print(f"{labels.get(b['name'], b['name'])}\t{b['mean_ms']}\t{b['goal_ms']}")
+PY
+    rm -f "$sync_out"
+    while IFS=$'\t' read -r label value goal; do
+        figure "$label" "$value" "$goal" ms
+    done <"$cpu_file"
+fi
 
 echo "== map tuning from drives on the simulator's tuning car"
 tuning_out=$(mktemp "${TMPDIR:-/tmp}/orventa-bench-tuning.XXXXXX.json")

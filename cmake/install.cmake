@@ -17,8 +17,11 @@ set(orventa_data_dir ${CMAKE_INSTALL_DATADIR}/orventa)
 install(TARGETS orventa-cli orventa-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/lang/help.txt DESTINATION ${orventa_data_dir})
+# The help in the other languages, one file per language file's name (help/angielski.txt).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/help/ DESTINATION ${orventa_data_dir}/help)
 # Everything else in lang/ is a language file.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${orventa_data_dir}/lang PATTERN "help.txt" EXCLUDE)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${orventa_data_dir}/lang PATTERN "help.txt" EXCLUDE
+        PATTERN "help" EXCLUDE)
 
 # Man pages, compressed as Debian wants them.
 find_program(ORVENTA_GZIP gzip)
@@ -107,6 +110,8 @@ The package holds the desktop program (orventa), the terminal tool
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ORVENTA Service developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shell completions the package ships work once bash-completion is there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

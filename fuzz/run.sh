@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(link_replies parameter_file car_data frame_parser text_numbers)
+[ ${#targets[@]} -eq 0 ] && targets=(link_replies parameter_file car_data frame_parser text_numbers datalog_reader)
 build="${BUILD_DIR:-$root/build/fuzz}"
 jobs="${JOBS:-2}"
 

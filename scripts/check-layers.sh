@@ -46,6 +46,7 @@ analysis/ui 11
 params/ui 11
 adapt/ui 11
 datalog/ui 11
+analysis/ui 11
 report/ui 11
 shell/ui 12
 '

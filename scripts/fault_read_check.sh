@@ -4,6 +4,7 @@
 # which run on, left out) or write nothing and exit 1. Prints the counts per setting and exits 1 if
 # any run exited 0 with a wrong item or wrote a file on failure.
 #   scripts/fault_read_check.sh [CLI] [SIM] [RUNS]
+# SETTINGS (one setting a line) replaces the default fault settings.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 CLI=${1:-$ROOT/build/release/apps/orventa-cli/orventa-cli}
@@ -19,7 +20,14 @@ start_sim clean --quiet
     fail "read-params on a clean line: $(cat "$WORK/reference.log")"
 
 bad=0
-for setting in "--drop 0.05" "--corrupt 0.02" "--drop 0.03 --corrupt 0.02 --wrong-echo 0.02 --unsolicited 0.02"; do
+DEFAULT_SETTINGS="--drop 0.05
+--corrupt 0.02
+--drop 0.03 --corrupt 0.02 --wrong-echo 0.02 --unsolicited 0.02
+--corrupt 0.10
+--corrupt-same 0.10
+--corrupt-same 0.01"
+while IFS= read -r setting <&3; do
+    [ -n "$setting" ] || continue
     ok=0 refused=0 wrong=0
     for run in $(seq 1 "$RUNS"); do
         name="f$run$RANDOM"
@@ -45,5 +53,5 @@ for setting in "--drop 0.05" "--corrupt 0.02" "--drop 0.03 --corrupt 0.02 --wron
     done
     echo "$setting: $ok equal files, $refused refused (exit 1, nothing written), $wrong wrong"
     [ "$wrong" -eq 0 ] || bad=1
-done
+done 3<<<"${SETTINGS:-$DEFAULT_SETTINGS}"
 exit "$bad"

@@ -11,7 +11,9 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev
           # Qt's own texts (standard buttons, file and print dialogs) in the program's languages.
           qt6-translations-l10n
           # The workshop library shared on PostgreSQL (its tests start their own server on the
-          # loopback address), the keyring for its password, and the serial-device watcher.
+          # loopback address with initdb and pg_ctl, set it up with psql, which postgresql brings,
+          # and as root run it as the user nobody through runuser, which util-linux has), the
+          # keyring for its password, and the serial-device watcher.
           libpq-dev postgresql libsecret-1-dev libudev-dev)
 
 missing=()

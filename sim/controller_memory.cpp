@@ -126,7 +126,7 @@ ControllerMemory ControllerMemory::factory(const MemoryOptions &options) {
     if (options.carUnsaved) {
         m.records.fill(0xFFFF);
     } else {
-        putText(m.records, 0, "WX 4711K", 12);
+        putText(m.records, 0, options.carRegistration, 12);
         putText(m.records, 12, "Skoda", 15);
         putText(m.records, 27, "Octavia 1.6", 15);
         putText(m.records, 42, "Serwis Demo", 30);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace orventa::sim {
 
@@ -31,6 +32,8 @@ struct MemoryOptions {
     // The car record was never saved: the record memory is erased (every word 0xFFFF), so the
     // saved marker (low byte of record word 63) reads 255.
     bool carUnsaved = false;
+    // The registration the car record holds (12 bytes, any bytes: a hostile controller's text too).
+    std::string carRegistration = "WX 4711K";
     std::uint32_t petrolSeconds = 183245; // working-time counters, words 35/36 and 37/38
     std::uint32_t gasSeconds = 1024371;
     std::uint16_t serialNumber = 266; // record word 61

@@ -72,6 +72,18 @@ FaultedReply FaultInjector::apply(const Frame &request, std::vector<std::uint8_t
             reply[1] = std::uint8_t(reply[1] + 1);
             ++counts_.wrongEchoes;
         }
+        if (reply.size() >= 4 && chance(options_.corruptSame)) {
+            // The same request is always corrupted the same way: one of its value bytes (the word
+            // replies' [2] or [3], the identification's [1] or [2], a live word byte), one bit.
+            const unsigned key =
+                unsigned(request.letter) * 65599u + request.p1 * 257u + request.p2 * 17u + request.p3;
+            const std::size_t pos = reply.size() == 6
+                                        ? (request.letter == 'L' || request.letter == '2' ? 3 : 2 + key % 2)
+                                    : reply.size() == 5 ? 1 + key % 2
+                                                        : 1 + key % (reply.size() - 3);
+            reply[pos] ^= std::uint8_t(1u << (key / 7 % 8));
+            ++counts_.corruptedSame;
+        }
         if (chance(options_.corrupt)) {
             const auto pos = std::uniform_int_distribution<std::size_t>(0, reply.size() - 1)(rng_);
             reply[pos] ^= std::uint8_t(std::uniform_int_distribution<int>(1, 255)(rng_));

@@ -15,8 +15,12 @@
 namespace orventa::sim {
 
 struct FaultOptions {
-    double drop = 0;          // probability that a reply is not sent at all
-    double corrupt = 0;       // probability that one byte of a reply is flipped (xor with 1..255)
+    double drop = 0;    // probability that a reply is not sent at all
+    double corrupt = 0; // probability that one byte of a reply is flipped (xor with 1..255)
+    // Probability that a reply is corrupted the same way every time it is, as a stuck data bit
+    // corrupts: one value byte of the reply, chosen by the request, gets one bit flipped, also chosen
+    // by the request. Every such corruption passes the reply's tests.
+    double corruptSame = 0;
     double badChecksum = 0;   // live replies only: probability that the checksum byte is off by one
     double wrongEcho = 0;     // 'd' and 'P' replies: probability that the echoed index is wrong
     double unsolicited = 0;   // probability that 1..8 stray bytes follow the answer to a frame
@@ -42,7 +46,8 @@ struct FaultedReply {
 };
 
 struct FaultCounts {
-    int dropped = 0, corrupted = 0, badChecksums = 0, wrongEchoes = 0, unsolicited = 0, silenced = 0;
+    int dropped = 0, corrupted = 0, corruptedSame = 0, badChecksums = 0, wrongEchoes = 0, unsolicited = 0,
+        silenced = 0;
     int ignored = 0; // frames a deaf controller did not take
     std::map<char, int> ignoredByLetter;
 };

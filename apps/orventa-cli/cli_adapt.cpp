@@ -3,6 +3,7 @@
 // at their own intervals, and Ctrl+C aborts as PRZERWIJ does.
 
 #include "adapt/adaptation.h"
+#include "adapt/tick_schedule.h"
 #include "cli_commands.h"
 #include "cli_confirm.h"
 #include "cli_connection.h"
@@ -12,15 +13,14 @@
 #include "cli_snapshot.h"
 #include "live/live_poll.h"
 #include "maps/map_tables.h"
+#include "platform/sleeper.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -252,32 +252,29 @@ int RunAdapt(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     const Snapshot before = SnapshotOfSession(session);
 
-    adapt::TAdaptation machine(session.Link(), session.MutableLive(), session.MutableImage(),
-                               session.MutableMaps(), session.Messages(), session.Separators());
+    const adapt::TAdaptation &machine = session.Calibration();
     TerminalAdaptationDisplay display(machine);
-    machine.SetDisplay(&display);
+    session.SetCalibrationDisplay(&display);
     StopOnSignal abortOnSignal;
 
     // The live words the first step decides on before its first tick.
-    live::PollLiveData(session.Link(), session.MutableLive());
-    if (!machine.StartClick()) {
+    session.PollLiveData();
+    if (!session.StartCalibration()) {
         PrintError(session.Messages().MessageText(text::MessageKey::MsgNoConnection));
         return kExitFailure;
     }
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
-    while (machine.Running()) {
-        next += std::chrono::milliseconds(machine.TimerInterval());
-        std::this_thread::sleep_until(next);
-        if (StopOnSignal::Requested()) {
-            machine.Abort();
-            break;
-        }
-        machine.Tick();
-        // A tick that ran over its interval does not make the next ones come faster.
-        if (Clock::now() > next)
-            next = Clock::now();
-    }
+    // The 50 and 100 ms wizard timers of the desktop, on the same schedule.
+    adapt::RunTickLoop(platform::realSleeper(), {.IntervalMs = [&] { return machine.TimerInterval(); },
+                                                 .Running = [&] { return machine.Running(); },
+                                                 .Tick =
+                                                     [&] {
+                                                         if (StopOnSignal::Requested()) {
+                                                             session.AbortCalibration();
+                                                             return false;
+                                                         }
+                                                         session.CalibrationTick();
+                                                         return true;
+                                                     }});
     display.flushResults();
     std::printf("\n");
     // Written without a read-back: recorded as not confirmed, with the measured results.

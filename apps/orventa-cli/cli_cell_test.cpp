@@ -83,7 +83,7 @@ int RunCellTest(const GlobalOptions &global, CommandArgs args) {
     if (!ReadControllerChecked(connection))
         return kExitFailure;
     datalog::TDecodingWords words;
-    const auto readSettings = ReadLiveSettings(connection.link(), error, &words);
+    const auto readSettings = ReadLiveSettings(connection.session(), error, &words);
     if (!readSettings) {
         PrintError(error + "; nothing is tested");
         return kExitFailure;
@@ -108,7 +108,7 @@ int RunCellTest(const GlobalOptions &global, CommandArgs args) {
 
     auto &session = connection.session();
     analysis::TCellTest test(session.Maps().Axis, settings);
-    std::vector<analysis::TDriveSample> samples;
+    std::vector<analysis::TFuelSample> samples;
     auto act = [&](analysis::TCellTestAction action) {
         if (action == analysis::TCellTestAction::SwitchToPetrol)
             session.SetFuelMode(live::FuelMode::Petrol, live::FuelTrigger::Menu);
@@ -124,15 +124,14 @@ int RunCellTest(const GlobalOptions &global, CommandArgs args) {
     };
 
     StopOnSignal stopOnSignal;
-    live::TLivePoll poll;
-    live::TLiveData data;
+    const live::TLiveData &data = session.Live();
     PollPacer pacer(kLivePeriod);
     std::uint64_t polls = 0;
     bool failed = false;
     for (; (count == 0 || polls < count) && !StopOnSignal::Requested(); ++polls) {
         pacer.waitForNext();
         const auto begin = PollPacer::Clock::now();
-        const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
+        const live::LiveTickResult result = session.LiveTick();
         if (csv.IsOpen() && !csv.Append(result.Outcome, data, live, begin)) {
             PrintError(csv.Error());
             failed = true;
@@ -140,7 +139,7 @@ int RunCellTest(const GlobalOptions &global, CommandArgs args) {
         }
         if (!result.Accepted())
             continue;
-        samples.push_back(analysis::DriveSampleOf(
+        samples.push_back(analysis::FuelSampleOf(
             data.Words, std::chrono::duration<double>(begin - pacer.start()).count(), live));
         act(test.Feed(samples.back(), true));
     }

@@ -53,10 +53,33 @@ constexpr CliCommand kCommands[] = {
      .Help = "the decoded lines of a datalog, as live printed them",
      .Run = RunReplay},
     {.Name = "datalog-stats",
-     .Arguments = "FILE",
+     .Arguments = "FILE [FILTERS]",
      .Summary = "per channel statistics of a datalog",
-     .Help = "per channel minimum, maximum and mean of a datalog, and the time on gas",
+     .Help = "per channel minimum, maximum and mean of a datalog, and the time on\n"
+             "gas; with filters, over the frames that pass them",
+     .Options =
+         "--fuel --steady --steady-rpm --steady-ms --after-switch --reducer-min --no-fuel-cut --probe-ok "
+         "--from --to",
      .Run = RunDatalogStats},
+    {.Name = "datalog-cells",
+     .Arguments = "FILE... [--channel NAME] [--min-samples N] [--secp FILE] [--json] [FILTERS]",
+     .Summary = "per map cell statistics of datalogs",
+     .Help = "per cell of the correction map (rows 0..11 by injection time, columns\n"
+             "0..6 by rpm, found as the controller finds them) the frames, seconds,\n"
+             "mean, median, minimum, maximum and standard deviation of a channel (a\n"
+             "datalog column name, or gas_petrol_ratio; default lambda1_v); cells\n"
+             "under N frames are left out. A version 1 datalog takes the map from\n"
+             "--secp FILE or from the controller on --port.\n"
+             "FILTERS: --fuel gas|petrol|any, --steady (rpm and injection time\n"
+             "change at most --steady-rpm N (150) and --steady-ms X (0.5) within\n"
+             "the second before), --after-switch S (not in the first S seconds\n"
+             "after a fuel switch), --reducer-min C, --no-fuel-cut (petrol\n"
+             "injection time not 0), --probe-ok (no fitted lambda probe at 0 V),\n"
+             "--from S / --to S (a stretch of the drive, e.g. between markers)",
+     .Options =
+         "--channel --min-samples --secp --json --fuel --steady --steady-rpm --steady-ms --after-switch "
+         "--reducer-min --no-fuel-cut --probe-ok --from --to",
+     .Run = RunDatalogCells},
     {.Name = "monitor",
      .Summary = "full-screen live view",
      .Help = "full-screen live view; q quits",
@@ -242,6 +265,23 @@ constexpr CliCommand kCommands[] = {
      .Arguments = "DIR [--json]",
      .Help = "take the parameter files (*secp*) of a folder into the library",
      .Options = "--json",
+     .Section = S::Library,
+     .Run = RunHistory},
+    {.Name = "history sync",
+     .Arguments = "[--resend]",
+     .Help = "send this PC's events to the workshop's library server and take the\n"
+             "other PCs' events: \"sent N, received M, waiting K\" (exit 1 when the\n"
+             "server cannot be reached: the events wait for the next sync);\n"
+             "--resend after the server was restored from an older backup",
+     .Options = "--resend",
+     .Section = S::Library,
+     .Run = RunHistory},
+    {.Name = "history server",
+     .Arguments = "[URI | --clear | --setup-sql]",
+     .Help = "the library server (a PostgreSQL URI; ORVENTA_LIBRARY_SERVER wins),\n"
+             "set it (never with a password: libpq reads ~/.pgpass), clear it,\n"
+             "or print the SQL that sets up a server",
+     .Options = "--clear --setup-sql",
      .Section = S::Library,
      .Run = RunHistory},
 };

@@ -19,6 +19,7 @@ int RunMonitor(const GlobalOptions &global, CommandArgs args); // cli_monitor.cp
 // cli_datalog.cpp
 int RunReplay(const GlobalOptions &global, CommandArgs args);
 int RunDatalogStats(const GlobalOptions &global, CommandArgs args);
+int RunDatalogCells(const GlobalOptions &global, CommandArgs args);
 
 // cli_params.cpp
 int RunReadParams(const GlobalOptions &global, CommandArgs args);

@@ -18,7 +18,7 @@ CliConnection::CliConnection(const GlobalOptions &global)
     : global_(global), port_(map_), session_(port_, platform::realSleeper()) {}
 
 CliConnection::~CliConnection() {
-    link().ClosePort();
+    session_.ClosePort();
     simulator_.reset();
 }
 

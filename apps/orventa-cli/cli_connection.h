@@ -33,7 +33,6 @@ public:
     // prints one line on stderr, leaves the port closed and returns false.
     bool connect();
 
-    link::TSerialLink &link() { return session_.Link(); }
     session::ControllerSession &session() { return session_; }
     platform::PortMap &portMap() { return map_; }
     platform::PosixSerialPort &port() { return port_; }

@@ -11,6 +11,7 @@
 #include "library/snapshot_diff.h"
 #include "params/parameter_file.h"
 #include "service/identity.h"
+#include "text/safe_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,19 @@
 namespace orventa::cli {
 
 namespace {
+
+// A text of the library (from a controller's car record, a file name, a summary) as the terminal
+// may show it.
+std::string shown(std::string_view text) {
+    return text::TerminalSafe(text);
+}
+const char *shownC(std::string_view text) {
+    static std::string buffers[8];
+    static int next = 0;
+    auto &b = buffers[next++ % 8];
+    b = shown(text);
+    return b.c_str();
+}
 
 // Set by `history restore` for the write it hands to write-params.
 struct PendingOrigin {
@@ -89,7 +103,8 @@ std::string eventJson(const library::EventRow &e, bool withDetails) {
                       ", \"registration\": " + JsonString(e.Registration) +
                       ", \"summary\": " + JsonString(e.Summary) + ", \"path\": " + JsonString(e.Path) +
                       ", \"has_before\": " + (e.HasBefore ? "true" : "false") +
-                      ", \"has_after\": " + (e.HasAfter ? "true" : "false");
+                      ", \"has_after\": " + (e.HasAfter ? "true" : "false") +
+                      ", \"pc\": " + JsonString(e.Pc) + ", \"sent\": " + (e.Sent ? "true" : "false");
     if (withDetails) {
         out += ", \"details\": [";
         std::size_t start = 0;
@@ -107,6 +122,19 @@ std::string eventJson(const library::EventRow &e, bool withDetails) {
     return out + "}";
 }
 
+// A page or map edit is written without a read-back by design: that is no failed confirmation.
+bool writtenWithoutReadBack(const library::EventRow &e) {
+    return !e.Confirmed &&
+           (e.Kind == library::EventKind::ParameterEdit || e.Kind == library::EventKind::MapEdit);
+}
+
+const char *checkTag(const library::EventRow &e) {
+    if (!library::IsWrite(e.Kind) || e.Confirmed) {
+        return "";
+    }
+    return writtenWithoutReadBack(e) ? " [not read back]" : " [NOT CONFIRMED]";
+}
+
 void printEvents(const std::vector<library::EventRow> &events) {
     std::printf("%6s  %-19s  %-16s  %-30s  %-12s  %s\n", "ID", "TIME", "KIND", "CONTROLLER", "CAR",
                 "SUMMARY");
@@ -114,8 +142,7 @@ void printEvents(const std::vector<library::EventRow> &events) {
         std::printf("%6lld  %-19s  %-16s  %-30s  %-12s  %s%s\n", static_cast<long long>(e.Id),
                     localTime(e.TimeMs).c_str(), std::string(library::EventKindName(e.Kind)).c_str(),
                     controllerText(e.Controller).c_str(),
-                    e.Registration.empty() ? "-" : e.Registration.c_str(), e.Summary.c_str(),
-                    library::IsWrite(e.Kind) && !e.Confirmed ? " [NOT CONFIRMED]" : "");
+                    e.Registration.empty() ? "-" : shownC(e.Registration), shownC(e.Summary), checkTag(e));
     }
     std::printf("%zu event%s\n", events.size(), events.size() == 1 ? "" : "s");
 }
@@ -147,6 +174,18 @@ library::WorkshopLibrary *readableLibrary() {
     return &lib;
 }
 
+// A read that ended on an error: what came back is not the whole history and is not shown as if it
+// were.
+bool readBroken(const library::WorkshopLibrary &lib) {
+    if (!lib.ReadFailed()) {
+        return false;
+    }
+    PrintError("the workshop library cannot be read in full: " +
+               (lib.Problem().empty() ? std::string("a read failed") : lib.Problem()) +
+               "; its history is not shown");
+    return true;
+}
+
 std::optional<std::int64_t> parseId(const std::string &text) {
     const auto id = ParseUnsigned(text, 0x7FFFFFFF);
     if (!id || *id == 0) {
@@ -159,6 +198,9 @@ std::optional<std::int64_t> parseId(const std::string &text) {
 // The image an event holds: what a read found, or what a write left (else what it found before).
 std::optional<library::EventRow> eventWithImage(library::WorkshopLibrary &lib, std::int64_t id) {
     auto event = lib.EventById(id);
+    if (readBroken(lib)) {
+        return std::nullopt;
+    }
     if (!event) {
         PrintError("no event " + std::to_string(id) + " in the workshop library");
         return std::nullopt;
@@ -229,13 +271,23 @@ int runList(CommandArgs &args) {
     if (!lib) {
         return kExitFailure;
     }
-    if (search || (car && !lib->CarByRegistration(*car))) {
+    const bool carKnown = car && lib->CarByRegistration(*car);
+    if (readBroken(*lib)) {
+        return kExitFailure;
+    }
+    if (search || (car && !carKnown)) {
         // Cars and controllers matching a part of a registration, make, model or a serial number.
         const std::string text = search ? *search : *car;
         const auto cars = lib->FindCars(text, limit);
         const auto number = ParseUnsigned(text, 0xFFFF);
+        if (readBroken(*lib)) {
+            return kExitFailure;
+        }
         const auto controllers = number ? lib->FindControllers(static_cast<std::uint16_t>(*number))
                                         : std::vector<library::ControllerRow>{};
+        if (readBroken(*lib)) {
+            return kExitFailure;
+        }
         if (json) {
             std::string out = "{\"cars\": [";
             for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -248,15 +300,15 @@ int runList(CommandArgs &args) {
             std::fputs((out + "]}\n").c_str(), stdout);
         } else {
             for (const auto &c : cars) {
-                std::printf("car %-12s %s %s, last seen %s\n", c.Facts.Registration.c_str(),
-                            c.Facts.Make.c_str(), c.Facts.Model.c_str(), localTime(c.LastSeenMs).c_str());
+                std::printf("car %-12s %s %s, last seen %s\n", shownC(c.Facts.Registration),
+                            shownC(c.Facts.Make), shownC(c.Facts.Model), localTime(c.LastSeenMs).c_str());
             }
             for (const auto &c : controllers) {
                 std::printf("controller %s, last seen %s\n", controllerText(c.Facts).c_str(),
                             localTime(c.LastSeenMs).c_str());
             }
             if (cars.empty() && controllers.empty()) {
-                std::printf("nothing in the workshop library matches '%s'\n", text.c_str());
+                std::printf("nothing in the workshop library matches '%s'\n", shownC(text));
             }
         }
         return car && cars.empty() ? kExitFailure : kExitOk;
@@ -266,13 +318,17 @@ int runList(CommandArgs &args) {
     std::string head;
     if (car) {
         const auto row = lib->CarByRegistration(*car);
+        if (!row) {
+            readBroken(*lib);
+            return kExitFailure;
+        }
         filter.CarId = row->Id;
         head = "\"car\": " + carJson(*row) + ", ";
         if (!json) {
-            std::printf("car %s: %s %s, installed %s by %s, first seen %s\n", row->Facts.Registration.c_str(),
-                        row->Facts.Make.c_str(), row->Facts.Model.c_str(),
-                        row->Facts.InstallDate.empty() ? "-" : row->Facts.InstallDate.c_str(),
-                        row->Facts.Installer.empty() ? "-" : row->Facts.Installer.c_str(),
+            std::printf("car %s: %s %s, installed %s by %s, first seen %s\n", shownC(row->Facts.Registration),
+                        shownC(row->Facts.Make), shownC(row->Facts.Model),
+                        row->Facts.InstallDate.empty() ? "-" : shownC(row->Facts.InstallDate),
+                        row->Facts.Installer.empty() ? "-" : shownC(row->Facts.Installer),
                         localTime(row->FirstSeenMs).c_str());
         }
     } else if (serial) {
@@ -282,6 +338,9 @@ int runList(CommandArgs &args) {
             return kExitUsage;
         }
         const auto controllers = lib->FindControllers(static_cast<std::uint16_t>(*number));
+        if (readBroken(*lib)) {
+            return kExitFailure;
+        }
         if (controllers.empty()) {
             PrintError("no controller with serial number " + *serial + " in the workshop library");
             return kExitFailure;
@@ -291,6 +350,9 @@ int runList(CommandArgs &args) {
         for (const auto &c : controllers) {
             filter.ControllerId = c.Id;
             const auto some = lib->Events(filter);
+            if (readBroken(*lib)) {
+                return kExitFailure;
+            }
             events.insert(events.end(), some.begin(), some.end());
         }
         if (json) {
@@ -301,6 +363,9 @@ int runList(CommandArgs &args) {
         return kExitOk;
     }
     const auto events = lib->Events(filter);
+    if (readBroken(*lib)) {
+        return kExitFailure;
+    }
     if (json) {
         printEventsJson(events, head);
     } else {
@@ -321,6 +386,9 @@ int runShow(CommandArgs &args) {
         return id ? kExitFailure : kExitUsage;
     }
     const auto event = lib->EventById(*id);
+    if (readBroken(*lib)) {
+        return kExitFailure;
+    }
     if (!event) {
         PrintError("no event " + args.rest()[0] + " in the workshop library");
         return kExitFailure;
@@ -333,20 +401,23 @@ int runShow(CommandArgs &args) {
                 std::string(library::EventKindName(event->Kind)).c_str());
     std::printf("time %s\n", localTime(event->TimeMs).c_str());
     std::printf("controller %s\n", controllerText(event->Controller).c_str());
-    std::printf("car %s\n", event->Registration.empty() ? "-" : event->Registration.c_str());
+    std::printf("car %s\n", event->Registration.empty() ? "-" : shownC(event->Registration));
+    PrintEventOrigin(*event);
     if (library::IsWrite(event->Kind)) {
-        std::printf("confirmed %s\n", event->Confirmed ? "yes (read back as sent)" : "NO");
+        std::printf("confirmed %s\n", event->Confirmed                 ? "yes (read back as sent)"
+                                      : writtenWithoutReadBack(*event) ? "no (written without a read-back)"
+                                                                       : "NO");
     }
     if (!event->Path.empty()) {
-        std::printf("file %s\n", event->Path.c_str());
+        std::printf("file %s\n", shownC(event->Path));
     }
-    std::printf("summary %s\n", event->Summary.c_str());
+    std::printf("summary %s\n", shownC(event->Summary));
     std::printf("image %s\n", event->Before && event->After ? "before and after"
                               : event->After                ? "yes"
                               : event->Before               ? "before only"
                                                             : "none");
     if (!event->Details.empty()) {
-        std::printf("\n%s\n", event->Details.c_str());
+        std::printf("\n%s\n", text::TerminalSafe(event->Details, true).c_str());
     } else if (event->Before && event->After) {
         // Recorded by the desktop program with its images only: what changed, worked out here.
         const auto before = snapshotOfImage(*event->Before);
@@ -503,7 +574,14 @@ int runImport(CommandArgs &args) {
         std::printf("; %d already in the library", known);
         if (!notFiles.empty()) {
             std::printf("; %zu not parameter files (fewer than 258 bytes): %s", notFiles.size(),
-                        joinLines(notFiles).c_str());
+                        [&] {
+                            std::string names;
+                            for (const auto &name : notFiles) {
+                                names += (names.empty() ? "" : ", ") + shown(name);
+                            }
+                            return names;
+                        }()
+                            .c_str());
         }
         std::printf("\n");
     }
@@ -517,6 +595,9 @@ library::WorkshopLibrary &CliLibrary() {
     if (!lib) {
         library::WorkshopLibrary::Options options;
         options.Report = [](const std::string &text) { PrintError(text); };
+        // A one-shot command waits longer at its end for a locked library than for each event: the
+        // events it kept are recorded rather than lost.
+        options.FinalWaitMs = 30000;
         lib = std::make_unique<library::WorkshopLibrary>(std::move(options));
     }
     return *lib;
@@ -530,8 +611,11 @@ void RecordControllerEvent(CliConnection &connection, library::NewEvent event) {
     auto &session = connection.session();
     std::uint16_t serial = session.SerialNumber();
     // Without a full read the serial number is the value held before any: ask the controller.
-    if (session.FactoryTexts().EditSerialNumber.empty() &&
-        !service::ReadSerialNumber(connection.link(), serial)) {
+    const std::optional<std::uint16_t> asked =
+        session.FactoryTexts().EditSerialNumber.empty() ? session.AskSerialNumber() : serial;
+    if (asked)
+        serial = *asked;
+    if (!asked) {
         event.Summary += " (serial number not read)";
     } else {
         event.Controller =
@@ -539,6 +623,9 @@ void RecordControllerEvent(CliConnection &connection, library::NewEvent event) {
     }
     if (!event.Car) {
         event.Car = library::CarFactsOf(session.CarData());
+    }
+    if (event.Kind == library::EventKind::Read) {
+        NoteOtherPcWrites(lib, event);
     }
     lib.Record(event);
 }
@@ -625,7 +712,13 @@ int RunHistory(const GlobalOptions &global, CommandArgs args) {
     if (sub == "import") {
         return runImport(subArgs);
     }
-    PrintError("unknown history command '" + sub + "' (show, diff, export, restore, import)");
+    if (sub == "sync") {
+        return RunHistorySync(subArgs);
+    }
+    if (sub == "server") {
+        return RunHistoryServer(subArgs);
+    }
+    PrintError("unknown history command '" + sub + "' (show, diff, export, restore, import, sync, server)");
     return kExitUsage;
 }
 

@@ -35,4 +35,12 @@ void RecordDatalog(library::EventKind kind, const std::filesystem::path &file, c
 
 int RunHistory(const GlobalOptions &global, CommandArgs args);
 
+// cli_history_sync.cpp: `history sync`, `history server`, and the note at a confirmed read that
+// another PC wrote to this controller or car after this PC last saw it (on stderr).
+int RunHistorySync(CommandArgs &args);
+int RunHistoryServer(CommandArgs &args);
+void NoteOtherPcWrites(library::WorkshopLibrary &lib, const library::NewEvent &event);
+// "pc NAME (on the server | waiting to be sent)" for `history show`.
+void PrintEventOrigin(const library::EventRow &event);
+
 } // namespace orventa::cli

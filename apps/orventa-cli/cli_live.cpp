@@ -60,7 +60,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     // or logged before these words are confirmed.
     std::string settingsError;
     datalog::TDecodingWords words;
-    const auto readSettings = ReadLiveSettings(connection.link(), settingsError, &words);
+    const auto readSettings = ReadLiveSettings(connection.session(), settingsError, &words);
     if (!readSettings) {
         PrintError(settingsError + "; nothing is shown");
         return kExitFailure;
@@ -70,16 +70,17 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
     // but the last second.
     datalog::TDatalogWriter csv;
     if (csvPath) {
-        const auto header = LiveDatalogHeader(connection.chosenPort(), connection.identity(), words);
+        auto header = LiveDatalogHeader(connection.chosenPort(), connection.identity(), words);
+        // The map as the controller holds it now, so the drive can be analysed on its own grid.
+        header.Map = ReadDatalogMap(connection.session());
         if (!csv.Open(*csvPath, header, datalog::TDatalogWriter::Clock::now())) {
-            PrintError(csv.Error());
+            PrintError(csv.Error() + "; nothing was polled");
             return kExitFailure;
         }
     }
 
     StopOnSignal stopOnSignal;
-    live::TLivePoll poll;
-    live::TLiveData data;
+    const live::TLiveData &data = connection.session().Live();
     PollPacer pacer(kLivePeriod);
     std::uint64_t accepted = 0, rejected = 0, checksum = 0, other = 0;
     double exchangeTotal = 0, exchangeMax = 0;
@@ -109,9 +110,9 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
             }
         }
         const auto begin = PollPacer::Clock::now();
-        const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
+        const live::LiveTickResult result = connection.session().LiveTick();
         lastEnd = PollPacer::Clock::now();
-        silentRun = link::ReceivedByteCount(connection.link()) == 0 && !result.Accepted() ? silentRun + 1 : 0;
+        silentRun = connection.session().ReceivedByteCount() == 0 && !result.Accepted() ? silentRun + 1 : 0;
         const double exchange = secondsBetween(begin, lastEnd);
         exchangeTotal += exchange;
         exchangeMax = std::max(exchangeMax, exchange);
@@ -139,7 +140,7 @@ int RunLive(const GlobalOptions &global, CommandArgs args) {
         }
         lastStatus = result.Accepted() ? std::string() : status;
         if (csv.IsOpen() && !csv.Append(result.Outcome, data, settings, begin)) {
-            PrintError(csv.Error());
+            PrintError(csv.Error() + "; the log keeps the rows written before");
             return kExitFailure;
         }
     }

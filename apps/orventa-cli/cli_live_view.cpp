@@ -1,7 +1,11 @@
 #include "cli_live_view.h"
 
+#include <algorithm>
+
 #include "link/confirmed_read.h"
 #include "link/exchanges.h"
+#include "maps/map_transfer.h"
+#include "params/parameter_image.h"
 #include "text/format_fixed.h"
 #include "text/message_table.h"
 
@@ -36,13 +40,18 @@ const std::string &fuelText(const live::TLiveData &data) {
 
 } // namespace
 
-std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std::string &error,
+std::optional<live::LiveSettings> ReadLiveSettings(session::ControllerSession &session, std::string &error,
                                                    datalog::TDecodingWords *words) {
-    link::TConfirmedReader reader(link);
+    session::TReadScope scope;
+    scope.Maps = false;
+    scope.RecordWords = false;
+    scope.OnlyWords = {21, 22, 55, 56, 8};
+    const session::TReadCheck check = session.ConfirmRead(scope);
     std::string missing;
-    auto read = [&](std::uint8_t index) -> std::uint32_t {
-        if (const auto value = link::ConfirmParameterWord(reader, link, index)) {
-            return *value;
+    auto read = [&](int index) -> std::uint32_t {
+        if (std::find(check.UnconfirmedWords.begin(), check.UnconfirmedWords.end(), index) ==
+            check.UnconfirmedWords.end()) {
+            return session.Image().WireWord(index);
         }
         missing += (missing.empty() ? "" : ", ") + std::to_string(index);
         return 0;
@@ -53,15 +62,39 @@ std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std:
     read_.Lambda1Type = read(55);
     read_.Lambda2Type = read(56);
     read_.MaxGasInjection = read(8);
+    if (words) { // a datalog's header also keeps the switch-over thresholds
+        read_.MinReducerTemp = read(5);
+        read_.PressureOff = read(18);
+    }
     if (!missing.empty()) {
         error = "parameter word(s) " + missing +
                 " could not be read (engine speed, injection times and lambda readings depend on them)" +
-                (reader.Silent() ? ": the controller stopped answering" : "");
+                (check.Silent ? ": the controller stopped answering" : "");
         return std::nullopt;
     }
     if (words)
         *words = read_;
     return read_.Settings();
+}
+
+std::optional<datalog::TDatalogMap> ReadDatalogMap(session::ControllerSession &session) {
+    // Every axis point, cell and band, the flat correction (word 1) and the map kind (word 47), each
+    // confirmed; a controller that leaves any of them unconfirmed gets no map line: a guess is no map.
+    session::TReadScope scope;
+    scope.Maps = true;
+    scope.RecordWords = false;
+    scope.OnlyWords = {params::word::GasEnrichment, params::word::OptionFlags};
+    if (!session.ConfirmRead(scope).Unconfirmed.empty())
+        return std::nullopt;
+    const maps::TMapSet &set = session.Maps();
+    datalog::TDatalogMap map;
+    for (std::size_t k = 0; k < map.Axis.size(); ++k)
+        map.Axis[k] = set.Axis.Points[k] & 0xFFFFu;
+    map.Cells = set.Map.Cells;
+    map.Bands = set.Bands.Bands;
+    map.Kind = static_cast<int>((session.Image().WireWord(params::word::OptionFlags) >> 2) & 3u);
+    map.Word1 = session.Image().WireWord(params::word::GasEnrichment) & 0xFFFFu;
+    return map;
 }
 
 datalog::TDatalogHeader LiveDatalogHeader(const std::string &port, const link::Identity &identity,

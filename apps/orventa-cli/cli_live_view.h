@@ -7,6 +7,7 @@
 #include "link/serial_link.h"
 #include "live/live_data.h"
 #include "live/live_poll.h"
+#include "session/controller_session.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,13 +20,18 @@ namespace orventa::cli {
 // probe types, maximum injection time), each confirmed by two agreeing replies. nullopt when any of
 // them cannot be confirmed, with `error` naming them: no reading is shown that rests on a guess.
 // `words` (when given) gets the words as read, for a datalog header.
-std::optional<live::LiveSettings> ReadLiveSettings(link::TSerialLink &link, std::string &error,
+std::optional<live::LiveSettings> ReadLiveSettings(session::ControllerSession &session, std::string &error,
                                                    datalog::TDecodingWords *words = nullptr);
 
 // The header of a datalog the terminal tool records now: the port, the controller's versions, the
 // decoding words and the live poll's period.
 datalog::TDatalogHeader LiveDatalogHeader(const std::string &port, const link::Identity &identity,
                                           const datalog::TDecodingWords &words);
+
+// The correction map (axis, cells, bands) and words 1 and 47 (flat correction, map kind) for a
+// datalog header, each confirmed (after ReadLiveSettings, so the axis is in the controller's own
+// encoding); nothing when any of them stays unconfirmed.
+std::optional<datalog::TDatalogMap> ReadDatalogMap(session::ControllerSession &session);
 
 // "0.025 rpm 800 p 1.20 bar red 45 C gas 20 C l1 0.45 V l2 0.50 V pet 3.20 ms gas 3.84 ms LPG ..."
 std::string FormatLiveLine(double seconds, const live::TLiveData &data, const live::LiveSettings &settings);

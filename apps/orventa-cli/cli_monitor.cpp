@@ -21,7 +21,7 @@ int RunMonitor(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     std::string settingsError;
-    const auto readSettings = ReadLiveSettings(connection.link(), settingsError);
+    const auto readSettings = ReadLiveSettings(connection.session(), settingsError);
     if (!readSettings) {
         PrintError(settingsError + "; nothing is shown");
         return kExitFailure;
@@ -29,8 +29,7 @@ int RunMonitor(const GlobalOptions &global, CommandArgs args) {
     const live::LiveSettings settings = *readSettings;
 
     FullScreenTerminal terminal;
-    live::TLivePoll poll;
-    live::TLiveData data;
+    const live::TLiveData &data = connection.session().Live();
     MonitorStatus status;
     status.port = connection.describePort(connection.chosenPort());
     PollPacer pacer(kLivePeriod);
@@ -47,7 +46,7 @@ int RunMonitor(const GlobalOptions &global, CommandArgs args) {
             break;
         }
         pacer.waitForNext();
-        const live::LiveTickResult result = poll.LivePollTick(connection.link(), data);
+        const live::LiveTickResult result = connection.session().LiveTick();
         const auto now = PollPacer::Clock::now();
         switch (result.Outcome) {
         case live::LiveTickOutcome::Accepted:

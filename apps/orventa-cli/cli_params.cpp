@@ -135,7 +135,7 @@ const std::vector<WriteStage> kFactoryResetGroups = {{"the 64 parameter words (6
 // controller then holds a mix of old and new settings.
 bool reportBrokenWrite(CliConnection &connection, std::uint64_t sentBefore,
                        const std::vector<WriteStage> &stages) {
-    const std::uint64_t failed = connection.link().FirstFailedSend();
+    const std::uint64_t failed = connection.session().FirstFailedSend();
     if (failed == 0 || failed <= sentBefore) {
         return false;
     }
@@ -317,7 +317,7 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     const auto started = std::chrono::steady_clock::now();
-    const std::uint64_t sentBefore = connection.link().SendCount();
+    const std::uint64_t sentBefore = connection.session().SendCount();
     if (connection.session().LoadParameterFile(file) != params::FileStatus::Ok) {
         PrintError(file + ": cannot be loaded; nothing was sent");
         return kExitFailure;
@@ -362,14 +362,14 @@ int RunWriteParams(const GlobalOptions &global, CommandArgs args) {
     RecordWrite(connection, library::EventKind::FileWrite, "file " + file, before, &after,
                 confirmed && failed.empty(), failed);
     if (!failed.empty()) {
-        // Confirmed values only: each differing item gave two agreeing replies.
-        std::printf("%zu item(s) did not take (each confirmed by a second read):\n", failed.size());
+        // Confirmed values only: in each differing item one value led the others clearly.
+        std::printf("%zu item(s) did not take (each confirmed by repeated reads):\n", failed.size());
         for (const auto &line : failed) {
             std::printf("  %s\n", line.c_str());
         }
     }
     if (!confirmed) {
-        std::printf("%zu item(s) unverified (no two agreeing replies on the read-back): %s\n",
+        std::printf("%zu item(s) unverified (no value led clearly on the read-back): %s\n",
                     check.Unconfirmed.size(), session::ItemList(check.Unconfirmed, 100).c_str());
         std::printf("every other item was written and read back as in %s\n", file.c_str());
         return kExitFailure;
@@ -403,7 +403,7 @@ int RunFactoryReset(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     display.AllowFactoryReset = true;
-    const std::uint64_t sentBefore = connection.link().SendCount();
+    const std::uint64_t sentBefore = connection.session().SendCount();
     if (!connection.session().FactoryReset()) {
         PrintError("the factory reset did not run");
         return kExitFailure;
@@ -417,7 +417,7 @@ int RunFactoryReset(const GlobalOptions &global, CommandArgs args) {
     const Snapshot after = SnapshotOfSession(connection.session());
     RecordWrite(connection, library::EventKind::FactoryReset, "factory reset", before, &after, confirmed);
     if (!confirmed) {
-        std::printf("factory settings sent, but %zu item(s) are unverified (no two agreeing replies on the "
+        std::printf("factory settings sent, but %zu item(s) are unverified (no value led clearly on the "
                     "read-back): %s\n",
                     check.Unconfirmed.size(), session::ItemList(check.Unconfirmed, 100).c_str());
         return kExitFailure;

@@ -232,14 +232,14 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     }
 
     // The drives, each on its own so no pair spans two recordings.
-    std::vector<std::vector<analysis::TDriveSample>> drives;
+    std::vector<std::vector<analysis::TFuelSample>> drives;
     for (const auto &path : args.rest()) {
         auto read = datalog::ReadDatalogFile(path);
         if (!read.Ok()) {
             PrintError(path + ": " + read.Error.Text() + "; nothing was proposed");
             return kExitFailure;
         }
-        drives.push_back(analysis::DriveSamples(*read.Log));
+        drives.push_back(analysis::FuelSamples(*read.Log));
     }
 
     // The map and axis the drives were recorded with: the file's, or the controller's.

@@ -10,6 +10,7 @@
 #include "report/report_lines.h"
 #include "report/report_source.h"
 #include "text/decimal_separator.h"
+#include "text/safe_text.h"
 
 #include <clocale>
 #include <cstdio>
@@ -142,7 +143,8 @@ int RunReport(const GlobalOptions &global, CommandArgs args) {
                               report::ReportPlainText(lines));
     }
     if (!pdf && !html) {
-        std::printf("%s\n", report::ReportPlainText(lines).c_str());
+        // The car record's texts come from the controller: no control character reaches the terminal.
+        std::printf("%s\n", text::TerminalSafe(report::ReportPlainText(lines), true).c_str());
         return kExitOk;
     }
     bool ok = true;

@@ -14,6 +14,7 @@
 #include "service/injector_mask.h"
 #include "service/working_time.h"
 #include "text/message_table.h"
+#include "text/safe_text.h"
 
 #include <cstdio>
 #include <thread>
@@ -25,10 +26,10 @@ namespace {
 // Live polls at the 25 ms pace until one is accepted; false after `polls` without one.
 bool waitForLiveFrame(CliConnection &connection, live::TLiveData &data, int polls = 40) {
     PollPacer pacer(kLivePeriod);
-    live::TLivePoll poll;
     for (int i = 0; i < polls; ++i) {
         pacer.waitForNext();
-        if (poll.LivePollTick(connection.link(), data).Accepted()) {
+        if (connection.session().LiveTick().Accepted()) {
+            data = connection.session().Live();
             return true;
         }
     }
@@ -97,7 +98,7 @@ int RunClearErrors(const GlobalOptions &global, CommandArgs args) {
         return kExitFailure;
     }
     const std::string storedBefore = hex4(data.StoredErrors());
-    service::ClearErrorCodes(connection.link());
+    connection.session().ClearErrorCodes();
     if (!waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }
@@ -117,7 +118,7 @@ int RunWorktime(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::ReadWorkingTime(connection.link(), connection.session().MutableImage());
+    connection.session().ReadWorkingTime();
     session::TReadScope scope;
     scope.Maps = false;
     scope.RecordWords = false;
@@ -141,8 +142,8 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
     if (!connection.connect()) {
         return kExitFailure;
     }
-    service::TCarData &data = connection.session().MutableCarData();
-    service::CarDataRead(connection.link(), data);
+    connection.session().ReadCarRecord();
+    const service::TCarData &data = connection.session().CarData();
     session::TReadScope scope;
     scope.Parameters = false;
     scope.Maps = false;
@@ -179,7 +180,7 @@ int RunCarData(const GlobalOptions &global, CommandArgs args) {
         std::fputs(out.c_str(), stdout);
     } else {
         for (const auto &[key, value] : rows) {
-            std::printf("%-13s %s\n", key, value.c_str());
+            std::printf("%-13s %s\n", key, text::TerminalSafe(value).c_str());
         }
         std::printf("%-13s %s\n", "saved", saved ? "yes" : "no (never saved by this system)");
     }
@@ -211,7 +212,7 @@ int RunFuel(const GlobalOptions &global, CommandArgs args) {
     if (!ConfirmChange(plan, yes)) {
         return kExitFailure;
     }
-    live::SendFuelMode(connection.link(), mode, live::FuelTrigger::Menu, data);
+    connection.session().SetFuelMode(mode, live::FuelTrigger::Menu);
     if (!waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }
@@ -239,7 +240,7 @@ int RunInjectors(const GlobalOptions &global, CommandArgs args) {
     if (!ConfirmChange(plan, yes)) {
         return kExitFailure;
     }
-    link::cmd::InjectorMask(connection.link(), *mask);
+    connection.session().SetInjectorMask(*mask);
     if (!waitForLiveFrame(connection, data)) {
         return kExitFailure;
     }

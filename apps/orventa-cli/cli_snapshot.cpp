@@ -60,9 +60,15 @@ bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const se
     session::TReadCheck result = session.ConfirmRead(scope);
     const bool confirmed = result.Confirmed();
     if (!confirmed) {
-        PrintError(std::string(result.Silent ? "the controller stopped answering; " : "") +
+        PrintError(std::string(result.Silent    ? "the controller stopped answering; "
+                               : result.Failing ? "the replies kept failing their checks, the check gave up; "
+                               : result.TimedOut
+                                   ? "the line is too poor: the check gave up after " +
+                                         std::to_string(session::kCheckTimeLimitMs / 1000) + " s; "
+                                   : "") +
                    std::to_string(result.Unconfirmed.size()) +
-                   " item(s) did not give two agreeing replies: " + session::ItemList(result.Unconfirmed));
+                   " item(s) were not confirmed (no value led the others clearly): " +
+                   session::ItemList(result.Unconfirmed));
     }
     if (check) {
         *check = std::move(result);
@@ -73,7 +79,7 @@ bool ConfirmRead(CliConnection &connection, session::TReadCheck *check, const se
 bool ReadControllerChecked(CliConnection &connection, session::TReadCheck *check) {
     connection.session().SetCountFirstReplies(true);
     connection.session().ReadAllParameters();
-    std::fprintf(stderr, "  checking every item once more\n");
+    std::fprintf(stderr, "  checking every item: each is asked again until one value leads clearly\n");
     const bool confirmed = ConfirmRead(connection, check);
     if (confirmed) {
         RecordConfirmedRead(connection);

@@ -6,11 +6,15 @@
 #include "platform/sleeper.h"
 #include "text/decimal_separator.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 int main(int argc, char **argv) {
     using namespace orventa::cli;
+    // A file size limit (ulimit -f) must not kill the tool in the middle of a write: with the signal
+    // ignored the write fails with EFBIG, and the command says so and leaves the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Output is for logs and scripts as much as for people: one decimal separator, '.'.
     orventa::text::SetProgramDecimalSeparators(orventa::text::DecimalSeparatorsFor('.'));
     GlobalOptions global;

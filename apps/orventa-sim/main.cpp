@@ -30,6 +30,7 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
   --link PATH          also make PATH a symbolic link to the device (removed on exit)
   --unprogrammed       parameter word 0 does not hold the programmed marker
   --car-unsaved        the car record was never saved (erased record memory)
+  --car-registration T the registration of the car record (12 bytes, default "WX 4711K")
   --hardware N         hardware version byte of the identification reply (default 0x43: d.4, 3-4 cylinders)
   --software N         software version byte (default 12)
   --cylinders N        cylinders with injection times, 1..8 (default 4)
@@ -52,6 +53,8 @@ Serves a virtual controller on a pseudo-terminal and prints "PTY <device>" when 
                        chip sends 64-byte USB packets, two of them status)
   --drop P             probability that a reply is dropped (0..1)
   --corrupt P          probability that one byte of a reply is flipped
+  --corrupt-same P     probability that a reply is corrupted the same way every time it is:
+                       one value byte and bit chosen by the request (a stuck data bit)
   --bad-checksum P     probability that a live reply has a wrong checksum
   --wrong-echo P       probability that a 'd'/'P' reply echoes a wrong index
   --unsolicited P      probability that stray bytes follow an exchange
@@ -166,6 +169,9 @@ int main(int argc, char **argv) {
             c.memory.unprogrammed = true;
         } else if (arg == "--car-unsaved") {
             c.memory.carUnsaved = true;
+        } else if (arg == "--car-registration") {
+            if (!value(c.memory.carRegistration))
+                error = "--car-registration needs a text";
         } else if (arg == "--hardware") {
             if (!(error = integer(0, 255, n)))
                 c.hardwareVersion = std::uint8_t(n);
@@ -211,6 +217,8 @@ int main(int argc, char **argv) {
             error = probability(f.drop);
         } else if (arg == "--corrupt") {
             error = probability(f.corrupt);
+        } else if (arg == "--corrupt-same") {
+            error = probability(f.corruptSame);
         } else if (arg == "--bad-checksum") {
             error = probability(f.badChecksum);
         } else if (arg == "--wrong-echo") {

@@ -26,14 +26,14 @@ TCellTest::TCellTest(const maps::TMapAxisPoints &axis, const TCellTestSettings &
 
 namespace {
 
-bool usable(const TDriveSample &s, const TEstimateSettings &settings) {
+bool usable(const TFuelSample &s, const TEstimateSettings &settings) {
     return s.PetrolTicks != 0 && !(s.Lambda1Connected && s.Lambda1V < settings.MinLambdaV) &&
            s.ReducerC >= settings.MinReducerC;
 }
 
 } // namespace
 
-void TCellTest::restartWindow(const TDriveSample &s) {
+void TCellTest::restartWindow(const TFuelSample &s) {
     windowOpen_ = s.OnGas && usable(s, settings_.Steady);
     windowFromS_ = s.Seconds;
     rpmLo_ = rpmHi_ = s.Rpm;
@@ -41,7 +41,7 @@ void TCellTest::restartWindow(const TDriveSample &s) {
     MapCellOf(axis_, s.RpmPeriodTicks, s.PetrolTicks, cell_.first, cell_.second);
 }
 
-TCellTestAction TCellTest::Feed(const TDriveSample &s, bool consent) {
+TCellTestAction TCellTest::Feed(const TFuelSample &s, bool consent) {
     event_ = TCellTestEvent::None;
     const TEstimateSettings &band = settings_.Steady;
     if (onPetrol_) {

@@ -32,7 +32,7 @@ public:
     explicit TCellTest(const maps::TMapAxisPoints &axis, const TCellTestSettings &settings = {});
 
     // One accepted poll. `consent`: the fitter allows a test to start now.
-    TCellTestAction Feed(const TDriveSample &sample, bool consent);
+    TCellTestAction Feed(const TFuelSample &sample, bool consent);
     // The fitter stops: back to gas when a test is running.
     TCellTestAction Stop();
 
@@ -44,7 +44,7 @@ public:
     const std::map<std::pair<int, int>, int> &Completed() const { return completed_; }
 
 private:
-    void restartWindow(const TDriveSample &s);
+    void restartWindow(const TFuelSample &s);
 
     maps::TMapAxisPoints axis_;
     TCellTestSettings settings_;

@@ -9,10 +9,10 @@
 
 namespace orventa::analysis {
 
-TDriveSample DriveSampleOf(const link::LiveWords &words, double seconds, const live::LiveSettings &settings) {
+TFuelSample FuelSampleOf(const link::LiveWords &words, double seconds, const live::LiveSettings &settings) {
     live::TLiveData data;
     data.Words = words;
-    TDriveSample s;
+    TFuelSample s;
     s.Seconds = seconds;
     s.Rpm = data.Rpm(settings);
     s.RpmPeriodTicks = data.RpmPeriodTicks();
@@ -25,13 +25,13 @@ TDriveSample DriveSampleOf(const link::LiveWords &words, double seconds, const l
     return s;
 }
 
-std::vector<TDriveSample> DriveSamples(const datalog::TDatalog &log) {
+std::vector<TFuelSample> FuelSamples(const datalog::TDatalog &log) {
     const live::LiveSettings settings = log.Header.Words.Settings();
-    std::vector<TDriveSample> samples;
+    std::vector<TFuelSample> samples;
     samples.reserve(log.Rows.size());
     for (const auto &row : log.Rows)
         if (row.Accepted())
-            samples.push_back(DriveSampleOf(row.Words, row.Seconds, settings));
+            samples.push_back(FuelSampleOf(row.Words, row.Seconds, settings));
     return samples;
 }
 
@@ -73,7 +73,7 @@ void MapCellOf(const maps::TMapAxisPoints &axis, std::uint32_t periodTicks, std:
 namespace {
 
 // Why a sample cannot be part of a measurement, if it cannot.
-std::optional<TRejectReason> unusable(const TDriveSample &s, const TEstimateSettings &settings) {
+std::optional<TRejectReason> unusable(const TFuelSample &s, const TEstimateSettings &settings) {
     if (s.PetrolTicks == 0)
         return TRejectReason::FuelCut;
     if (s.Lambda1Connected && s.Lambda1V < settings.MinLambdaV)
@@ -110,7 +110,7 @@ struct Run {
     std::vector<TMeasurement> measurements;
 };
 
-TMeasurement measure(std::span<const TDriveSample> s, std::size_t begin, std::size_t end, int row,
+TMeasurement measure(std::span<const TFuelSample> s, std::size_t begin, std::size_t end, int row,
                      int column) {
     TMeasurement m;
     m.FromS = s[begin].Seconds;
@@ -135,7 +135,7 @@ TMeasurement measure(std::span<const TDriveSample> s, std::size_t begin, std::si
 }
 
 // The steady stretches of the settled part of a run.
-void findMeasurements(std::span<const TDriveSample> s, Run &run, std::size_t from,
+void findMeasurements(std::span<const TFuelSample> s, Run &run, std::size_t from,
                       const maps::TMapAxisPoints &axis, const TEstimateSettings &settings,
                       Rejections &rejected) {
     std::size_t i = from;
@@ -209,7 +209,7 @@ std::vector<TCellEstimate> CombinePairs(std::span<const TFuelPair> all) {
     return cells;
 }
 
-TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> s, const maps::TMapAxisPoints &axis,
+TCorrectionEstimate EstimateCorrections(std::span<const TFuelSample> s, const maps::TMapAxisPoints &axis,
                                         const TEstimateSettings &settings) {
     TCorrectionEstimate out;
     Rejections rejected;

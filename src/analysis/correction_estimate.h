@@ -29,7 +29,7 @@
 namespace orventa::analysis {
 
 // One accepted live poll, as far as the estimate needs it.
-struct TDriveSample {
+struct TFuelSample {
     double Seconds = 0;
     double Rpm = 0;
     std::uint32_t RpmPeriodTicks = 0;
@@ -42,9 +42,9 @@ struct TDriveSample {
 };
 
 // One poll's live words decoded with `settings`.
-TDriveSample DriveSampleOf(const link::LiveWords &words, double seconds, const live::LiveSettings &settings);
+TFuelSample FuelSampleOf(const link::LiveWords &words, double seconds, const live::LiveSettings &settings);
 // The accepted rows of a datalog, decoded with its own decoding words.
-std::vector<TDriveSample> DriveSamples(const datalog::TDatalog &log);
+std::vector<TFuelSample> FuelSamples(const datalog::TDatalog &log);
 
 struct TEstimateSettings {
     double SettleS = 6.0;            // skipped after every fuel switch and at the start of a recording
@@ -126,7 +126,7 @@ void CorrectionsInUse(std::span<TFuelPair> pairs, const std::function<int(int ro
 // The per-cell estimates of a set of pairs (from one drive or several).
 std::vector<TCellEstimate> CombinePairs(std::span<const TFuelPair> pairs);
 
-TCorrectionEstimate EstimateCorrections(std::span<const TDriveSample> samples,
+TCorrectionEstimate EstimateCorrections(std::span<const TFuelSample> samples,
                                         const maps::TMapAxisPoints &axis,
                                         const TEstimateSettings &settings = {});
 

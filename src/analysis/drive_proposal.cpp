@@ -34,7 +34,7 @@ bool SameDrivesMap(const TDrivesMap &held, const TDrivesMap &ran) {
     }
 }
 
-TDrivesProposal ProposeFromDrives(std::span<const std::vector<TDriveSample>> drives, const TDrivesMap &ran,
+TDrivesProposal ProposeFromDrives(std::span<const std::vector<TFuelSample>> drives, const TDrivesMap &ran,
                                   const TDrivesMap &first, const TProposalLimits &limits) {
     TDrivesProposal out;
     out.Bands = ran.MapKind == kMapKindBands;
@@ -50,7 +50,7 @@ TDrivesProposal ProposeFromDrives(std::span<const std::vector<TDriveSample>> dri
             // The poll in the middle of the stretch places it.
             const double middle = (r.FromS + r.ToS) / 2;
             const auto at = std::lower_bound(samples.begin(), samples.end(), middle,
-                                             [](const TDriveSample &s, double t) { return s.Seconds < t; });
+                                             [](const TFuelSample &s, double t) { return s.Seconds < t; });
             TPlacedRejection placed{r, 0, 0};
             if (at != samples.end())
                 MapCellOf(ran.Axis, at->RpmPeriodTicks, at->PetrolTicks, placed.Row, placed.Column);

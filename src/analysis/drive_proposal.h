@@ -47,7 +47,7 @@ struct TDrivesProposal {
 };
 
 // `first`: the map as first read, from which the limit of points counts.
-TDrivesProposal ProposeFromDrives(std::span<const std::vector<TDriveSample>> drives, const TDrivesMap &ran,
+TDrivesProposal ProposeFromDrives(std::span<const std::vector<TFuelSample>> drives, const TDrivesMap &ran,
                                   const TDrivesMap &first, const TProposalLimits &limits);
 
 // The rejections within one cell of (row, column), both ways; bands (column kBandColumn) count

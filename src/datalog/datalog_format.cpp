@@ -75,11 +75,65 @@ std::string FormatDatalogHeader(const TDatalogHeader &header) {
     const TDecodingWords &w = header.Words;
     text += "# parameter_words,w8," + std::to_string(w.MaxGasInjection) + ",w21," +
             std::to_string(w.IgnitionType) + ",w22," + std::to_string(w.ConfigFlags) + ",w55," +
-            std::to_string(w.Lambda1Type) + ",w56," + std::to_string(w.Lambda2Type) + "\n";
+            std::to_string(w.Lambda1Type) + ",w56," + std::to_string(w.Lambda2Type);
+    if (w.MinReducerTemp)
+        text += ",w5," + std::to_string(*w.MinReducerTemp);
+    if (w.PressureOff)
+        text += ",w18," + std::to_string(*w.PressureOff);
+    text += "\n";
     text += "# time_base,period_ms," + std::to_string(header.PeriodMs) + ",started_utc," +
             cell(header.StartedUtc) + ",time_s,seconds since started_utc\n";
+    if (header.Map)
+        text += FormatMapLine(0, *header.Map);
     text += DatalogColumns() + "\n";
     return text;
+}
+
+namespace {
+
+template <std::size_t N, typename T> void appendList(std::string &out, const std::array<T, N> &values) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i)
+            out += ';';
+        appendNumber(out, static_cast<long long>(values[i]));
+    }
+}
+
+} // namespace
+
+std::string FormatMapLine(double seconds, const TDatalogMap &map) {
+    std::string line = "# map,time_s,";
+    appendFixed(line, seconds, 18, 3);
+    line += ",kind," + std::to_string(map.Kind) + ",w1," + std::to_string(map.Word1) + ",axis,";
+    appendList(line, map.Axis);
+    line += ",cells,";
+    appendList(line, map.Cells);
+    line += ",bands,";
+    appendList(line, map.Bands);
+    line += '\n';
+    return line;
+}
+
+std::string MarkerNote(std::string_view note) {
+    std::string out = cell(note);
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    if (out.size() > kMaxMarkerNote) {
+        std::size_t end = kMaxMarkerNote;
+        // Never cut inside a character: back up over continuation bytes.
+        while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80)
+            --end;
+        out.resize(end);
+    }
+    return out;
+}
+
+std::string FormatMarkerLine(double seconds, std::string_view note) {
+    std::string line = "# marker,time_s,";
+    appendFixed(line, seconds, 18, 3);
+    line += ",note," + MarkerNote(note) + "\n";
+    return line;
 }
 
 const char *OutcomeName(live::LiveTickOutcome outcome) {

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -16,6 +18,34 @@ std::string systemError() {
 }
 
 } // namespace
+
+bool AppendMarkerLine(const std::filesystem::path &path, const std::string &line, std::string *error) {
+    auto refuse = [&](const std::string &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse("cannot open " + path.string() + ": " + systemError());
+    struct stat st {};
+    char last = 0;
+    const int readFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool endsInLine = regular && readFd >= 0 && st.st_size > 0 &&
+                            ::pread(readFd, &last, 1, st.st_size - 1) == 1 && last == '\n';
+    if (readFd >= 0)
+        ::close(readFd);
+    if (!regular || !endsInLine) {
+        ::close(fd);
+        return refuse(path.string() + (regular ? " does not end in a whole line" : " is not a regular file"));
+    }
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const std::string why = written ? std::string() : systemError();
+    if (::close(fd) != 0 || !written)
+        return refuse("writing " + path.string() + " failed: " + why);
+    return true;
+}
 
 TDatalogWriter::~TDatalogWriter() {
     if (file_)
@@ -64,6 +94,28 @@ bool TDatalogWriter::Open(const std::filesystem::path &path, const TDatalogHeade
     start_ = now;
     lastFlush_ = now;
     buffer_ = FormatDatalogHeader(header);
+    lastMap_ = header.Map;
+    if (Flush())
+        return true;
+    // Not even the header went in (a full disk, a file size limit): the file just made is no log.
+    std::filesystem::remove(writing_, ec);
+    return false;
+}
+
+bool TDatalogWriter::AppendMap(const TDatalogMap &map, Clock::time_point now) {
+    if (!file_)
+        return false;
+    if (lastMap_ == map)
+        return true;
+    lastMap_ = map;
+    buffer_ += FormatMapLine(Seconds(now), map);
+    return FlushIfDue(now);
+}
+
+bool TDatalogWriter::AppendMarker(std::string_view note, Clock::time_point now) {
+    if (!file_)
+        return false;
+    buffer_ += FormatMarkerLine(Seconds(now), note);
     return Flush();
 }
 

@@ -11,9 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orventa::datalog {
+
+// Appends `line` (a marker line) to the end of a finished datalog: only to an existing regular file
+// that ends in a line end (a file cut off in its last row is left as it is). False with the reason.
+bool AppendMarkerLine(const std::filesystem::path &path, const std::string &line, std::string *error);
 
 class TDatalogWriter {
 public:
@@ -34,6 +39,11 @@ public:
     // recording is then closed and what was flushed before stays in the file).
     bool Append(live::LiveTickOutcome outcome, const live::TLiveData &data,
                 const live::LiveSettings &settings, Clock::time_point now);
+    // A "# map" line: the map changed at `now`. Only a map that differs from the last one written
+    // (the header's, or the last change) is written; true also when nothing needed writing.
+    bool AppendMap(const TDatalogMap &map, Clock::time_point now);
+    // A "# marker" line at `now` with an optional short note; it goes to the file at once.
+    bool AppendMarker(std::string_view note, Clock::time_point now);
     // Writes the buffer out when a second has passed since the last write.
     bool FlushIfDue(Clock::time_point now);
     bool Flush();
@@ -58,6 +68,7 @@ private:
     std::string buffer_;
     std::string error_;
     std::uint64_t rows_ = 0;
+    std::optional<TDatalogMap> lastMap_;
     Clock::time_point start_{};
     Clock::time_point lastFlush_{};
 };

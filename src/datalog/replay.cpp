@@ -7,7 +7,7 @@ namespace orventa::datalog {
 TReplay::TReplay(TDatalog log) : log_(std::move(log)) {
     for (std::size_t i = 0; i < log_.Rows.size(); ++i)
         if (log_.Rows[i].Accepted())
-            frames_.push_back(i);
+            frames_.push_back(static_cast<std::uint32_t>(i));
 }
 
 void TReplay::Play() {
@@ -30,6 +30,27 @@ double TReplay::PositionSeconds() const {
     if (frames_.empty() || position_ < 0)
         return 0;
     return Frame(static_cast<std::size_t>(position_)).Seconds - Frame(0).Seconds;
+}
+
+double TReplay::FrameSeconds(std::size_t index) const {
+    return frames_.empty() ? 0 : Frame(index).Seconds - Frame(0).Seconds;
+}
+
+std::size_t TReplay::FrameAt(double seconds) const {
+    if (frames_.empty())
+        return 0;
+    // Times never go back, so the frames are in time order.
+    std::size_t lo = 0, hi = frames_.size() - 1;
+    if (FrameSeconds(hi) < seconds - 1e-9)
+        return hi;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (FrameSeconds(mid) < seconds - 1e-9)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 double TReplay::DurationSeconds() const {

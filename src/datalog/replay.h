@@ -12,7 +12,7 @@
 
 namespace orventa::datalog {
 
-inline constexpr std::array<double, 6> kReplaySpeeds = {0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
+inline constexpr std::array<double, 9> kReplaySpeeds = {0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 64.0};
 
 class TReplay {
 public:
@@ -21,7 +21,7 @@ public:
     const TDatalog &Log() const { return log_; }
     // Accepted frames: the frames a replay shows.
     std::size_t FrameCount() const { return frames_.size(); }
-    const TDatalogRow &Frame(std::size_t index) const { return log_.Rows[frames_[index]]; }
+    TDatalogRow Frame(std::size_t index) const { return log_.Rows[frames_[index]]; }
     // The frame shown last; -1 before the first.
     long long Position() const { return position_; }
     bool AtEnd() const { return position_ + 1 >= static_cast<long long>(frames_.size()); }
@@ -43,13 +43,18 @@ public:
     // live at that frame: up to `history` frames ending with `index`.
     std::vector<std::size_t> Seek(std::size_t index, std::size_t history);
 
+    // The first frame at or after `seconds` from the first frame (the last frame past the end).
+    std::size_t FrameAt(double seconds) const;
+    // Seconds of frame `index` from the first frame.
+    double FrameSeconds(std::size_t index) const;
+
     // Seconds of the frame shown, from the first frame.
     double PositionSeconds() const;
     double DurationSeconds() const;
 
 private:
     TDatalog log_;
-    std::vector<std::size_t> frames_;
+    std::vector<std::uint32_t> frames_; // rows of the accepted frames
     long long position_ = -1;
     bool playing_ = false;
     double speed_ = 1.0;

@@ -98,6 +98,8 @@ struct EventRow {
     bool HasAfter = false;
     std::optional<SnapshotBytes> Before;
     std::optional<SnapshotBytes> After;
+    std::string Pc;    // the PC that recorded it
+    bool Sent = false; // on the workshop's library server (events of other PCs came from there)
 };
 
 // Which events a timeline lists, newest first.

@@ -8,11 +8,37 @@ SqliteDatabase::~SqliteDatabase() {
     Close();
 }
 
-bool SqliteDatabase::Open(const std::filesystem::path &file, bool readOnly, bool create) {
+namespace {
+
+// The file as an SQLite URI with `query`: every byte but the unreserved ones and '/' percent-encoded.
+std::string uriOf(const std::filesystem::path &file, const char *query) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    for (const char ch : (ec ? file : full).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::string_view("/-._~").find(ch) != std::string_view::npos) {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + query;
+}
+
+} // namespace
+
+bool SqliteDatabase::Open(const std::filesystem::path &file, bool readOnly, bool create, bool immutable) {
     Close();
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      (create && !readOnly ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    const int flags = (readOnly || immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      (create && !readOnly ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX |
+                      (immutable ? SQLITE_OPEN_URI : 0);
+    const std::string name = immutable ? uriOf(file, "?mode=ro&immutable=1") : file.string();
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         errorCode_ = rc;
         error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -25,8 +25,9 @@ public:
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
-    // Opens (and with `create` creates) the file; false with the reason in Error().
-    bool Open(const std::filesystem::path &file, bool readOnly, bool create);
+    // Opens (and with `create` creates) the file; false with the reason in Error(). `immutable`: a
+    // file on read-only media, read without locks and without the write-ahead log's side files.
+    bool Open(const std::filesystem::path &file, bool readOnly, bool create, bool immutable = false);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     void SetBusyTimeout(int milliseconds);

@@ -1,18 +1,27 @@
 #include "library/workshop_library.h"
 
+#include "library/event_origin.h"
+#include "platform/regular_file.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace orventa::library {
 
 namespace {
+
+// How long a record waits for the lock while earlier events wait already.
+constexpr int kQuickRetryMs = 50;
 
 // Each step takes the schema from the version before it to its own; step k makes version k + 1.
 const char *const kMigrations[] = {
@@ -44,8 +53,31 @@ const char *const kMigrations[] = {
            WHERE car_id IS NOT NULL AND controller_id IS NOT NULL GROUP BY car_id, controller_id;
        CREATE INDEX controllers_serial ON controllers(serial);
        CREATE INDEX cars_make ON cars(make COLLATE NOCASE);)",
+    // 3: the file says it is a workshop library; the latest events, the last seen cars and
+    // controllers and the "already imported?" question answered from indexes at 100,000 cars.
+    R"(PRAGMA application_id = 1330796115;
+       CREATE INDEX events_time ON events(time, id);
+       CREATE INDEX events_path ON events(path, kind);
+       CREATE INDEX cars_last_seen ON cars(last_seen);
+       CREATE INDEX controllers_last_seen ON controllers(last_seen);)",
+    // 4: the workshop's PCs share their events through a server: each event gets an id made where it
+    // was recorded (a version 4 UUID), the PC that recorded it (the events before are this PC's:
+    // nameOwnEvents names them in the same transaction) and whether the server has it; where the
+    // server's events were read up to.
+    R"(ALTER TABLE events ADD COLUMN client_id TEXT;
+       ALTER TABLE events ADD COLUMN pc TEXT NOT NULL DEFAULT '';
+       ALTER TABLE events ADD COLUMN sent INTEGER NOT NULL DEFAULT 0;
+       UPDATE events SET client_id = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' ||
+           substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) ||
+           substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)));
+       CREATE UNIQUE INDEX events_client ON events(client_id);
+       CREATE INDEX events_unsent ON events(id) WHERE sent = 0;
+       CREATE TABLE server_cursors(server TEXT PRIMARY KEY, position INTEGER NOT NULL);)",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
+// The version whose step gave each event its id and PC: the events of a file older than it were
+// recorded on this PC.
+constexpr int kSharedEventsVersion = 4;
 
 struct KindName {
     EventKind Kind;
@@ -105,7 +137,7 @@ void createPrivateFile(const std::filesystem::path &file) {
 
 const char *const kEventColumns =
     "SELECT e.id, e.time, e.kind, e.confirmed, e.summary, e.details, e.path, c.serial, c.hardware, "
-    "c.software, coalesce(r.registration, ''), e.before IS NOT NULL, e.after IS NOT NULL";
+    "c.software, coalesce(r.registration, ''), e.before IS NOT NULL, e.after IS NOT NULL, e.pc, e.sent";
 
 EventRow eventOf(const SqliteStatement &s) {
     EventRow row;
@@ -123,6 +155,8 @@ EventRow eventOf(const SqliteStatement &s) {
     row.Registration = s.Text(10);
     row.HasBefore = s.Int(11) != 0;
     row.HasAfter = s.Int(12) != 0;
+    row.Pc = s.Text(13);
+    row.Sent = s.Int(14) != 0;
     return row;
 }
 
@@ -194,22 +228,110 @@ std::string WorkshopLibrary::RegistrationKey(std::string_view registration) {
     return key;
 }
 
-WorkshopLibrary::WorkshopLibrary(Options options)
-    : options_(std::move(options)), path_(options_.Path.empty() ? DefaultLibraryPath() : options_.Path) {
+WorkshopLibrary::WorkshopLibrary(Options options, std::string pcName)
+    : options_(std::move(options)), path_(options_.Path.empty() ? DefaultLibraryPath() : options_.Path),
+      pcName_(pcName.empty() ? PcName() : std::move(pcName)) {
     open();
 }
 
-void WorkshopLibrary::fail(const std::string &what, bool keepReading) {
+namespace {
+
+LibraryProblem problemOf(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return LibraryProblem::Busy;
+    case SQLITE_FULL:
+        return LibraryProblem::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+        return LibraryProblem::Damaged;
+    case SQLITE_READONLY:
+        return LibraryProblem::ReadOnly;
+    case SQLITE_CANTOPEN:
+        return LibraryProblem::CannotOpen;
+    default:
+        return LibraryProblem::Failed;
+    }
+}
+
+// Less room on the library's disk than a few pages need.
+bool diskIsFull(const std::filesystem::path &file) {
+    struct statvfs fs {};
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    return ::statvfs(folder.c_str(), &fs) == 0 &&
+           static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 256ULL * 1024;
+}
+
+bool isDirectoryWritable(const std::filesystem::path &folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || ::access(folder.c_str(), W_OK) != 0) {
+        return false;
+    }
+    // A folder its owner may not write was made read-only on purpose, even for a user the
+    // permissions would let through.
+    return st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0;
+}
+
+// The tables of each schema version as this program made them (an older library without an
+// application id is known by them).
+const std::vector<std::string> kTablesOfVersion[] = {
+    {},
+    {"cars", "controllers", "events"},
+    {"car_controllers", "cars", "controllers", "events"},
+};
+
+} // namespace
+
+std::string SqliteProblemText(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "is locked by another program";
+    case SQLITE_FULL:
+        return "cannot grow: the disk is full (or the file may grow no further)";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "is damaged (a part of it is no readable database)";
+    case SQLITE_IOERR:
+        return "cannot be read or written (input/output error)";
+    case SQLITE_READONLY:
+        return "is read-only";
+    case SQLITE_CANTOPEN:
+        return "cannot be opened";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "may not be used (no permission)";
+    case SQLITE_NOMEM:
+        return "ran out of memory";
+    default:
+        return "failed";
+    }
+}
+
+WorkshopLibrary::~WorkshopLibrary() {
+    // A last try for the events that waited; what still cannot be recorded is said.
+    RetryWaiting(options_.FinalWaitMs);
+    if (!waiting_.empty() && options_.Report) {
+        options_.Report("workshop library " + path_.string() + ": " + std::to_string(waiting_.size()) +
+                        " event(s) were not recorded: the library " + problem_);
+    }
+}
+
+void WorkshopLibrary::fail(LibraryProblem kind, const std::string &what, bool keepReading) {
     writable_ = false;
+    waiting_.clear();
     readable_ = readable_ && keepReading;
     if (!readable_) {
         db_.Close();
     }
-    if (reported_) {
+    if (reported_ && kind == problemKind_) {
         return;
     }
     reported_ = true;
     problem_ = what;
+    problemKind_ = kind;
     if (options_.Report) {
         options_.Report("workshop library " + path_.string() + ": " + what +
                         (readable_ ? "; its history is shown, nothing new is recorded"
@@ -217,57 +339,193 @@ void WorkshopLibrary::fail(const std::string &what, bool keepReading) {
     }
 }
 
-bool WorkshopLibrary::open() {
-    if (path_.empty()) {
-        fail("no data folder (neither XDG_DATA_HOME nor HOME is set)");
+void WorkshopLibrary::readError() {
+    readFailed_ = true;
+    const int code = db_.ErrorCode();
+    if (problemOf(code) == LibraryProblem::Damaged) {
+        fail(LibraryProblem::Damaged, SqliteProblemText(code) + " (" + db_.Error() + ")", true);
+    }
+}
+
+bool WorkshopLibrary::rows(SqliteStatement *s, const std::function<void(const SqliteStatement &)> &row) {
+    if (!s) {
+        readError();
         return false;
     }
-    createPrivateFile(path_);
-    // A file whose owner may not write it was made read-only on purpose: opened for reading only,
-    // even by a user the permissions would let through.
-    struct stat st {};
-    bool readOnly = ::stat(path_.c_str(), &st) == 0 &&
-                    ((st.st_mode & S_IWUSR) == 0 || ::access(path_.c_str(), W_OK) != 0);
-    if (readOnly ? !db_.Open(path_, true, false) : false) {
-        fail("cannot be opened (" + db_.Error() + ")");
-        return false;
-    }
-    if (!readOnly && !db_.Open(path_, false, false)) {
-        // A database the user may not change is still worth showing.
-        if (!db_.Open(path_, true, false)) {
-            fail("cannot be opened (" + db_.Error() + ")");
+    for (;;) {
+        switch (s->Next()) {
+        case SqliteStatement::Step::Row:
+            row(*s);
+            break;
+        case SqliteStatement::Step::Done:
+            return true;
+        case SqliteStatement::Step::Error:
+            readError();
             return false;
         }
-        readOnly = true;
     }
-    db_.SetBusyTimeout(options_.BusyTimeoutMs);
-    readable_ = true;
-    // Reading the schema version is the first touch of the file: a file that is no database fails here.
-    auto *version = db_.Prepare("PRAGMA user_version");
-    if (!version || version->Next() != SqliteStatement::Step::Row) {
-        fail("cannot be read (" + db_.Error() + ")");
+}
+
+bool WorkshopLibrary::openFile(bool readOnly, bool immutable) {
+    if (!db_.Open(path_, readOnly, false, immutable)) {
         return false;
     }
-    const int found = static_cast<int>(version->Int(0));
-    version->Reset();
+    db_.SetBusyTimeout(options_.BusyTimeoutMs);
+    return true;
+}
+
+bool WorkshopLibrary::open() {
+    if (path_.empty()) {
+        fail(LibraryProblem::NoDataFolder, "no data folder (neither XDG_DATA_HOME nor HOME is set)");
+        return false;
+    }
+    // Opening a FIFO blocks for good, a device or socket is no database: look before touching. The
+    // side files SQLite opens beside it are looked at too.
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path file = path_.string() + suffix;
+        if (const std::string kind = platform::NonRegularKind(file); !kind.empty()) {
+            fail(LibraryProblem::NotRegularFile,
+                 (*suffix ? file.filename().string() + " beside it is " : std::string("is ")) + kind +
+                     ", not a regular file; it is not opened");
+            return false;
+        }
+    }
+    createPrivateFile(path_);
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) {
+        fail(LibraryProblem::CannotOpen, std::string("cannot be opened (") + std::strerror(errno) + ")");
+        return false;
+    }
+    const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+    const bool folderWritable = isDirectoryWritable(folder);
+    // A file whose owner may not write it was made read-only on purpose: opened for reading only,
+    // even by a user the permissions would let through. Without a writable folder there is no room
+    // for the write-ahead log's side files either.
+    bool readOnly = (st.st_mode & S_IWUSR) == 0 || ::access(path_.c_str(), W_OK) != 0 || !folderWritable;
+    // Read-only media: read as they are, without locks and side files, unless a log is there to read.
+    std::error_code ec;
+    bool immutable = readOnly && !folderWritable && !std::filesystem::exists(path_.string() + "-wal", ec);
+    if (!openFile(readOnly, immutable) && !(readOnly && !immutable && openFile(true, immutable = true))) {
+        fail(problemOf(db_.ErrorCode()), "cannot be opened (" + db_.Error() + ")");
+        return false;
+    }
+    readable_ = true;
+    // Reading the schema version is the first touch of the file: a file that is no database fails here.
+    const auto pragma = [this](const char *sql) -> std::optional<std::int64_t> {
+        auto *s = db_.Prepare(sql);
+        if (!s || s->Next() != SqliteStatement::Step::Row) {
+            return std::nullopt;
+        }
+        const std::int64_t value = s->Int(0);
+        s->Reset();
+        return value;
+    };
+    auto version = pragma("PRAGMA user_version");
+    if (!version && readOnly && !immutable && (db_.ErrorCode() & 0xFF) == SQLITE_CANTOPEN) {
+        // A write-ahead log on read-only media: its index cannot be made there.
+        if (openFile(true, immutable = true)) {
+            version = pragma("PRAGMA user_version");
+        }
+    }
+    const auto applicationId = version ? pragma("PRAGMA application_id") : std::nullopt;
+    if (!version || !applicationId) {
+        fail(problemOf(db_.ErrorCode()) == LibraryProblem::Busy ? LibraryProblem::Busy
+                                                                : LibraryProblem::Damaged,
+             "cannot be read (" + db_.Error() + ")");
+        return false;
+    }
+    const int found = static_cast<int>(*version);
+    if (!checkOwnership(found, static_cast<std::int32_t>(*applicationId))) {
+        return false;
+    }
     if (found > kSchemaVersion) {
-        fail("was made by a newer version of this program (schema " + std::to_string(found) + ")", true);
+        fail(LibraryProblem::Newer,
+             "was made by a newer version of this program (schema " + std::to_string(found) + ")", true);
         return false;
     }
     if (readOnly) {
         if (found < kSchemaVersion) {
-            fail("is read-only and of an older schema", false);
+            fail(LibraryProblem::ReadOnly, "is read-only and of an older schema", false);
             return false;
         }
-        fail("is read-only", true);
+        fail(LibraryProblem::ReadOnly, immutable ? "is on read-only media" : "is read-only", true);
         return false;
     }
     writable_ = true;
     if (!db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;")) {
-        fail("cannot be used (" + db_.Error() + ")");
+        if (problemOf(db_.ErrorCode()) == LibraryProblem::Busy) {
+            // Another program holds the file; the mode is set with the migration, later.
+            problem_ = SqliteProblemText(db_.ErrorCode());
+            problemKind_ = LibraryProblem::Busy;
+            return true;
+        }
+        fail(problemOf(db_.ErrorCode()), "cannot be used (" + db_.Error() + ")", true);
         return false;
     }
     return migrate();
+}
+
+// A file of this program carries its application id, or is an older library without one: exactly
+// the tables of its schema version. Anything else is another program's and is never changed.
+bool WorkshopLibrary::checkOwnership(int version, std::int32_t applicationId) {
+    std::vector<std::string> tables;
+    if (!rows(db_.Prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                          "'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+              [&](const SqliteStatement &s) { tables.push_back(s.Text(0)); })) {
+        fail(LibraryProblem::Damaged, "cannot be read (" + db_.Error() + ")");
+        return false;
+    }
+    const auto has = [&](const std::vector<std::string> &wanted) {
+        return std::includes(tables.begin(), tables.end(), wanted.begin(), wanted.end());
+    };
+    std::string names;
+    for (const auto &t : tables) {
+        names += (names.empty() ? "" : ", ") + t;
+    }
+    const auto known = static_cast<int>(std::size(kTablesOfVersion));
+    if (applicationId == 0) {
+        const bool fresh = version == 0 && tables.empty();
+        const bool older = version > 0 && version < known && tables == kTablesOfVersion[version];
+        if (!fresh && !older) {
+            fail(LibraryProblem::Foreign,
+                 "is not a workshop library" +
+                     (names.empty() ? std::string() : " (it holds the tables " + names + ")") +
+                     "; it is left unchanged");
+            return false;
+        }
+        if (fresh) {
+            return true;
+        }
+    } else if (applicationId != kApplicationId) {
+        fail(LibraryProblem::Foreign, "is another program's database (application id " +
+                                          std::to_string(applicationId) + "); it is left unchanged");
+        return false;
+    } else if (!has(kTablesOfVersion[known - 1])) {
+        fail(LibraryProblem::Damaged, "is a workshop library whose tables are missing (it holds: " +
+                                          (names.empty() ? std::string("none") : names) + ")");
+        return false;
+    }
+    // The columns the history is read with, and the first and last pages of each table: a table
+    // that is not the library's or a damaged root fails here rather than as an empty history.
+    for (const char *probe :
+         {"SELECT id, time, kind, controller_id, car_id, confirmed, summary, details, path, before IS NULL, "
+          "after IS NULL FROM events ORDER BY id LIMIT 1",
+          "SELECT max(id) FROM events",
+          "SELECT id, registration, make, model, install_date, installer, first_seen, last_seen FROM cars "
+          "ORDER BY id LIMIT 1",
+          "SELECT max(id) FROM cars",
+          "SELECT id, serial, hardware, software, first_seen, last_seen FROM controllers ORDER BY id LIMIT 1",
+          "SELECT max(id) FROM controllers"}) {
+        if (!rows(db_.Prepare(probe), [](const SqliteStatement &) {})) {
+            fail(LibraryProblem::Damaged, std::string(problemOf(db_.ErrorCode()) == LibraryProblem::Damaged
+                                                          ? SqliteProblemText(db_.ErrorCode())
+                                                          : "holds tables that are not the library's") +
+                                              " (" + db_.Error() + ")");
+            return false;
+        }
+    }
+    readFailed_ = false;
+    return true;
 }
 
 bool WorkshopLibrary::migrate() {
@@ -278,10 +536,18 @@ bool WorkshopLibrary::migrate() {
         current->Reset();
     }
     if (upToDate) {
+        migrated_ = true;
         return true;
     }
-    if (!db_.Execute("BEGIN IMMEDIATE")) {
-        fail("is locked by another program (" + db_.Error() + ")");
+    if (!db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;") ||
+        !db_.Execute("BEGIN IMMEDIATE")) {
+        if (problemOf(db_.ErrorCode()) == LibraryProblem::Busy) {
+            // Tried again with the next event.
+            problem_ = SqliteProblemText(db_.ErrorCode());
+            problemKind_ = LibraryProblem::Busy;
+            return false;
+        }
+        fail(problemOf(db_.ErrorCode()), "cannot be changed (" + db_.Error() + ")", true);
         return false;
     }
     // Read again inside the transaction: the other program may have migrated meanwhile.
@@ -297,12 +563,23 @@ bool WorkshopLibrary::migrate() {
     for (int v = std::max(found, 0); ok && v < kSchemaVersion; ++v) {
         ok = db_.Execute(kMigrations[v]) && db_.Execute("PRAGMA user_version = " + std::to_string(v + 1));
     }
+    if (ok && found < kSharedEventsVersion) {
+        ok = nameOwnEvents();
+    }
     if (!ok || !db_.Execute("COMMIT")) {
+        const int code = db_.ErrorCode();
         const std::string error = db_.Error();
         db_.Execute("ROLLBACK");
-        fail("cannot be brought to schema " + std::to_string(kSchemaVersion) + " (" + error + ")");
+        if (problemOf(code) == LibraryProblem::Busy) {
+            problem_ = SqliteProblemText(code);
+            problemKind_ = LibraryProblem::Busy;
+            return false;
+        }
+        fail(problemOf(code),
+             "cannot be brought to schema " + std::to_string(kSchemaVersion) + " (" + error + ")");
         return false;
     }
+    migrated_ = true;
     return true;
 }
 
@@ -331,7 +608,7 @@ const char *const kUpsertCar = R"(
 
 } // namespace
 
-std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
+std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event, const EventOrigin *from) {
     const std::int64_t time = event.TimeMs.value_or(NowMs());
     std::optional<std::int64_t> controller, car;
     if (event.Controller && event.Controller->Hardware == 0 && event.Controller->Software == 0) {
@@ -393,7 +670,11 @@ std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
         if (!s) {
             return std::nullopt;
         }
-        if (s->Bind(1, *controller).Next() == SqliteStatement::Step::Row) {
+        const auto step = s->Bind(1, *controller).Next();
+        if (step == SqliteStatement::Step::Error) {
+            return std::nullopt;
+        }
+        if (step == SqliteStatement::Step::Row) {
             car = s->Int(0);
         }
         s->Reset();
@@ -408,7 +689,8 @@ std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
     }
     auto *s =
         db_.Prepare("INSERT INTO events(time, kind, controller_id, car_id, confirmed, summary, details, "
-                    "path, before, after) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+                    "path, before, after, client_id, pc, sent) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                    "?10, ?11, ?12, ?13)");
     if (!s) {
         return std::nullopt;
     }
@@ -422,16 +704,80 @@ std::optional<std::int64_t> WorkshopLibrary::recordOne(const NewEvent &event) {
         .Bind(8, event.Path);
     event.Before ? s->Bind(9, std::span<const std::uint8_t>(*event.Before)) : s->BindNull(9);
     event.After ? s->Bind(10, std::span<const std::uint8_t>(*event.After)) : s->BindNull(10);
+    // An event recorded here gets its id now and waits for the server; one from the server keeps its own.
+    s->Bind(11, from ? from->ClientId : NewClientId())
+        .Bind(12, from ? from->Pc : pcName_)
+        .Bind(13, std::int64_t{from ? 1 : 0});
     if (!s->Run()) {
         return std::nullopt;
     }
     return db_.LastInsertId();
 }
 
-std::optional<std::int64_t> WorkshopLibrary::Record(const NewEvent &event) {
-    if (!writable_) {
-        return std::nullopt;
+WorkshopLibrary::Outcome WorkshopLibrary::recordNow(const std::vector<NewEvent> &events) {
+    const auto outcomeOf = [this](int code, const std::string &what, const std::string &error) {
+        // An input/output error while writing says nothing of the file's state; on a disk without
+        // room it is the full disk SQLite does not always name.
+        if ((code & 0xFF) == SQLITE_IOERR && diskIsFull(path_)) {
+            code = SQLITE_FULL;
+        }
+        const LibraryProblem kind = (code & 0xFF) == SQLITE_IOERR ? LibraryProblem::Failed : problemOf(code);
+        if (kind == LibraryProblem::Busy || kind == LibraryProblem::DiskFull) {
+            problem_ = SqliteProblemText(code);
+            problemKind_ = kind;
+            return Outcome::Wait;
+        }
+        fail(kind, what + " (" + error + ")", true);
+        return Outcome::Failed;
+    };
+    if (!migrated_ && !migrate()) {
+        return writable_ ? Outcome::Wait : Outcome::Failed;
     }
+    if (!db_.Execute("BEGIN IMMEDIATE")) {
+        return outcomeOf(db_.ErrorCode(), "cannot be changed", db_.Error());
+    }
+    for (const auto &event : events) {
+        if (!recordOne(event)) {
+            const int code = db_.ErrorCode();
+            const std::string error = db_.Error();
+            db_.Execute("ROLLBACK");
+            return outcomeOf(code, "cannot record", error);
+        }
+    }
+    if (!db_.Execute("COMMIT")) {
+        const int code = db_.ErrorCode();
+        const std::string error = db_.Error();
+        db_.Execute("ROLLBACK");
+        return outcomeOf(code, "cannot record", error);
+    }
+    return Outcome::Recorded;
+}
+
+bool WorkshopLibrary::flushWaiting() {
+    if (waiting_.empty()) {
+        return true;
+    }
+    if (recordNow(waiting_) != Outcome::Recorded) {
+        return false;
+    }
+    waiting_.clear();
+    if (problemKind_ == LibraryProblem::Busy || problemKind_ == LibraryProblem::DiskFull) {
+        problem_.clear();
+        problemKind_ = LibraryProblem::None;
+    }
+    return true;
+}
+
+std::size_t WorkshopLibrary::RetryWaiting(int busyTimeoutMs) {
+    if (writable_ && !waiting_.empty()) {
+        db_.SetBusyTimeout(busyTimeoutMs);
+        flushWaiting();
+        db_.SetBusyTimeout(options_.BusyTimeoutMs);
+    }
+    return waiting_.size();
+}
+
+std::optional<std::int64_t> WorkshopLibrary::Record(const NewEvent &event) {
     if (RecordAll({event}) != 1) {
         return std::nullopt;
     }
@@ -442,53 +788,57 @@ int WorkshopLibrary::RecordAll(const std::vector<NewEvent> &events) {
     if (!writable_) {
         return 0;
     }
-    if (!db_.Execute("BEGIN IMMEDIATE")) {
-        fail("cannot be changed (" + db_.Error() + ")", db_.ErrorCode() == SQLITE_BUSY);
-        return 0;
+    const bool wasWaiting = !waiting_.empty();
+    // With events waiting the lock is tried briefly: the idle-time retry waits for it, not the
+    // fitter's command.
+    Outcome outcome =
+        (wasWaiting ? RetryWaiting(kQuickRetryMs) == 0 : true) ? recordNow(events) : Outcome::Wait;
+    if (outcome == Outcome::Recorded) {
+        if (problemKind_ == LibraryProblem::Busy || problemKind_ == LibraryProblem::DiskFull) {
+            problem_.clear();
+            problemKind_ = LibraryProblem::None;
+        }
+        return static_cast<int>(events.size());
     }
-    for (const auto &event : events) {
-        if (!recordOne(event)) {
-            const std::string error = db_.Error();
-            db_.Execute("ROLLBACK");
-            fail("cannot record (" + error + ")");
-            return 0;
+    if (outcome == Outcome::Wait && writable_) {
+        // Kept in memory, in order, and recorded with the next event or attempt.
+        waiting_.insert(waiting_.end(), events.begin(), events.end());
+        if (!wasWaiting && options_.Report) {
+            options_.Report("workshop library " + path_.string() + ": " + problem_ + "; " +
+                            std::to_string(waiting_.size()) +
+                            " event(s) wait and are recorded as soon as it can be written");
         }
     }
-    if (!db_.Execute("COMMIT")) {
-        const std::string error = db_.Error();
-        db_.Execute("ROLLBACK");
-        fail("cannot record (" + error + ")");
-        return 0;
-    }
-    return static_cast<int>(events.size());
+    return 0;
 }
 
 bool WorkshopLibrary::HasEvent(EventKind kind, std::string_view path, const SnapshotBytes &after) {
     if (!readable_) {
         return false;
     }
-    auto *s = db_.Prepare("SELECT 1 FROM events WHERE kind = ?1 AND path = ?2 AND after = ?3 LIMIT 1");
+    readFailed_ = false;
+    auto *s = db_.Prepare("SELECT 1 FROM events WHERE path = ?2 AND kind = ?1 AND after = ?3 LIMIT 1");
     if (!s) {
+        readError();
         return false;
     }
-    const bool found =
-        s->Bind(1, EventKindName(kind)).Bind(2, path).Bind(3, std::span<const std::uint8_t>(after)).Next() ==
-        SqliteStatement::Step::Row;
+    const auto step =
+        s->Bind(1, EventKindName(kind)).Bind(2, path).Bind(3, std::span<const std::uint8_t>(after)).Next();
+    if (step == SqliteStatement::Step::Error) {
+        readError();
+    }
     s->Reset();
-    return found;
+    return step == SqliteStatement::Step::Row;
 }
 
 std::vector<std::int64_t> WorkshopLibrary::controllersOfCar(std::int64_t car) {
     std::vector<std::int64_t> ids;
     auto *s =
         db_.Prepare("SELECT controller_id FROM car_controllers WHERE car_id = ?1 ORDER BY last_seen DESC");
-    if (!s) {
-        return ids;
+    if (s) {
+        s->Bind(1, car);
     }
-    s->Bind(1, car);
-    while (s->Next() == SqliteStatement::Step::Row) {
-        ids.push_back(s->Int(0));
-    }
+    rows(s, [&](const SqliteStatement &r) { ids.push_back(r.Int(0)); });
     return ids;
 }
 
@@ -507,66 +857,75 @@ CarRow carOf(const SqliteStatement &s) {
 } // namespace
 
 std::vector<CarRow> WorkshopLibrary::FindCars(std::string_view text, int limit) {
-    std::vector<CarRow> rows;
+    std::vector<CarRow> found;
     if (!readable_) {
-        return rows;
+        return found;
     }
+    readFailed_ = false;
     auto *s = db_.Prepare(std::string(kCarColumns) +
                           "WHERE registration LIKE ?1 ESCAPE '\\' OR make LIKE ?1 ESCAPE '\\' "
                           "OR model LIKE ?1 ESCAPE '\\' ORDER BY last_seen DESC LIMIT ?2");
-    if (!s) {
-        return rows;
+    if (s) {
+        s->Bind(1, likePattern(text)).Bind(2, std::int64_t{limit});
     }
-    s->Bind(1, likePattern(text)).Bind(2, std::int64_t{limit});
-    while (s->Next() == SqliteStatement::Step::Row) {
-        rows.push_back(carOf(*s));
+    if (!rows(s, [&](const SqliteStatement &r) { found.push_back(carOf(r)); })) {
+        return found;
     }
-    for (auto &row : rows) {
+    for (auto &row : found) {
         row.ControllerIds = controllersOfCar(row.Id);
     }
-    return rows;
+    return found;
 }
 
 std::optional<CarRow> WorkshopLibrary::CarByRegistration(std::string_view registration) {
     if (!readable_) {
         return std::nullopt;
     }
+    readFailed_ = false;
     auto *s = db_.Prepare(std::string(kCarColumns) + "WHERE registration = ?1");
-    if (!s || s->Bind(1, RegistrationKey(registration)).Next() != SqliteStatement::Step::Row) {
+    if (s) {
+        s->Bind(1, RegistrationKey(registration));
+    }
+    std::optional<CarRow> row;
+    if (!rows(s, [&](const SqliteStatement &r) { row = carOf(r); }) || !row) {
         return std::nullopt;
     }
-    CarRow row = carOf(*s);
-    s->Reset();
-    row.ControllerIds = controllersOfCar(row.Id);
+    row->ControllerIds = controllersOfCar(row->Id);
     return row;
 }
 
 std::vector<ControllerRow> WorkshopLibrary::FindControllers(std::optional<std::uint16_t> serial, int limit) {
-    std::vector<ControllerRow> rows;
+    std::vector<ControllerRow> found;
     if (!readable_) {
-        return rows;
+        return found;
     }
-    auto *s = db_.Prepare("SELECT id, serial, hardware, software, first_seen, last_seen FROM controllers "
-                          "WHERE ?1 IS NULL OR serial = ?1 ORDER BY last_seen DESC LIMIT ?2");
-    if (!s) {
-        return rows;
+    readFailed_ = false;
+    // One statement each, so that each uses its index.
+    auto *s = serial ? db_.Prepare("SELECT id, serial, hardware, software, first_seen, last_seen FROM "
+                                   "controllers WHERE serial = ?1 ORDER BY last_seen DESC LIMIT ?2")
+                     : db_.Prepare("SELECT id, serial, hardware, software, first_seen, last_seen FROM "
+                                   "controllers ORDER BY last_seen DESC LIMIT ?2");
+    if (s) {
+        if (serial) {
+            s->Bind(1, std::int64_t{*serial});
+        }
+        s->Bind(2, std::int64_t{limit});
     }
-    s->Bind(1, serial ? std::optional<std::int64_t>(*serial) : std::nullopt).Bind(2, std::int64_t{limit});
-    while (s->Next() == SqliteStatement::Step::Row) {
-        rows.push_back(
-            ControllerRow{s->Int(0),
-                          ControllerFacts{static_cast<std::uint16_t>(s->Int(1)), static_cast<int>(s->Int(2)),
-                                          static_cast<int>(s->Int(3))},
-                          s->Int(4), s->Int(5)});
-    }
-    return rows;
+    rows(s, [&](const SqliteStatement &r) {
+        found.push_back(ControllerRow{r.Int(0),
+                                      ControllerFacts{static_cast<std::uint16_t>(r.Int(1)),
+                                                      static_cast<int>(r.Int(2)), static_cast<int>(r.Int(3))},
+                                      r.Int(4), r.Int(5)});
+    });
+    return found;
 }
 
 std::vector<EventRow> WorkshopLibrary::Events(const EventFilter &filter) {
-    std::vector<EventRow> rows;
+    std::vector<EventRow> found;
     if (!readable_) {
-        return rows;
+        return found;
     }
+    readFailed_ = false;
     // One statement per filter, so each uses its index.
     const std::string from = " FROM events e LEFT JOIN controllers c ON c.id = e.controller_id "
                              "LEFT JOIN cars r ON r.id = e.car_id ";
@@ -586,14 +945,11 @@ std::vector<EventRow> WorkshopLibrary::Events(const EventFilter &filter) {
     } else {
         s = db_.Prepare(kEventColumns + from + "ORDER BY e.time DESC, e.id DESC LIMIT ?2");
     }
-    if (!s) {
-        return rows;
+    if (s) {
+        s->Bind(2, std::int64_t{filter.Limit});
     }
-    s->Bind(2, std::int64_t{filter.Limit});
-    while (s->Next() == SqliteStatement::Step::Row) {
-        rows.push_back(eventOf(*s));
-    }
-    return rows;
+    rows(s, [&](const SqliteStatement &r) { found.push_back(eventOf(r)); });
+    return found;
 }
 
 std::optional<EventRow> WorkshopLibrary::EventById(std::int64_t id) {
@@ -604,14 +960,17 @@ std::optional<EventRow> WorkshopLibrary::EventById(std::int64_t id) {
         db_.Prepare(std::string(kEventColumns) +
                     ", e.before, e.after FROM events e LEFT JOIN controllers c ON c.id = e.controller_id "
                     "LEFT JOIN cars r ON r.id = e.car_id WHERE e.id = ?1");
-    if (!s || s->Bind(1, id).Next() != SqliteStatement::Step::Row) {
-        return std::nullopt;
+    readFailed_ = false;
+    if (s) {
+        s->Bind(1, id);
     }
-    EventRow row = eventOf(*s);
-    row.Before = snapshotOf(s->Blob(13));
-    row.After = snapshotOf(s->Blob(14));
-    s->Reset();
-    return row;
+    std::optional<EventRow> row;
+    rows(s, [&](const SqliteStatement &r) {
+        row = eventOf(r);
+        row->Before = snapshotOf(r.Blob(15));
+        row->After = snapshotOf(r.Blob(16));
+    });
+    return readFailed_ ? std::nullopt : row;
 }
 
 } // namespace orventa::library

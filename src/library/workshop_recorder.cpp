@@ -1,6 +1,7 @@
 #include "library/workshop_recorder.h"
 
 #include "library/car_facts.h"
+#include "library/item_text.h"
 
 #include <algorithm>
 
@@ -14,25 +15,11 @@ bool SameSettings(const SnapshotBytes &a, const SnapshotBytes &b) {
 
 namespace {
 
-// "words 1, 22 and 3 map bytes changed", or "nothing changed".
+// "3 item(s) changed", or "nothing changed": the items as the pages count them (a field, a cell, a
+// band, an axis point), the running counters left out. The items themselves are in the images.
 std::string changedItems(const SnapshotBytes &before, const SnapshotBytes &after) {
-    std::string words;
-    int count = 0;
-    for (std::size_t i = 0; i < 64; ++i) {
-        if (before[2 * i] != after[2 * i] || before[2 * i + 1] != after[2 * i + 1]) {
-            words += (count++ ? ", " : "") + std::to_string(i);
-        }
-    }
-    int mapBytes = 0;
-    for (std::size_t k = 128; k < before.size(); ++k) {
-        mapBytes += before[k] != after[k] ? 1 : 0;
-    }
-    std::string text = count ? (count == 1 ? "word " : "words ") + words : std::string();
-    if (mapBytes) {
-        text += (text.empty() ? "" : " and ") + std::to_string(mapBytes) + " map byte" +
-                (mapBytes == 1 ? "" : "s");
-    }
-    return text.empty() ? "nothing changed" : text + " changed";
+    const std::size_t n = ChangedItems(ViewOfSnapshot(before), ViewOfSnapshot(after), false).size();
+    return n == 0 ? "nothing changed" : std::to_string(n) + " item(s) changed";
 }
 
 } // namespace
@@ -59,6 +46,13 @@ void WorkshopRecorder::record(NewEvent event, const ControllerState *now) {
 }
 
 void WorkshopRecorder::FullRead(const ControllerState &now, const std::vector<std::string> &unanswered) {
+    if (OtherPcWrites) {
+        const auto car = now.Car ? CarFactsOf(*now.Car) : std::nullopt;
+        const auto writes = Library().WritesByOtherPcs(now.Facts.Serial, car ? car->Registration : "");
+        if (!writes.empty()) {
+            OtherPcWrites(writes);
+        }
+    }
     NewEvent event;
     event.Kind = EventKind::Read;
     event.After = now.Image;
@@ -80,10 +74,11 @@ void WorkshopRecorder::Wrote(EventKind kind, const std::string &what, const Snap
     event.After = now.Image;
     event.Confirmed = confirmed;
     event.Details = details;
-    event.Summary = what + ": " + changedItems(before, now.Image) +
-                    (confirmed                                                        ? ", read back as sent"
-                     : kind == EventKind::ParameterEdit || kind == EventKind::MapEdit ? ", not read back"
-                                                                                      : ", NOT confirmed");
+    event.Summary =
+        what + ": " + changedItems(before, now.Image) +
+        (confirmed                                                        ? ", read back as sent"
+         : kind == EventKind::ParameterEdit || kind == EventKind::MapEdit ? ", written without a read-back"
+                                                                          : ", NOT confirmed");
     record(std::move(event), &now);
 }
 

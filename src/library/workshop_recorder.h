@@ -6,6 +6,7 @@
 #include "library/workshop_library.h"
 #include "service/car_data.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,13 @@ class WorkshopRecorder {
 public:
     explicit WorkshopRecorder(WorkshopLibrary::Options options) : options_(std::move(options)) {}
 
-    // The library, opened on first use.
+    // The library, opened on first use; nullptr while nothing has used it.
     WorkshopLibrary &Library();
+    WorkshopLibrary *Opened() const { return library_.get(); }
+
+    // Told at a full read of the writes other PCs recorded to this controller or car after this PC
+    // last saw either (newest first); not called when there are none.
+    std::function<void(const std::vector<EventRow> &)> OtherPcWrites;
 
     // A full read; `unanswered` names the items that kept their earlier values.
     void FullRead(const ControllerState &now, const std::vector<std::string> &unanswered);

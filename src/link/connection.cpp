@@ -87,7 +87,9 @@ ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const 
     result.Connected = true;
     result.Versions = *identity;
     result.Title = ManualConnectionTitle(programTitle(messages), *identity);
-    link.MarkControllerAnswered();
+    // The versions of the controller that answered, as autodetection records them: the identity
+    // data, the report and the workshop library must not file it as hardware 0 / software 0.
+    link.RecordIdentity(*identity);
     if (readParameters)
         readParameters();
     return result;
@@ -157,6 +159,22 @@ ConnectResult ChoosePort(TSerialLink &link, TAutoconnect &autoconnect, int index
     if (result.Connected)
         autoconnect.Title = result.Title;
     return result;
+}
+
+void TSearchRounds::Start(std::uint8_t portIndex) {
+    start_ = port_ = portIndex;
+    rounds_ = 0;
+}
+
+void TSearchRounds::Observe(std::uint8_t portIndex) {
+    if (portIndex == port_)
+        return;
+    // A step may pass over ports that cannot be opened: a round ends where the search comes back to
+    // (or past) the port it started on.
+    const auto fromStart = [this](int p) { return (p - start_ + kPortCount) % kPortCount; };
+    if (fromStart(portIndex) <= fromStart(port_))
+        ++rounds_;
+    port_ = portIndex;
 }
 
 } // namespace orventa::link

@@ -52,8 +52,9 @@ struct ConnectResult {
 
 // One attempt on a named port (the port menu): PortName := name; close; open; identify (up to
 // `identifyAttempts` times). On success the title is built from the reply, ControllerAnswered is set
-// and `readParameters` (the full parameter read) is invoked. On failure the port is left closed.
-// PortIndex and the recorded versions are not changed.
+// and `readParameters` (the full parameter read) is invoked, the versions of the reply recorded
+// before it. On failure the port is left closed and the recorded versions stay. PortIndex is not
+// changed.
 ConnectResult ConnectToPort(TSerialLink &link, std::string_view portName, const text::TMessageTable &messages,
                             const std::function<void()> &readParameters, int identifyAttempts = 1);
 
@@ -90,5 +91,22 @@ void AutoconnectTick(TSerialLink &link, TAutoconnect &autoconnect, const text::T
 // on that item only when connected (no item is checked after a failure).
 ConnectResult ChoosePort(TSerialLink &link, TAutoconnect &autoconnect, int index,
                          const text::TMessageTable &messages, const std::function<void()> &readParameters);
+
+// How far a search has come, for the fitter: the round it is in (1 while the first pass over the
+// ports runs) and whether a whole round over COM1 .. COM8 has passed without an answer.
+class TSearchRounds {
+public:
+    // The search starts on `portIndex`.
+    void Start(std::uint8_t portIndex);
+    // After each step: the port the search is on now.
+    void Observe(std::uint8_t portIndex);
+    int Round() const { return rounds_ + 1; }
+    bool WholeRoundPassed() const { return rounds_ > 0; }
+
+private:
+    int start_ = 0;
+    int port_ = 0;
+    int rounds_ = 0;
+};
 
 } // namespace orventa::link

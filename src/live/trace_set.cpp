@@ -55,10 +55,16 @@ void TTraceSet::Pause() {
 }
 
 std::array<bool, kTraceCount> TTraceSet::Resume() {
-    std::array<bool, kTraceCount> laidOut{};
     if (!paused_)
-        return laidOut;
+        return {};
     paused_ = false;
+    return Relayout();
+}
+
+std::array<bool, kTraceCount> TTraceSet::Relayout() {
+    std::array<bool, kTraceCount> laidOut{};
+    if (paused_)
+        return laidOut;
     for (int t = 0; t < kTraceCount; ++t) {
         const auto i = static_cast<std::size_t>(t);
         if (!drawn_[i])

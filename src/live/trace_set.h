@@ -48,6 +48,10 @@ public:
     void Pause();
     std::array<bool, kTraceCount> Resume();
     bool Paused() const { return paused_; }
+    // The areas changed size (a bar shown or hidden, the window resized): every trace drawn before
+    // is laid out again from its history at the areas' present sizes, without a new sample; returns
+    // which changed. Nothing while paused (the frozen pictures stay as they were read).
+    std::array<bool, kTraceCount> Relayout();
     // While paused: the value of sample `index` (0 the newest) of a trace's frozen picture; none
     // for a trace that had no picture or an index outside the samples.
     std::optional<float> FrozenValue(TraceKind kind, int index) const;

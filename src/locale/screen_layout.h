@@ -55,6 +55,14 @@ TClampedSize FitIntoArea(int width, int height, int areaWidth, int areaHeight);
 // The least window size on an area: 800 x 600, or the area where it is smaller.
 TClampedSize MinimumWithin(int areaWidth, int areaHeight);
 
+// The room allowed for the window manager's frame (a usual title bar and borders) while the real
+// frame is not known yet: a window sized before it is shown keeps its status bar on the screen.
+struct TFrameAllowance {
+    int width;
+    int height;
+};
+inline constexpr TFrameAllowance kFrameAllowance{8, 38};
+
 // The reference sizes of the scaling: R1 for the readings, parameter and report pages; R2 (the
 // oscilloscope page's size as measured at start-up) for the others.
 struct TReferenceSize {

@@ -102,10 +102,16 @@ TPasteOutcome PasteCellBlock(link::TSerialLink &link, TMapSet &maps, int top, in
         }
     if (confirm) {
         link::TConfirmedReader reader(link);
-        for (const Cell &c : written)
+        for (const Cell &c : written) {
+            const int place = c.row * kMapColumns + c.column;
             if (link::ConfirmMapCell(reader, link, static_cast<std::uint8_t>(c.row),
-                                     static_cast<std::uint8_t>(c.column)) != c.value)
+                                     static_cast<std::uint8_t>(c.column)) != c.value) {
                 outcome.Unconfirmed.push_back(std::to_string(c.column + 1) + "/" + std::to_string(c.row + 1));
+                outcome.UnconfirmedCells.push_back(place);
+            } else {
+                outcome.ConfirmedCells.push_back(place);
+            }
+        }
     }
     return outcome;
 }

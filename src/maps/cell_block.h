@@ -28,6 +28,8 @@ struct TPasteOutcome {
     int Written = 0;                      // cells written
     int Limited = 0;                      // values brought into MapCellMin .. MapCellMax
     std::vector<std::string> Unconfirmed; // "kolumna/wiersz" of the cells the controller did not confirm
+    std::vector<int> UnconfirmedCells;    // the same cells as row × 7 + column
+    std::vector<int> ConfirmedCells;      // the written cells the controller confirmed
     bool Clipped = false;                 // part of the block fell outside the map and was left out
 };
 

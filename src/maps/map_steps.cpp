@@ -49,6 +49,7 @@ TMapProgress ProgressTo(params::ProgressSink &sink) {
     };
     p.Step = [&sink] { sink.StepProgress(); };
     p.Unanswered = [&sink](const std::string &item) { sink.ItemUnanswered(item); };
+    p.Stop = [&sink] { return sink.StopRequested(); };
     return p;
 }
 

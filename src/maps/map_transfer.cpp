@@ -34,6 +34,9 @@ void unanswered(const TMapProgress &p, const std::string &item) {
     if (p.Unanswered)
         p.Unanswered(item);
 }
+bool stopped(const TMapProgress &p) {
+    return p.Stop && p.Stop();
+}
 void gridChanged(const TMapProgress &p) {
     if (p.GridChanged)
         p.GridChanged();
@@ -111,7 +114,10 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
     bool lastAccepted = false;
     for (int k = 0; k < kAxisPointCount; ++k) {
         step(progress);
-        const auto word = withOneRetry([&] { return link::ExchangeMapWord(link, u8(k)); });
+        // Once the fitter has stopped the read, what is left keeps its value, unasked.
+        const auto word = stopped(progress)
+                              ? std::nullopt
+                              : withOneRetry([&] { return link::ExchangeMapWord(link, u8(k)); });
         lastAccepted = word.has_value();
         if (word)
             storeAxisPoint(maps, k, *word, encoding, separator);
@@ -132,7 +138,9 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
     for (int c = 0; c < kMapColumns; ++c)
         for (int r = 0; r < kMapRows; ++r) {
             step(progress);
-            const auto cell = withOneRetry([&] { return link::ExchangeMapCell(link, u8(r), u8(c)); });
+            const auto cell = stopped(progress)
+                                  ? std::nullopt
+                                  : withOneRetry([&] { return link::ExchangeMapCell(link, u8(r), u8(c)); });
             if (cell)
                 maps.Map.setCell(r, c, *cell);
             else
@@ -144,7 +152,8 @@ void ReadMapSet(link::TSerialLink &link, TMapSet &maps, const TAxisEncoding &enc
     status(progress, "Mapa 2");
 
     for (int i = 0; i < kBandCount; ++i) {
-        const auto band = withOneRetry([&] { return link::ExchangeBand(link, u8(i)); });
+        const auto band =
+            stopped(progress) ? std::nullopt : withOneRetry([&] { return link::ExchangeBand(link, u8(i)); });
         if (band)
             maps.Bands.Bands[static_cast<std::size_t>(i)] = *band;
         else

@@ -20,6 +20,7 @@ struct TMapProgress {
     std::function<void()> ChartChanged;                  // the injection chart is to be redrawn
     std::function<void()> GridChanged;                   // the map grid is to be repainted
     std::function<void(const std::string &)> Unanswered; // an item kept its value: no valid reply
+    std::function<bool()> Stop;                          // the fitter stopped the read: ask no more
 };
 
 // 'F' r c byte; 10; '>' w; 20; '_' w pair; 20 with w = 18 + (12c + r) div 2 and the pair word built

@@ -10,6 +10,11 @@ TWordWrites SetTurboBoost(int scrollPosition) {
     return {TWordWrite{word::TurboBoost, scrollPosition + kTurboWordOffset, 10, 20}};
 }
 
+float TurboBoostBar(int scrollPosition) {
+    return static_cast<float>(scrollPosition - kTurboScrollMin) /
+           static_cast<float>(kTurboScrollMax - kTurboScrollMin);
+}
+
 int TurboScrollPosition(const TParameterImage &image) {
     const std::int64_t position = static_cast<std::int64_t>(image[word::TurboBoost]) - kTurboWordOffset;
     return static_cast<int>(std::clamp<std::int64_t>(position, kTurboScrollMin, kTurboScrollMax));

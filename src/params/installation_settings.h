@@ -23,6 +23,9 @@ TWordWrites SetTurboBoost(int scrollPosition);
 // Where the turbo dialog's scroll bar stands for a word 12; a word outside 100..165 is shown at the
 // nearer end of the bar (the word itself is not changed until the user saves).
 int TurboScrollPosition(const TParameterImage &image);
+// The boost a scroll position stands for, in bar: the dialog's scale runs from 0 bar at the left
+// end through 0,5 bar in the middle to 1 bar at the right end.
+float TurboBoostBar(int scrollPosition);
 
 // Reserve save (ButtonSzkielko): words 30..33 = the levels of EditSzkloR, EditRez14, EditRez12,
 // EditRez34; ReserveRising = the list's item (ReserveSensorType kept); written 22, 30, 31, 32, 33,

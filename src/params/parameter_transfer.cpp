@@ -21,7 +21,10 @@ std::vector<int> ReadParameterWords(link::TSerialLink &link, TParameterImage &im
     link.sleeper().sleepMs(20);
     progress.SetProgressMaximum(kParameterWordCount - 1);
     for (int i = 0; i < kParameterWordCount; ++i) {
-        const auto reply = link::ExchangeParameterWord(link, static_cast<std::uint8_t>(i));
+        // Once the fitter has stopped the read, the words left keep their values, unasked.
+        const auto reply = progress.StopRequested()
+                               ? std::nullopt
+                               : link::ExchangeParameterWord(link, static_cast<std::uint8_t>(i));
         progress.SetProgressPosition(i);
         if (reply)
             image[i] = WidenWord(i, *reply);
@@ -40,6 +43,7 @@ bool NeedsProgramming(const TParameterImage &image) {
 
 std::vector<int> ReadAllParameters(TTransferContext &context) {
     using enum text::MessageKey;
+    context.Steps.ReadStarting();
     auto unanswered = ReadParameterWords(context.Link, context.Image, context.Steps);
     if (NeedsProgramming(context.Image) && context.Ask &&
         context.Ask(MsgNotProgrammedQuestion, MsgNotProgrammedCaption))

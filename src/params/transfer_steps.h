@@ -20,6 +20,9 @@ public:
     virtual void SetProgressMaximum(int /*maximum*/) {}
     virtual void SetProgressPosition(int /*position*/) {}
     virtual void StepProgress() {}
+    // Asked between two items of a long check: the fitter wants it stopped (Escape). What is not
+    // asked yet stays unconfirmed.
+    virtual bool StopRequested() { return false; }
     // An item of a read that gave no valid reply and keeps its earlier value ("parameter word 21",
     // "map cell row 2 column 5"), so that a screen can name it instead of showing an old value.
     virtual void ItemUnanswered(std::string_view /*item*/) {}
@@ -28,6 +31,8 @@ public:
 // The steps of RefreshAfterRead and RefreshFromFile that are not map work.
 class RefreshSteps : public ProgressSink {
 public:
+    // A full read of the table begins (before its first request).
+    virtual void ReadStarting() {}
     // ShowParameters in its three portions: image to page controls, without running any setter.
     virtual void ShowParametersFirst(const TParameterImage & /*image*/) {}
     virtual void ShowParametersSecond(const TParameterImage & /*image*/) {}

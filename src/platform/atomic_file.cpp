@@ -30,7 +30,13 @@ int makeTemporary(const std::filesystem::path &target, std::string &name) {
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
         return -1;
-    // mkstemp makes the file private; a saved file gets the permissions any new file would get.
+    // mkstemp makes the file private. A file that replaces another keeps its permissions (a private
+    // file stays private); a new one gets the permissions any new file would get.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        ::fchmod(fd, existing.st_mode & 07777);
+        return fd;
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));

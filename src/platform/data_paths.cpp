@@ -180,4 +180,21 @@ fs::path ParameterHome(const fs::path &workingFolder) {
     return fs::is_directory(chosen, ec) ? chosen : workingFolder;
 }
 
+fs::path ChooseSettingsHome(const fs::path &workingFolder, bool workingFolderWritable, bool keptFileThere,
+                            const TDataEnvironment &env) {
+    if (keptFileThere)
+        return workingFolder;
+    return ChooseParameterHome(workingFolder, workingFolderWritable, env);
+}
+
+fs::path SettingsHome(const fs::path &workingFolder, std::initializer_list<std::string_view> kept) {
+    std::error_code ec;
+    bool there = false;
+    for (const std::string_view name : kept)
+        there = there || fs::exists(fs::symlink_status(workingFolder / name, ec));
+    if (there)
+        return workingFolder;
+    return ParameterHome(workingFolder);
+}
+
 } // namespace orventa::platform

@@ -10,6 +10,7 @@
 // An installed data folder is laid out as help.txt and lang/<language file>.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,5 +51,14 @@ std::filesystem::path ChooseParameterHome(const std::filesystem::path &workingFo
 // ChooseParameterHome for the real working folder, with the documents folder created when it is
 // chosen and missing. Falls back to the working folder when the documents folder cannot be made.
 std::filesystem::path ParameterHome(const std::filesystem::path &workingFolder);
+// Where the program keeps its own files of the working folder (jezyk.txt and rozdz.txt, the
+// folder "logi"): the working folder when one of `kept` is already there (a workshop may rely on
+// them) or when ChooseParameterHome keeps it, otherwise the documents folder, as for the parameter
+// files: started from the desktop menu (in the home folder) nothing lands in the bare home folder.
+std::filesystem::path ChooseSettingsHome(const std::filesystem::path &workingFolder,
+                                         bool workingFolderWritable, bool keptFileThere,
+                                         const TDataEnvironment &env);
+std::filesystem::path SettingsHome(const std::filesystem::path &workingFolder,
+                                   std::initializer_list<std::string_view> kept);
 
 } // namespace orventa::platform

@@ -1,5 +1,7 @@
 #include "report/report_source.h"
 
+#include <cstdio>
+
 #include "params/parameter_display.h"
 #include "params/parameter_fields.h"
 
@@ -88,6 +90,23 @@ void FillReportParameters(TReportSource &s, const params::TParameterImage &image
             field.Shown = params::SensorTypeListVisible(hardwareVersion, softwareVersion);
     });
     s.ExtraCorrection.Value = params::SignedMsText(image, params::word::ExtraCorrection, separator);
+}
+
+std::string ReportDocumentName(std::string_view registration, int year, int month, int day) {
+    std::string reg;
+    for (const char c : registration) {
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        if (plain)
+            reg += c;
+        else if (!reg.empty() && reg.back() != '_')
+            reg += '_';
+    }
+    while (!reg.empty() && reg.back() == '_')
+        reg.pop_back();
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    return "ORVENTA_" + (reg.empty() ? std::string() : reg + "_") + date;
 }
 
 } // namespace orventa::report

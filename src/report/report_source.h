@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orventa::report {
 
@@ -98,5 +99,10 @@ void FillReportCarData(TReportSource &source, const service::TCarDataFields &fie
 // selection.
 void FillReportParameters(TReportSource &source, const params::TParameterImage &image,
                           std::uint8_t hardwareVersion, std::uint8_t softwareVersion, char separator);
+
+// The name a printed report proposes for its file: "ORVENTA_" + the registration number + "_" + the
+// date (yyyy-mm-dd), the registration's blanks and any character a file name should not hold
+// replaced by "_" ("ORVENTA_WX_4711K_2027-01-03"); without a registration "ORVENTA_" + the date.
+std::string ReportDocumentName(std::string_view registration, int year, int month, int day);
 
 } // namespace orventa::report

@@ -276,10 +276,6 @@ TCarDataDialogControls CarDataDialogControls(CarDataDialogMode mode) {
     return {true, true, true};
 }
 
-bool CarDataDialogEndsProgram(CarDataDialogMode mode, bool saved) {
-    return mode == CarDataDialogMode::Full && !saved;
-}
-
 CarDialogControl CarDialogEnter(CarDialogControl control, std::string_view text) {
     using enum CarDialogControl;
     switch (control) {

@@ -154,8 +154,6 @@ struct TCarDataDialogControls {
     bool operator==(const TCarDataDialogControls &) const = default;
 };
 TCarDataDialogControls CarDataDialogControls(CarDataDialogMode mode);
-// True when the dialog's end must close the main window: the full entry left without "&Zapisz".
-bool CarDataDialogEndsProgram(CarDataDialogMode mode, bool saved);
 
 // Enter in the dialog moves the focus along NrRejEdit, ComboBox2, ComboBox3, ComboBox1, ComboBox4,
 // DataRokEdit, DataMiesEdit, DataDzienEdit, MarkaEdit, ModelEdit, OpisEdit; a text field that is

@@ -52,11 +52,15 @@ std::string WorkingTimeText(TWorkingTime time, const text::TMessageTable &messag
     return text;
 }
 
-TWorkingTime ReadWorkingTime(link::TSerialLink &link, params::TParameterImage &image) {
+TWorkingTime ReadWorkingTime(link::TSerialLink &link, params::TParameterImage &image,
+                             const std::function<void(int word)> &unanswered) {
     link.sleeper().sleepMs(10);
-    for (int index : {word::PetrolTimeHigh, word::PetrolTimeLow, word::GasTimeLow, word::GasTimeHigh})
+    for (int index : {word::PetrolTimeHigh, word::PetrolTimeLow, word::GasTimeLow, word::GasTimeHigh}) {
         if (const auto value = link::ExchangeParameterWord(link, static_cast<std::uint8_t>(index)))
             image[index] = params::WidenWord(index, *value);
+        else if (unanswered)
+            unanswered(index);
+    }
     return WorkingTimeFromImage(image);
 }
 

@@ -8,6 +8,7 @@
 #include "text/message_table.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orventa::service {
@@ -37,7 +38,9 @@ TDuration SplitSeconds(std::uint32_t totalSeconds);
 std::string WorkingTimeText(TWorkingTime time, const text::TMessageTable &messages, char decimalSeparator);
 
 // Pause 10 ms, then read words 35, 36, 38 and 37 with 'd'. Each accepted reply replaces its word
-// in the image; a failed one leaves the word as it was. Returns the totals the image now holds.
-TWorkingTime ReadWorkingTime(link::TSerialLink &link, params::TParameterImage &image);
+// in the image; a failed one leaves the word as it was and is told to `unanswered` (when given).
+// Returns the totals the image now holds.
+TWorkingTime ReadWorkingTime(link::TSerialLink &link, params::TParameterImage &image,
+                             const std::function<void(int word)> &unanswered = {});
 
 } // namespace orventa::service

@@ -1,6 +1,9 @@
 #include "session/edit_journal.h"
 
+#include "library/item_text.h"
 #include "text/product_texts.h"
+
+#include <algorithm>
 
 namespace orventa::session {
 
@@ -68,6 +71,9 @@ std::string EditTargetName(const TEditChange &change) {
     const auto n = [](int v) { return std::to_string(v); };
     switch (change.Target) {
     case EditTarget::ParameterWord:
+        // By the caption of the field that shows it, where one does.
+        if (const std::string caption = library::FieldCaption(change.Index); !caption.empty())
+            return locale::ProductMessageWith(ProductMessage::ItemParameter, {caption});
         return locale::ProductMessageWith(ProductMessage::ChangeWord, {n(change.Index)});
     case EditTarget::AxisPoint:
         return locale::ProductMessageWith(ProductMessage::ChangeAxisPoint, {n(change.Index)});
@@ -81,26 +87,45 @@ std::string EditTargetName(const TEditChange &change) {
     return {};
 }
 
-namespace {
-std::string valueText(EditTarget target, std::int32_t value) {
-    if (target == EditTarget::MapCell)
-        return maps::CellText(static_cast<std::uint8_t>(value));
-    if (target == EditTarget::Band)
-        return maps::BandText(static_cast<std::uint8_t>(value));
-    return std::to_string(value);
-}
-} // namespace
-
-std::string EditGroupText(const TEditGroup &group) {
-    if (group.size() == 1) {
-        const TEditChange &c = group.front();
-        return EditTargetName(c) + ": " + valueText(c.Target, c.Before) + " → " +
-               valueText(c.Target, c.After);
+std::string EditGroupText(const TEditGroup &group, const params::TParameterImage &image,
+                          const maps::TMapSet &maps) {
+    // The items as the pages name them: the parameter words before and after the group in copies of
+    // the image held now (a field's text may depend on other words), the map items by the axis texts.
+    params::TParameterImage before = image;
+    params::TParameterImage after = image;
+    for (const TEditChange &c : group)
+        if (c.Target == EditTarget::ParameterWord) {
+            before[c.Index] = c.Before;
+            after[c.Index] = c.After;
+        }
+    std::vector<library::ItemChange> changes;
+    std::vector<int> words;
+    for (const TEditChange &c : group) {
+        switch (c.Target) {
+        case EditTarget::ParameterWord:
+            if (std::find(words.begin(), words.end(), c.Index) != words.end())
+                break;
+            words.push_back(c.Index);
+            for (auto &change : library::WordChanges(c.Index, before, after))
+                changes.push_back(std::move(change));
+            break;
+        case EditTarget::AxisPoint:
+            changes.push_back(library::AxisPointChange(c.Index, static_cast<std::uint32_t>(c.Before),
+                                                       static_cast<std::uint32_t>(c.After), image));
+            break;
+        case EditTarget::MapCell:
+            changes.push_back(library::CellChange(c.Index, static_cast<std::uint8_t>(c.Before),
+                                                  static_cast<std::uint8_t>(c.After), maps));
+            break;
+        case EditTarget::Band:
+            changes.push_back(library::BandChange(c.Index, static_cast<std::uint8_t>(c.Before),
+                                                  static_cast<std::uint8_t>(c.After), maps));
+            break;
+        }
     }
-    const std::size_t n = group.size();
-    const std::size_t last = n % 10;
-    const bool few = last >= 2 && last <= 4 && (n % 100 < 12 || n % 100 > 14);
-    return std::to_string(n) + (few ? " zmiany" : " zmian");
+    if (changes.empty() && !group.empty())
+        return EditTargetName(group.front());
+    return library::ChangesText(changes, 1);
 }
 
 void TEditJournal::Reset(const TStoredValues &read) {

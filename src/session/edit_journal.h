@@ -45,12 +45,14 @@ void SetStoredValue(TStoredValues &values, EditTarget target, int index, std::in
 // Every target whose value differs between `from` and `to`, as changes from `from` to `to`.
 TEditGroup Differences(const TStoredValues &from, const TStoredValues &to);
 
-// A short name of a change's target for messages ("słowo 12", "komórka mapy 3/2").
+// A short name of a change's target for messages ("parametr: Odświeżanie oczka", "komórka mapy 3/2").
 std::string EditTargetName(const TEditChange &change);
 
-// What a group changed, for the Edit menu and the status bar: one change with its values
-// ("komórka mapy 3/2: +5 → +7"), several by their number ("4 zmiany").
-std::string EditGroupText(const TEditGroup &group);
+// What a group changed, for the Edit menu and the status bar, named as the pages name the items in
+// the language shown ("Odświeżanie oczka: 15,0 → 12,5 sek"; several: the first and "and N more").
+// `image` and `maps` are as the session holds them after the group.
+std::string EditGroupText(const TEditGroup &group, const params::TParameterImage &image,
+                          const maps::TMapSet &maps);
 
 class TEditJournal {
 public:

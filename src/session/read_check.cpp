@@ -3,6 +3,8 @@
 #include "maps/map_steps.h"
 #include "maps/map_tables.h"
 
+#include <functional>
+
 namespace orventa::session {
 
 namespace {
@@ -11,96 +13,107 @@ std::uint8_t u8(int v) {
     return static_cast<std::uint8_t>(v);
 }
 
+// One item of the check: how it is asked, where the full read put its value, and where an item the
+// check cannot confirm is named.
+struct Item {
+    std::uint32_t Request = 0;
+    std::function<std::optional<std::uint16_t>()> Exchange;
+    // The working-time counters run on between two reads: a newer value is no correction, and the
+    // full read's value is no vote.
+    bool RunsOn = false;
+    std::function<std::uint16_t()> Held;
+    std::function<void(std::uint16_t)> Store;
+    std::string Name;
+    std::vector<int> *Places = nullptr;
+    int Place = 0;
+    // A corrected value changes the axis texts (a map item, or word 21 or 22).
+    bool ReloadsMaps = false;
+};
+
 struct Checker {
     const TReadTargets &t;
     link::TConfirmedReader reader;
     TReadCheck result;
+    params::TMapPayload payload;
+    std::vector<Item> items;
 
-    explicit Checker(const TReadTargets &targets) : t(targets), reader(targets.Link) {
+    explicit Checker(const TReadTargets &targets)
+        : t(targets), reader(targets.Link), payload(maps::PayloadOf(targets.Maps)) {
         reader.CountFirstReplies(targets.FirstReplies);
+        reader.QuietLead = targets.QuietLead;
+        if (targets.TimeLimitMs > 0)
+            reader.SetDeadlineUs(targets.Link.sleeper().nowUs() + std::int64_t{targets.TimeLimitMs} * 1000);
     }
 
-    // Records the outcome of one item; true when `confirmed` holds a value different from `held`.
-    template <typename T>
-    bool settle(const std::optional<T> &confirmed, T held, const std::string &name,
-                std::vector<int> *places = nullptr, int place = 0) {
-        if (!confirmed) {
-            result.Unconfirmed.push_back(name);
-            if (places)
-                places->push_back(place);
-            return false;
-        }
-        if (*confirmed != held) {
-            result.Corrected.push_back(name);
-            return true;
-        }
-        return false;
+    template <typename Word>
+    void add(std::uint32_t request, std::function<std::optional<std::uint16_t>()> exchange, Word &held,
+             std::string name, std::vector<int> *places, int place, bool reloadsMaps = false) {
+        Item item;
+        item.Request = request;
+        item.Exchange = std::move(exchange);
+        item.Held = [&held] { return static_cast<std::uint16_t>(held); };
+        item.Store = [&held](std::uint16_t v) { held = static_cast<Word>(v); };
+        item.Name = std::move(name);
+        item.Places = places;
+        item.Place = place;
+        item.ReloadsMaps = reloadsMaps;
+        items.push_back(std::move(item));
     }
 
-    bool parameters(const std::vector<int> &only) {
-        bool changed = false;
+    static std::function<std::optional<std::uint16_t>()>
+    widened(std::function<std::optional<std::uint8_t>()> f) {
+        return [f = std::move(f)]() -> std::optional<std::uint16_t> {
+            if (const auto v = f())
+                return *v;
+            return std::nullopt;
+        };
+    }
+
+    void parameters(const std::vector<int> &only) {
         std::vector<int> words = only;
         if (words.empty())
             for (int i = 0; i < params::kParameterWordCount; ++i)
                 words.push_back(i);
         for (const int i : words) {
-            // The working-time counters run on between two reads: a newer value is no correction, and
-            // the full read's value is no vote.
-            const bool counter = i >= params::word::PetrolTimeHigh && i <= params::word::GasTimeLow;
-            const auto value = link::ConfirmParameterWord(reader, t.Link, u8(i), !counter);
-            if (counter && value) {
-                t.Image[i] = params::WidenWord(i, *value);
-                continue;
-            }
-            if (settle<std::uint16_t>(value, t.Image.WireWord(i), "parameter word " + std::to_string(i),
-                                      &result.UnconfirmedWords, i)) {
-                t.Image[i] = params::WidenWord(i, *value);
-                changed = true;
-            }
+            Item item;
+            item.Request = link::RequestKey('d', u8(i));
+            item.Exchange = [this, i] { return link::ExchangeParameterWord(t.Link, u8(i)); };
+            item.RunsOn = i >= params::word::PetrolTimeHigh && i <= params::word::GasTimeLow;
+            item.Held = [this, i] { return t.Image.WireWord(i); };
+            item.Store = [this, i](std::uint16_t v) { t.Image[i] = params::WidenWord(i, v); };
+            item.Name = "parameter word " + std::to_string(i);
+            item.Places = &result.UnconfirmedWords;
+            item.Place = i;
+            item.ReloadsMaps = true;
+            items.push_back(std::move(item));
         }
-        return changed;
     }
 
-    bool maps(params::TMapPayload &payload) {
-        bool changed = false;
-        for (int k = 0; k < maps::kAxisPointCount; ++k) {
-            auto &held = payload.AxisWords[static_cast<std::size_t>(k)];
-            const auto value = link::ConfirmMapWord(reader, t.Link, u8(k));
-            if (settle<std::uint16_t>(value, held, "axis point " + std::to_string(k), &result.UnconfirmedAxis,
-                                      k)) {
-                held = *value;
-                changed = true;
-            }
-        }
+    void maps() {
+        for (int k = 0; k < maps::kAxisPointCount; ++k)
+            add(
+                link::RequestKey('}', u8(k)), [this, k] { return link::ExchangeMapWord(t.Link, u8(k)); },
+                payload.AxisWords[static_cast<std::size_t>(k)], "axis point " + std::to_string(k),
+                &result.UnconfirmedAxis, k, true);
         for (int c = 0; c < maps::kMapColumns; ++c)
-            for (int r = 0; r < maps::kMapRows; ++r) {
-                auto &held = payload.Cells[static_cast<std::size_t>(r * maps::kMapColumns + c)];
-                const auto value = link::ConfirmMapCell(reader, t.Link, u8(r), u8(c));
-                if (settle<std::uint8_t>(value, held,
-                                         "map cell row " + std::to_string(r + 1) + " column " +
-                                             std::to_string(c + 1),
-                                         &result.UnconfirmedCells, r * maps::kMapColumns + c)) {
-                    held = *value;
-                    changed = true;
-                }
-            }
-        for (int b = 0; b < maps::kBandCount; ++b) {
-            auto &held = payload.Bands[static_cast<std::size_t>(b)];
-            const auto value = link::ConfirmBand(reader, t.Link, u8(b));
-            if (settle<std::uint8_t>(value, held, "band " + std::to_string(b + 1), &result.UnconfirmedBands,
-                                     b)) {
-                held = *value;
-                changed = true;
-            }
-        }
-        return changed;
+            for (int r = 0; r < maps::kMapRows; ++r)
+                add(link::RequestKey('L', u8(r), u8(c)),
+                    widened([this, r, c] { return link::ExchangeMapCell(t.Link, u8(r), u8(c)); }),
+                    payload.Cells[static_cast<std::size_t>(r * maps::kMapColumns + c)],
+                    "map cell row " + std::to_string(r + 1) + " column " + std::to_string(c + 1),
+                    &result.UnconfirmedCells, r * maps::kMapColumns + c, true);
+        for (int b = 0; b < maps::kBandCount; ++b)
+            add(link::RequestKey('2', u8(b), u8(b)),
+                widened([this, b] { return link::ExchangeBand(t.Link, u8(b)); }),
+                payload.Bands[static_cast<std::size_t>(b)], "band " + std::to_string(b + 1),
+                &result.UnconfirmedBands, b, true);
     }
 
     template <typename Word> void recordWord(int index, Word &held, const std::string &name) {
-        const auto value = link::ConfirmRecordWord(reader, t.Link, u8(index));
-        if (settle<std::uint16_t>(value, static_cast<std::uint16_t>(held), name, &result.UnconfirmedRecords,
-                                  index))
-            held = *value;
+        add(
+            link::RequestKey('P', u8(index)),
+            [this, index] { return link::ExchangeRecordWord(t.Link, u8(index)); }, held, name,
+            &result.UnconfirmedRecords, index);
     }
 
     void recordWords() {
@@ -114,11 +127,66 @@ struct Checker {
         auto &area = t.CarData.CarTextArea;
         for (int i = 0; i < service::kCarTextWordCount; ++i) {
             const std::size_t at = static_cast<std::size_t>(2 * i);
-            std::uint16_t held = static_cast<std::uint16_t>(area[at] * 256u + area[at + 1]);
-            recordWord(i, held, "record word " + std::to_string(i) + " (car text)");
-            area[at] = static_cast<std::uint8_t>(held >> 8);
-            area[at + 1] = static_cast<std::uint8_t>(held & 0xFF);
+            Item item;
+            item.Request = link::RequestKey('P', u8(i));
+            item.Exchange = [this, i] { return link::ExchangeRecordWord(t.Link, u8(i)); };
+            item.Held = [&area, at] { return static_cast<std::uint16_t>(area[at] * 256u + area[at + 1]); };
+            item.Store = [&area, at](std::uint16_t v) {
+                area[at] = static_cast<std::uint8_t>(v >> 8);
+                area[at + 1] = static_cast<std::uint8_t>(v & 0xFF);
+            };
+            item.Name = "record word " + std::to_string(i) + " (car text)";
+            item.Places = &result.UnconfirmedRecords;
+            item.Place = i;
+            items.push_back(std::move(item));
         }
+    }
+
+    void step() {
+        if (t.Progress)
+            t.Progress->StepProgress();
+    }
+
+    bool stopped() {
+        if (!result.Stopped && t.Progress && t.Progress->StopRequested())
+            result.Stopped = true;
+        return result.Stopped;
+    }
+
+    // Every item is asked once before any is decided, so that the whole read's replies show whether
+    // the line corrupts replies before the lead is chosen; then each is asked until it is decided.
+    // True when a value that changes the axis texts was corrected.
+    bool run() {
+        if (t.Progress)
+            t.Progress->SetProgressMaximum(static_cast<int>(2 * items.size()));
+        for (const Item &item : items) {
+            if (stopped())
+                break;
+            if (!item.RunsOn)
+                reader.Gather(item.Request, item.Exchange, 2);
+            step();
+        }
+        bool reload = false;
+        for (const Item &item : items) {
+            std::optional<std::uint16_t> value;
+            if (!stopped())
+                value = reader.Confirm(item.Request, item.Exchange, item.RunsOn);
+            step();
+            if (!value) {
+                result.Unconfirmed.push_back(item.Name);
+                if (item.Places)
+                    item.Places->push_back(item.Place);
+                continue;
+            }
+            if (*value == item.Held())
+                continue;
+            item.Store(*value);
+            if (item.RunsOn)
+                continue;
+            result.Corrected.push_back(item.Name);
+            reload = reload || item.ReloadsMaps;
+        }
+        return reload;
     }
 };
 
@@ -126,20 +194,20 @@ struct Checker {
 
 TReadCheck ConfirmControllerRead(const TReadTargets &targets, const TReadScope &scope) {
     Checker checker(targets);
-    bool reload = false;
     if (scope.Parameters)
-        reload = checker.parameters(scope.OnlyWords);
-    params::TMapPayload payload = maps::PayloadOf(targets.Maps);
+        checker.parameters(scope.OnlyWords);
     if (scope.Maps)
-        reload = checker.maps(payload) || reload;
-    // A corrected word 21 or 22 changes the axis texts as well: rebuild them from the confirmed values.
-    if (reload)
-        maps::LoadPayload(targets.Maps, payload, targets.Image, targets.Separators);
+        checker.maps();
     if (scope.RecordWords)
         checker.recordWords();
     if (scope.CarText)
         checker.carText();
+    // A corrected word 21 or 22 changes the axis texts as well: rebuild them from the confirmed values.
+    if (checker.run())
+        maps::LoadPayload(targets.Maps, checker.payload, targets.Image, targets.Separators);
     checker.result.Silent = checker.reader.Silent();
+    checker.result.Failing = checker.reader.Failing();
+    checker.result.TimedOut = checker.reader.TimedOut();
     checker.result.Asks = checker.reader.Asks();
     return checker.result;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the check after a full read could not confirm, kept by the session until the next read: the
 // parameter words, map axis points, map cells, bands and record words whose value the controller
-// never gave in two agreeing clean replies. Screens consult it so that such a value is never shown
-// as a number, and the fitter is told what could not be read in words of the screens ("dane
-// samochodu", "komórka mapy 1000 obr./min / 3 ms", "parametr: Obroty przejscia na gaz").
+// never gave with a clear lead of agreeing clean replies. Screens consult it so that such a value is never
+// shown as a number, and the fitter is told what could not be read in words of the screens ("dane samochodu",
+// "komórka mapy 1000 obr./min / 3 ms", "parametr: Obroty przejscia na gaz").
 
 #include "maps/map_set.h"
 #include "session/read_check.h"

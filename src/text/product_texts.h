@@ -33,10 +33,75 @@ enum class ProductMessage {
     DatalogOpenTitle,       // the open dialog's title
     DatalogAllFiles,        // the file filter for any file
     DatalogCannotReplay,    // %1 the file, %2 the reason
+    AnalysisMenu,
+    AnalysisTitle,
+    AnalysisOpen,
+    AnalysisAdd,
+    AnalysisSecp,
+    AnalysisNoLog,
+    AnalysisReading,
+    AnalysisWorking,
+    AnalysisSummary,
+    AnalysisNoMap,
+    AnalysisSecpFailed,
+    AnalysisTabPlots,
+    AnalysisTabMap,
+    AnalysisTabScatter,
+    AnalysisTabHistogram,
+    AnalysisTabWarnings,
+    AnalysisFilters,
+    AnalysisFuel,
+    AnalysisFuelAny,
+    AnalysisFuelPetrol,
+    AnalysisFuelGas,
+    AnalysisReducerMin,
+    AnalysisSteady,
+    AnalysisSteadyMs,
+    AnalysisAfterSwitch,
+    AnalysisNoCut,
+    AnalysisProbe,
+    AnalysisMarkers,
+    AnalysisMarkersTo,
+    AnalysisChannel,
+    AnalysisValue,
+    AnalysisMean,
+    AnalysisMedian,
+    AnalysisMinimum,
+    AnalysisMaximum,
+    AnalysisSd,
+    AnalysisSamples,
+    AnalysisSeconds,
+    AnalysisMinSamples,
+    AnalysisCellInfo,
+    AnalysisPlotChannels,
+    AnalysisGoTo,
+    AnalysisOverlay,
+    AnalysisNone,
+    AnalysisCursor,
+    AnalysisPlotHelp,
+    AnalysisScatterX,
+    AnalysisScatterY,
+    AnalysisColour,
+    AnalysisByFuel,
+    AnalysisWarnPressure,
+    AnalysisWarnLean,
+    AnalysisWarnCold,
+    AnalysisNoWarnings,
+    AnalysisGoToBad,
+    DatalogMarker,
+    DatalogMarkerNote,
+    DatalogMarkerFailed,
+    DatalogMarkerAdded,
+    ReplayGoTo,
+    DatalogAuto,
+    DatalogAutoDelay,
     IncompleteReadTitle,
     IncompleteReadText,   // heads the items that kept their values
     IncompleteReadMore,   // %1 how many more items
     IncompleteReadAdvice, // after the items
+    ReadCheckFailingLine, // heads the items when the replies kept failing and the check gave up
+    ReadCheckTimedOut,    // the same when the check ran out of time: %1 the seconds
+    ReadCheckStopped,     // the same when the fitter stopped the check with Escape
     PrintCannotStart,
     ConnectionPortClosed,   // %1 the port
     ConnectionNoController, // %1 the port
@@ -209,6 +274,70 @@ enum class ProductMessage {
     WorkshopKindDatalogRecorded,
     WorkshopKindDatalogOpened,
     WorkshopKindImport,
+    WorkshopProblemNoFolder,
+    WorkshopProblemNotRegular,
+    WorkshopProblemCannotOpen,
+    WorkshopProblemDamaged,
+    WorkshopProblemForeign,
+    WorkshopProblemNewer,
+    WorkshopProblemReadOnly,
+    WorkshopProblemBusy,
+    WorkshopProblemDiskFull,
+    WorkshopProblemFailed,
+    WorkshopWaitingRecorded,
+    UnitRpm,
+    ChangesAndMore,
+    WorkshopReadBackOk,
+    WorkshopSavedNoReadBack,
+    WorkshopReadBackFailed,
+    WorkshopReadIncomplete,
+    WorkshopSummaryRead,
+    WorkshopSummaryReadUnanswered,
+    WorkshopSummaryNothingChanged,
+    WorkshopSummaryNothingReadBack,
+    WorkshopSummaryErrorsCleared,
+    WorkshopSummaryReport,
+    WorkshopBefore,
+    WorkshopAfter,
+    WorkshopControllerNow,
+    WorkshopRestoreUnconfirmed,
+    // The workshop library shared on a server: its setting, its status, another PC's writes.
+    WorkshopServerLabel,
+    WorkshopServerSet,
+    WorkshopServerPassword,
+    WorkshopServerSaved,
+    WorkshopServerNotSaved,
+    WorkshopSharing,
+    WorkshopSharingLocal,
+    WorkshopSharingAllSent,
+    WorkshopSharingWaiting,
+    WorkshopSharingUnreachable,
+    WorkshopSharingRefused,
+    WorkshopSharingInsecure,
+    WorkshopSharingNotSetUp,
+    WorkshopSharingNoPermission,
+    WorkshopSharingFailed,
+    WorkshopOtherPcWrote,
+    ConnectionSearching,  // %1 the port the search tries
+    InjectorsOffStatus,   // %1 the injectors switched off
+    ConnectTrying,        // %1 the port, %2 its device, %3 the round
+    ConnectNoDevice,      // a port with no device behind it
+    ConnectHint,          // after a whole round without an answer
+    RecentFilesNone,      // the Recent files menu with nothing in it
+    DatalogFilter,        // the file filter of datalogs
+    MapGridName,          // the accessible name of the correction map grid
+    InjectionChartName,   // the accessible name of the injection map chart
+    InjectionBarName,     // the accessible name of the petrol injection time bar
+    ReportViewName,       // the accessible name of the report view
+    AdaptationPromptName, // the accessible name of the adaptation's instruction box
+    UnitSeconds,          // the unit beside a time in seconds
+    UnitCycles,           // the unit beside a count of cycles
+    UnitBar,              // the unit beside a pressure
+    TurboBoostValue,      // %1 the boost chosen in bar, %2 the scroll position
+    HelpTitle,            // the help window's title
+    HelpMenuItem,         // the Dodatki menu's item that opens it
+    HelpMissing,          // when no help file is found
+    HelpClose,            // the help window's close button
     // The map proposal window: its captions, the cells' evidence, the write and the cell test.
     ProposalTitle,
     ProposalTabProposal,
@@ -264,7 +393,7 @@ enum class ProductMessage {
     CellTestInfo,
 };
 
-inline constexpr int ProductMessageCount = 232;
+inline constexpr int ProductMessageCount = 360;
 
 struct TProductMessageDefault {
     std::string_view name;   // the key table's name of the entry, "MsgDatalogIdle"

@@ -51,6 +51,35 @@ done
 "$CLI" replay "$WORK/missing.csv" 2>"$WORK/missing.err" && fail "a missing file was replayed"
 expect_contains "cannot read" "$WORK/missing.err"
 
+# The header carries the controller's map: the cells found with it are those found with the
+# controller's own parameter file, read separately. A version 1 copy (no map) needs that file.
+grep -q '^# map,time_s,0.000,kind,[0-3],w1,[0-9]*,axis,[0-9;]*,cells,[0-9;]*,bands,[0-9;]*$' "$WORK/drive.csv" ||
+    fail "no map line in the header: $(grep '^#' "$WORK/drive.csv")"
+"$CLI" --port "$SIM_PORT" read-params --out "$WORK/ctl.secp" >/dev/null 2>"$WORK/read.log" ||
+    fail "read-params: $(cat "$WORK/read.log")"
+"$CLI" datalog-cells "$WORK/drive.csv" --channel rpm --json >"$WORK/cells.json" 2>"$WORK/cells.err" ||
+    fail "datalog-cells: $(cat "$WORK/cells.err")"
+expect_contains '"axis": {"rpm": \[' "$WORK/cells.json"
+expect_contains '{"row": [0-9]*, "col": [0-6], "samples": [1-9]' "$WORK/cells.json"
+"$CLI" datalog-cells "$WORK/drive.csv" --channel rpm --secp "$WORK/ctl.secp" --json >"$WORK/cells.secp.json" ||
+    fail "datalog-cells --secp"
+cmp -s "$WORK/cells.json" "$WORK/cells.secp.json" ||
+    fail "the header's map differs from the controller's: $(diff "$WORK/cells.json" "$WORK/cells.secp.json" | head -n 4)"
+sed -e '1s/,2$/,1/' -e '/^# map,/d' "$WORK/drive.csv" >"$WORK/v1.csv"
+"$CLI" datalog-cells "$WORK/v1.csv" --channel rpm --json >/dev/null 2>"$WORK/v1.err" &&
+    fail "a version 1 datalog was given cells without a map"
+expect_contains "version 1 datalog and carries no map" "$WORK/v1.err"
+"$CLI" datalog-cells "$WORK/v1.csv" --channel rpm --secp "$WORK/ctl.secp" --json >"$WORK/v1.json" ||
+    fail "datalog-cells of a version 1 copy with --secp"
+cmp -s "$WORK/cells.json" "$WORK/v1.json" || fail "the version 1 copy's cells differ"
+"$CLI" --port "$SIM_PORT" datalog-cells "$WORK/v1.csv" --channel rpm --json >"$WORK/v1.ctl.json" 2>"$WORK/v1.ctl.err" ||
+    fail "datalog-cells of a version 1 copy with the controller's map: $(cat "$WORK/v1.ctl.err")"
+cmp -s "$WORK/cells.json" "$WORK/v1.ctl.json" || fail "the version 1 copy's cells with the controller's map differ"
+"$CLI" datalog-stats "$WORK/drive.csv" --fuel gas --steady >"$WORK/filtered.out" || fail "filtered datalog-stats"
+expect_contains '^polls 120 counted ' "$WORK/filtered.out"
+"$CLI" datalog-cells "$WORK/drive.csv" --fuel diesel 2>"$WORK/usage.err" >/dev/null && fail "--fuel diesel accepted"
+expect_contains "gas, petrol or any" "$WORK/usage.err"
+
 # Killed without warning after about three seconds: the file holds whole rows up to the last
 # second and reads back.
 "$CLI" --port "$SIM_PORT" live --csv "$WORK/killed.csv" >"$WORK/killed.out" 2>"$WORK/killed.log" &

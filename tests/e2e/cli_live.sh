@@ -23,7 +23,7 @@ lines=$(grep -c 'rpm' "$WORK/live.out")
 
 rows=$(($(grep -vc '^#' "$WORK/live.csv") - 1))
 [ "$rows" -eq 200 ] || fail "CSV has $rows data rows, expected 200"
-head -n 1 "$WORK/live.csv" | grep -q '^# orventa datalog,1$' || fail "datalog line: $(head -n 1 "$WORK/live.csv")"
+head -n 1 "$WORK/live.csv" | grep -q '^# orventa datalog,2$' || fail "datalog line: $(head -n 1 "$WORK/live.csv")"
 grep -v '^#' "$WORK/live.csv" | head -n 1 | grep -q '^poll,status,time_s,rpm,' ||
     fail "CSV column line: $(grep -v '^#' "$WORK/live.csv" | head -n 1)"
 

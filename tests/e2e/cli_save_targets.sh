@@ -71,4 +71,23 @@ done
 [ "$(stat -c %s "$WORK/real/read-params.out")" -eq 258 ] || fail "the parameter file behind the link is no parameter file"
 case $commands in *pdf*) expect_contains '^%PDF' "$WORK/real/pdf.out" ;; esac
 expect_contains '^# orventa datalog' "$WORK/real/csv.out"
+
+# A file size limit (ulimit -f 0, as a full disk refuses): every save ends with exit 1 and a line
+# naming the reason, an existing file keeps its content and a new one is not left behind. The
+# output goes through a pipe, which the limit does not touch.
+for command in $commands; do
+    cp "$WORK/old.txt" "$WORK/real/$command.keep"
+    for target in "$WORK/real/$command.keep" "$WORK/real/$command.new"; do
+        (
+            ulimit -f 0
+            save "$command" "$target"
+            echo "exit $?"
+        ) 2>&1 | cat >"$WORK/limit.txt"
+        expect_contains "^exit 1$" "$WORK/limit.txt"
+        expect_contains "File too large" "$WORK/limit.txt"
+    done
+    cmp -s "$WORK/real/$command.keep" "$WORK/old.txt" || fail "$command under a size limit changed the old file"
+    [ -e "$WORK/real/$command.new" ] && fail "$command under a size limit left $(stat -c %s "$WORK/real/$command.new") bytes"
+    ls "$WORK/real" | grep -v '\.\(out\|keep\)$' && fail "$command left a temporary file"
+done
 echo PASS

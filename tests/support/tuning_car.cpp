@@ -45,17 +45,17 @@ void TuningCar::setMap(const maps::TRpmLoadMap &map) {
             memory.setCell(r, c, map.cell(r, c));
 }
 
-std::vector<analysis::TDriveSample> TuningCar::drive(double seconds) {
-    return drive(seconds, [](const analysis::TDriveSample &) {});
+std::vector<analysis::TFuelSample> TuningCar::drive(double seconds) {
+    return drive(seconds, [](const analysis::TFuelSample &) {});
 }
 
-std::vector<analysis::TDriveSample>
-TuningCar::drive(double seconds, const std::function<void(const analysis::TDriveSample &)> &eachPoll) {
+std::vector<analysis::TFuelSample>
+TuningCar::drive(double seconds, const std::function<void(const analysis::TFuelSample &)> &eachPoll) {
     live::LiveSettings settings;
     settings.IgnitionType = memory.params[21];
     settings.FastTimeBase = (memory.params[22] >> 12) & 1;
     settings.Lambda1Type = memory.params[55];
-    std::vector<analysis::TDriveSample> out;
+    std::vector<analysis::TFuelSample> out;
     const std::int64_t fromUs = nowUs;
     const std::int64_t untilUs = nowUs + std::int64_t(seconds * 1e6);
     out.reserve(std::size_t((untilUs - fromUs) / kPollUs + 1));
@@ -65,7 +65,7 @@ TuningCar::drive(double seconds, const std::function<void(const analysis::TDrive
         link::LiveWords words{};
         for (std::size_t i = 0; i < raw.size(); ++i)
             words[i] = raw[i];
-        out.push_back(analysis::DriveSampleOf(words, double(nowUs - fromUs) / 1e6, settings));
+        out.push_back(analysis::FuelSampleOf(words, double(nowUs - fromUs) / 1e6, settings));
         eachPoll(out.back());
     }
     return out;

@@ -26,10 +26,10 @@ struct TuningCar {
     void setMap(const maps::TRpmLoadMap &map);
 
     // The next `seconds` of the drive, one sample per 25 ms poll, timed from the first.
-    std::vector<analysis::TDriveSample> drive(double seconds);
+    std::vector<analysis::TFuelSample> drive(double seconds);
     // The same, handing each poll to `eachPoll` as it comes (which may send fuel commands).
-    std::vector<analysis::TDriveSample>
-    drive(double seconds, const std::function<void(const analysis::TDriveSample &)> &eachPoll);
+    std::vector<analysis::TFuelSample>
+    drive(double seconds, const std::function<void(const analysis::TFuelSample &)> &eachPoll);
 
     // The cells the drive's holds visit, by the factory axis.
     std::set<std::pair<int, int>> holdCells() const;

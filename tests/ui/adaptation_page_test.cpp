@@ -5,6 +5,8 @@
 
 #include "adapt/ui/adaptation_page.h"
 #include "live/ui/status_panel.h"
+#include "maps/ui/map_grid_page.h"
+#include "maps/ui/map_screens.h"
 #include "text/message_table.h"
 #include "window_rig.h"
 
@@ -13,8 +15,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
+#include <set>
 
 using orventa::adapt::TAdaptationStep;
 using orventa::adapt::ui::AdaptationPage;
@@ -101,16 +105,19 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     WindowRig &r = c.r;
     AdaptationPage *page = c.page;
     const auto &mem = r.rig.ctl.memory;
-    QVERIFY(r.window.Link().State().ControllerAnswered);
+    QVERIFY(r.window.Session().Connection().ControllerAnswered);
     r.poll(1);
     shot(r, "1-before-start");
 
     QPushButton *start = buttonCaptioned(page, QStringLiteral("START"));
     QVERIFY(start);
-    r.window.TimerVizualizacja.start();
     start->click();
     QCOMPARE(start->text(), QStringLiteral("PRZERWIJ"));
-    QVERIFY(!r.window.TimerVizualizacja.isActive());
+    // The link is the calibration's: a tick of the live timer sends nothing.
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Calibration);
+    const std::size_t framesBefore = r.frameCount();
+    r.window.LivePollTick();
+    QCOMPARE(r.frameCount(), framesBefore);
     QVERIFY(page->WizardTimer.isActive());
     QCOMPARE(page->WizardTimer.objectName(), QStringLiteral("TimerAutoTemp"));
     QCOMPARE(page->WizardTimer.interval(), 100);
@@ -138,8 +145,7 @@ void AdaptationPageTest::wholeCalibrationThroughThePage() {
     QVERIFY(!page->Machine().Running());
     QCOMPARE(start->text(), QStringLiteral("START"));
     QVERIFY(!page->WizardTimer.isActive());
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Live);
     // Finished only because every write was read back; the fuel the controller is left on follows.
     QCOMPARE(page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText(),
              text(MessageKey::MsgAdaptDone) + QLatin1Char('\n') +
@@ -184,12 +190,11 @@ void AdaptationPageTest::leavingThePageDuringARun() {
     QCOMPARE(r.window.MainPage()->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
     QVERIFY(!page->Machine().Running());
     QVERIFY(!page->WizardTimer.isActive());
-    QVERIFY(r.window.TimerVizualizacja.isActive());
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Live);
     QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("ButtonRozpocznijAuto"))->text(),
              QStringLiteral("START"));
     QCOMPARE(page->findChild<QTextEdit *>(QStringLiteral("MemoAutoadaptacja"))->toPlainText(),
              text(MessageKey::MsgAdaptLoadHint));
-    r.window.TimerVizualizacja.stop();
 }
 
 void AdaptationPageTest::closingTheWindowStopsTheRun() {
@@ -225,9 +230,15 @@ void AdaptationPageTest::controllerLostDuringTheMapWriteIsNotShownAsFinished() {
     QVERIFY2(memo.startsWith(QString::fromUtf8(failed.data(), qsizetype(failed.size()))), qPrintable(memo));
     QVERIFY(!memo.contains(text(MessageKey::MsgAdaptDone)));
     QCOMPARE(page->Machine().ConfirmedCount(orventa::adapt::TWriteKind::MapCell), 29);
+    // The cell whose write was not read back shows no number; the confirmed ones are the controller's.
+    const orventa::adapt::TWrittenItem &lost = page->Machine().Writes().back();
+    QVERIFY(lost.Kind == orventa::adapt::TWriteKind::MapCell && !lost.Confirmed);
+    QCOMPARE(r.window.Session().Unconfirmed().Cells, std::set<int>{lost.Index});
+    r.window.MapScreensUi()->MapsChanged();
+    auto *grid = r.window.MapScreensUi()->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
+    QCOMPARE(grid->item(lost.Index / 7 + 1, lost.Index % 7 + 1)->text(), QStringLiteral("—"));
     shot(r, "4-write-not-confirmed");
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Live);
     r.rig.ctl.admit = nullptr;
 }
 

@@ -68,7 +68,7 @@ class CarDataDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void unsavedRecordAsksAndTheFullEntrySavesEverything();
-    void decliningOrLeavingTheFullEntryEndsTheProgram();
+    void decliningEndsTheProgramButLeavingTheFullEntryDoesNot();
     void viewAndEngineModes();
     void dateChecksAndEnterOrder();
     void workingTimeBox();
@@ -142,7 +142,7 @@ void CarDataDialogTest::unsavedRecordAsksAndTheFullEntrySavesEverything() {
              QStringLiteral("6"));
 }
 
-void CarDataDialogTest::decliningOrLeavingTheFullEntryEndsTheProgram() {
+void CarDataDialogTest::decliningEndsTheProgramButLeavingTheFullEntryDoesNot() {
     CarRig r(true);
     int closed = 0;
     r.dialog.CarDataNotSavedPrompt([](const QString &, const QString &) { return false; }, [&] { ++closed; });
@@ -154,8 +154,9 @@ void CarDataDialogTest::decliningOrLeavingTheFullEntryEndsTheProgram() {
                                                    [&] { ++closed; });
                     return true;
                 });
-    QCOMPARE(closed, 2);
-    QCOMPARE(r.record(63) & 0xFF, 0xFF);
+    QCOMPARE(closed, 1); // "Wyjdź" closes the dialog, not the program
+    QVERIFY(!r.dialog.isVisible());
+    QCOMPARE(r.record(63) & 0xFF, 0xFF); // still unsaved: the next full read asks again
 }
 
 void CarDataDialogTest::viewAndEngineModes() {
@@ -233,11 +234,11 @@ void CarDataDialogTest::dateChecksAndEnterOrder() {
 
 void CarDataDialogTest::workingTimeBox() {
     CarRig r(false);
-    r.rig.ctl.memory.params[35] = 1; // 65536 s of petrol
+    r.session.ApplyWordWrites({{.Index = 35, .Value = 0}}); // the image holds another value first
+    r.rig.ctl.memory.params[35] = 1;                        // 65536 s of petrol
     r.rig.ctl.memory.params[36] = 0;
     r.rig.ctl.memory.params[37] = 0;
     r.rig.ctl.memory.params[38] = 0;
-    r.session.MutableImage()[35] = 0;
     QString shown;
     service::ui::OdczytajCzasPracy1Click(r.session, &r.window, [&](const QString &t) { shown = t; });
     QCOMPARE(r.session.Image()[35], 1);

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <cmath>
 #include <map>
 
 using orventa::uitest::WindowRig;
@@ -142,7 +143,11 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     r.window.MenuItem("OdtworzDatalog1")->trigger();
     QVERIFY(replay->Active());
     QVERIFY2(r.window.windowTitle().contains(QFileInfo(file).fileName()), qPrintable(r.window.windowTitle()));
-    QVERIFY(!r.window.TimerVizualizacja.isActive());
+    // The link rests: a tick of the live timer sends nothing.
+    QVERIFY(r.window.Session().Mode() == orventa::session::LinkMode::Replay);
+    const std::size_t framesInReplay = r.frameCount();
+    r.window.LivePollTick();
+    QCOMPARE(r.frameCount(), framesInReplay);
     QVERIFY(!r.window.MenuItem("NagrywajDatalog1")->isEnabled());
     QVERIFY(!r.named<QWidget>(QStringLiteral("ButtonLPG"))->isEnabled());
     QVERIFY(!r.named<QWidget>(QStringLiteral("TabSheet3"))->isEnabled());
@@ -163,13 +168,23 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     QCOMPARE(r.frameCount(), framesBefore);
     QVERIFY(!step->isEnabled());
 
-    // Seeking by the slider rebuilds the traces as they stood at that frame.
+    // Seeking rebuilds the traces as they stood at that frame: by frame, and by the slider, whose
+    // steps are whole seconds of drive.
+    replay->Seek(40);
+    QVERIFY2(snap(r) == live[40], qPrintable(describe(live[40], snap(r))));
+    replay->Seek(7);
+    QVERIFY2(snap(r) == live[7], qPrintable(describe(live[7], snap(r))));
     auto *slider = qobject_cast<QSlider *>(r.fieldLabelled(QStringLiteral("Pozycja:")));
     QVERIFY(slider);
-    slider->setValue(40);
-    QVERIFY2(snap(r) == live[40], qPrintable(describe(live[40], snap(r))));
-    slider->setValue(7);
-    QVERIFY2(snap(r) == live[7], qPrintable(describe(live[7], snap(r))));
+    QCOMPARE(slider->maximum(), static_cast<int>(std::ceil(replay->Replay()->DurationSeconds())));
+    // (The polls above ran back to back, so the drive lasts well under a second: its slider has
+    // the two ends.)
+    slider->setValue(slider->maximum());
+    QVERIFY(replay->Replay()->AtEnd());
+    slider->setValue(0);
+    QCOMPARE(replay->Replay()->Position(), 0);
+    QVERIFY2(snap(r) == live[0], qPrintable(describe(live[0], snap(r))));
+    replay->Seek(7);
 
     // Playing at 8x: 8 frames of 25 ms in one 25 ms tick, to the end, where it stops.
     auto *speed = qobject_cast<QComboBox *>(r.fieldLabelled(QStringLiteral("Prędkość:")));
@@ -188,8 +203,7 @@ void DatalogReplayTest::recordedDriveReplaysIntoIdenticalDisplays() {
     button(replay->Bar(), QStringLiteral("Zamknij"))->click();
     QVERIFY(!replay->Active());
     QCOMPARE(r.window.windowTitle(), liveTitle);
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().LiveTickDue());
     QVERIFY(r.window.MenuItem("NagrywajDatalog1")->isEnabled());
     QVERIFY(r.named<QWidget>(QStringLiteral("ButtonLPG"))->isEnabled());
     QDir::setCurrent(oldCurrent);

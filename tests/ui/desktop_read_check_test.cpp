@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 #include <map>
 
@@ -90,6 +91,7 @@ class DesktopReadCheckTest : public QObject {
 private slots:
     void faultyLineShowsOnlyConfirmedValues();
     void savingAfterAnUnconfirmedReadAsksFirst();
+    void escapeStopsTheCheckWhileNoTimerFires();
 };
 
 void DesktopReadCheckTest::faultyLineShowsOnlyConfirmedValues() {
@@ -246,6 +248,47 @@ void DesktopReadCheckTest::savingAfterAnUnconfirmedReadAsksFirst() {
     QVERIFY(files->ZapiszParametryCTRLS1Click());
     QCOMPARE(r.questions.size(), 2);
     QVERIFY(saved());
+}
+
+// Between the exchanges of a read the window takes its events: Escape stops the read and its check
+// (nothing more is asked; what is not confirmed is named), while no timer fires and no other key
+// reaches a control.
+void DesktopReadCheckTest::escapeStopsTheCheckWhileNoTimerFires() {
+    WindowRig r;
+    r.connectCom1();
+    auto *field = qobject_cast<QLineEdit *>(r.fieldLabelled(QStringLiteral("Temperatura przejscia na gaz")));
+    QVERIFY(field);
+    QVERIFY(!field->text().contains(QLatin1Char('7')));
+    int fired = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++fired; });
+    probe.start(0);
+    QTest::qWait(60); // the window took its events a while ago: the read's first step takes them
+    fired = 0;
+    field->setFocus();
+    QCoreApplication::postEvent(
+        field, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+    QCoreApplication::postEvent(&r.window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    r.messages.clear();
+    const std::size_t framesBefore = r.rig.ctl.frameLog.size();
+    r.window.ButtonOdczytajParamClick();
+    // The first step of the read took the events: only parameter word 0 was asked.
+    QVERIFY2(r.lettersSince(framesBefore) == "d", r.lettersSince(framesBefore).c_str());
+    QCOMPARE(fired, 0);
+    QVERIFY2(!field->text().contains(QLatin1Char('7')), qPrintable(field->text())); // the key was dropped
+    const auto &check = r.window.Session().LastCheck();
+    QVERIFY(check.Stopped);
+    QVERIFY(!r.window.Session().Unconfirmed().Empty());
+    QCOMPARE(r.messages.size(), 1);
+    QVERIFY2(r.messages.front().startsWith(QStringLiteral("Sprawdzanie przerwano klawiszem Esc.")),
+             qPrintable(r.messages.front()));
+
+    // The next read is not stopped by the Escape of the last one.
+    probe.stop();
+    r.poll(1);
+    r.window.ButtonOdczytajParamClick();
+    QVERIFY(!r.window.Session().LastCheck().Stopped);
+    QVERIFY(r.window.Session().Unconfirmed().Empty());
 }
 
 QTEST_MAIN(DesktopReadCheckTest)

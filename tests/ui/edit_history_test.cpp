@@ -1,21 +1,27 @@
 // The Edit menu against the virtual controller: a map block and a parameter list changed from their
 // screens, taken back and made again, with the controller's words checked each time; a read clears
-// the history; a controller that stops answering makes the undo fail without losing the step.
+// the history; a controller that stops answering leaves every value as the controller gave it or "—".
 
+#include "shell/ui/menu_mnemonics.h"
 #include "window_rig.h"
 
+#include "locale/ui/language_switcher.h"
 #include "maps/ui/map_grid_page.h"
 #include "maps/ui/map_screens.h"
 #include "service/ui/car_data_dialog.h"
 #include "shell/ui/edit_history.h"
 #include "sim/faults.h"
+#include "text/language_texts.h"
+#include "text/product_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,8 +75,9 @@ class EditHistoryTest : public QObject {
 private slots:
     void undoAndRedoRestoreTheControllerWords();
     void aReadClearsTheHistoryAndRevertTakesEverythingBack();
-    void unansweredUndoIsReportedAndKept();
+    void unansweredUndoShowsWhatTheControllerHolds();
     void carDataSavesAreStepsOfTheHistory();
+    void captionsNameTheItemsInTheLanguageShown();
 };
 
 void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
@@ -87,7 +94,8 @@ void EditHistoryTest::undoAndRedoRestoreTheControllerWords() {
     QVERIFY(filterAfter != filterBefore);
     QCOMPARE(h.window.History()->Stack().count(), 2);
     QVERIFY(h.item("Cofnij1")->isEnabled());
-    QVERIFY(h.item("Cofnij1")->text().startsWith(QStringLiteral("Cofnij: ")));
+    QVERIFY(orventa::shell::ui::WithoutMnemonic(h.item("Cofnij1")->text())
+                .startsWith(QStringLiteral("Cofnij: ")));
     QCOMPARE(h.item("Cofnij1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(h.item("Ponow1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
 
@@ -140,22 +148,73 @@ void EditHistoryTest::aReadClearsTheHistoryAndRevertTakesEverythingBack() {
     QVERIFY(!h.item("Cofnij1")->isEnabled());
 }
 
-void EditHistoryTest::unansweredUndoIsReportedAndKept() {
+// The controller falls silent after the 7th reading frame of the read-back of a 3 x 3 block undo:
+// every cell of the grid shows the controller's value or "—", the message names the cells left
+// unconfirmed, and the history keeps the undo only for the cells confirmed undone.
+void EditHistoryTest::unansweredUndoShowsWhatTheControllerHolds() {
     HistoryRig h;
-    const int cellBefore = h.cell(5, 5);
-    h.stepCells(6, 6, 6, 6, "- 5%");
-    sim::FaultInjector silent({.drop = 1.0});
-    h.rig.sim.setFaults(&silent);
+    h.stepCells(2, 2, 4, 4, "- 5%");
+    QCOMPARE(h.window.History()->Stack().count(), 1);
+    sim::FaultInjector mute({.drop = 1.0});
+    bool armed = true;
+    const std::size_t from = h.rig.ctl.frameLog.size();
+    h.rig.clock.onAdvance([&] {
+        int reads = 0;
+        for (std::size_t i = from; i < h.rig.ctl.frameLog.size(); ++i)
+            reads += h.rig.ctl.frameLog[i].letter == 'L';
+        if (armed && reads >= 7)
+            h.rig.sim.setFaults(&mute);
+    });
     h.item("Cofnij1")->trigger();
-    QCOMPARE(h.messages.size(), 1);
-    QVERIFY(h.messages.front().contains(QStringLiteral("komórka mapy 6/6")));
-    QCOMPARE(h.window.History()->Stack().index(), 1); // the step is still in force
-    QCOMPARE(h.window.Session().Maps().Map.cell(5, 5), std::uint8_t(cellBefore - 5 + 100));
-
+    armed = false;
     h.rig.sim.setFaults(nullptr);
-    h.item("Cofnij1")->trigger();
-    QCOMPARE(h.cell(5, 5), cellBefore);
+
+    QTableWidget *grid =
+        h.window.MapScreensUi()->Grid->findChild<QTableWidget *>(QStringLiteral("StringGridMapa"));
+    int blank = 0, shown = 0;
+    for (int row = 2; row <= 4; ++row)
+        for (int column = 2; column <= 4; ++column) {
+            const QString text = grid->item(row, column)->text();
+            if (text == QStringLiteral("—")) {
+                ++blank;
+                continue;
+            }
+            ++shown;
+            QCOMPARE(text.toInt(), h.cell(row - 1, column - 1));
+        }
+    QVERIFY(blank > 0);
+    QVERIFY(shown > 0);
+    QCOMPARE(h.messages.size(), 1);
+    QVERIFY(h.messages.front().contains(QStringLiteral("obr./min")));
+    // The undo is done for the confirmed cells: redo offers them, nothing offers the same step again.
     QCOMPARE(h.window.History()->Stack().index(), 0);
+    QVERIFY(!h.item("Cofnij1")->isEnabled());
+    QVERIFY(h.item("Ponow1")->isEnabled());
+    // The step now names what it holds: the first cell in the fitter's words and how many more.
+    const QString caption = h.window.History()->Stack().command(0)->text();
+    QVERIFY2(caption.contains(QStringLiteral("obr./min")), qPrintable(caption));
+    if (shown > 1)
+        QVERIFY2(caption.contains(QStringLiteral("i %1 wi\u0119cej").arg(shown - 1)), qPrintable(caption));
+
+    // A word undone while the controller is silent from the write on: the field shows "—", and a step
+    // of which nothing was confirmed leaves the history.
+    HistoryRig w;
+    auto *refresh = w.named<QLineEdit>(QStringLiteral("EditOdswiezanieOczka"));
+    refresh->setFocus(Qt::TabFocusReason);
+    refresh->setText(QStringLiteral("12,5"));
+    refresh->setModified(true);
+    QTest::keyClick(refresh, Qt::Key_Return);
+    w.settle();
+    QCOMPARE(w.word(34), 1250);
+    QCOMPARE(w.window.History()->Stack().count(), 1);
+    sim::FaultInjector silent({.drop = 1.0});
+    w.rig.sim.setFaults(&silent);
+    w.item("Cofnij1")->trigger();
+    w.rig.sim.setFaults(nullptr);
+    QVERIFY(w.word(34) != 1250);
+    QCOMPARE(refresh->text(), QStringLiteral("—"));
+    QCOMPARE(w.window.History()->Stack().count(), 0);
+    QCOMPARE(w.messages.size(), 1);
 }
 
 // Each save of the car data dialog is one step: taking it back writes the previous record with the
@@ -178,7 +237,8 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
     const auto saved = h.rig.ctl.memory.records;
     QVERIFY(saved[0] != original[0]);
     QCOMPARE(h.window.History()->Stack().count(), 2);
-    QVERIFY(h.item("Cofnij1")->text().contains(QStringLiteral("dane samochodu")));
+    QVERIFY(orventa::shell::ui::WithoutMnemonic(h.item("Cofnij1")->text())
+                .contains(QStringLiteral("dane samochodu")));
 
     h.item("Cofnij1")->trigger(); // the full entry: texts and engine words as after the first save
     for (int i = 0; i < 60; ++i)
@@ -199,15 +259,60 @@ void EditHistoryTest::carDataSavesAreStepsOfTheHistory() {
              QStringLiteral("KR 1234X"));
     QVERIFY(h.messages.isEmpty());
 
-    // A controller that does not answer: the undo is reported and the step stays in force.
+    // A controller that does not answer: the undo is reported, the record is not shown as if the
+    // controller held it, and nothing offers the same step again.
     sim::FaultInjector silent({.drop = 1.0});
     h.rig.sim.setFaults(&silent);
     h.item("Cofnij1")->trigger();
     QCOMPARE(h.messages.size(), 1);
-    QVERIFY(h.messages.front().contains(QStringLiteral("record word")));
-    QCOMPARE(h.window.History()->Stack().index(), 2);
-    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed(),
-             QStringLiteral("KR 1234X"));
+    QVERIFY(h.messages.front().contains(QStringLiteral("dane samochodu")));
+    QCOMPARE(h.window.History()->Stack().count(), 1);
+    QVERIFY(!h.window.Session().Unconfirmed().Records.empty());
+    QVERIFY(dialog->findChild<QLineEdit *>(QStringLiteral("NrRejEdit"))->text().trimmed() !=
+            QStringLiteral("KR 1234X"));
+}
+
+// The Edit menu names a step as the pages name its items, in the language shown: a list by its
+// label and entries, a map cell by its engine speed and injection time; never a word number.
+void EditHistoryTest::captionsNameTheItemsInTheLanguageShown() {
+    for (const int language : {1, 2}) {
+        HistoryRig h;
+        QTemporaryDir dir;
+        locale::ui::LanguageSwitcher *switcher = h.window.Languages();
+        switcher->StartDirectory = dir.path().toStdString();
+        switcher->DataDirectories = locale::ui::DefaultLanguageFolders();
+        switcher->SwitchLanguage(language);
+
+        auto *list = h.window.findChild<QComboBox *>(QStringLiteral("ComboBoxFiltrowanieCisnienia"));
+        const int before = list->currentIndex();
+        const int after = before == 0 ? 1 : 0;
+        h.pickList("ComboBoxFiltrowanieCisnienia", after);
+        QString label = h.window.findChild<QLabel *>(QStringLiteral("LabelFiltrowanieCisnienia"))->text();
+        label.remove(QRegularExpression(QStringLiteral("[: ]+$")));
+        const QString listStep = label + QStringLiteral(": ") + list->itemText(before) +
+                                 QStringLiteral(" → ") + list->itemText(after);
+        QVERIFY2(h.item("Cofnij1")->text().endsWith(listStep), qPrintable(h.item("Cofnij1")->text()));
+
+        const int cell = h.cell(2, 1);
+        h.stepCells(2, 3, 2, 3, "+ 5%"); // map row 2, column 1
+        const auto &maps = h.window.Session().Maps();
+        const QString cellStep =
+            QString::fromStdString(locale::ProductMessageWith(locale::ProductMessage::ItemMapCell,
+                                                              {maps.Headers.Rpm[1], maps.Headers.Time[2]})) +
+            QStringLiteral(": %1 → %2 %")
+                .arg(QString::fromStdString(maps::CellText(std::uint8_t(cell + 100))),
+                     QString::fromStdString(maps::CellText(std::uint8_t(cell + 105))));
+        const QString undo = h.item("Cofnij1")->text();
+        QVERIFY2(undo.endsWith(cellStep), qPrintable(undo + QStringLiteral(" / ") + cellStep));
+        QVERIFY2(!undo.contains(QStringLiteral("słowo")) && !undo.contains(QStringLiteral("word ")),
+                 qPrintable(undo));
+        h.item("Cofnij1")->trigger();
+        QVERIFY2(h.item("Ponow1")->text().endsWith(cellStep), qPrintable(h.item("Ponow1")->text()));
+        QCOMPARE(h.window.statusBar()->currentMessage().contains(cellStep), true);
+    }
+    locale::RestoreProductMessages();
+    locale::ClearLanguageTexts();
+    text::ProgramMessages().RestoreDefaults();
 }
 
 QTEST_MAIN(EditHistoryTest)

@@ -3,6 +3,7 @@
 // every language, listed below with the reason), no text cut by its widget and no two neighbouring
 // controls on top of each other.
 
+#include "library/ui/workshop_window.h"
 #include "link/ui/connect_window.h"
 #include "locale/language_file.h"
 #include "locale/ui/language_switcher.h"
@@ -14,6 +15,7 @@
 #include "params/ui/parameter_pages.h"
 #include "screen_checks.h"
 #include "service/ui/car_data_dialog.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
 #include "text/product_texts.h"
 #include "window_rig.h"
@@ -89,6 +91,28 @@ private:
     std::set<QString> polishWords_;
 };
 
+// Tells English left on a screen of another language: a word of the English texts that the
+// language's own file does not use.
+class EnglishFinder {
+public:
+    explicit EnglishFinder(int number) {
+        const std::set<QString> own = fileWords(number);
+        for (const QString &w : fileWords(2))
+            if (w.size() >= 3 && !own.contains(w) && !kFixedWords.contains(w))
+                englishWords_.insert(w);
+    }
+    QString englishIn(const QString &text) const {
+        QStringList found;
+        for (const QString &w : wordsOf(text))
+            if (englishWords_.contains(w.toLower()))
+                found << w;
+        return found.join(QLatin1Char(' '));
+    }
+
+private:
+    std::set<QString> englishWords_;
+};
+
 QString plain(const QString &text) {
     return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
 }
@@ -101,6 +125,7 @@ void textsOf(QWidget *w, QList<std::pair<QString, QString>> &out) {
             out.append({name, plain(text)});
     };
     add(w->toolTip());
+    add(w->accessibleName());
     if (w->isWindow())
         add(w->windowTitle());
     if (auto *label = qobject_cast<QLabel *>(w))
@@ -133,14 +158,15 @@ void textsOf(QWidget *w, QList<std::pair<QString, QString>> &out) {
 }
 
 void menuTexts(QMenu *menu, QList<std::pair<QString, QString>> &out) {
-    out.append({menu->objectName(), menu->title()});
+    emit menu->aboutToShow(); // a menu filled as it opens (the recent files) shows its items
+    out.append({menu->objectName(), orventa::shell::ui::WithoutMnemonic(menu->title())});
     for (QAction *a : menu->actions()) {
         if (!a->isVisible() || a->isSeparator())
             continue;
         if (a->menu())
             menuTexts(a->menu(), out);
         else {
-            out.append({a->objectName(), a->text()});
+            out.append({a->objectName(), orventa::shell::ui::WithoutMnemonic(a->text())});
             out.append({a->objectName(), a->statusTip()});
         }
     }
@@ -148,15 +174,22 @@ void menuTexts(QMenu *menu, QList<std::pair<QString, QString>> &out) {
 
 class Sweep {
 public:
-    explicit Sweep(int number) : finder_(number) {}
+    explicit Sweep(int number) : finder_(number), english_(number), number_(number) {}
 
     // The Polish texts and the layout faults of a window as it stands, under `where`.
     void look(QWidget *window, const QString &where) {
         QList<std::pair<QString, QString>> texts;
         QList<QWidget *> widgets{window};
         widgets += window->findChildren<QWidget *>();
+        // Qt's own parts (named "qt_...", and the tab bars' scroll buttons) speak in Qt's translations,
+        // which the program loads and this test does not; a server address is no language.
+        const auto qtOwn = [](const QWidget *w) {
+            return w->objectName().startsWith(QLatin1String("qt_")) ||
+                   w->objectName() == QLatin1String("ScrollLeftButton") ||
+                   w->objectName() == QLatin1String("ScrollRightButton");
+        };
         for (QWidget *w : widgets)
-            if (w == window || (w->isVisibleTo(window) && !w->objectName().startsWith(QLatin1String("qt_"))))
+            if (w == window || (w->isVisibleTo(window) && !qtOwn(w)))
                 textsOf(w, texts);
         polish(texts, where);
         for (const QString &f : faults(window))
@@ -164,8 +197,25 @@ public:
     }
     void polish(const QList<std::pair<QString, QString>> &texts, const QString &where) {
         for (const auto &[name, text] : texts)
-            if (const QString p = finder_.polishIn(text); !p.isEmpty())
-                found << QStringLiteral("%1: Polish in %2 '%3': %4").arg(where, name, text.left(80), p);
+            for (QString line : text.split(QLatin1Char('\n'))) {
+                // The library server's example address is a URI in every language.
+                if (name == QLatin1String("EditWorkshopServer"))
+                    continue;
+                // The report's unit texts and its words "gazu" and "reduktora" are the report's own
+                // constants in every language.
+                if (name == QLatin1String("Konsola"))
+                    for (const char *fixed : {"[obr./min]", "[cykle]", "[sek]", "\tgazu ", "\treduktora "})
+                        line.replace(QLatin1String(fixed), QStringLiteral("\t"));
+                if (const QString p = number_ == 1 ? QString() : finder_.polishIn(line); !p.isEmpty())
+                    found << QStringLiteral("%1: Polish in %2 '%3': %4").arg(where, name, line.left(80), p);
+                // The map page's tab is "Map1 [F7]" in the Polish texts too.
+                if (number_ == 1)
+                    line.replace(QLatin1String("Map1 [F7]"), QString());
+                if (number_ != 2)
+                    if (const QString e = english_.englishIn(line); !e.isEmpty())
+                        found << QStringLiteral("%1: English in %2 '%3': %4")
+                                     .arg(where, name, line.left(80), e);
+            }
     }
     // A modal box that `open` runs: looked at as soon as it shows, then closed.
     void lookAtModal(const std::function<void()> &open, const QString &where) {
@@ -187,6 +237,8 @@ public:
 
 private:
     PolishFinder finder_;
+    EnglishFinder english_;
+    int number_;
 };
 
 } // namespace
@@ -206,6 +258,7 @@ void LanguageSweepTest::everyScreenInTheChosenLanguage_data() {
     QTest::addColumn<int>("number");
     QTest::newRow("angielski") << 2;
     QTest::newRow("rosyjski") << 3;
+    QTest::newRow("polski") << 1;
 }
 
 void LanguageSweepTest::everyScreenInTheChosenLanguage() {
@@ -245,6 +298,22 @@ void LanguageSweepTest::everyScreenInTheChosenLanguage() {
         maps->AxisEditDialog,       maps->KindDialog,           parameters->CustomInjector,
         parameters->TurboBoost,     parameters->ReserveLevels,  parameters->ExtraIdleCorrection,
     };
+    // The Workshop window and the replay bar a datalog brings.
+    rig.window.ShowWorkshop();
+    QWidget *workshop = rig.window.WorkshopWindow();
+    QVERIFY(workshop);
+    settle(workshop);
+    sweep.look(workshop, QStringLiteral("workshop window"));
+    workshop->hide();
+    auto *replayBar = rig.window.findChild<QToolBar *>(QStringLiteral("ReplayBar"));
+    QVERIFY(replayBar);
+    replayBar->setVisible(true);
+    settle(&rig.window);
+    sweep.look(replayBar, QStringLiteral("replay bar"));
+    replayBar->setVisible(false);
+    // The report, built in the language chosen.
+    QVERIFY(QMetaObject::invokeMethod(rig.named<QWidget>(QStringLiteral("TabSheet9")),
+                                      "ButtonKonfiguracjaClick"));
     const QSize sizes[] = {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)};
     for (const QSize size : sizes) {
         const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());

@@ -7,6 +7,7 @@
 #include "locale/ui/language_switcher.h"
 #include "locale/ui/window_layouts.h"
 #include "service/ui/car_data_dialog.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "text/message_table.h"
 #include "text/product_texts.h"
 #include "window_rig.h"
@@ -146,8 +147,9 @@ void LanguageSwitchTest::switchAppliesTheFileKeepsChoicesAndRemembers() {
                                     sixty + "\n10114 State\n10117 Petrol");
     l.item("Angielski1")->trigger();
 
-    QCOMPARE(l.item("Polski1")->text(), QStringLiteral("Polish"));
-    QCOMPARE(l.item("Angielski1")->text(), QStringLiteral("English   ")); // blanks kept
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(l.item("Polski1")->text()), QStringLiteral("Polish"));
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(l.item("Angielski1")->text()),
+             QStringLiteral("English   ")); // blanks kept
     QVERIFY(l.item("Angielski1")->isChecked());
     QVERIFY(!l.item("Polski1")->isChecked());
     QCOMPARE(injectors->currentIndex(), 3);
@@ -166,7 +168,7 @@ void LanguageSwitchTest::switchAppliesTheFileKeepsChoicesAndRemembers() {
     QCOMPARE(l.rig.named<QAbstractButton>(QStringLiteral("ButtonBenzyna"))->text(), QStringLiteral("Petrol"));
     QCOMPARE(readFile(l.path(QStringLiteral("jezyk.txt"))), QByteArray(1, '\x02'));
     // The built-in texts a file does not set stay.
-    QCOMPARE(l.item("Rosyjski1")->text(), QStringLiteral("Rosyjski"));
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(l.item("Rosyjski1")->text()), QStringLiteral("Rosyjski"));
 }
 
 void LanguageSwitchTest::commentOnlyFileStillMarksAndRemembers() {
@@ -174,7 +176,7 @@ void LanguageSwitchTest::commentOnlyFileStillMarksAndRemembers() {
     l.language("rosyjski.txt", "# nothing here\n#10063 Polski\n");
     l.item("Rosyjski1")->trigger();
     QVERIFY(l.item("Rosyjski1")->isChecked());
-    QCOMPARE(l.item("Polski1")->text(), QStringLiteral("Polski"));
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(l.item("Polski1")->text()), QStringLiteral("Polski"));
     QVERIFY(l.rig.messages.isEmpty());
     QCOMPARE(readFile(l.path(QStringLiteral("jezyk.txt"))), QByteArray(1, '\x03'));
 }
@@ -192,8 +194,9 @@ void LanguageSwitchTest::badKeyStopsTheSwitchAtThatLine() {
     writeFile(l.path(QStringLiteral("jezyk.txt")), QByteArray(1, '\x01'));
     l.language("chorwacki.txt", "10063 Poljski\nabcde broken\n10061 Engleski\n");
     l.item("Chorwacki1")->trigger();
-    QCOMPARE(l.item("Polski1")->text(), QStringLiteral("Poljski")); // applied before the bad line
-    QCOMPARE(l.item("Angielski1")->text(), QStringLiteral("Angielski"));
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(l.item("Polski1")->text()),
+             QStringLiteral("Poljski")); // applied before the bad line
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(l.item("Angielski1")->text()), QStringLiteral("Angielski"));
     QCOMPARE(l.rig.messages.size(), 1);
     QVERIFY(l.rig.messages[0].contains(QStringLiteral("abcde broken")));
     QCOMPARE(readFile(l.path(QStringLiteral("jezyk.txt"))), QByteArray(1, '\x01')); // not written
@@ -217,7 +220,7 @@ void LanguageSwitchTest::startUpLanguageFromJezykTxt() {
     l.language("rosyjski.txt", "10063 \xCF\xEE\xEB\xFC\xF1\xEA\xE8\xE9\n");
     writeFile(l.path(QStringLiteral("jezyk.txt")), stored);
     l.switcher->StartUpLanguage();
-    QCOMPARE(l.item("Polski1")->text(), polishCaption);
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(l.item("Polski1")->text()), polishCaption);
 }
 
 void LanguageSwitchTest::shippedFilesReachTheScreens_data() {
@@ -270,8 +273,8 @@ void LanguageSwitchTest::shippedFilesReachTheScreens() {
         const auto *edit = l.rig.window.findChild<QMenu *>(QStringLiteral("Edycja1"));
         QVERIFY(edit);
         QVERIFY2(edit->title() != QStringLiteral("Edycja"), qPrintable(edit->title()));
-        QVERIFY2(l.item("Cofnij1")->text() != QStringLiteral("Cofnij"),
-                 qPrintable(l.item("Cofnij1")->text()));
+        QVERIFY2(orventa::shell::ui::WithoutMnemonic(l.item("Cofnij1")->text()) != QStringLiteral("Cofnij"),
+                 qPrintable(orventa::shell::ui::WithoutMnemonic(l.item("Cofnij1")->text())));
     }
 }
 

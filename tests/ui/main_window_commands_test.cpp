@@ -44,7 +44,7 @@ void MainWindowCommandsTest::factoryResetFromTheMenu() {
     QCOMPARE(int(w.rig.ctl.memory.params[0]), 43690);
     QCOMPARE(int(w.rig.ctl.memory.params[53]), 0);
     QVERIFY(w.rig.ctl.memory.params[1] != 130);
-    QCOMPARE(w.window.Link().State().PortOpen, true);
+    QCOMPARE(w.window.Session().Connection().PortOpen, true);
 }
 
 // The question as the fitter sees it: Enter or Escape answers No; a third button saves a file first,

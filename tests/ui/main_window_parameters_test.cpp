@@ -82,7 +82,7 @@ private slots:
         QTRY_VERIFY(!r.window.isVisible());
         QCOMPARE(r.questions.size(), 2);
         QCOMPARE(r.questions.back(), message(text::MessageKey::MsgSaveParamsQuestion));
-        QVERIFY(!r.window.Link().State().PortOpen);
+        QVERIFY(!r.window.Session().Connection().PortOpen);
     }
 
     void closingWithYesSavesTheParameters() {

@@ -5,6 +5,7 @@
 #include "live/ui/readings_page.h"
 #include "live/ui/status_panel.h"
 #include "locale/ui/window_layouts.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "shell/ui/message_box.h"
 #include "text/message_table.h"
 #include "window_rig.h"
@@ -159,7 +160,7 @@ void MainWindowTest::menuItemsCaptionsShortcutsAndVisibility() {
     WindowRig r;
     QAction *item = r.window.MenuItem(name.toLatin1().constData());
     QVERIFY2(item, qPrintable(name));
-    QCOMPARE(item->text(), caption);
+    QCOMPARE(orventa::shell::ui::WithoutMnemonic(item->text()), caption);
     QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), shortcut);
     QCOMPARE(item->isVisible(), visible);
     // A hidden action also reports itself disabled; layouts wider than the screen are disabled.
@@ -185,9 +186,9 @@ void MainWindowTest::firstActivationAutodetectsAndConnects() {
                                       orventa::text::MessageKey::MsgAutoconnectQuestion)));
     QVERIFY(r.window.TimerAutoconnect.isActive());
     QVERIFY(r.window.ConnectWindow()->isVisible());
-    for (int tick = 0; tick < 10 && !r.window.Link().State().ControllerAnswered; ++tick)
+    for (int tick = 0; tick < 10 && !r.window.Session().Connection().ControllerAnswered; ++tick)
         r.window.TimerAutoconnectTimer();
-    QVERIFY(r.window.Link().State().ControllerAnswered);
+    QVERIFY(r.window.Session().Connection().ControllerAnswered);
     QCOMPARE(r.window.windowTitle(), programTitle() + QStringLiteral("v.7.3.0D Corvina H.67 S.12"));
     QVERIFY(!r.window.TimerAutoconnect.isActive());
     QVERIFY(!r.window.ConnectWindow()->isVisible());
@@ -211,7 +212,7 @@ void MainWindowTest::declinedAutodetectionLeavesPortClosed() {
     r.answer = false;
     r.window.FormActivate();
     QVERIFY(!r.window.TimerAutoconnect.isActive());
-    QVERIFY(!r.window.Link().State().PortOpen);
+    QVERIFY(!r.window.Session().Connection().PortOpen);
     r.poll(1);
     QCOMPARE(r.textLabelled(QStringLiteral("Status:")), QStringLiteral("Com błąd"));
 }
@@ -223,7 +224,7 @@ void MainWindowTest::manualPortChoiceConnectsOrReports() {
              QStringList{QStringLiteral("COM2: nie ma takiego urządzenia (czy adapter jest podłączony?)")});
     QVERIFY(!r.window.MenuItem("COM2CTRL21")->isChecked());
     r.connectCom1();
-    QVERIFY(r.window.Link().State().ControllerAnswered);
+    QVERIFY(r.window.Session().Connection().ControllerAnswered);
     QCOMPARE(r.window.windowTitle(), programTitle() + QStringLiteral(" H.67 S.12"));
     QVERIFY(r.window.MenuItem("COM1CTRL11")->isChecked());
     QVERIFY(!r.window.MenuItem("COM2CTRL21")->isChecked());
@@ -257,7 +258,7 @@ void MainWindowTest::autodetectionMovesOverSilentPorts() {
     int tick = 0;
     int firstTickOnCom3 = -1;
     QStringList seen;
-    for (; tick < 200 && !r.window.Link().State().ControllerAnswered; ++tick) {
+    for (; tick < 200 && !r.window.Session().Connection().ControllerAnswered; ++tick) {
         r.window.TimerAutoconnectTimer();
         if (firstTickOnCom3 < 0 && r.rig.port.openName() == "COM3")
             firstTickOnCom3 = tick;
@@ -272,7 +273,7 @@ void MainWindowTest::autodetectionMovesOverSilentPorts() {
                     ->isChecked();
         QCOMPARE(checked, 1);
     }
-    QVERIFY(r.window.Link().State().ControllerAnswered);
+    QVERIFY(r.window.Session().Connection().ControllerAnswered);
     QVERIFY2(firstTickOnCom3 >= 61, qPrintable(QString::number(firstTickOnCom3)));
     QVERIFY(r.window.MenuItem("COM3CTRL31")->isChecked());
     QVERIFY(seen.contains(QStringLiteral("COM 1. 30")));
@@ -292,11 +293,9 @@ void MainWindowTest::leavingAdaptationPageAsksAndNoStays() {
     QCOMPARE(r.questions.size(), 1);
     QCOMPARE(r.questionTitles.front(), QString());
     r.answer = true;
-    r.window.TimerVizualizacja.stop();
     r.window.MenuItem("OdczytyF21")->trigger();
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
-    QVERIFY(r.window.TimerVizualizacja.isActive());
-    r.window.TimerVizualizacja.stop();
+    QVERIFY(r.window.Session().LiveTickDue());
     // Leaving other pages asks nothing.
     r.window.MenuItem("OscyloskopyF31")->trigger();
     QCOMPARE(r.questions.size(), 2);
@@ -305,14 +304,14 @@ void MainWindowTest::leavingAdaptationPageAsksAndNoStays() {
 void MainWindowTest::closingAsksToSaveAndClosesPort() {
     WindowRig r;
     r.connectCom1();
-    QVERIFY(r.window.Link().State().PortOpen);
+    QVERIFY(r.window.Session().Connection().PortOpen);
     r.questions.clear();
     r.answer = false;
     r.window.close();
     QCOMPARE(r.questions.size(), 1);
     QCOMPARE(r.questions.front(), QString::fromStdString(orventa::text::ProgramMessages().MessageText(
                                       orventa::text::MessageKey::MsgSaveParamsQuestion)));
-    QVERIFY(!r.window.Link().State().PortOpen);
+    QVERIFY(!r.window.Session().Connection().PortOpen);
 }
 
 QTEST_MAIN(MainWindowTest)

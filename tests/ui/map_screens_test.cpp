@@ -2,6 +2,7 @@
 // chart edits with the words and pauses they send, the value, axis and map kind dialogs, the live
 // marks, the menu items and the exit buttons.
 
+#include "text/format_fixed.h"
 #include "window_rig.h"
 
 #include "live/conversions.h"
@@ -14,6 +15,7 @@
 #include "maps/ui/map_kind_dialog.h"
 #include "maps/ui/map_screens.h"
 #include "maps/ui/map_value_dialog.h"
+#include "params/setters.h"
 #include "params/ui/parameter_page_advanced.h"
 #include "params/ui/parameter_page_basic.h"
 #include "params/ui/parameter_pages.h"
@@ -345,7 +347,8 @@ private slots:
         QCOMPARE(r.controllerBand(5), 9);
 
         // A turbo engine's band reaches 90.
-        r.window.Session().MutableMaps().BandMax = 90;
+        r.window.Session().ApplyWordWrites(params::SetTurboEngine(r.window.Session().Image(), 1));
+        QCOMPARE(r.window.Session().Maps().BandMax, 90);
         QCOMPARE(view->Geometry().S, 3.125f);
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(g.M[0]), 0));
         QCOMPARE(r.controllerBand(0), 90);
@@ -493,9 +496,11 @@ private slots:
                          ->palette()
                          .color(QPalette::Base),
                      QColor(255, 0, 0));
-            QCOMPARE(r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->valueText(),
-                     QString::number(live::TicksToMs(s.Live().Words[0], false), 'f', 1) +
-                         QStringLiteral(" ms"));
+            QCOMPARE(
+                r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->valueText(),
+                QString::fromStdString(orventa::text::FormatFixed(live::TicksToMs(s.Live().Words[0], false),
+                                                                  4, 1, s.Separators().UiDecimalSeparator)) +
+                    QStringLiteral(" ms"));
             QCOMPARE(r.chart->findChild<maps::ui::InjectionBar *>(QStringLiteral("AbBar1"))->barColour(),
                      s.Live().OnGas() ? QColor(0, 0xc0, 0) : QColor(255, 0, 0));
         }
@@ -505,7 +510,7 @@ private slots:
 
         // With the injection page hidden the band and the bar are left alone.
         r.window.ShowPage(QStringLiteral("TabSheet1"));
-        s.MutableMaps().CurrentBand = 11;
+        QCOMPARE(s.UpdateCurrentBand(0xFFFF), 11); // beyond the last axis point
         r.poll(3);
         QCOMPARE(s.Maps().CurrentBand, 11);
     }

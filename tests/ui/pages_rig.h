@@ -25,8 +25,13 @@
 
 namespace orventa::uitest {
 
+// How the rig's session meets the controller before a test: the port menu's connection and its full
+// read, or the connection alone (the identification, nothing read).
+enum class RigStart { ConnectAndRead, ConnectOnly };
+
 struct PagesRig {
-    explicit PagesRig(char separator = ',', const sim::ControllerOptions &options = {})
+    explicit PagesRig(char separator = ',', const sim::ControllerOptions &options = {},
+                      RigStart start = RigStart::ConnectAndRead)
         : rig(options), separators(text::DecimalSeparatorsFor(separator)),
           session(rig.port, rig.clock, text::ProgramMessages(), separators),
           pages(session, notifier, &window), display(pages) {
@@ -45,10 +50,12 @@ struct PagesRig {
                 tabs->setCurrentWidget(page);
         };
         session.SetDisplay(&display);
+        display.Unconfirmed = &session.Unconfirmed();
         window.resize(1009, 620);
         window.show();
         QApplication::setActiveWindow(&window);
-        connected = orventa::testing::ConnectAndRead(session).Connected;
+        connected = start == RigStart::ConnectAndRead ? orventa::testing::ConnectAndRead(session).Connected
+                                                      : session.ChoosePort(0).Connected;
         active = QTest::qWaitForWindowActive(&window);
     }
 
@@ -72,6 +79,7 @@ struct PagesRig {
     void typeAndLeave(QLineEdit *f, const QString &text) {
         f->setFocus(Qt::TabFocusReason);
         f->setText(text);
+        f->setModified(true); // as typing does
         leave();
     }
     // Focus to a control that runs no setter.

@@ -49,7 +49,7 @@ void RememberedSettingsTest::restartFindsPortGeometryAndRecentFiles() {
         r.window.close();
     }
     WindowRig r({}, false);
-    QCOMPARE(QString::fromStdString(r.window.Session().Link().PortName()), QStringLiteral("COM3"));
+    QCOMPARE(QString::fromStdString(r.window.Session().PortName()), QStringLiteral("COM3"));
     r.window.show();
     QCOMPARE(r.window.geometry().size(), geometry.size());
     QCOMPARE(r.window.RecentFiles(), QStringList{saved});

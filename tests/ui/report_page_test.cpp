@@ -79,15 +79,15 @@ void ReportPageTest::reportOfWhatTheScreensShow() {
     QVERIFY(show);
     QTest::mouseClick(show, Qt::LeftButton);
     QStringList lines = viewLines(view);
-    // No versions recorded: no temperature-sensor line.
+    // The simulated controller (hardware 0x43) has no temperature-sensor line.
     QCOMPARE(lines.size(), 46);
     QVERIFY(lines[0].startsWith(QStringLiteral("Konfiguracja sprzętowa:\t\t")));
     QVERIFY(lines[0].contains(QLatin1Char('/')));
     QCOMPARE(lines[1], QStringLiteral("Wersja programu PC:\t\t\tORVENTA ® - V 0.92 "));
-    // A connection chosen on the port menu records no versions: the identity texts for 0.
-    QCOMPARE(lines[2], QStringLiteral("Wersja Urzadzenia:\t\t\td.1"));
-    QCOMPARE(lines[3], QStringLiteral("Liczba Cylindrów:\t\t\t-1-0cyl."));
-    QCOMPARE(lines[4], QStringLiteral("Wersja Oprogramowania:\tS.0"));
+    // A connection chosen on the port menu records the versions the controller gave (0x43, 12).
+    QCOMPARE(lines[2], QStringLiteral("Wersja Urzadzenia:\t\t\td.4"));
+    QCOMPARE(lines[3], QStringLiteral("Liczba Cylindrów:\t\t\t3-4cyl."));
+    QCOMPARE(lines[4], QStringLiteral("Wersja Oprogramowania:\tS.12"));
     QCOMPARE(lines[6], QStringLiteral("Dane samochodu:"));
     QCOMPARE(lines[7], QStringLiteral("Data Montażu: :\t\t\t\t2024/05/14"));
     QCOMPARE(lines[8], QStringLiteral("Nr rejestracyjny: :\t\t\t\tWX 4711K    "));
@@ -174,7 +174,7 @@ void ReportPageTest::clipboardHoldsHtmlAndPlainText() {
         html.contains(QStringLiteral("<span style=\"color:#ff0000\">Wzbogacanie mieszanki gaz\t\t+15 [%]")));
     QVERIFY(html.contains(QStringLiteral("<span style=\"color:#008000\">Dane samochodu:</span>")));
     QVERIFY(
-        html.contains(QStringLiteral("<span style=\"color:#0000ff\">Wersja Urzadzenia:\t\t\td.1</span>")));
+        html.contains(QStringLiteral("<span style=\"color:#0000ff\">Wersja Urzadzenia:\t\t\td.4</span>")));
     QVERIFY(page->findChild<QTextEdit *>(QStringLiteral("Konsola"))->textCursor().hasSelection());
 }
 
@@ -214,7 +214,7 @@ void ReportPageTest::printsOnePageToPdf() {
     // The rows in order, make and model included (the screen report has neither).
     const QStringList rows = {QStringLiteral("Konfiguracja sprzętowa:"),
                               QStringLiteral("Wersja programu PC:ORVENTA ® - V 0.92"),
-                              QStringLiteral("Wersja Urzadzenia:d.1"),
+                              QStringLiteral("Wersja Urzadzenia:d.4"),
                               QStringLiteral("Numer Seryjny:"),
                               QStringLiteral("Dane samochodu:"),
                               QStringLiteral("Data Montażu:"),

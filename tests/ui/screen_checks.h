@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QWidget>
 
@@ -58,9 +60,24 @@ inline QString cutText(const QWidget *w) {
             return {};
         QString plain = button->text();
         plain.remove(QLatin1Char('&'));
-        // The style's padding around a push button's label is about 4 pixels a side.
-        const int need = QFontMetrics(button->font()).horizontalAdvance(plain) + 8;
-        return need > button->width() ? plain : QString();
+        // The style's padding around a push button's label is about 4 pixels a side; its frame
+        // needs a little height around the text.
+        const QFontMetrics fm(button->font());
+        const int need = fm.horizontalAdvance(plain) + 8;
+        return need > button->width() || fm.height() + 4 > button->height() ? plain : QString();
+    }
+    if (auto *combo = qobject_cast<const QComboBox *>(w)) {
+        // The chosen entry beside the drop-down arrow.
+        const QString shown = combo->currentText();
+        if (shown.isEmpty() || combo->isEditable())
+            return {};
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.rect = combo->rect();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const int need = QFontMetrics(combo->font()).horizontalAdvance(shown);
+        return need > field.width() ? shown : QString();
     }
     if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w)) {
         auto *b = static_cast<const QAbstractButton *>(w);

@@ -2,6 +2,7 @@
 // cut by its widget, no two neighbouring controls on top of each other; and with a dark palette the
 // readouts, the report and the status texts keep their text readable.
 
+#include "live/ui/gauge_widget.h"
 #include "live/ui/palette_contrast.h"
 #include "live/ui/status_panel.h"
 #include "locale/language_file.h"
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -53,6 +55,7 @@ private slots:
     void everyPageFitsInEveryLanguageAndSize();
     void darkPaletteKeepsTheTextsReadable();
     void statusPanelKeepsItsCaptionsOnASmallScreen();
+    void darkPaletteAndALargerFontKeepEveryPageWhole();
 };
 
 void ScreenFitTest::everyPageFitsInEveryLanguageAndSize_data() {
@@ -186,6 +189,67 @@ void ScreenFitTest::statusPanelKeepsItsCaptionsOnASmallScreen() {
         panel->setParent(owner);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
+}
+
+void ScreenFitTest::darkPaletteAndALargerFontKeepEveryPageWhole() {
+    const QPalette light = QApplication::palette();
+    const QFont normal = QApplication::font();
+    QApplication::setPalette(darkPalette());
+    QFont larger = normal;
+    larger.setPointSizeF(normal.pointSizeF() * 1.25);
+    QApplication::setFont(larger);
+    QStringList all;
+    {
+        QTemporaryDir dir;
+        WindowRig rig;
+        rig.answer = true;
+        rig.window.Languages()->StartDirectory = dir.path().toStdString();
+        rig.connectCom1();
+        rig.poll(3);
+        QTabWidget *pages = rig.window.MainPage();
+        rig.window.setWindowState(Qt::WindowNoState);
+        rig.window.show();
+        // The texts drawn on the gauges' own backgrounds and the injector captions read on the dark
+        // palette.
+        for (auto *gauge : rig.window.findChildren<orventa::live::ui::GaugeWidget *>()) {
+            const double ratio =
+                orventa::live::ui::contrastRatio(gauge->ScaleInk(), gauge->palette().color(QPalette::Window));
+            if (ratio < 4.5)
+                all << QStringLiteral("scale of %1: %2").arg(gauge->objectName()).arg(ratio, 0, 'f', 1);
+        }
+        for (int k = 1; k <= 8; ++k) {
+            auto *button = rig.named<QPushButton>(QStringLiteral("ButtonW%1").arg(k));
+            const QPalette p = button->palette();
+            const double ratio =
+                orventa::live::ui::contrastRatio(p.color(QPalette::ButtonText), p.color(QPalette::Button));
+            if (ratio < 4.5)
+                all << QStringLiteral("%1 caption: %2").arg(button->objectName()).arg(ratio, 0, 'f', 1);
+        }
+        for (const int number : {1, 2}) {
+            rig.window.Languages()->SwitchLanguage(number);
+            for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+                rig.window.resize(size);
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (!pages->isTabVisible(i))
+                        continue;
+                    pages->setCurrentIndex(i);
+                    settle(&rig.window);
+                    for (const QString &f : faults(&rig.window))
+                        all << QStringLiteral("%1 %2x%3 %4: %5")
+                                   .arg(number)
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(pages->widget(i)->objectName(), f);
+                }
+            }
+        }
+    }
+    QApplication::setFont(normal);
+    QApplication::setPalette(light);
+    all.removeDuplicates();
+    for (const QString &f : all)
+        qInfo("%s", qPrintable(f));
+    QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(all.size())));
 }
 
 QTEST_MAIN(ScreenFitTest)

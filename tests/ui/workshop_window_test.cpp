@@ -8,6 +8,7 @@
 #include "adapt/ui/adaptation_page.h"
 #include "datalog/ui/datalog_recorder.h"
 #include "datalog/ui/replay_controller.h"
+#include "library/item_text.h"
 #include "library/snapshot_diff.h"
 #include "library/ui/workshop_window.h"
 #include "library/workshop_recorder.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QtTest>
+#include <sqlite3.h>
 
 using namespace orventa;
 using library::EventKind;
@@ -138,7 +140,8 @@ private slots:
         QCOMPARE(shop.timeline()->topLevelItemCount(), 2);
         QVERIFY(shop.timeline()->topLevelItem(0)->text(1).contains(
             caption(locale::ProductMessage::WorkshopKindFileWrite)));
-        QCOMPARE(shop.timeline()->topLevelItem(0)->text(2), caption(locale::ProductMessage::WorkshopYes));
+        QCOMPARE(shop.timeline()->topLevelItem(0)->text(2),
+                 caption(locale::ProductMessage::WorkshopReadBackOk));
 
         // One write compared before/after, and two events with each other: the cell and the band.
         for (const auto &ids : {std::vector<std::int64_t>{write}, std::vector<std::int64_t>{write, read}}) {
@@ -150,11 +153,30 @@ private slots:
             const QString diff = shop.differences();
             const QString count =
                 caption(locale::ProductMessage::WorkshopDifferenceCount).section(QStringLiteral("%1"), 0, 0);
-            QVERIFY2(diff.startsWith(count), qPrintable(diff));
-            QCOMPARE(int(diff.count(QStringLiteral("map cell"))), 1);
-            QVERIFY(diff.contains(QStringLiteral("map cell row 1 column 1")));
-            QVERIFY(diff.contains(QStringLiteral("band 3")));
+            QVERIFY2(diff.section(QLatin1Char('\n'), 1, 1).startsWith(count), qPrintable(diff));
+            // The items as the pages name them, older value first.
+            const auto &headers = session.Maps().Headers;
+            const QString cellName = QString::fromStdString(locale::ProductMessageWith(
+                locale::ProductMessage::ItemMapCell, {headers.Rpm[0], headers.Time[0]}));
+            QCOMPARE(int(diff.count(cellName.section(QLatin1Char(' '), 0, 1))), 1);
+            QVERIFY2(diff.contains(cellName + QStringLiteral(": ") +
+                                   QString::fromStdString(maps::CellText(original[params::kCellsOffset])) +
+                                   QStringLiteral(" → ") +
+                                   QString::fromStdString(maps::CellText(changed[params::kCellsOffset])) +
+                                   QStringLiteral(" %")),
+                     qPrintable(diff));
+            QVERIFY2(diff.contains(QString::fromStdString(
+                         locale::ProductMessageWith(locale::ProductMessage::ItemBand, {headers.Time[2]}))),
+                     qPrintable(diff));
+            QVERIFY2(!diff.contains(QStringLiteral("word")) && !diff.contains(QStringLiteral("before")),
+                     qPrintable(diff));
         }
+        // The timeline says what the write changed in the same words.
+        QVERIFY2(shop.timeline()->topLevelItem(0)->text(3).contains(
+                     caption(locale::ProductMessage::ItemMapCell).section(QLatin1Char(' '), 0, 1)),
+                 qPrintable(shop.timeline()->topLevelItem(0)->text(3)));
+        QCOMPARE(shop.timeline()->topLevelItem(1)->text(3),
+                 caption(locale::ProductMessage::WorkshopSummaryRead));
 
         // The read shown in the pages: nothing goes to the controller.
         shop.select({read});
@@ -165,9 +187,16 @@ private slots:
         QCOMPARE(int(r.rig.ctl.memory.bands[2]), int(changed[params::kBandsOffset + 2]));
 
         // Exported as a parameter file: the read's 258 bytes.
+        // The name proposed is made of the registration without blanks; a name typed without the
+        // extension gets it.
         const QString exported = own.folder() + QStringLiteral("/export.secp");
-        shop.w->ChooseExportFile = [&](const QString &) { return exported; };
+        QString suggested;
+        shop.w->ChooseExportFile = [&](const QString &s) {
+            suggested = s;
+            return own.folder() + QStringLiteral("/export");
+        };
         shop.button(locale::ProductMessage::WorkshopExport)->click();
+        QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("WX-4711K-event-%1.secp").arg(read));
         QFile out(exported);
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QByteArray bytes = out.readAll();
@@ -229,10 +258,17 @@ private slots:
         shop.select({read});
         shop.button(locale::ProductMessage::WorkshopRestore)->click();
         r.rig.sim.setFaults(nullptr);
-        const QString notConfirmed = caption(locale::ProductMessage::WorkshopRestoreNotConfirmed)
+        // Nothing came back: said as not confirmed, each item named as the pages name it.
+        const QString notConfirmed = caption(locale::ProductMessage::WorkshopRestoreUnconfirmed)
                                          .arg(read)
                                          .section(QStringLiteral("%2"), 0, 0);
         QVERIFY2(shop.messages.last().startsWith(notConfirmed), qPrintable(shop.messages.last()));
+        QVERIFY2(shop.messages.last().contains(caption(locale::ProductMessage::ItemParameter)
+                                                   .arg(QString::fromStdString(library::FieldCaption(1)))),
+                 qPrintable(shop.messages.last()));
+        QVERIFY2(!shop.messages.last().contains(QStringLiteral("parameter word")) &&
+                     !shop.messages.last().contains(QStringLiteral(" more")),
+                 qPrintable(shop.messages.last()));
         QVERIFY(shop.messages.last() != caption(locale::ProductMessage::WorkshopRestoreConfirmed).arg(read));
         // The write is in the history all the same, not confirmed.
         const auto events = r.window.Workshop().Library().Events(library::EventFilter{});
@@ -249,10 +285,11 @@ private slots:
         const std::uint8_t cell = session.Maps().Map.cell(2, 3);
         const std::uint8_t band = session.Maps().Bands.Bands[1];
         // Two cells of one paste and a band, written in one step of the fitter.
-        session.MutableMaps().Map.Cells[2 * 7 + 3] = static_cast<std::uint8_t>(cell + 4);
-        maps::WriteMapCell(session.Link(), session.MutableMaps().Map, 2, 3);
-        session.MutableMaps().Bands.Bands[1] = static_cast<std::uint8_t>(band + 2);
-        maps::WriteBand(session.Link(), session.MutableMaps().Bands, 1);
+        QVERIFY(session
+                    .SetMapCellsValue({.Left = 4, .Top = 3, .Right = 4, .Bottom = 3},
+                                      std::to_string(cell + 4 - 100))
+                    .Applied);
+        QVERIFY(session.SetBandsValue({.First = 1, .Last = 1}, std::to_string(band + 2 - 100)).Applied);
         QCoreApplication::processEvents();
 
         const auto events = r.window.Workshop().Library().Events(library::EventFilter{});
@@ -268,6 +305,17 @@ private slots:
         const auto lines = library::DiffLines(library::ViewOfSnapshot(*edit->Before),
                                               library::ViewOfSnapshot(*edit->After), "before", "after");
         QCOMPARE(lines.size(), std::size_t{2});
+        // In the timeline: written without a read-back (which a page edit never has), no failure.
+        {
+            Workshop shop(r);
+            shop.search(QString());
+            QCOMPARE(shop.timeline()->topLevelItem(0)->text(2),
+                     caption(locale::ProductMessage::WorkshopSavedNoReadBack));
+            QVERIFY(shop.timeline()->topLevelItem(0)->text(3).contains(
+                QString::fromStdString(locale::ProductMessageWith(locale::ProductMessage::ItemBand,
+                                                                  {session.Maps().Headers.Time[1]}))));
+            shop.w->close();
+        }
 
         // Undoing the step writes the earlier values back: one more write, confirmed, the other way.
         r.window.History()->Undo();
@@ -352,6 +400,36 @@ private slots:
                  QString::fromStdString(report::ReportPlainText(report->ShownLines())));
     }
 
+    void buttonsActOnlyWhereThereIsAnImageAndTheWindowStandsOverTheMain() {
+        OwnLibrary own;
+        uitest::WindowRig r;
+        r.connectCom1();
+        r.named<report::ui::ReportPage>(QStringLiteral("TabSheet9"))->ButtonKonfiguracjaClick();
+        r.window.move(200, 150);
+        Workshop shop(r);
+        // Placed over the main window, not at the screen's corner.
+        QVERIFY(r.window.frameGeometry().contains(shop.w->frameGeometry().center()));
+        shop.search(QString());
+        const auto events = shop.events();
+        QCOMPARE(events.size(), std::size_t{2});
+        QVERIFY(events[0].Kind == EventKind::Report && events[1].Kind == EventKind::Read);
+        const auto enabled = [&](locale::ProductMessage which) { return shop.button(which)->isEnabled(); };
+        using locale::ProductMessage;
+        shop.select({events[0].Id}); // the report carries no parameter image
+        for (const ProductMessage m :
+             {ProductMessage::WorkshopView, ProductMessage::WorkshopCompare, ProductMessage::WorkshopRestore,
+              ProductMessage::WorkshopExport, ProductMessage::WorkshopCompareController})
+            QVERIFY2(!enabled(m), qPrintable(caption(m)));
+        shop.select({events[1].Id}); // the read does
+        for (const ProductMessage m :
+             {ProductMessage::WorkshopView, ProductMessage::WorkshopRestore, ProductMessage::WorkshopExport,
+              ProductMessage::WorkshopCompareController})
+            QVERIFY2(enabled(m), qPrintable(caption(m)));
+        QVERIFY(!enabled(ProductMessage::WorkshopCompare)); // a read has nothing to compare with by itself
+        shop.select({events[0].Id, events[1].Id});
+        QVERIFY(!enabled(ProductMessage::WorkshopCompare));
+    }
+
     void corruptDatabaseIsSaidOnceAndTheControllerStillReads() {
         OwnLibrary own;
         QFile bad(own.path());
@@ -366,16 +444,42 @@ private slots:
 
         Workshop shop(r);
         QVERIFY(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->isVisible());
-        const QString prefix =
-            caption(locale::ProductMessage::WorkshopUnavailable).section(QStringLiteral("%1"), 0, 0);
-        QVERIFY2(
-            shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text().startsWith(prefix),
-            qPrintable(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text()));
+        const QString said = caption(locale::ProductMessage::WorkshopProblemDamaged).arg(own.path());
+        QCOMPARE(shop.w->findChild<QLabel *>(QStringLiteral("LabelWorkshopNotice"))->text(), said);
+        // The status bar says it too.
+        r.window.CheckWorkshopLibrary();
+        QCOMPARE(r.window.WorkshopStatusLabel()->text(), said);
         QCOMPARE(shop.w->findChild<QListWidget *>(QStringLiteral("ListWorkshopResults"))->count(), 0);
         shop.button(locale::ProductMessage::WorkshopSearch)->click();
         QCOMPARE(shop.w->findChild<QListWidget *>(QStringLiteral("ListWorkshopResults"))->count(), 0);
         // The file is left as it was: nothing of the fitter's is overwritten.
         QCOMPARE(int(QFileInfo(own.path()).size()), 8192);
+    }
+
+    // Another program holds the library locked past the busy timeout during a read: the read's event
+    // waits, the status bar says so, and it is recorded in idle time once the lock is gone; later
+    // reads are recorded as ever.
+    void aLockedLibraryRecordsTheWaitingEventsOnceItIsFree() {
+        OwnLibrary own;
+        uitest::WindowRig r;
+        r.connectCom1();
+        library::WorkshopLibrary &lib = r.window.Workshop().Library();
+        QCOMPARE(lib.Events({}).size(), std::size_t{1});
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(own.path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        r.window.Session().ReadAllParameters();
+        QCOMPARE(lib.Waiting(), std::size_t{1});
+        r.window.CheckWorkshopLibrary();
+        QCOMPARE(r.window.WorkshopStatusLabel()->text(),
+                 caption(locale::ProductMessage::WorkshopProblemBusy).arg(QStringLiteral("1")));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        r.window.CheckWorkshopLibrary();
+        QCOMPARE(lib.Waiting(), std::size_t{0});
+        QVERIFY(r.window.WorkshopStatusLabel()->isHidden());
+        r.window.Session().ReadAllParameters();
+        QCOMPARE(lib.Events({}).size(), std::size_t{3});
     }
 };
 

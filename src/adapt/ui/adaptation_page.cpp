@@ -1,9 +1,11 @@
 #include "adapt/ui/adaptation_page.h"
 
+#include "live/dashboard_model.h"
 #include "live/ui/dial_gauge.h"
 #include "live/ui/readout_field.h"
 #include "session/controller_session.h"
 #include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,17 +47,16 @@ constexpr int kBoxColumn[kResultBoxCount] = {0, 0, 0, 0, 1, 1, 1, 1};
 } // namespace
 
 AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *parent)
-    : QWidget(parent), session_(session),
-      machine_(session.Link(), session.MutableLive(), session.MutableImage(), session.MutableMaps(),
-               session.Messages(), session.Separators()) {
+    : QWidget(parent), session_(session), machine_(session.Calibration()) {
     setObjectName(QString::fromLatin1(locale::PageObjectName(locale::PageId::Adaptation)));
-    machine_.SetDisplay(this);
+    session_.SetCalibrationDisplay(this);
     const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };
 
     MemoAutoadaptacja = new QTextEdit(this);
     MemoAutoadaptacja->setObjectName(QStringLiteral("MemoAutoadaptacja"));
+    MemoAutoadaptacja->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::AdaptationPromptName)));
     MemoAutoadaptacja->setReadOnly(true);
-    MemoAutoadaptacja->setAccessibleName(QStringLiteral("Polecenie"));
     QFont memoFont = MemoAutoadaptacja->font();
     memoFont.setPixelSize(25);
     memoFont.setBold(true);
@@ -152,7 +153,7 @@ AdaptationPage::AdaptationPage(session::ControllerSession &session, QWidget *par
 }
 
 AdaptationPage::~AdaptationPage() {
-    machine_.SetDisplay(nullptr);
+    session_.SetCalibrationDisplay(nullptr);
 }
 
 void AdaptationPage::SetStepProgressBar(QProgressBar *bar) {
@@ -162,7 +163,7 @@ void AdaptationPage::SetStepProgressBar(QProgressBar *bar) {
 void AdaptationPage::ButtonRozpocznijAutoClick() {
     const bool wasRunning = machine_.Running();
     const auto before = session_.FileBytes();
-    if (!machine_.StartClick())
+    if (!session_.StartCalibration())
         emit noConnection();
     if (!wasRunning && machine_.Running()) {
         runBefore_ = before;
@@ -192,6 +193,8 @@ void AdaptationPage::recordRun() {
 }
 
 void AdaptationPage::retranslate() {
+    MemoAutoadaptacja->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::AdaptationPromptName)));
     const auto text = [this](text::MessageKey key) { return qs(session_.Messages().MessageText(key)); };
     if (machine_.Running()) {
         ButtonRozpocznijAuto->setText(text(text::MessageKey::MsgAdaptAbort));
@@ -203,17 +206,17 @@ void AdaptationPage::retranslate() {
 
 void AdaptationPage::LeavePage() {
     if (machine_.Running())
-        machine_.Abort();
+        session_.AbortCalibration();
     syncTimer();
 }
 
 void AdaptationPage::StopAdaptation() {
-    machine_.StopAdaptation();
+    session_.StopCalibration();
     syncTimer();
 }
 
 void AdaptationPage::WizardTimerTick() {
-    machine_.Tick();
+    session_.CalibrationTick();
     syncTimer();
 }
 
@@ -256,6 +259,13 @@ void AdaptationPage::ShowStepProgress(int position, int maximum) {
         stepBar_->setRange(0, maximum);
     // A position past the end shows a full bar.
     stepBar_->setValue(std::min(position, maximum));
+}
+
+void AdaptationPage::showLiveFrame(const live::DashboardView &view) {
+    ObrotomierzAd->setValue(view.RpmMeterValue);
+    const QString panel = QString::fromStdString(view.RpmMeterPanel);
+    if (EditObrotomierzAd->text() != panel)
+        EditObrotomierzAd->setText(panel);
 }
 
 void AdaptationPage::ShowLive(int rpm) {

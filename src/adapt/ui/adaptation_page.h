@@ -39,13 +39,16 @@ public:
     locale::PageId pageId() const override { return locale::PageId::Adaptation; }
     // The start button and the prompt in the language chosen: "abort" while a run goes on.
     void retranslate() override;
+    // The tachometer and its readout follow every live frame, before START too: the fitter holds
+    // the engine speed by them.
+    void showLiveFrame(const live::DashboardView &view) override;
 
     // In the order of TResultBox.
     std::array<QLineEdit *, kResultBoxCount> ResultBoxes{};
     // The wizard timer of the current step.
     QTimer WizardTimer;
 
-    TAdaptation &Machine() { return machine_; }
+    const TAdaptation &Machine() const { return machine_; }
     // ProgressBar1 of the status panel: the progress inside a step.
     void SetStepProgressBar(QProgressBar *bar);
 
@@ -62,8 +65,6 @@ public slots:
 signals:
     // START without an answering controller: the window shows "Brak połączenia".
     void noConnection();
-    void livePollWanted(bool enabled);
-    void autoconnectStopWanted();
     // A wizard tick polled the live words: the status panel follows them.
     void liveRefreshed();
     // The procedure typed a text into a parameter page box, or picked an item; the word is written.
@@ -90,8 +91,9 @@ private:
     void ShowOverallProgress(int position) override;
     void ShowStepProgress(int position, int maximum) override;
     void ShowLive(int rpm) override;
-    void SetLivePoll(bool enabled) override { emit livePollWanted(enabled); }
-    void StopAutoconnect() override { emit autoconnectStopWanted(); }
+    // The session rests the live poll and stops autodetection while a run lasts.
+    void SetLivePoll(bool) override {}
+    void StopAutoconnect() override {}
     void ShowParameterText(params::FieldId field, std::string_view text) override;
     void ShowParameterItem(params::FieldId field, int item) override;
     void ShowMapCells() override { emit mapCellsChanged(); }
@@ -101,7 +103,7 @@ private:
     void recordRun();
 
     session::ControllerSession &session_;
-    TAdaptation machine_;
+    const TAdaptation &machine_; // the session's calibration, read for its state
     // The image and maps when the running procedure started; nullopt while none runs.
     std::optional<params::TParameterFileBytes> runBefore_;
     QPointer<QProgressBar> stepBar_;

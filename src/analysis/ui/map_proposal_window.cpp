@@ -104,38 +104,14 @@ QString correction(int byte) {
     return qs(maps::CellText(static_cast<std::uint8_t>(byte)));
 }
 
-// The kept changes go out with the write commands the map pages use, so that the edit history takes
-// them as one step; then each is read back until confirmed. Gives what was not confirmed.
+// The kept changes go out through the session's map write, which the edit history takes as one
+// step; each is then read back until confirmed. Gives what was not confirmed.
 session::TReadCheck WriteProposalItems(session::ControllerSession &session,
                                        const std::vector<TCellProposal> &changes, bool bands) {
-    link::TSerialLink &link = session.Link();
-    maps::TMapSet &held = session.MutableMaps();
-    for (const TCellProposal &c : changes) {
-        if (bands) {
-            held.Bands.Bands[static_cast<std::size_t>(c.Row)] = c.Proposed;
-            maps::WriteBand(link, held.Bands, c.Row);
-        } else {
-            held.Map.setCell(c.Row, c.Column, c.Proposed);
-            maps::WriteMapCell(link, held.Map, c.Row, c.Column);
-        }
-    }
-    session::TReadCheck check;
-    link::TConfirmedReader reader(link);
-    for (const TCellProposal &c : changes) {
-        const auto row = static_cast<std::uint8_t>(c.Row);
-        const auto value = bands
-                               ? link::ConfirmBand(reader, link, row)
-                               : link::ConfirmMapCell(reader, link, row, static_cast<std::uint8_t>(c.Column));
-        if (value == c.Proposed)
-            continue;
-        if (bands)
-            check.UnconfirmedBands.push_back(c.Row);
-        else
-            check.UnconfirmedCells.push_back(c.Row * maps::kMapColumns + c.Column);
-        check.Unconfirmed.push_back(bands ? "band " + std::to_string(c.Row)
-                                          : "cell " + std::to_string(c.Row) + ":" + std::to_string(c.Column));
-    }
-    return check;
+    std::vector<std::pair<int, std::uint8_t>> items;
+    for (const TCellProposal &c : changes)
+        items.push_back({bands ? c.Row : c.Row * maps::kMapColumns + c.Column, c.Proposed});
+    return session.WriteMapItems(items, bands);
 }
 
 } // namespace
@@ -333,14 +309,14 @@ void MapProposalWindow::tell(const QString &text) {
 
 bool MapProposalWindow::OpenDatalogs(const QStringList &paths) {
     std::vector<datalog::TDatalog> logs;
-    std::vector<std::vector<TDriveSample>> drives;
+    std::vector<std::vector<TFuelSample>> drives;
     for (const QString &path : paths) {
         auto read = datalog::ReadDatalogFile(path.toStdString());
         if (!read.Ok()) {
             tell(msg(ProductMessage::ProposalCannotRead).arg(path, qs(read.Error.Text())));
             return false;
         }
-        drives.push_back(DriveSamples(*read.Log));
+        drives.push_back(FuelSamples(*read.Log));
         logs.push_back(std::move(*read.Log));
     }
     paths_ = paths;
@@ -510,8 +486,6 @@ bool MapProposalWindow::WriteKept() {
     if (AfterWrite)
         AfterWrite();
     session_.SetMapEditsRecorded(true);
-    if (!check.Unconfirmed.empty())
-        session_.NoteUnconfirmed(check);
 
     std::string from;
     for (const QString &path : paths_)
@@ -558,7 +532,7 @@ bool MapProposalWindow::StartCellTest() {
     if (!ask(msg(ProductMessage::CellTestConsent).arg(testSettings_.PetrolS)))
         return false;
     test_ = std::make_unique<TCellTest>(session_.Maps().Axis, testSettings_);
-    testStartUs_ = session_.Link().sleeper().nowUs();
+    testStartUs_ = session_.NowUs();
     missedPolls_ = 0;
     start_->setEnabled(false);
     stop_->setEnabled(true);
@@ -597,8 +571,8 @@ void MapProposalWindow::LiveTick(bool accepted) {
         return;
     }
     missedPolls_ = 0;
-    const double seconds = static_cast<double>(session_.Link().sleeper().nowUs() - testStartUs_) / 1e6;
-    act(test_->Feed(DriveSampleOf(session_.Live().Words, seconds, session_.LiveSettings()), true));
+    const double seconds = static_cast<double>(session_.NowUs() - testStartUs_) / 1e6;
+    act(test_->Feed(FuelSampleOf(session_.Live().Words, seconds, session_.LiveSettings()), true));
     if (test_->LastEvent() == TCellTestEvent::Completed)
         showTestGrid();
 }

@@ -101,7 +101,7 @@ private:
 
     session::ControllerSession &session_;
     QStringList paths_;
-    std::vector<std::vector<TDriveSample>> drives_;
+    std::vector<std::vector<TFuelSample>> drives_;
     std::vector<datalog::TDatalog> logs_;
     TDrivesMap ran_;
     TDrivesProposal proposal_;

@@ -1,5 +1,6 @@
 #include "datalog/ui/datalog_recorder.h"
 
+#include "analysis/map_axes.h"
 #include "params/parameter_image.h"
 #include "session/controller_session.h"
 #include "text/product_texts.h"
@@ -10,7 +11,9 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -41,7 +44,7 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
     setObjectName(QStringLiteral("DatalogRecorder"));
     ChooseSaveFile = [this](const QString &folder) {
         return QFileDialog::getSaveFileName(window_, text(locale::ProductMessage::DatalogSaveTitle), folder,
-                                            QStringLiteral("Datalog (*.csv)"));
+                                            text(locale::ProductMessage::DatalogFilter));
     };
     ShowError = [this](const QString &message) {
         QMessageBox::warning(window_, text(locale::ProductMessage::DatalogTitle), message, QMessageBox::Ok);
@@ -73,8 +76,47 @@ DatalogRecorder::DatalogRecorder(session::ControllerSession &session, QMainWindo
         if (Start(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path) && FolderChosen)
             FolderChosen(QFileInfo(path).absolutePath());
     });
+    marker_ = new QAction(window);
+    marker_->setObjectName(QStringLiteral("Znacznik1"));
+    marker_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(marker_, &QAction::triggered, this, [this] { AddMarker(); });
+    AskMarkerNote = [this]() -> std::optional<QString> {
+        bool ok = false;
+        const QString note = QInputDialog::getText(window_, text(locale::ProductMessage::DatalogMarker),
+                                                   text(locale::ProductMessage::DatalogMarkerNote),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return note;
+    };
+    auto_ = new QAction(window);
+    auto_->setObjectName(QStringLiteral("NagrywajAutomatycznie1"));
+    auto_->setCheckable(true);
+    AskAutoStopSeconds = [this](int current) -> std::optional<int> {
+        bool ok = false;
+        const int seconds =
+            QInputDialog::getInt(window_, text(locale::ProductMessage::DatalogTitle),
+                                 text(locale::ProductMessage::DatalogAutoDelay), current, 1, 3600, 1, &ok);
+        if (!ok)
+            return std::nullopt;
+        return seconds;
+    };
+    connect(auto_, &QAction::triggered, this, [this](bool on) {
+        if (!on) {
+            SetAutoRecord(false);
+            return;
+        }
+        const auto seconds = AskAutoStopSeconds ? AskAutoStopSeconds(autoStopSeconds_) : autoStopSeconds_;
+        if (!seconds) {
+            auto_->setChecked(false);
+            return;
+        }
+        SetAutoRecord(true, *seconds);
+    });
     menu->addAction(record_);
     menu->addAction(recordAs_);
+    menu->addAction(auto_);
+    menu->addAction(marker_);
     toolBar->addAction(record_);
 
     state_ = new QLabel(window);
@@ -99,7 +141,45 @@ bool DatalogRecorder::event(QEvent *event) {
     return QObject::event(event);
 }
 
+void DatalogRecorder::SetAutoRecord(bool on, double stopAfterSeconds) {
+    if (on) {
+        autoStopSeconds_ = static_cast<int>(stopAfterSeconds);
+        autoRule_.emplace(stopAfterSeconds);
+    } else {
+        autoRule_.reset();
+    }
+    auto_->setChecked(on);
+}
+
+bool DatalogRecorder::AddMarker() {
+    if (!Recording() && !(blocked_ && MarkReplay))
+        return false;
+    // The moment is the key's; the note may take its time (the recording goes on meanwhile).
+    const auto at = TDatalogWriter::Clock::now();
+    const std::optional<QString> note = AskMarkerNote ? AskMarkerNote() : QString();
+    if (!note)
+        return false;
+    if (Recording()) {
+        if (!writer_.AppendMarker(note->toStdString(), at)) {
+            fail();
+            return false;
+        }
+        window_->statusBar()->showMessage(text(locale::ProductMessage::DatalogMarkerAdded)
+                                              .arg(QString::number(writer_.Seconds(at), 'f', 1)),
+                                          3000);
+        return true;
+    }
+    const QString error = MarkReplay(*note);
+    if (!error.isEmpty()) {
+        ShowError(text(locale::ProductMessage::DatalogMarkerFailed).arg(error));
+        return false;
+    }
+    return true;
+}
+
 void DatalogRecorder::retranslate() {
+    marker_->setText(text(locale::ProductMessage::DatalogMarker));
+    auto_->setText(text(locale::ProductMessage::DatalogAuto));
     record_->setIconText(text(locale::ProductMessage::DatalogRecordShort));
     record_->setToolTip(text(locale::ProductMessage::DatalogRecordTip));
 }
@@ -128,6 +208,10 @@ bool DatalogRecorder::Start(const QString &path) {
         }
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         file = QDir(LogFolder()).filePath(QStringLiteral("datalog_%1.csv").arg(stamp));
+        // Two recordings in one second (a smart recording right after another) never share a
+        // name: the older file would be replaced.
+        for (int n = 2; QFileInfo::exists(file) && n < 1000; ++n)
+            file = QDir(LogFolder()).filePath(QStringLiteral("datalog_%1_%2.csv").arg(stamp).arg(n));
     }
     const link::TConnectionState &state = session_.Connection();
     TDatalogHeader header;
@@ -140,7 +224,10 @@ bool DatalogRecorder::Start(const QString &path) {
                     .IgnitionType = word(params::word::IgnitionType),
                     .ConfigFlags = word(params::word::ConfigFlags),
                     .Lambda1Type = word(params::word::Lambda1Type),
-                    .Lambda2Type = word(params::word::Lambda2Type)};
+                    .Lambda2Type = word(params::word::Lambda2Type),
+                    .MinReducerTemp = word(params::word::MinReducerTemp),
+                    .PressureOff = word(params::word::PressureOff)};
+    header.Map = analysis::MapOf(image, session_.Maps());
     header.StartedUtc = UtcTimestamp(QDateTime::currentSecsSinceEpoch());
     if (!writer_.Open(file.toStdString(), header, TDatalogWriter::Clock::now())) {
         ShowError(
@@ -166,10 +253,13 @@ void DatalogRecorder::Stop() {
         fail();
         return;
     }
-    if (wasOpen)
+    if (wasOpen) {
+        const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
         session_.RecordEvent(library::EventKind::DatalogRecorded,
-                             "recorded " + std::to_string(rows) + " polls", {},
-                             QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
+                             "recorded " + std::to_string(rows) + " polls", {}, file.toStdString());
+        if (Recorded)
+            Recorded(file);
+    }
     record_->setChecked(false);
     showState();
 }
@@ -184,10 +274,31 @@ void DatalogRecorder::SetBlocked(bool blocked) {
 }
 
 void DatalogRecorder::Record(const live::LiveTickResult &result) {
+    if (autoRule_ && !blocked_) {
+        const bool runs = result.Outcome == live::LiveTickOutcome::Accepted &&
+                          session_.Live().Rpm(session_.LiveSettings()) > 0;
+        const double now =
+            std::chrono::duration<double>(TDatalogWriter::Clock::now().time_since_epoch()).count();
+        switch (autoRule_->Poll(now, runs, Recording())) {
+        case TAutoRecordRule::Action::Start:
+            if (!Start()) {
+                SetAutoRecord(false); // a failure is reported once, not at every poll
+                return;
+            }
+            break;
+        case TAutoRecordRule::Action::Stop:
+            Stop();
+            return;
+        case TAutoRecordRule::Action::None:
+            break;
+        }
+    }
     if (!writer_.IsOpen())
         return;
-    if (!writer_.Append(result.Outcome, session_.Live(), session_.LiveSettings(),
-                        TDatalogWriter::Clock::now())) {
+    // A map changed since the last poll (an edit, a file load, the calibration) gets its line first.
+    const auto now = TDatalogWriter::Clock::now();
+    if (!writer_.AppendMap(analysis::MapOf(session_.Image(), session_.Maps()), now) ||
+        !writer_.Append(result.Outcome, session_.Live(), session_.LiveSettings(), now)) {
         fail();
         return;
     }

@@ -5,6 +5,7 @@
 // the user chooses a name. The live poll hands every tick to Record(); the writer's buffer goes to
 // the file at least once a second, also while the poll is paused.
 
+#include "datalog/auto_record.h"
 #include "datalog/datalog_writer.h"
 #include "live/live_poll.h"
 
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -40,8 +42,20 @@ public:
     // folder otherwise. FolderChosen hears the folder of every file chosen there.
     QString LastFolder;
     std::function<void(const QString &folder)> FolderChosen;
+    // Smart recording: on, a recording starts when the engine runs and stops `stopAfterSeconds`
+    // after it stops (each such recording filed in the workshop library as any other).
+    void SetAutoRecord(bool on, double stopAfterSeconds = 30);
+    bool AutoRecord() const { return autoRule_.has_value(); }
+    // The stop time asked when the option is switched on; nothing is Cancel.
+    std::function<std::optional<int>(int current)> AskAutoStopSeconds;
+    // The note of a marker, asked after the moment is taken; nothing is Cancel.
+    std::function<std::optional<QString>()> AskMarkerNote;
+    // While a file is replayed, a marker goes to it: true when it was added, else the reason.
+    std::function<QString(const QString &note)> MarkReplay;
     // Failures (the folder or file cannot be written, the disk filled up).
     std::function<void(const QString &text)> ShowError;
+    // A recording was closed whole: its file (the Recent files menu takes it).
+    std::function<void(const QString &file)> Recorded;
 
     QString LogFolder() const;
     bool Recording() const { return writer_.IsOpen(); }
@@ -53,6 +67,9 @@ public:
     bool Start(const QString &path = QString());
     // Finishes the file; says so in the status bar.
     void Stop();
+    // A marker at this moment ("Znacznik", Ctrl+M) with a note asked for: into the recording, or into
+    // the file replayed. False (and ShowError) when neither is going on or the file cannot take it.
+    bool AddMarker();
     // Replay owns the display meanwhile: no recording can start.
     void SetBlocked(bool blocked);
 
@@ -74,6 +91,10 @@ private:
     TDatalogWriter writer_;
     QAction *record_ = nullptr;
     QAction *recordAs_ = nullptr;
+    QAction *marker_ = nullptr;
+    QAction *auto_ = nullptr;
+    std::optional<TAutoRecordRule> autoRule_;
+    int autoStopSeconds_ = 30;
     QLabel *state_ = nullptr;
     QTimer flushTimer_;
     long long shownSeconds_ = -1;

@@ -1,15 +1,18 @@
 #include "datalog/ui/replay_controller.h"
 
+#include "datalog/datalog_writer.h"
 #include "session/controller_session.h"
 #include "text/product_texts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,7 +20,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
 
 namespace orventa::datalog::ui {
 
@@ -43,9 +49,10 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
       workingFolder_(std::move(workingFolder)) {
     setObjectName(QStringLiteral("ReplayController"));
     ChooseOpenFile = [this](const QString &folder) {
-        return QFileDialog::getOpenFileName(
-            window_, text(locale::ProductMessage::DatalogOpenTitle), folder,
-            QStringLiteral("Datalog (*.csv);;%1 (*)").arg(text(locale::ProductMessage::DatalogAllFiles)));
+        return QFileDialog::getOpenFileName(window_, text(locale::ProductMessage::DatalogOpenTitle), folder,
+                                            QStringLiteral("%1;;%2 (*)")
+                                                .arg(text(locale::ProductMessage::DatalogFilter),
+                                                     text(locale::ProductMessage::DatalogAllFiles)));
     };
     ShowError = [this](const QString &message) {
         QMessageBox::warning(window_, text(locale::ProductMessage::DatalogTitle), message, QMessageBox::Ok);
@@ -98,6 +105,14 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     time_ = new QLabel(row);
     time_->setObjectName(QStringLiteral("LabelReplayTime"));
     layout->addWidget(time_);
+    goTo_ = new QLineEdit(row);
+    goTo_->setObjectName(QStringLiteral("EditReplayGoTo"));
+    goTo_->setMaximumWidth(70);
+    goToLabel_ = new QLabel(text(locale::ProductMessage::ReplayGoTo), row);
+    goToLabel_->setObjectName(QStringLiteral("LabelReplayGoTo"));
+    goToLabel_->setBuddy(goTo_);
+    layout->addWidget(goToLabel_);
+    layout->addWidget(goTo_);
     auto *speedLabel = new QLabel(QStringLiteral("Prędkość:"), row);
     speedLabel->setObjectName(QStringLiteral("LabelReplaySpeed"));
     speed_ = new QComboBox(row);
@@ -117,9 +132,30 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
     connect(pause_, &QPushButton::clicked, this, &ReplayController::Pause);
     connect(step_, &QPushButton::clicked, this, &ReplayController::Step);
     connect(closeButton, &QPushButton::clicked, this, &ReplayController::Close);
-    connect(position_, &QSlider::valueChanged, this, &ReplayController::Seek);
+    connect(position_, &QSlider::valueChanged, this, [this](int second) { SeekSeconds(second); });
+    connect(goTo_, &QLineEdit::returnPressed, this, [this] {
+        // Seconds, or minutes and seconds ("12:30"), with either decimal separator.
+        QString t = goTo_->text().trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        double seconds = 0;
+        bool ok = true;
+        for (const QString &part : t.split(QLatin1Char(':'))) {
+            bool partOk = false;
+            const double v = part.toDouble(&partOk);
+            ok = ok && partOk && std::isfinite(v) && v >= 0;
+            seconds = seconds * 60 + v;
+        }
+        if (!ok || t.isEmpty()) {
+            ShowError(text(locale::ProductMessage::AnalysisGoToBad).arg(goTo_->text()));
+            return;
+        }
+        SeekSeconds(seconds);
+    });
     connect(speed_, &QComboBox::currentIndexChanged, this,
             [this](int index) { SetSpeed(speed_->itemData(index).toDouble()); });
+
+    loading_.setInterval(0);
+    connect(&loading_, &QTimer::timeout, this, &ReplayController::loadStep);
 
     timer_.setInterval(25);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -131,8 +167,57 @@ ReplayController::ReplayController(session::ControllerSession &session, QMainWin
 
 ReplayController::~ReplayController() = default;
 
+bool ReplayController::event(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        goToLabel_->setText(text(locale::ProductMessage::ReplayGoTo));
+        showState();
+    }
+    return QObject::event(event);
+}
+
 bool ReplayController::Open(const QString &path) {
-    TDatalogReadResult read = ReadDatalogFile(path.toStdString());
+    loading_.stop();
+    reader_ = std::make_unique<TDatalogFileReader>();
+    if (!reader_->Open(path.toStdString())) {
+        TDatalogReadResult read = reader_->Result();
+        reader_.reset();
+        ShowError(text(locale::ProductMessage::DatalogCannotReplay)
+                      .arg(QFileInfo(path).fileName(), QString::fromStdString(read.Error.Text())));
+        return false;
+    }
+    loadingPath_ = path;
+    // A small file is read at once; a long drive in steps between the window's events, its progress
+    // in the status bar, and is shown when read.
+    if (reader_->FileBytes() <= kReadAtOnceBytes) {
+        while (reader_->Step()) {
+        }
+        return finishOpen();
+    }
+    loading_.start();
+    return true;
+}
+
+void ReplayController::loadStep() {
+    QElapsedTimer clock;
+    clock.start();
+    bool more = true;
+    while (more && clock.elapsed() < 30)
+        more = reader_->Step(TDatalogFileReader::kPieceBytes / 4);
+    if (more) {
+        window_->statusBar()->showMessage(text(locale::ProductMessage::AnalysisReading)
+                                              .arg(QFileInfo(loadingPath_).fileName())
+                                              .arg(static_cast<int>(reader_->Progress() * 100)));
+        return;
+    }
+    loading_.stop();
+    window_->statusBar()->clearMessage();
+    finishOpen();
+}
+
+bool ReplayController::finishOpen() {
+    TDatalogReadResult read = reader_->Result();
+    reader_.reset();
+    const QString path = loadingPath_;
     if (!read.Ok()) {
         ShowError(text(locale::ProductMessage::DatalogCannotReplay)
                       .arg(QFileInfo(path).fileName(), QString::fromStdString(read.Error.Text())));
@@ -140,6 +225,7 @@ bool ReplayController::Open(const QString &path) {
     }
     if (Active())
         Close();
+    markers_ = read.Log->Markers;
     replay_ = std::make_unique<TReplay>(std::move(*read.Log));
     file_ = path;
 
@@ -169,7 +255,11 @@ bool ReplayController::Open(const QString &path) {
                                 .arg(QString::fromStdString(h.StartedUtc), cut));
     {
         const QSignalBlocker block(position_);
-        position_->setRange(0, std::max<int>(0, static_cast<int>(replay_->FrameCount()) - 1));
+        // One step of the slider is one second of drive, whatever the file's length; the keys move
+        // by a second, Page Up and Down by a minute, the step button by one frame.
+        position_->setRange(0, static_cast<int>(std::ceil(replay_->DurationSeconds())));
+        position_->setSingleStep(1);
+        position_->setPageStep(60);
         position_->setValue(0);
     }
     SetSpeed(speed_->currentData().toDouble());
@@ -236,6 +326,33 @@ void ReplayController::Seek(int frame) {
     showState();
 }
 
+void ReplayController::SeekSeconds(double seconds) {
+    if (!Active() || replay_->FrameCount() == 0)
+        return;
+    const std::size_t frame = replay_->FrameAt(seconds);
+    if (static_cast<long long>(frame) == replay_->Position()) {
+        showState();
+        return;
+    }
+    Seek(static_cast<int>(frame));
+}
+
+QString ReplayController::AddMarker(const QString &note) {
+    if (!Active())
+        return QString();
+    const double seconds = replay_->Position() >= 0
+                               ? replay_->Frame(static_cast<std::size_t>(replay_->Position())).Seconds
+                               : 0.0;
+    std::string error;
+    if (!AppendMarkerLine(file_.toStdString(), FormatMarkerLine(seconds, note.toStdString()), &error))
+        return QString::fromStdString(error);
+    markers_.push_back({seconds, MarkerNote(note.toStdString())});
+    std::stable_sort(markers_.begin(), markers_.end(),
+                     [](const TDatalogMarker &a, const TDatalogMarker &b) { return a.Seconds < b.Seconds; });
+    showState();
+    return QString();
+}
+
 bool ReplayController::SetSpeed(double speed) {
     if (!Active())
         return false;
@@ -276,12 +393,26 @@ void ReplayController::showState() {
     const long long position = replay_->Position();
     {
         const QSignalBlocker block(position_);
-        position_->setValue(static_cast<int>(std::max(0LL, position)));
+        // The second the frame lies in; the last frame stands at the slider's end.
+        position_->setValue(replay_->AtEnd() ? position_->maximum()
+                                             : static_cast<int>(std::floor(replay_->PositionSeconds())));
     }
-    time_->setText(QStringLiteral("%1 / %2 s (%3 / %4)")
+    // A marker passed in the last three seconds of drive is named beside the time.
+    QString marker;
+    if (position >= 0) {
+        const double now = replay_->Frame(static_cast<std::size_t>(position)).Seconds;
+        for (const TDatalogMarker &m : markers_)
+            if (m.Seconds <= now + 1e-9 && m.Seconds > now - 3.0)
+                marker = QStringLiteral("  | ") +
+                         text(locale::ProductMessage::DatalogMarkerAdded)
+                             .arg(seconds(m.Seconds - replay_->Frame(0).Seconds)) +
+                         (m.Note.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(m.Note));
+    }
+    time_->setText(QStringLiteral("%1 / %2 s (%3 / %4)%5")
                        .arg(seconds(replay_->PositionSeconds()), seconds(replay_->DurationSeconds()))
                        .arg(position + 1)
-                       .arg(replay_->FrameCount()));
+                       .arg(replay_->FrameCount())
+                       .arg(marker));
     play_->setEnabled(!replay_->Playing() && replay_->FrameCount() > 0);
     pause_->setEnabled(replay_->Playing());
     step_->setEnabled(!replay_->AtEnd());

@@ -1,6 +1,7 @@
 #pragma once
 // Replaying a datalog in the desktop program: "Odtwórz datalog..." opens a file, and a bar at the
-// bottom of the window plays, pauses, steps, seeks and sets the speed (0.25x to 8x). Each frame
+// bottom of the window plays, pauses, steps, seeks (a slider in steps of one second of drive at any
+// length, and a go-to-time field) and sets the speed (0.25x to 64x). Each frame
 // goes the way a live frame goes: its words become the session's live words, the map point moves,
 // and the window's display update shows the dashboard, the status panel and the traces. The link
 // is left alone meanwhile (the window stops its poll and the controls that talk to the controller
@@ -54,8 +55,13 @@ public:
     // write to it. Disabled while a file is shown, and back as they were when it closes.
     std::vector<QPointer<QObject>> LinkControls;
 
-    // Opens `path` and shows its first frame; false (and ShowError) when it cannot be read.
+    // Opens `path` and shows its first frame; false (and ShowError) when it cannot be read. A file
+    // over kReadAtOnceBytes is read in steps between the window's events: Open returns true at
+    // once and the replay starts (or ShowError says why not) when the file is read; Loading() says
+    // so meanwhile.
+    static constexpr std::uintmax_t kReadAtOnceBytes = 2 * 1024 * 1024;
     bool Open(const QString &path);
+    bool Loading() const { return reader_ != nullptr; }
     void Close();
     bool Active() const { return replay_ != nullptr; }
     // The file shown (while Active).
@@ -68,6 +74,10 @@ public:
     void Pause();
     void Step();
     void Seek(int frame);
+    // The frame at `seconds` from the first one.
+    void SeekSeconds(double seconds);
+    // A "# marker" line at the frame shown, appended to the file; empty when done, else the reason.
+    QString AddMarker(const QString &note);
     bool SetSpeed(double speed);
     // One tick of the play timer with `elapsedMs` of wall time (tests drive it directly).
     void Advance(double elapsedMs);
@@ -75,12 +85,18 @@ public:
     QToolBar *Bar() const { return bar_; }
     QTimer &PlayTimer() { return timer_; }
 
+protected:
+    // A language switch: the texts the bar composes itself.
+    bool event(QEvent *event) override;
+
 signals:
     // The link must rest from now on / may be used again.
     void started();
     void finished();
 
 private:
+    void loadStep();
+    bool finishOpen();
     void showFrames(const std::vector<std::size_t> &frames);
     void showState();
     void setLinkControlsEnabled(bool enabled);
@@ -90,7 +106,11 @@ private:
     live::TTraceSet &traces_;
     std::function<void()> showFrame_;
     QString workingFolder_;
+    std::unique_ptr<TDatalogFileReader> reader_; // a long file being read
+    QString loadingPath_;
+    QTimer loading_;
     std::unique_ptr<TReplay> replay_;
+    std::vector<TDatalogMarker> markers_; // the file's, and those added while it is shown
     QString file_;
 
     // What the replay covers up, put back when it closes.
@@ -107,7 +127,9 @@ private:
     QPushButton *play_ = nullptr;
     QPushButton *pause_ = nullptr;
     QPushButton *step_ = nullptr;
-    QSlider *position_ = nullptr;
+    QSlider *position_ = nullptr; // whole seconds of drive; the keys step by one
+    class QLineEdit *goTo_ = nullptr;
+    QLabel *goToLabel_ = nullptr;
     QComboBox *speed_ = nullptr;
     QLabel *time_ = nullptr;
 };

@@ -1,12 +1,19 @@
 #include "library/ui/workshop_window.h"
 
+#include "library/event_text.h"
 #include "library/folder_import.h"
+#include "library/item_text.h"
 #include "library/snapshot_diff.h"
+#include "library/ui/sharing_panel.h"
+#include "library/workshop_library.h"
 #include "library/workshop_recorder.h"
 #include "params/parameter_file.h"
 #include "session/controller_session.h"
 #include "session/read_check.h"
+#include "text/safe_text.h"
+
 #include "text/product_texts.h"
+#include <algorithm>
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orventa::library::ui {
 
@@ -60,6 +69,10 @@ QSettings store() {
                      QStringLiteral("orventa"));
 }
 const QString kExportFolderKey = QStringLiteral("folders/workshopExport");
+// Whether a timeline item's event carries a parameter image.
+constexpr int kHasImageRole = Qt::UserRole + 7;
+// Whether it carries the image before and after it (a write): it compares with itself.
+constexpr int kHasBothRole = Qt::UserRole + 8;
 const QString kImportFolderKey = QStringLiteral("folders/workshopImport");
 
 ProductMessage kindText(EventKind kind) {
@@ -92,6 +105,19 @@ ProductMessage kindText(EventKind kind) {
         break;
     }
     return ProductMessage::WorkshopKindImport;
+}
+
+// At most 12 names, then "and N more" in the language shown.
+QString itemList(const std::vector<std::string> &items) {
+    constexpr std::size_t kShown = 12;
+    QStringList names;
+    for (std::size_t i = 0; i < items.size() && i < kShown; ++i)
+        names << qs(items[i]);
+    const QString text = names.join(QStringLiteral(", "));
+    return items.size() > kShown
+               ? qs(locale::ProductMessageWith(ProductMessage::ChangesAndMore,
+                                               {text.toStdString(), std::to_string(items.size() - kShown)}))
+               : text;
 }
 
 QString timeText(std::int64_t ms) {
@@ -133,6 +159,38 @@ QPushButton *button(QWidget *parent, const char *name) {
 
 const SnapshotBytes *ImageOf(const EventRow &event) {
     return event.After ? &*event.After : event.Before ? &*event.Before : nullptr;
+}
+
+QString LibraryProblemText(const WorkshopLibrary &library) {
+    const QString file = QDir::toNativeSeparators(QString::fromStdString(library.Path().string()));
+    const QString waiting = QString::number(library.Waiting());
+    if (library.ReadFailed())
+        return msg(ProductMessage::WorkshopProblemDamaged).arg(file);
+    switch (library.ProblemKind()) {
+    case LibraryProblem::None:
+        return {};
+    case LibraryProblem::NoDataFolder:
+        return msg(ProductMessage::WorkshopProblemNoFolder);
+    case LibraryProblem::NotRegularFile:
+        return msg(ProductMessage::WorkshopProblemNotRegular).arg(file);
+    case LibraryProblem::CannotOpen:
+        return msg(ProductMessage::WorkshopProblemCannotOpen).arg(file);
+    case LibraryProblem::Damaged:
+        return msg(ProductMessage::WorkshopProblemDamaged).arg(file);
+    case LibraryProblem::Foreign:
+        return msg(ProductMessage::WorkshopProblemForeign).arg(file);
+    case LibraryProblem::Newer:
+        return msg(ProductMessage::WorkshopProblemNewer).arg(file);
+    case LibraryProblem::ReadOnly:
+        return msg(ProductMessage::WorkshopProblemReadOnly).arg(file);
+    case LibraryProblem::Busy:
+        return msg(ProductMessage::WorkshopProblemBusy).arg(waiting);
+    case LibraryProblem::DiskFull:
+        return msg(ProductMessage::WorkshopProblemDiskFull).arg(file, waiting);
+    case LibraryProblem::Failed:
+        break;
+    }
+    return msg(ProductMessage::WorkshopProblemFailed).arg(file);
 }
 
 WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSession &session,
@@ -240,6 +298,8 @@ WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSe
     connect(SearchEdit, &QLineEdit::returnPressed, this, &WorkshopWindow::Search);
     connect(Results, &QListWidget::currentRowChanged, this, &WorkshopWindow::ShowTimeline);
     connect(Timeline, &QTreeWidget::itemDoubleClicked, this, &WorkshopWindow::ViewSelected);
+    connect(Timeline, &QTreeWidget::itemSelectionChanged, this, &WorkshopWindow::updateButtons);
+    connect(Timeline, &QTreeWidget::currentItemChanged, this, &WorkshopWindow::updateButtons);
     connect(ViewButton, &QPushButton::clicked, this, &WorkshopWindow::ViewSelected);
     connect(CompareButton, &QPushButton::clicked, this, &WorkshopWindow::CompareSelected);
     connect(CompareControllerButton, &QPushButton::clicked, this, &WorkshopWindow::CompareWithController);
@@ -249,7 +309,8 @@ WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSe
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
     retranslate();
-    resize(760, 520);
+    resize(860, 540);
+    updateButtons();
 }
 
 void WorkshopWindow::retranslate() {
@@ -271,10 +332,31 @@ void WorkshopWindow::retranslate() {
          msg(ProductMessage::WorkshopColumnConfirmed), msg(ProductMessage::WorkshopColumnChanged)});
 }
 
+void WorkshopWindow::keyPressEvent(QKeyEvent *event) {
+    // Escape closes the window, as it does a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WorkshopWindow::SetSharing(SharingDriver *driver) {
+    if (Sharing || !driver)
+        return;
+    Sharing = new SharingPanel(*driver, this);
+    Sharing->ShowMessage = [this](const QString &text) { message(text); };
+    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
+        column->insertWidget(1, Sharing);
+    Sharing->Refresh();
+}
+
 void WorkshopWindow::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        if (Sharing)
+            Sharing->Retranslate();
         if (isVisible())
             Refresh();
     }
@@ -283,19 +365,23 @@ void WorkshopWindow::changeEvent(QEvent *event) {
 void WorkshopWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     Refresh();
+    if (Sharing)
+        Sharing->Refresh();
 }
 
 WorkshopLibrary *WorkshopWindow::library() {
     WorkshopLibrary &lib = recorder_.Library();
-    if (lib.Readable()) {
-        Notice->setVisible(!lib.Writable());
-        if (!lib.Writable())
-            Notice->setText(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib.Problem())));
-        return &lib;
-    }
-    Notice->setText(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib.Problem())));
-    Notice->show();
-    return nullptr;
+    showProblem(lib);
+    return lib.Readable() ? &lib : nullptr;
+}
+
+void WorkshopWindow::showProblem(const WorkshopLibrary &lib) {
+    const QString text = LibraryProblemText(lib);
+    const bool changed = text != Notice->text() || Notice->isHidden() != text.isEmpty();
+    Notice->setText(text);
+    Notice->setVisible(!text.isEmpty());
+    if (changed && !text.isEmpty() && ShowStatus)
+        ShowStatus(text);
 }
 
 void WorkshopWindow::message(const QString &text) {
@@ -330,11 +416,20 @@ void WorkshopWindow::Search() {
         for (const ControllerRow &c : lib->FindControllers(wanted))
             addRow(Results, controllerText(c.Facts), RowKind::Controller, c.Id);
     }
+    showProblem(*lib);
+    if (lib->ReadFailed())
+        return; // not shown as if it were all
     if (Results->count() == 0) {
         auto *item = new QListWidgetItem(msg(ProductMessage::WorkshopNothingFound), Results);
         item->setFlags(Qt::NoItemFlags);
         return;
     }
+    // The list as wide as its longest entry (up to half the window): "Samochód WX 4711K: Skoda ..."
+    // is read whole.
+    int widest = 0;
+    for (int i = 0; i < Results->count(); ++i)
+        widest = std::max(widest, Results->fontMetrics().horizontalAdvance(Results->item(i)->text()));
+    Results->setMinimumWidth(std::min(widest + 32, width() / 2));
     Results->setCurrentRow(0);
 }
 
@@ -349,18 +444,61 @@ void WorkshopWindow::ShowTimeline() {
     const auto events = lib->Events(kind == RowKind::Car          ? EventFilter::OfCar(id)
                                     : kind == RowKind::Controller ? EventFilter::OfController(id)
                                                                   : EventFilter{});
-    for (const EventRow &e : events) {
+    showProblem(*lib);
+    for (const EventRow &listed : events) {
+        // A write is named by what it changed: its images are read for it.
+        const auto full = IsWrite(listed.Kind) && listed.HasBefore && listed.HasAfter
+                              ? lib->EventById(listed.Id)
+                              : std::nullopt;
+        const EventRow &e = full ? *full : listed;
         auto *item = new QTreeWidgetItem(Timeline);
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(e.Id));
         item->setText(0, timeText(e.TimeMs));
         item->setText(1, QStringLiteral("#%1 %2").arg(e.Id).arg(msg(kindText(e.Kind))));
-        if (IsWrite(e.Kind) || e.Kind == EventKind::Read)
-            item->setText(2, msg(e.Confirmed ? ProductMessage::WorkshopYes : ProductMessage::WorkshopNo));
-        item->setText(3, qs(e.Summary));
-        item->setToolTip(3, qs(e.Details.empty() ? e.Summary : e.Summary + "\n" + e.Details));
+        if (!e.Pc.empty() && e.Pc != lib->Pc())
+            item->setText(1, item->text(1) + QStringLiteral(" \u00b7 ") + qs(e.Pc)); // another PC's event
+        item->setText(2, qs(EventCheckText(e)));
+        const QString summary = qs(EventSummaryText(e));
+        item->setText(3, summary);
+        // A write's tip lists every item it changed in the same words; other events add their
+        // detail lines (a report's text, the items a read could not confirm).
+        QStringList tip;
+        if (full && full->Before && full->After) {
+            for (const auto &change :
+                 ChangedItems(ViewOfSnapshot(*full->Before), ViewOfSnapshot(*full->After), false))
+                tip << qs(ChangeText(change));
+        } else {
+            tip << summary;
+            if (!e.Details.empty())
+                tip << qs(e.Details);
+        }
+        item->setToolTip(3, tip.isEmpty() ? summary : tip.join(QLatin1Char('\n')));
+        item->setData(0, kHasImageRole, e.HasAfter || e.HasBefore);
+        item->setData(0, kHasBothRole, e.HasAfter && e.HasBefore);
     }
+    showProblem(*lib);
     for (int c = 0; c < 3; ++c)
         Timeline->resizeColumnToContents(c);
+    updateButtons();
+}
+
+void WorkshopWindow::updateButtons() {
+    std::vector<const QTreeWidgetItem *> chosen;
+    for (int i = 0; i < Timeline->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem *item = Timeline->topLevelItem(i); item->isSelected())
+            chosen.push_back(item);
+    if (chosen.empty() && Timeline->currentItem())
+        chosen.push_back(Timeline->currentItem());
+    const auto withImage = [](const QTreeWidgetItem *item) { return item->data(0, kHasImageRole).toBool(); };
+    const bool one = chosen.size() == 1 && withImage(chosen.front());
+    // Two events with each other, or one write's image before and after it.
+    const bool two = (chosen.size() == 2 && withImage(chosen[0]) && withImage(chosen[1])) ||
+                     (chosen.size() == 1 && chosen.front()->data(0, kHasBothRole).toBool());
+    ViewButton->setEnabled(one);
+    RestoreButton->setEnabled(one);
+    ExportButton->setEnabled(one);
+    CompareControllerButton->setEnabled(one);
+    CompareButton->setEnabled(two);
 }
 
 std::vector<std::int64_t> WorkshopWindow::selectedEvents() const {
@@ -397,13 +535,14 @@ std::optional<SnapshotBytes> WorkshopWindow::controllerImage() const {
 
 void WorkshopWindow::showDifferences(const SnapshotBytes &a, const SnapshotBytes &b, const QString &aName,
                                      const QString &bName) {
-    const auto lines =
-        DiffLines(ViewOfSnapshot(a), ViewOfSnapshot(b), aName.toStdString(), bName.toStdString());
+    // Each item as the pages name it, from the first image's value to the second's.
+    const auto changes = ChangedItems(ViewOfSnapshot(a), ViewOfSnapshot(b));
     QStringList text;
-    text << (lines.empty() ? msg(ProductMessage::WorkshopNoDifferences)
-                           : msg(ProductMessage::WorkshopDifferenceCount).arg(lines.size()));
-    for (const auto &line : lines)
-        text << qs(line);
+    text << aName + QStringLiteral(" → ") + bName;
+    text << (changes.empty() ? msg(ProductMessage::WorkshopNoDifferences)
+                             : msg(ProductMessage::WorkshopDifferenceCount).arg(changes.size()));
+    for (const auto &change : changes)
+        text << qs(ChangeText(change));
     Differences->setPlainText(text.join(QLatin1Char('\n')));
 }
 
@@ -444,7 +583,8 @@ void WorkshopWindow::CompareSelected() {
         message(msg(ProductMessage::WorkshopSelectToCompare));
         return;
     }
-    showDifferences(*event->Before, *event->After, QStringLiteral("before"), QStringLiteral("after"));
+    showDifferences(*event->Before, *event->After, msg(ProductMessage::WorkshopBefore),
+                    msg(ProductMessage::WorkshopAfter));
 }
 
 void WorkshopWindow::CompareWithController() {
@@ -457,7 +597,7 @@ void WorkshopWindow::CompareWithController() {
     if (!event)
         return;
     showDifferences(*ImageOf(*event), *now, QStringLiteral("#%1").arg(event->Id),
-                    QStringLiteral("controller"));
+                    msg(ProductMessage::WorkshopControllerNow));
 }
 
 void WorkshopWindow::RestoreSelected() {
@@ -482,27 +622,36 @@ void WorkshopWindow::RestoreSelected() {
         message(msg(ProductMessage::WorkshopRestoreFailed).arg(id));
         return;
     }
-    // The honest result: what the controller holds after the write and its confirming read.
+    // The honest result: what the controller holds after the write and its confirming read, apart
+    // from what the read-back could not confirm (no value known, which is not another value).
     const SnapshotBytes now = session_.FileBytes();
-    auto items = DiffLines(ViewOfSnapshot(wanted), ViewOfSnapshot(withSettingsOnly(now, wanted)), "sent",
-                           "controller");
+    QStringList differing;
+    for (const auto &change :
+         ChangedItems(ViewOfSnapshot(wanted), ViewOfSnapshot(withSettingsOnly(now, wanted))))
+        differing << qs(ChangeText(change));
+    std::vector<std::string> unconfirmed;
+    const auto add = [&unconfirmed](std::string name) {
+        if (std::find(unconfirmed.begin(), unconfirmed.end(), name) == unconfirmed.end())
+            unconfirmed.push_back(std::move(name));
+    };
     for (const std::string &item : session_.UnansweredItems())
-        items.push_back(item);
+        add(TransferItemName(item, session_.Maps()));
     for (const std::string &item : session::UnconfirmedItemNames(session_.Unconfirmed(), session_.Maps(),
-                                                                 [](int) { return std::string(); }))
-        items.push_back(item);
-    if (items.empty()) {
-        message(msg(ProductMessage::WorkshopRestoreConfirmed).arg(id));
-    } else {
-        message(msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, qs(session::ItemList(items))));
-    }
-    Differences->setPlainText(items.empty() ? msg(ProductMessage::WorkshopRestoreConfirmed).arg(id)
-                                            : msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, [&] {
-                                                  QStringList all;
-                                                  for (const auto &item : items)
-                                                      all << qs(item);
-                                                  return all.join(QLatin1Char('\n'));
-                                              }()));
+                                                                 [](int word) { return FieldCaption(word); }))
+        add(item);
+    QStringList result;
+    if (!differing.isEmpty())
+        result
+            << msg(ProductMessage::WorkshopRestoreNotConfirmed).arg(id, differing.join(QStringLiteral("; ")));
+    if (!unconfirmed.empty())
+        result << msg(ProductMessage::WorkshopRestoreUnconfirmed).arg(id, itemList(unconfirmed));
+    if (result.isEmpty())
+        result << msg(ProductMessage::WorkshopRestoreConfirmed).arg(id);
+    message(result.join(QLatin1Char('\n')));
+    QStringList shown = result;
+    if (!differing.isEmpty())
+        shown << differing;
+    Differences->setPlainText(shown.join(QLatin1Char('\n')));
     ShowTimeline();
 }
 
@@ -510,15 +659,19 @@ void WorkshopWindow::ExportSelected() {
     const auto event = selectedImageEvent();
     if (!event)
         return;
-    const QString name =
-        QStringLiteral("%1event-%2.secp")
-            .arg(event->Registration.empty() ? QString() : qs(event->Registration) + QLatin1Char('-'))
-            .arg(event->Id);
+    // The registration comes from a controller: no '/', no "..", no control character in the name.
+    const std::string registration = text::SafeFileNamePart(event->Registration);
+    const QString name = QStringLiteral("%1event-%2.secp")
+                             .arg(registration.empty() ? QString() : qs(registration) + QLatin1Char('-'))
+                             .arg(event->Id);
     const QString folder =
         !exportFolder_.isEmpty() && QDir(exportFolder_).exists() ? exportFolder_ : DefaultImportFolder;
-    const QString chosen = ChooseExportFile ? ChooseExportFile(QDir(folder).filePath(name)) : QString();
+    QString chosen = ChooseExportFile ? ChooseExportFile(QDir(folder).filePath(name)) : QString();
     if (chosen.isEmpty())
         return;
+    // A parameter file is known by "secp" in its name (the open dialog lists those).
+    if (!QFileInfo(chosen).fileName().contains(QStringLiteral("secp"), Qt::CaseInsensitive))
+        chosen += QStringLiteral(".secp");
     std::string error;
     if (!params::WriteWholeFile(chosen.toStdString(), *ImageOf(*event), &error)) {
         message(msg(ProductMessage::WorkshopExportFailed).arg(QDir::toNativeSeparators(chosen)) +
@@ -537,7 +690,7 @@ void WorkshopWindow::ImportFolder() {
     if (!lib)
         return;
     if (!lib->Writable()) {
-        message(msg(ProductMessage::WorkshopUnavailable).arg(qs(lib->Problem())));
+        message(LibraryProblemText(*lib));
         return;
     }
     const QString start =
@@ -569,9 +722,9 @@ void WorkshopWindow::ImportFolder() {
                        .arg(result.Known)
                        .arg(static_cast<int>(result.NotParameterFiles.size()));
     if (!result.NotParameterFiles.empty())
-        text += QStringLiteral("\n") + qs(session::ItemList(result.NotParameterFiles));
+        text += QStringLiteral("\n") + itemList(result.NotParameterFiles);
     if (result.Failed)
-        text += QStringLiteral("\n") + msg(ProductMessage::WorkshopUnavailable).arg(qs(lib->Problem()));
+        text += QStringLiteral("\n") + LibraryProblemText(*lib);
     message(text);
     Search();
 }

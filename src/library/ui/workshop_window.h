@@ -31,6 +31,9 @@ class WorkshopRecorder;
 
 namespace orventa::library::ui {
 
+class SharingDriver;
+class SharingPanel;
+
 class WorkshopWindow : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +56,8 @@ public:
     // Opens the library when needed and lists what matches the search field (the last seen cars and
     // controllers when it is empty).
     void Refresh();
+    // The shared library's row (server and status) over `driver`; none without it.
+    void SetSharing(SharingDriver *driver);
 
 public slots:
     void Search();
@@ -66,10 +71,15 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The buttons that act on the selected events are enabled only when they can: one event with a
+    // parameter image to view, restore, export or compare with the controller, two to compare.
+    void updateButtons();
     QLabel *Notice = nullptr; // the library's trouble, when it has any
+    SharingPanel *Sharing = nullptr;
     QLabel *SearchLabel = nullptr;
     QLineEdit *SearchEdit = nullptr;
     QPushButton *SearchButton = nullptr;
@@ -100,6 +110,8 @@ private:
     void showDifferences(const SnapshotBytes &a, const SnapshotBytes &b, const QString &aName,
                          const QString &bName);
     void message(const QString &text);
+    // Shows the library's trouble at the top of the window (and in the status bar), or hides it.
+    void showProblem(const WorkshopLibrary &lib);
 
     WorkshopRecorder &recorder_;
     session::ControllerSession &session_;
@@ -109,5 +121,9 @@ private:
 
 // The image an event holds: what a read found, or what a write left (else what it found before).
 const SnapshotBytes *ImageOf(const EventRow &event);
+
+// The library's trouble in the current language (its file, events waiting), or empty when it has
+// none; a read that ended on an error counts as a damaged file.
+QString LibraryProblemText(const WorkshopLibrary &library);
 
 } // namespace orventa::library::ui

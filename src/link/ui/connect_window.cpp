@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace orventa::link::ui {
 
@@ -37,13 +38,28 @@ ConnectWindow::ConnectWindow(std::function<bool()> controllerAnswered, std::func
     cancelButton_->setObjectName(QStringLiteral("ZamknijBtn"));
     connect(cancelButton_, &QPushButton::clicked, this, &ConnectWindow::StopSearchAndClose);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 6, 10, 6);
+    tryingLabel_ = new QLabel(this);
+    tryingLabel_->setObjectName(QStringLiteral("LabelProba"));
+    tryingLabel_->hide();
+    hintLabel_ = new QLabel(this);
+    hintLabel_->setObjectName(QStringLiteral("LabelPodpowiedz"));
+    hintLabel_->setWordWrap(true);
+    hintLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse); // the command can be copied
+    hintLabel_->hide();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 6, 10, 6);
+    column->setSpacing(4);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(label_);
     row->addWidget(statusField_, 1);
     row->addWidget(cancelButton_);
-    setFixedHeight(kClientHeight);
+    column->addLayout(row);
+    column->addWidget(tryingLabel_);
+    column->addWidget(hintLabel_);
     fitWidth();
+    fitHeight();
 
     answerTimer_.setObjectName(QStringLiteral("Timer1"));
     answerTimer_.setInterval(kTimerIntervalMs);
@@ -52,13 +68,42 @@ ConnectWindow::ConnectWindow(std::function<bool()> controllerAnswered, std::func
 }
 
 void ConnectWindow::fitWidth() {
-    setFixedWidth(std::max(kClientWidth, layout()->minimumSize().width()));
+    // The hint wraps: it never widens the window.
+    setFixedWidth(std::max(kClientWidth, layout()->itemAt(0)->minimumSize().width() + 20));
+}
+
+void ConnectWindow::fitHeight() {
+    layout()->activate();
+    setFixedHeight(std::max(kClientHeight, layout()->heightForWidth(width())));
+}
+
+void ConnectWindow::setSearchText(const QString &trying, const QString &hint) {
+    if (tryingLabel_->text() != trying)
+        tryingLabel_->setText(trying);
+    if (hintLabel_->text() != hint)
+        hintLabel_->setText(hint);
+    const bool changed =
+        tryingLabel_->isHidden() != trying.isEmpty() || hintLabel_->isHidden() != hint.isEmpty();
+    tryingLabel_->setVisible(!trying.isEmpty());
+    hintLabel_->setVisible(!hint.isEmpty());
+    if (changed)
+        fitHeight();
+}
+
+QString ConnectWindow::SearchText() const {
+    return tryingLabel_->text();
+}
+
+QString ConnectWindow::HintText() const {
+    return hintLabel_->text();
 }
 
 void ConnectWindow::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         fitWidth();
+        fitHeight();
+    }
 }
 
 void ConnectWindow::setStatusText(const QString &text) {

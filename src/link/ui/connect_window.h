@@ -25,6 +25,11 @@ public:
     static constexpr int kTimerIntervalMs = 100;
 
     void setStatusText(const QString &text);
+    // The line under the status: which port the search tries and, after a whole round without an
+    // answer, what to check. Empty texts hide their lines.
+    void setSearchText(const QString &trying, const QString &hint);
+    QString SearchText() const;
+    QString HintText() const;
     QTimer &timer() { return answerTimer_; }
     // Shows the window centred on `owner` (or where it is when there is none).
     void showCentredOn(QWidget *owner);
@@ -43,6 +48,8 @@ protected:
 private:
     // The design width, or more where the caption and the buttons need it.
     void fitWidth();
+    // The design height, or more while the search lines show.
+    void fitHeight();
     void whenClosed();
 
     std::function<bool()> controllerAnswered_;
@@ -50,6 +57,8 @@ private:
     QLabel *label_ = nullptr;
     QLineEdit *statusField_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
+    QLabel *tryingLabel_ = nullptr;
+    QLabel *hintLabel_ = nullptr;
     QTimer answerTimer_;
 };
 

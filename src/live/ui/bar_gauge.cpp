@@ -71,7 +71,7 @@ void BarGauge::drawStatic(QPainter &p, const QRectF &area) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(std::clamp(static_cast<int>(area.width() * 0.15), 8, 11));
     p.setFont(font);
-    p.setPen(QColor(0x30, 0x33, 0x38));
+    p.setPen(ScaleInk());
     // Labels at a round step that gives four to eight of them.
     const double span = maximum() - minimum();
     if (span <= 0)

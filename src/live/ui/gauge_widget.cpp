@@ -1,5 +1,7 @@
 #include "live/ui/gauge_widget.h"
 
+#include "live/ui/palette_contrast.h"
+
 #include "live/ui/readout_field.h"
 
 #include <QEvent>
@@ -83,6 +85,11 @@ void GaugeWidget::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawDynamic(painter, QRectF(rect()));
+}
+
+QColor GaugeWidget::ScaleInk(const QColor &preferred) const {
+    const QColor background = palette().color(QPalette::Window);
+    return isDark(background) ? readableOn(preferred, background) : preferred;
 }
 
 } // namespace orventa::live::ui

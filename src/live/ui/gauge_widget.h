@@ -20,6 +20,10 @@ public:
     // The position of the value on the range, 0..1 (clamped).
     double fraction() const;
 
+    // The ink of the texts and ticks drawn on the widget's own background (scales): `preferred` on a
+    // light palette, lightened until it reads on a dark one.
+    QColor ScaleInk(const QColor &preferred = QColor(0x30, 0x33, 0x38)) const;
+
 public slots:
     void setValue(double value);
 

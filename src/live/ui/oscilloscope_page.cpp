@@ -6,11 +6,13 @@
 #include "text/product_texts.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace orventa::live::ui {
@@ -37,8 +39,7 @@ QGroupBox *makeTrace(const QString &groupName, const QString &viewName, const QS
     QFont plain = combo->font();
     plain.setBold(false);
     combo->setFont(plain);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // the longest channel name is never cut
     auto *label = new QLabel(QStringLiteral("Kanał:"), group);
     label->setObjectName(QStringLiteral("LabelKanal"));
     label->setFont(plain);
@@ -83,6 +84,8 @@ OscilloscopePage::OscilloscopePage(QWidget *parent) : QWidget(parent) {
                            QStringLiteral("Temperatura Gazu"), QStringLiteral("Temperatura Reduktora"),
                            QStringLiteral("Obroty/min."), QStringLiteral("Korekta")},
                           PaintBoxOscylKombo, ComboBoxOscyloskopParametry, this);
+    for (TraceView *trace : {PaintBoxOscyloskopInjBenz, PaintBoxInjLPG, PaintBoxOscylKombo})
+        trace->installEventFilter(this);
     ButtonOscyloskopPauza = new QPushButton(QStringLiteral("Pauza"), this);
     ButtonOscyloskopPauza->setObjectName(QStringLiteral("ButtonOscyloskopPauza"));
     ButtonOscyloskopPauza->setCheckable(true);
@@ -191,6 +194,18 @@ void OscilloscopePage::pointAt(int x) {
     }
     EditOscyloskopKursor->setText(parts.join(QStringLiteral("   ")));
     EditOscyloskopKursor->setCursorPosition(0);
+}
+
+bool OscilloscopePage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize && traces_ && !traces_->Paused()) {
+        const auto *view = qobject_cast<TraceView *>(watched);
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (view && resize->size() != resize->oldSize()) {
+            measureAreas();
+            showTraces(traces_->Relayout());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OscilloscopePage::resizeEvent(QResizeEvent *event) {

@@ -48,6 +48,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A trace area changed size: its picture is laid out again for it at once.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QGroupBox *GroupBoxOscyloskopInjBenz = nullptr;

@@ -222,6 +222,15 @@ void ReadingsPage::showLiveFrame(const DashboardView &v) {
     setFieldText(EditPoziomLPG, v.EditPoziomLPG);
 }
 
+void ReadingsPage::showProbeType(int probe, int item, bool setVisibility, const QString &noneText) {
+    QGroupBox *group = probe == 1 ? GroupLambda1 : GroupLambda2;
+    QLineEdit *field = probe == 1 ? EditSonda1 : EditSonda2;
+    if (item == 0)
+        field->setText(noneText);
+    if (setVisibility)
+        group->setVisible(item != 0);
+}
+
 void ReadingsPage::setLambdaRange(int probe, float min, float max) {
     (probe == 1 ? LambdaBar1 : LambdaBar2)->setRange(min, max);
 }

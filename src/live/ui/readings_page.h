@@ -34,6 +34,9 @@ public:
     void retranslate() override;
     // The range of lambda bar 1 or 2 (`probe`), from its probe type.
     void setLambdaRange(int probe, float min, float max);
+    // A probe's type was set: "Odlaczona" (item 0) shows `noneText` in its field and, when the fitter
+    // picked it (`setVisibility`), hides its gauge group; a probe picked shows its group.
+    void showProbeType(int probe, int item, bool setVisibility, const QString &noneText);
 
 private:
     DialGauge *Ab270MeterRPM = nullptr;

@@ -10,6 +10,8 @@
 #include "live/ui/readout_tips.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,6 +136,27 @@ StatusPanel::StatusPanel(QWidget *parent) : QFrame(parent) {
     ApplyReadoutTips(*this);
 }
 
+void StatusPanel::changeEvent(QEvent *event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToFont();
+}
+
+// The design sizes, or more where the font needs it: every caption and the buttons' frames whole.
+void StatusPanel::fitToFont() {
+    const int buttonHeight = std::max(25, QFontMetrics(ButtonBenzyna->font()).height() + 10);
+    for (ColourButton *b : {ButtonBenzyna, ButtonAutomat, ButtonLPG}) {
+        const int width =
+            std::max(compact_ ? 66 : 92, QFontMetrics(b->font()).horizontalAdvance(b->text()) + 12);
+        b->setFixedSize(width, buttonHeight);
+    }
+    AbLEDError->setMinimumWidth(compact_ ? 0 : std::max(96, AbLEDError->sizeHint().width()));
+    // Three buttons stacked with their spacing, the row's margins and the frame.
+    const QMargins m = row_->contentsMargins();
+    const int stacked = 3 * buttonHeight + 2 * 2 + m.top() + m.bottom() + 2 * frameWidth();
+    setFixedHeight(std::max(kHeight, stacked));
+}
+
 void StatusPanel::resizeEvent(QResizeEvent *event) {
     QFrame::resizeEvent(event);
     setCompact(width() < kCompactWidth);
@@ -145,14 +168,12 @@ void StatusPanel::setCompact(bool compact) {
     compact_ = compact;
     // The lambda bars, the LED, the progress bar and the fuel buttons give up width to the readouts.
     lambdaBox_->setFixedWidth(compact ? 56 : 104);
-    AbLEDError->setMinimumWidth(compact ? 0 : 96);
     ProgressBar1->setMinimumWidth(compact ? 24 : 60);
     ProgressBar1->setMaximumWidth(compact ? 56 : 118);
-    for (ColourButton *b : {ButtonBenzyna, ButtonAutomat, ButtonLPG})
-        b->setFixedSize(compact ? 66 : 92, 25);
     row_->setSpacing(compact ? 4 : 10);
     row_->setContentsMargins(compact ? 4 : 8, 4, compact ? 2 : 4, 4);
     fields_->setHorizontalSpacing(compact ? 2 : 5);
+    fitToFont();
 }
 
 namespace {
@@ -186,8 +207,10 @@ void StatusPanel::show(const DashboardView &v) {
     AbLEDError->setStatus(v.ErrorLedOn);
     AbLEDError->setFlashing(v.ErrorLedFlashing);
     const QString caption = QString::fromStdString(v.ErrorLedCaption);
-    if (AbLEDError->text() != caption)
+    if (AbLEDError->text() != caption) {
         AbLEDError->setText(caption);
+        AbLEDError->setMinimumWidth(compact_ ? 0 : std::max(96, AbLEDError->sizeHint().width()));
+    }
 
     setFieldText(EditRPM, v.EditRPM);
     setFieldText(EditCisnienie, v.EditCisnienie);
@@ -226,6 +249,11 @@ void StatusPanel::setProgressPosition(int position) {
 
 void StatusPanel::stepProgress() {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
+}
+
+void StatusPanel::showProbe(int probe, bool visible) {
+    (probe == 1 ? AbVBarPanelSonda1 : AbVBarPanelSonda2)->setVisible(visible);
+    (probe == 1 ? LabelL1 : LabelL2)->setVisible(visible);
 }
 
 void StatusPanel::setLambdaRange(int probe, float min, float max) {

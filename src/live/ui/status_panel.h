@@ -47,6 +47,8 @@ public:
     void stepProgress();
     // The range of lambda bar 1 or 2 (`probe`), from its probe type.
     void setLambdaRange(int probe, float min, float max);
+    // Shows or hides lambda bar 1 or 2 with its label (the probe's type was picked).
+    void showProbe(int probe, bool visible);
 
     // The transfer progress bar, for a page that shows its own steps on it.
     QProgressBar *TransferProgress() const { return ProgressBar1; }
@@ -55,6 +57,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A larger font: the fuel buttons and the panel grow with it.
+    void changeEvent(QEvent *event) override;
 
 signals:
     // The fuel-mode buttons and the error LED were pressed.
@@ -65,6 +69,7 @@ signals:
 
 private:
     void setCompact(bool compact);
+    void fitToFont();
 
     bool compact_ = false;
     QWidget *lambdaBox_ = nullptr;

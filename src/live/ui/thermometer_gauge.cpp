@@ -70,14 +70,14 @@ void ThermometerGauge::drawStatic(QPainter &p, const QRectF &area) {
     const double tickRight = g.tube.left() - glassPad - 2;
     for (double v = first; v <= maximum() + 1e-9; v += step_) {
         const double y = g.bottom - (v - minimum()) / span * (g.bottom - g.top);
-        p.setPen(QPen(QColor(0x30, 0x33, 0x38), 1.2));
+        p.setPen(QPen(ScaleInk(), 1.2));
         p.drawLine(QPointF(tickRight - 6, y), QPointF(tickRight, y));
         p.drawText(QRectF(area.left(), y - 7, tickRight - 8 - area.left(), 14),
                    Qt::AlignRight | Qt::AlignVCenter, QString::number(static_cast<int>(std::lround(v))));
         const double half = v + step_ / 2;
         if (half < maximum()) {
             const double yh = g.bottom - (half - minimum()) / span * (g.bottom - g.top);
-            p.setPen(QPen(QColor(0x60, 0x64, 0x6a), 1.0));
+            p.setPen(QPen(ScaleInk(QColor(0x60, 0x64, 0x6a)), 1.0));
             p.drawLine(QPointF(tickRight - 3, yh), QPointF(tickRight, yh));
         }
     }

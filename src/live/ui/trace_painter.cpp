@@ -40,16 +40,24 @@ void drawLine(QPainter &p, const TraceLine &line) {
     p.drawLine(line.from.x, line.from.y, line.to.x, line.to.y);
 }
 
-void drawText(QPainter &p, const TraceText &text, QFont &font) {
+QString textOf(const TraceText &text) {
+    return QString::fromUtf8(text.text.data(), static_cast<int>(text.text.size()));
+}
+
+QFont labelFont(int pointSize) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// One line at the top-left corner of `box`: drawn on its baseline, without the text layout a
+// drawText into a rectangle runs for every call.
+void drawText(QPainter &p, const TraceText &text, const QRect &box) {
     if (text.text.empty())
         return;
-    font.setPointSize(text.fontSize);
-    p.setFont(font);
+    p.setFont(labelFont(text.fontSize));
     p.setPen(Qt::black);
-    const QString s = QString::fromUtf8(text.text.data(), static_cast<int>(text.text.size()));
-    // One line, left and top aligned at `at`: drawn on its baseline, without the text layout a
-    // drawText into a rectangle runs for every call.
-    p.drawText(QPoint(text.at.x, text.at.y + p.fontMetrics().ascent()), s);
+    p.drawText(QPoint(box.left(), box.top() + p.fontMetrics().ascent()), textOf(text));
 }
 
 // A one-pixel cosmetic pen: the raster engine draws it with its line rasteriser instead of
@@ -82,25 +90,25 @@ QString axisNumber(double value, int decimals, char separator) {
     return text;
 }
 
-// The axes in small gray type: the range's minimum, quarters and maximum at their heights along the
-// right edge of the samples (the maximum with the unit), and every 2 s back from the newest sample
-// (x = 0) the time along the bottom, where it leaves the value labels clear.
-void drawAxes(QPainter &p, const TracePicture &picture, const TraceAxes &axes) {
+QFont axisFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(7);
+    return font;
+}
+
+// The values of the range's minimum, quarters and maximum at their heights along the right edge of
+// the samples (the maximum with the unit), each with its box.
+std::vector<std::pair<QString, QRect>> valueAxisLabels(const TracePicture &picture, const TraceAxes &axes,
+                                                       const QFontMetrics &metrics) {
+    std::vector<std::pair<QString, QRect>> labels;
     const int w = std::min(picture.Width, kTraceAreaWidth);
     const int h = picture.Height;
     const double range = static_cast<double>(picture.Maximum) - static_cast<double>(picture.Minimum);
     if (w <= 0 || h <= 0 || range <= 0.0)
-        return;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(7);
-    p.setFont(font);
-    p.setPen(QColor(96, 96, 96));
-    p.setBackgroundMode(Qt::TransparentMode);
-    const QFontMetrics metrics = p.fontMetrics();
+        return labels;
     const double step = range / 4.0;
     const int decimals = step >= 100.0 ? 0 : step >= 1.0 ? 1 : 2;
     const double pixelsPerUnit = h / range;
-    std::vector<QRect> taken;
     for (int q = 0; q <= 4; ++q) {
         QString text = axisNumber(picture.Minimum + q * step, decimals, picture.Separator);
         if (q == 4 && !axes.unit.isEmpty())
@@ -114,8 +122,28 @@ void drawAxes(QPainter &p, const TracePicture &picture, const TraceAxes &axes) {
             box.moveBottom(h - 2);
         if (box.top() < 1)
             box.moveTop(1);
+        labels.emplace_back(text, box);
+    }
+    return labels;
+}
+
+// The axes in small gray type: the values along the right edge, and every 2 s back from the newest
+// sample (x = 0) the time along the bottom, where it leaves the value labels clear.
+void drawAxes(QPainter &p, const TracePicture &picture, const TraceAxes &axes) {
+    const int w = std::min(picture.Width, kTraceAreaWidth);
+    const int h = picture.Height;
+    p.setFont(axisFont());
+    p.setPen(QColor(96, 96, 96));
+    p.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics metrics = p.fontMetrics();
+    std::vector<QRect> taken;
+    for (const auto &[text, box] : valueAxisLabels(picture, axes, metrics)) {
         p.drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
         taken.push_back(box);
+    }
+    if (taken.empty()) {
+        preparePainter(p);
+        return;
     }
     const int samplesPerLabel = 2000 / kTraceSamplePeriodMs;
     for (int x = samplesPerLabel; x < w; x += samplesPerLabel) {
@@ -239,11 +267,11 @@ void PaintTracePicture(const TracePicture &picture, QImage &target, const TraceA
     for (const TraceLine &line : picture.LargestMarker)
         drawLine(p, line);
 
-    QFont font(QStringLiteral("DejaVu Sans"));
-    drawText(p, picture.LargestLabel, font);
-    drawText(p, picture.SmallestLabel, font);
+    const std::array<QRect, 4> boxes = TraceLabelBoxes(picture, target, axes);
+    drawText(p, picture.LargestLabel, boxes[0]);
+    drawText(p, picture.SmallestLabel, boxes[1]);
     drawLine(p, picture.ReferenceLine);
-    drawText(p, picture.ReferenceLabel, font);
+    drawText(p, picture.ReferenceLabel, boxes[2]);
 
     p.end();
     if (!plotPolyline(target, picture.Points, kTraceDrawnPoints, colourOf(picture.Colour).rgb())) {
@@ -259,13 +287,59 @@ void PaintTracePicture(const TracePicture &picture, QImage &target, const TraceA
     p.begin(&target);
     preparePainter(p);
 
-    drawText(p, picture.NewestLabel, font);
+    drawText(p, picture.NewestLabel, boxes[3]);
 
     QPolygon frame(static_cast<int>(picture.Frame.size()));
     for (std::size_t i = 0; i < picture.Frame.size(); ++i)
         frame.setPoint(static_cast<int>(i), picture.Frame[i].x, picture.Frame[i].y);
     p.setPen(thinPen(Qt::black));
     p.drawPolyline(frame);
+}
+
+int TraceTimeAxisHeight(const QImage &target) {
+    return QFontMetrics(axisFont(), &target).height() + 2;
+}
+
+std::array<QRect, 4> TraceLabelBoxes(const TracePicture &picture, const QImage &target,
+                                     const TraceAxes &axes) {
+    std::array<QRect, 4> boxes{};
+    const int h = picture.Height;
+    const int bandTop = h - TraceTimeAxisHeight(target);
+    std::vector<QRect> taken;
+    for (const auto &label : valueAxisLabels(picture, axes, QFontMetrics(axisFont(), &target)))
+        taken.push_back(label.second);
+    const TraceText *labels[] = {&picture.LargestLabel, &picture.SmallestLabel, &picture.ReferenceLabel,
+                                 &picture.NewestLabel};
+    // The newest value matters most, then the reference, then the extremes: each is placed clear of
+    // those before it.
+    for (const int i : {3, 2, 0, 1}) {
+        const TraceText &text = *labels[i];
+        if (text.text.empty())
+            continue;
+        const QFontMetrics metrics(labelFont(text.fontSize), &target);
+        QRect box(text.at.x, text.at.y, metrics.horizontalAdvance(textOf(text)), metrics.height());
+        const int lowest = std::max(1, bandTop - box.height());
+        const auto clear = [&](const QRect &b) {
+            return std::none_of(taken.begin(), taken.end(), [&](const QRect &t) { return t.intersects(b); });
+        };
+        box.moveTop(std::clamp(box.top(), 1, lowest));
+        if (!clear(box)) {
+            const int at = box.top();
+            for (int d = 1; d <= h; ++d) {
+                if (at - d >= 1 && clear(box.translated(0, -d))) {
+                    box.moveTop(at - d);
+                    break;
+                }
+                if (at + d <= lowest && clear(box.translated(0, d))) {
+                    box.moveTop(at + d);
+                    break;
+                }
+            }
+        }
+        boxes[static_cast<std::size_t>(i)] = box;
+        taken.push_back(box);
+    }
+    return boxes;
 }
 
 } // namespace orventa::live::ui

@@ -6,7 +6,9 @@
 
 #include "live/trace_layout.h"
 
+#include <QRect>
 #include <QString>
+#include <array>
 
 class QImage;
 
@@ -18,5 +20,14 @@ struct TraceAxes {
 };
 
 void PaintTracePicture(const TracePicture &picture, QImage &target, const TraceAxes &axes = {});
+
+// Where the four value labels (largest, smallest, reference, newest, in this order) are drawn on
+// `target`: at the places the picture gives them, each moved up or down as little as needed so that
+// no two overlap, none covers a value of the axis along the right edge, and none reaches into the
+// band of the time axis along the bottom. A label without text has an empty box.
+std::array<QRect, 4> TraceLabelBoxes(const TracePicture &picture, const QImage &target,
+                                     const TraceAxes &axes = {});
+// The band along the bottom that the time axis takes on `target`.
+int TraceTimeAxisHeight(const QImage &target);
 
 } // namespace orventa::live::ui

@@ -3,6 +3,7 @@
 #include "live/ui/dial_gauge.h"
 #include "params/parameter_fields.h"
 #include "session/ui/session_notifier.h"
+#include "text/language_texts.h"
 #include "text/message_table.h"
 #include "text/product_texts.h"
 
@@ -62,10 +63,17 @@ QTabWidget *tabWidgetOf(QWidget *page) {
 }
 
 QString captionOf(QObject *object) {
+    // A menu's caption without the mnemonic mark the main window gives it.
+    const auto unmarked = [](QString text) {
+        text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return text;
+    };
     if (auto *action = qobject_cast<QAction *>(object))
-        return action->text();
+        return unmarked(action->text());
     if (auto *menu = qobject_cast<QMenu *>(object))
-        return menu->title();
+        return unmarked(menu->title());
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return {};
@@ -296,6 +304,8 @@ bool LanguageSwitcher::applyTo(QObject *object, const LanguageTarget &target, co
 }
 
 void LanguageSwitcher::ApplyLanguageKey(int key, const QString &text) {
+    // Kept for the messages of the core that name a control as the pages do.
+    SetLanguageText(key, text.toStdString());
     for (const LanguageTarget &target : TargetsOfKey(key))
         ApplyTarget(target, text);
 }
@@ -325,6 +335,7 @@ void LanguageSwitcher::SwitchLanguage(int number) {
     const TLanguage *language = LanguageByNumber(number);
     if (!language)
         return;
+    current_ = number;
     // 1. Replacing a drop-down's entries loses nothing here, but the choice is kept explicitly so
     //    that no control's handler runs because of a switch.
     std::vector<std::pair<QComboBox *, int>> chosen;

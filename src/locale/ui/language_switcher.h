@@ -48,12 +48,18 @@ public:
     // Information boxes; defaults to a message box over the main window.
     std::function<void(const QString &text, const QString &title)> ShowInformation;
 
+private:
+    int current_ = 1;
+
+public:
     // Connects the eight language items of the "Jezyk" menu.
     void ConnectMenu();
     // At the first activation: the language stored in jezyk.txt, if any.
     void StartUpLanguage();
 
     void SwitchLanguage(int number);
+    // The language last switched to (1 Polish, the built-in texts, until then).
+    int Current() const { return current_; }
     // Reads a file and applies its lines. False when a bad key stopped the reading (an error has
     // been shown); a file that cannot be opened shows MsgErrorShort and counts as read.
     bool ReadLanguageFile(const std::filesystem::path &path, CharacterSet charset);

@@ -31,6 +31,14 @@ WindowLayouts::WindowLayouts(QMainWindow *window, QTabWidget *mainPage)
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().width() : 1024;
     };
+    AvailableGeometry = [this]() -> QRect {
+        // The offscreen platform (headless rendering, the widget tests) paints into memory: its
+        // nominal 800 x 600 screen limits nothing.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return {};
+        const QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    };
     const QSize area = availableArea();
     const TClampedSize least = MinimumWithin(area.width(), area.height());
     window_->setMinimumSize(least.width, least.height);
@@ -93,7 +101,8 @@ void WindowLayouts::StartUpSize() {
     else
         resizeWithin(window_->width(), window_->height());
     centre();
-    if (screenWidth == kMinimumWindowWidth)
+    // On a screen of the layout's own width the window fills the screen, frame and status bar within.
+    if (screenWidth == kMinimumWindowWidth || (start && screenWidth == start->width))
         window_->setWindowState(window_->windowState() | Qt::WindowMaximized);
 }
 
@@ -112,17 +121,36 @@ void WindowLayouts::ChooseSize(int code) {
     WriteLayoutChoice(StartDirectory, code);
 }
 
+QSize WindowLayouts::FrameAllowance() const {
+    // The window manager tells the frame once the window is mapped; before that (or without a
+    // window manager's answer yet) a usual title bar and borders are allowed for, so that the status
+    // bar is never placed below the screen's edge.
+    const QSize frame = (window_->frameGeometry().size() - window_->size()).expandedTo(QSize(0, 0));
+    if (window_->isVisible() && frameKnown_)
+        return frame;
+    return frame.expandedTo(QSize(kFrameAllowance.width, kFrameAllowance.height));
+}
+
 QSize WindowLayouts::availableArea() const {
-    // The offscreen platform (headless rendering, the widget tests) paints into memory: its nominal
-    // 800 x 600 screen limits nothing.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    const QRect available = AvailableGeometry ? AvailableGeometry() : QRect();
+    if (available.isEmpty())
         return {};
-    const QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    // The frame (title bar, borders) is known once the window is shown; before that none is counted.
-    const QSize frame = window_->frameGeometry().size() - window_->size();
-    return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+    return (available.size() - FrameAllowance()).expandedTo(QSize(1, 1));
+}
+
+void WindowLayouts::fitNow() {
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return; // the window manager fits these
+    const QSize area = availableArea();
+    const TClampedSize least = MinimumWithin(area.width(), area.height());
+    window_->setMinimumSize(least.width, least.height);
+    const TClampedSize c =
+        FitIntoArea(std::max(window_->width(), least.width), std::max(window_->height(), least.height),
+                    area.width(), area.height());
+    if (c.width != window_->width() || c.height != window_->height()) {
+        window_->resize(c.width, c.height);
+        centre();
+    }
 }
 
 void WindowLayouts::resizeWithin(int width, int height) {
@@ -134,12 +162,15 @@ void WindowLayouts::resizeWithin(int width, int height) {
 }
 
 void WindowLayouts::centre() {
-    const QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    QRect desk = AvailableGeometry ? AvailableGeometry() : QRect();
+    if (desk.isEmpty()) {
+        const QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        desk = screen->availableGeometry();
+    }
     // Centred, but never with the title bar above or left of the available area.
-    const QRect desk = screen->availableGeometry();
-    const QSize outer = window_->frameGeometry().size().expandedTo(window_->size());
+    const QSize outer = window_->size() + FrameAllowance();
     window_->move(std::max(desk.x(), desk.x() + (desk.width() - outer.width()) / 2),
                   std::max(desk.y(), desk.y() + (desk.height() - outer.height()) / 2));
 }
@@ -174,14 +205,12 @@ void WindowLayouts::LayOutPages() {
 
 bool WindowLayouts::eventFilter(QObject *watched, QEvent *event) {
     if (watched == window_ && event->type() == QEvent::Resize) {
-        const QSize area = availableArea();
-        const TClampedSize least = MinimumWithin(area.width(), area.height());
-        const TClampedSize c =
-            FitIntoArea(std::max(window_->width(), least.width), std::max(window_->height(), least.height),
-                        area.width(), area.height());
-        if (c.width != window_->width() || c.height != window_->height()) {
-            window_->resize(c.width, c.height);
-            centre();
+        fitNow();
+    } else if (watched == window_ && event->type() == QEvent::Move && window_->isVisible()) {
+        // The window manager has put its frame around the window: from now on the real frame counts.
+        if (!frameKnown_ && window_->frameGeometry().size() != window_->size()) {
+            frameKnown_ = true;
+            fitNow();
         }
     } else if (watched == mainPage_ && event->type() == QEvent::Resize) {
         LayOutPages();

@@ -8,6 +8,8 @@
 #include "locale/screen_layout.h"
 
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +31,13 @@ public:
     std::filesystem::path StartDirectory;
     // The width of the screen; defaults to the primary screen's.
     std::function<int()> ScreenWidth;
+    // The screen's area a window may take (less the task bars); an empty rectangle limits nothing.
+    // Defaults to the window's screen (nothing on the offscreen platform, which paints into memory).
+    std::function<QRect()> AvailableGeometry;
+
+    // The room the window manager's frame (title bar, borders) takes around the client: the real
+    // frame once the window is shown with one, before that an allowance for a usual title bar.
+    QSize FrameAllowance() const;
 
     // Connects the items of the size menu `sizes`, adds the hidden 640x480 item, enables the items
     // the screen can hold and records the design fonts of the pages and of `panel` (the status
@@ -59,12 +68,16 @@ private:
     // The size menu's item of that name; null before ConnectMenu.
     QAction *item(std::string_view name) const;
 
+    // Keeps the window within the available area now that its frame is known.
+    void fitNow();
+
     QMainWindow *window_;
     QTabWidget *mainPage_;
     QMenu *sizes_ = nullptr;
     std::map<QWidget *, double> designFonts_; // page -> design font size in points
     TReferenceSize r2_ = kReferenceR2Default;
     bool layingOut_ = false;
+    bool frameKnown_ = false; // the window manager has told the frame's size
 };
 
 } // namespace orventa::locale::ui

@@ -29,6 +29,19 @@ QLineEdit *box(QWidget *parent, int number, bool readOnly) {
 }
 } // namespace
 
+void AxisDialog::nameBoxes() {
+    for (std::size_t i = 0; i < TimeEdits.size(); ++i)
+        TimeEdits[i]->setAccessibleName(QStringLiteral("%1 %2").arg(LabelTms->text()).arg(i + 1));
+    for (std::size_t i = 0; i < RpmEdits.size(); ++i)
+        RpmEdits[i]->setAccessibleName(QStringLiteral("%1 %2").arg(LabelRPM->text()).arg(i + 1));
+}
+
+void AxisDialog::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        nameBoxes();
+}
+
 AxisDialog::AxisDialog(char separator, QWidget *parent) : QDialog(parent), separator_(separator) {
     setObjectName(QStringLiteral("TForm8"));
     setWindowTitle(QStringLiteral("Punkty charakterystyki"));
@@ -53,7 +66,6 @@ AxisDialog::AxisDialog(char separator, QWidget *parent) : QDialog(parent), separ
     timeGrid->addWidget(LabelTms, 0, 1);
     for (int i = 0; i <= kTimePointCount; ++i) {
         QLineEdit *e = box(timeGroup, i + 1, i == kTimePointCount);
-        e->setAccessibleName(QStringLiteral("T [ms] %1").arg(i + 1));
         TimeEdits[static_cast<std::size_t>(i)] = e;
         auto *number = new QLabel(QString::number(i + 1), timeGroup);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -71,7 +83,6 @@ AxisDialog::AxisDialog(char separator, QWidget *parent) : QDialog(parent), separ
     rpmRow->addWidget(LabelRPM);
     for (int i = 0; i <= kRpmPointCount; ++i) {
         QLineEdit *e = box(rpmGroup, 13 + i, i == kRpmPointCount);
-        e->setAccessibleName(QStringLiteral("obr./min. %1").arg(i + 1));
         RpmEdits[static_cast<std::size_t>(i)] = e;
         rpmRow->addWidget(e);
     }
@@ -126,6 +137,7 @@ AxisDialog::AxisDialog(char separator, QWidget *parent) : QDialog(parent), separ
     column->addWidget(rpmGroup);
     column->addLayout(middle, 1);
     column->addLayout(buttons);
+    nameBoxes();
 }
 
 void AxisDialog::SetTexts(const TAxisTexts &texts) {

@@ -26,7 +26,12 @@ public:
     // Modal, centred on the owner. True for "Zapisz".
     bool Open();
 
+protected:
+    // A language switch: the boxes' accessible names follow the column captions.
+    void changeEvent(QEvent *event) override;
+
 private:
+    void nameBoxes();
     QLabel *Label1;
     QLabel *LabelTms;
     QLabel *LabelRPM;

@@ -7,6 +7,7 @@
 #include "maps/ui/map_value_dialog.h"
 #include "session/controller_session.h"
 #include "text/page_table.h"
+#include "text/product_texts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,6 +103,7 @@ BandChartPage::BandChartPage(session::ControllerSession &session, MapValueDialog
 
     Image1 = new ChartView(session_.Maps(), session_.Separators(), this);
     AbBar1 = new InjectionBar(this);
+    retranslate();
     StringPasek = new BandStrip(this);
     auto *delegate = new CorrectionCellDelegate(
         nullptr, [this](int, int column) { return column == session_.Maps().CurrentBand; }, StringPasek);
@@ -252,7 +254,7 @@ void BandChartPage::SetBarScale(bool truncate) {
 void BandChartPage::ShowLiveData(std::uint32_t petrolInjTicks, float petrolInjMs, bool onGas) {
     AbBar1->setValue(petrolInjMs);
     AbBar1->setBarColour(onGas ? QColor(0x00, 0xc0, 0x00) : QColor(0xff, 0x00, 0x00));
-    const int band = UpdateCurrentBand(session_.MutableMaps(), petrolInjTicks);
+    const int band = session_.UpdateCurrentBand(petrolInjTicks);
     for (int i = 0; i < kBandCount; ++i) {
         QLineEdit *edit = BandEdits[static_cast<std::size_t>(i)];
         QPalette p = edit->palette();
@@ -277,7 +279,7 @@ TStripSelection BandChartPage::Selection() const {
 }
 
 void BandChartPage::step(int delta) {
-    StepBands(session_.Link(), session_.MutableMaps(), Selection(), delta, [this] { Image1->repaint(); });
+    session_.StepBands(Selection(), delta, [this] { Image1->repaint(); });
     showBandTexts();
     Image1->update();
 }
@@ -299,8 +301,8 @@ void BandChartPage::enterValue(bool leftmostOnly) {
         s.Last = s.First;
     if (valueDialog_.Ask(StringPasek->item(0, s.First)->text())) {
         std::string limited;
-        const TEditOutcome outcome = SetBandsValue(session_.Link(), session_.MutableMaps(), s,
-                                                   valueDialog_.Edit1->text().toStdString(), &limited);
+        const TEditOutcome outcome =
+            session_.SetBandsValue(s, valueDialog_.Edit1->text().toStdString(), &limited);
         if (outcome.Applied) {
             valueDialog_.Edit1->setText(qs(limited));
         } else if (ShowError) {
@@ -317,9 +319,16 @@ void BandChartPage::enterValue(bool leftmostOnly) {
 
 void BandChartPage::chartClicked(int x, int y) {
     // The geometry of the chart as it is drawn now, at its present size.
-    ChartClick(session_.Link(), session_.MutableMaps(), Image1->Geometry(), x, y);
+    session_.ChartClick(Image1->Geometry(), x, y);
     showBandTexts();
     Image1->update();
+}
+
+void BandChartPage::retranslate() {
+    Image1->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::InjectionChartName)));
+    AbBar1->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::InjectionBarName)));
 }
 
 } // namespace orventa::maps::ui

@@ -44,6 +44,8 @@ class BandChartPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
     locale::PageId pageId() const override { return locale::PageId::InjectionMap; }
+    // The chart's and the bar's accessible names in the language chosen.
+    void retranslate() override;
     BandChartPage(session::ControllerSession &session, MapValueDialog &valueDialog,
                   QWidget *parent = nullptr);
 

@@ -22,7 +22,6 @@ QRect toQRect(const TPixelRect &r) {
 ChartView::ChartView(const TMapSet &maps, const text::TDecimalSeparators &separators, QWidget *parent)
     : QWidget(parent), maps_(maps), separators_(separators) {
     setObjectName(QStringLiteral("Image1"));
-    setAccessibleName(QStringLiteral("Wykres mapy wtrysku"));
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);

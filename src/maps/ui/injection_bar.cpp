@@ -1,5 +1,8 @@
 #include "maps/ui/injection_bar.h"
 
+#include "text/decimal_separator.h"
+#include "text/format_fixed.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -7,14 +10,16 @@ namespace orventa::maps::ui {
 
 InjectionBar::InjectionBar(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AbBar1"));
-    setAccessibleName(QStringLiteral("Czas wtrysku benzyny"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(26);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString InjectionBar::valueText() const {
-    return QString::number(value_, 'f', 1) + QStringLiteral(" ms");
+    // With the separator the rest of the screen uses: "6,3 ms".
+    return QString::fromStdString(
+               text::FormatFixed(value_, 4, 1, text::ProgramDecimalSeparators().UiDecimalSeparator)) +
+           QStringLiteral(" ms");
 }
 
 void InjectionBar::setValue(double ms) {

@@ -54,7 +54,6 @@ QPushButton *stepButton(QWidget *parent, const char *name, const QString &captio
 
 MapGrid::MapGrid(QWidget *parent) : QTableWidget(kGridRows, kGridColumns, parent) {
     setObjectName(QStringLiteral("StringGridMapa"));
-    setAccessibleName(QStringLiteral("Mapa Obciazenie + RPM"));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(kColumnWidth / 2);
@@ -273,7 +272,7 @@ TGridSelection MapGridPage::Selection() const {
 
 void MapGridPage::step(int delta) {
     const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-    StepMapCells(session_.Link(), session_.MutableMaps(), Selection(), delta, progress);
+    session_.StepMapCells(Selection(), delta, progress);
     showCells();
 }
 
@@ -286,8 +285,8 @@ void MapGridPage::enterValue(const QString &typed) {
     if (valueDialog_.Ask(first, typed.isEmpty())) {
         StringGridMapa->setEnabled(false);
         const TMapProgress progress = Progress ? ProgressTo(*Progress) : TMapProgress{};
-        const TEditOutcome outcome = SetMapCellsValue(session_.Link(), session_.MutableMaps(), s,
-                                                      valueDialog_.Edit1->text().toStdString(), progress);
+        const TEditOutcome outcome =
+            session_.SetMapCellsValue(s, valueDialog_.Edit1->text().toStdString(), progress);
         showCells();
         StringGridMapa->setEnabled(true);
         if (!outcome.Applied) {
@@ -308,6 +307,7 @@ void MapGridPage::enterValue(const QString &typed) {
 namespace orventa::maps::ui {
 
 void MapGridPage::retranslate() {
+    StringGridMapa->setAccessibleName(productText(locale::ProductMessage::MapGridName));
     CheckBoxMapaCieplna->setToolTip(
         productText(locale::ProductMessage::HeatMapTip).arg(MapCellMin).arg(MapCellMax));
 }
@@ -330,10 +330,8 @@ void MapGridPage::PasteCells() {
         return;
     }
     const TGridSelection s = Selection();
-    const link::TConnectionState &state = session_.Connection();
     StringGridMapa->setEnabled(false);
-    const TPasteOutcome outcome = PasteCellBlock(session_.Link(), session_.MutableMaps(), s.Top, s.Left,
-                                                 *block, state.PortOpen && state.ControllerAnswered);
+    const TPasteOutcome outcome = session_.PasteCellBlock(s.Top, s.Left, *block);
     showCells();
     StringGridMapa->setEnabled(true);
     StringGridMapa->setFocus();

@@ -70,9 +70,7 @@ void MapScreens::EditAxis(bool fromChart) {
     if (!AxisEditDialog->Open())
         return;
     const TMapProgress progress = progress_ ? ProgressTo(*progress_) : TMapProgress{};
-    const TAxisEditResult result =
-        ApplyAxisDialog(session_.Link(), session_.MutableMaps(), AxisEditDialog->Texts(),
-                        AxisEncodingOf(session_.Image()), session_.Separators(), progress);
+    const TAxisEditResult result = session_.ApplyAxisDialog(AxisEditDialog->Texts(), progress);
     if (!result.Applied) {
         showError(QString::fromStdString(result.Error));
         return;

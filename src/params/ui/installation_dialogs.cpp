@@ -1,8 +1,12 @@
 #include "params/ui/installation_dialogs.h"
 
 #include "params/installation_settings.h"
+#include "params/parameter_fields.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_controls.h"
+#include "text/decimal_separator.h"
+#include "text/format_fixed.h"
+#include "text/product_texts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -38,12 +42,17 @@ CustomInjectorDialog::CustomInjectorDialog(const std::array<QLineEdit *, 5> &pag
         const char *caption;
         int maxLength;
         const char *label;
+        FieldId field; // the page field's row, for its unit
     } rows[] = {
-        {"EditParametryMaxInj", "Maksymalny czas wtrysku gazu", 0, "LabelMaxInjTime"},
-        {"EditMinimalnyCzasWtrysku", "Minimalne otwarcie wtrysku gazu", 0, "LabelMinimalnyCzasWtrysku"},
-        {"EditPelneOtwarcie", "Pełne otwarcie wtrysku", 6, "LabelPelneOtwarcie"},
-        {"EditProcentowePodtrzymanie", "Procentowe podtrzymanie", 6, "LabelProcentowePodtrzymanie"},
-        {"EditOpoznienieWtryskiwaczy", "Opóź. zał. wtrysku gazu do benz", 6, "LabelOpoznienieWtryskiwaczy"},
+        {"EditParametryMaxInj", "Maksymalny czas wtrysku gazu", 0, "LabelMaxInjTime",
+         FieldId::MaxGasInjection},
+        {"EditMinimalnyCzasWtrysku", "Minimalne otwarcie wtrysku gazu", 0, "LabelMinimalnyCzasWtrysku",
+         FieldId::MinInjectorOpening},
+        {"EditPelneOtwarcie", "Pełne otwarcie wtrysku", 6, "LabelPelneOtwarcie", FieldId::FullOpening},
+        {"EditProcentowePodtrzymanie", "Procentowe podtrzymanie", 6, "LabelProcentowePodtrzymanie",
+         FieldId::HoldCurrent},
+        {"EditOpoznienieWtryskiwaczy", "Opóź. zał. wtrysku gazu do benz", 6, "LabelOpoznienieWtryskiwaczy",
+         FieldId::InjectorDelay},
     };
     auto *grid = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
@@ -53,13 +62,14 @@ CustomInjectorDialog::CustomInjectorDialog(const std::array<QLineEdit *, 5> &pag
         field->installEventFilter(this);
         Fields[static_cast<std::size_t>(i)] = field;
         AddRow(grid, i, rows[i].label, QString::fromUtf8(rows[i].caption), field);
+        AddUnit(grid, i, 2, rows[i].field, this);
     }
     BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("OK"));
     BitBtn2 = MakeButton(this, "BitBtn2", QStringLiteral("Anuluj"));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         for (std::size_t i = 0; i < 5; ++i)
-            pageFields_[i]->setText(Fields[i]->text());
+            handOver(i);
         accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,8 +84,17 @@ bool CustomInjectorDialog::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut)
         for (std::size_t i = 0; i < 5; ++i)
             if (watched == Fields[i] && pageFields_[i])
-                pageFields_[i]->setText(Fields[i]->text());
+                handOver(i);
     return QDialog::eventFilter(watched, event);
+}
+
+void CustomInjectorDialog::handOver(std::size_t i) {
+    // A text the fitter changed counts on the page as typed there; an unchanged one (a value not
+    // confirmed, shown as "—", included) stays what the page showed.
+    if (pageFields_[i]->text() == Fields[i]->text())
+        return;
+    pageFields_[i]->setText(Fields[i]->text());
+    pageFields_[i]->setModified(true);
 }
 
 bool CustomInjectorDialog::Open() {
@@ -112,12 +131,43 @@ TurboBoostDialog::TurboBoostDialog(QWidget *parent) : QDialog(parent) {
     scale->addWidget(left, 1);
     scale->addWidget(middle, 1);
     scale->addWidget(right, 1);
+    LabelTurboWartosc = new QLabel(this);
+    LabelTurboWartosc->setObjectName(QStringLiteral("LabelTurboWartosc"));
+    LabelTurboWartosc->setAlignment(Qt::AlignCenter);
+    QFont bold = LabelTurboWartosc->font();
+    bold.setBold(true);
+    LabelTurboWartosc->setFont(bold);
+    connect(ScrollBarTurbo, &QScrollBar::valueChanged, this, &TurboBoostDialog::showValue);
+    showValue();
     auto *column = new QVBoxLayout(this);
     column->addWidget(LabelDoladowanieUstal);
     column->addWidget(ScrollBarTurbo);
     column->addLayout(scale);
+    column->addWidget(LabelTurboWartosc);
     column->addSpacing(8);
     column->addLayout(buttonRow(ButtonTURBO, ButAnuluj));
+}
+
+void TurboBoostDialog::showValue() {
+    const int position = ScrollBarTurbo->value();
+    const std::string bar = text::FormatFixed(params::TurboBoostBar(position), 3, 2,
+                                              text::ProgramDecimalSeparators().UiDecimalSeparator);
+    LabelTurboWartosc->setText(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::TurboBoostValue))
+            .arg(QString::fromStdString(bar))
+            .arg(position));
+}
+
+void TurboBoostDialog::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        showValue();
+}
+
+void CustomInjectorDialog::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUnits(this);
 }
 
 bool TurboBoostDialog::Open() {

@@ -32,8 +32,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A language switch: the units beside the fields follow it.
+    void changeEvent(QEvent *event) override;
 
 private:
+    void handOver(std::size_t i);
     std::array<QPointer<QLineEdit>, 5> pageFields_;
     std::array<QLineEdit *, 5> Fields{}; // EditParametryMaxInj .. EditOpoznienieWtryskiwaczy
     QPushButton *BitBtn1;                // "OK"
@@ -50,8 +53,14 @@ public:
     int Position() const;
     void ShowPosition(int position);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The boost the bar stands at, in bar, under the scale.
+    void showValue();
     QLabel *LabelDoladowanieUstal;
+    QLabel *LabelTurboWartosc = nullptr;
     QScrollBar *ScrollBarTurbo;
     QPushButton *ButtonTURBO; // "ZAPISZ ZMIANY!!"
     QPushButton *ButAnuluj;   // "ANULUJ"

@@ -1,9 +1,62 @@
 #include "params/ui/parameter_controls.h"
 
+#include "text/product_texts.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVariant>
+#include <algorithm>
 #include <vector>
 
 namespace orventa::params::ui {
+
+namespace {
+
+// Keeps a list at least as wide as its longest entry in its present font (a larger desktop font, a
+// language with longer words), up to the list's maximum width: the chosen entry is never cut.
+class ListWidthKeeper : public QObject {
+public:
+    explicit ListWidthKeeper(QComboBox *list) : QObject(list), list_(list) {
+        list->installEventFilter(this);
+        QAbstractItemModel *model = list->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ListWidthKeeper::fit);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ListWidthKeeper::fit);
+        connect(model, &QAbstractItemModel::modelReset, this, &ListWidthKeeper::fit);
+        fit();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        const QFontMetrics fm(list_->font());
+        int widest = 0;
+        for (int i = 0; i < list_->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(list_->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(list_);
+        const QSize need = list_->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                            QSize(widest + 4, fm.height()), list_);
+        list_->setMinimumWidth(std::min(need.width(), list_->maximumWidth()));
+    }
+
+    QComboBox *list_;
+};
+
+} // namespace
+
+void KeepListWide(QComboBox *list) {
+    new ListWidthKeeper(list);
+}
 
 QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, int initial) {
     auto *list = new QComboBox(parent);
@@ -11,8 +64,9 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
     list->addItems(items);
     list->setCurrentIndex(initial);
     list->setMaxVisibleItems(24);
-    list->setMaximumWidth(260);
+    list->setMaximumWidth(360);
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    KeepListWide(list);
     return list;
 }
 
@@ -110,9 +164,66 @@ QLineEdit *MakeFieldEdit(QWidget *parent, params::FieldId id, char separator) {
                      QString::fromStdString(params::InitialText(field, separator)), field.MaxLength);
 }
 
+QString UnitText(std::string_view unit) {
+    using locale::ProductMessage;
+    const auto product = [](ProductMessage m) {
+        return QString::fromStdString(locale::ProductMessageText(m));
+    };
+    if (unit == "[obr./min]")
+        return product(ProductMessage::UnitRpm);
+    if (unit == "[sek]")
+        return product(ProductMessage::UnitSeconds);
+    if (unit == "[cykle]")
+        return product(ProductMessage::UnitCycles);
+    if (unit == "[Bar]")
+        return product(ProductMessage::UnitBar);
+    QString plain = qs(unit); // "[ms]", "[%]", "[°C]" read alike in every language
+    plain.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return plain;
+}
+
+QLabel *AddUnit(QGridLayout *grid, int row, int column, params::FieldId id, QWidget *parent) {
+    const params::TParameterField &field = params::FieldRow(id);
+    if (field.Unit.empty())
+        return nullptr;
+    auto *unit = new QLabel(UnitText(field.Unit), parent);
+    unit->setObjectName(QStringLiteral("Jednostka") + qs(field.SystemName));
+    unit->setProperty("fieldUnit", qs(field.Unit));
+    grid->addWidget(unit, row, column);
+    return unit;
+}
+
+void RetranslateUnits(QWidget *root) {
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        const QVariant unit = label->property("fieldUnit");
+        if (unit.isValid())
+            label->setText(UnitText(unit.toString().toStdString()));
+    }
+}
+
 QLabel *AddFieldRow(QGridLayout *grid, int row, params::FieldId id, QWidget *control, QWidget *extra) {
     const params::TParameterField &field = params::FieldRow(id);
-    return AddRow(grid, row, std::string(field.LabelName).c_str(), qs(field.Label), control, extra);
+    if (extra || field.Kind != params::FieldKind::Number || field.Unit.empty())
+        return AddRow(grid, row, std::string(field.LabelName).c_str(), qs(field.Label), control, extra);
+    // A number the fitter types has its unit right beside it, within the field's column.
+    QWidget *parent = control->parentWidget();
+    QLabel *label = MakeLabel(parent, std::string(field.LabelName).c_str(), qs(field.Label), control);
+    auto *cell = new QWidget(parent);
+    cell->setObjectName(QStringLiteral("Pole") + qs(field.SystemName));
+    auto *pair = new QHBoxLayout(cell);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(4);
+    control->setParent(cell);
+    pair->addWidget(control);
+    auto *unit = new QLabel(UnitText(field.Unit), cell);
+    unit->setObjectName(QStringLiteral("Jednostka") + qs(field.SystemName));
+    unit->setProperty("fieldUnit", qs(field.Unit));
+    unit->setBuddy(control);
+    pair->addWidget(unit);
+    pair->addStretch(1);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(cell, row, 1);
+    return label;
 }
 
 QLabel *AddHiddenField(QWidget *page, params::FieldId id, QWidget *control) {

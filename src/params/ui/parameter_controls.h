@@ -16,6 +16,17 @@
 namespace orventa::params::ui {
 
 // A drop-down list with fixed entries and an initial item (-1: none).
+// The unit of a field row ("[ms]", "[obr./min]") as the fitter reads it beside the field, in the
+// language chosen ("ms", "rpm"); empty for none.
+QString UnitText(std::string_view unit);
+// A label with the unit of the field `id` for the grid's column `column`, or null when the field has
+// no unit. RetranslateUnits gives every such label under `root` the text of the language chosen.
+QLabel *AddUnit(QGridLayout *grid, int row, int column, params::FieldId id, QWidget *parent);
+void RetranslateUnits(QWidget *root);
+
+// Keeps `list` at least as wide as its longest entry (font and language changes included).
+void KeepListWide(QComboBox *list);
+
 QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items, int initial);
 // A number field with its initial text and, when given, a maximum length.
 QLineEdit *MakeField(QWidget *parent, const char *name, const QString &text, int maxLength = 0);

@@ -69,6 +69,10 @@ void ParameterDisplayAdapter::SetProgressPosition(int position) {
         Next->SetProgressPosition(position);
 }
 
+bool ParameterDisplayAdapter::StopRequested() {
+    return Next && Next->StopRequested();
+}
+
 void ParameterDisplayAdapter::StepProgress() {
     if (Next)
         Next->StepProgress();

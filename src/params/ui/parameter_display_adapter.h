@@ -38,6 +38,7 @@ public:
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
     void StepProgress() override;
+    bool StopRequested() override;
     void SetInjectionBarScale() override;
     void MapsChanged() override;
     bool Ask(text::MessageKey question, text::MessageKey caption) override;

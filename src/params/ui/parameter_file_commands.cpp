@@ -139,13 +139,17 @@ bool ParameterFileCommands::ViewFile(const QString &path) {
 }
 
 void ParameterFileCommands::OdczytajParametryCTRLO1Click() {
-    const QString chosen = ChooseOpenFile(isFolder(LastFolder) ? LastFolder : ParameterFolder());
+    const QString chosen = ChooseOpenFile(isFolder(LastFolder)          ? LastFolder
+                                          : isFolder(ParameterFolder()) ? ParameterFolder()
+                                                                        : workingFolder_);
     if (!chosen.isEmpty())
         LoadFile(chosen);
 }
 
 void ParameterFileCommands::Odczytajparametrybezwlstero1Click() {
-    const QString chosen = ChooseOpenFile(isFolder(LastFolder) ? LastFolder : ParameterFolder());
+    const QString chosen = ChooseOpenFile(isFolder(LastFolder)          ? LastFolder
+                                          : isFolder(ParameterFolder()) ? ParameterFolder()
+                                                                        : workingFolder_);
     if (!chosen.isEmpty())
         ViewFile(chosen);
 }

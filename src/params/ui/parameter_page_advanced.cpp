@@ -132,4 +132,8 @@ std::array<QLineEdit *, 5> ParameterPageAdvanced::customInjectorFields() const {
             EditOpoznienieWtryskiwaczy};
 }
 
+void ParameterPageAdvanced::retranslate() {
+    RetranslateUnits(this);
+}
+
 } // namespace orventa::params::ui

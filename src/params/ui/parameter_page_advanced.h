@@ -28,6 +28,8 @@ class ParameterPageAdvanced : public QWidget, public session::ui::Page {
 public:
     explicit ParameterPageAdvanced(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
     locale::PageId pageId() const override { return locale::PageId::AdvancedParameters; }
+    // The units beside the fields in the language chosen.
+    void retranslate() override;
 
     // What the page shows of the controller's state (the rules are the parameter pages').
     void showRpmDelta(bool enabled, int item);

@@ -153,4 +153,8 @@ void ParameterPageBasic::showDescription(const QString &text) {
     MemoOpisParametru->setPlainText(text);
 }
 
+void ParameterPageBasic::retranslate() {
+    RetranslateUnits(this);
+}
+
 } // namespace orventa::params::ui

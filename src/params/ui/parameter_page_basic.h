@@ -26,6 +26,8 @@ class ParameterPageBasic : public QWidget, public session::ui::Page {
 public:
     explicit ParameterPageBasic(const text::TDecimalSeparators &separators, QWidget *parent = nullptr);
     locale::PageId pageId() const override { return locale::PageId::Parameters; }
+    // The units beside the fields in the language chosen.
+    void retranslate() override;
 
     // What the page shows of the controller's state (the rules are the parameter pages').
     void showCustomInjectorButton(bool visible);

@@ -15,6 +15,8 @@
 #include "session/ui/session_notifier.h"
 #include "text/decimal_separator.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -42,9 +44,21 @@ bool isEnter(const QKeyEvent *e) {
 }
 
 // Focus moves that count as leaving a control: not a drop-down opening, a message box or a menu.
-bool leavesControl(const QFocusEvent *e) {
+// A list's own drop-down takes the focus when it opens (the first time with no popup reason); the
+// list is not left then, the fitter is choosing in it.
+bool leavesControl(const QFocusEvent *e, QWidget *control) {
     const Qt::FocusReason r = e->reason();
-    return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && r != Qt::MenuBarFocusReason;
+    if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason)
+        return false;
+    if (auto *list = qobject_cast<QComboBox *>(control)) {
+        const QWidget *popup = list->view() ? list->view()->window() : nullptr;
+        if (popup && popup != list->window() && popup->isVisible())
+            return false;
+        const QWidget *to = QApplication::focusWidget();
+        if (to && popup && popup != list->window() && popup->isAncestorOf(to))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -222,7 +236,7 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
         }
         break;
     case QEvent::FocusOut:
-        if (c.onLeave && leavesControl(static_cast<QFocusEvent *>(event)))
+        if (c.onLeave && leavesControl(static_cast<QFocusEvent *>(event), widget) && holdsChoice(c, widget))
             c.onLeave();
         break;
     case QEvent::KeyPress: {
@@ -274,7 +288,7 @@ bool ParameterPages::eventFilter(QObject *watched, QEvent *event) {
             // reaches the next control, which has not been edited.
             const bool pressedHere = enterPressedOn_ == watched;
             enterPressedOn_ = nullptr;
-            if (pressedHere && c.onRelease)
+            if (pressedHere && c.onRelease && holdsChoice(c, widget))
                 c.onRelease();
         }
         break;
@@ -293,6 +307,7 @@ void ParameterPages::bindControls() {
         if (!widget)
             continue;
         Control &c = controls_[widget];
+        c.row = &row;
         c.page = row.Page == FieldPage::Basic ? Page::Basic : Page::Advanced;
         c.description = row.Description;
         c.enter = row.Enter;
@@ -338,10 +353,38 @@ void ParameterPages::bindList(const TParameterField &row, QComboBox *list, Contr
         };
     if (row.WriteOn == FieldWrite::LeaveAndEnterRelease)
         c.onRelease = c.onLeave;
-    connect(list, &QComboBox::activated, this, setter);
+    connect(list, &QComboBox::activated, this, [this, list, setter](int item) {
+        controls_[list].picked = true;
+        setter(item);
+    });
+}
+
+bool ParameterPages::holdsChoice(const Control &c, QWidget *widget) const {
+    if (!c.row)
+        return true;
+    const session::TItemStates &items = session_.Items();
+    const bool known = items.WordKnown(c.row->Word) && items.WordsKnown(c.row->ShownFrom);
+    if (auto *field = qobject_cast<QLineEdit *>(widget))
+        return field->isModified() ||
+               (known && field->text() != QString::fromUtf8(session::kUnconfirmedText));
+    if (auto *list = qobject_cast<QComboBox *>(widget)) {
+        const int item = list->currentIndex();
+        if (item < 0)
+            return false;
+        // A word the list has no entry for (word 45 = 1613) leaves it showing an earlier entry.
+        return c.picked || (known && ShownItem(*c.row, session_.Image()) == item);
+    }
+    return true;
+}
+
+void ParameterPages::forgetPicks() {
+    for (auto &[object, control] : controls_)
+        control.picked = false;
 }
 
 void ParameterPages::listPicked(const TParameterField &row, int item) {
+    if (item < 0)
+        return; // no entry: nothing was picked
     switch (row.Rule) {
     case FieldRule::InjectorPresets:
         injectorPicked(item);
@@ -413,9 +456,7 @@ void ParameterPages::injectorPicked(int item) {
 void ParameterPages::ignitionChanged(int item) {
     // Word 21, then the RPM axis in the new encoding, then the two speeds the fields show.
     apply(ChangeIgnitionType(session_.Image(), item, 0.0f, 0.0f).TypeWrite);
-    const maps::TAxisEditResult axis =
-        maps::ReencodeRpmAxis(session_.Link(), session_.MutableMaps(), maps::AxisEncodingOf(session_.Image()),
-                              session_.Separators());
+    const maps::TAxisEditResult axis = session_.ReencodeRpmAxis();
     emit notifier_.mapsChanged();
     if (!axis.Error.empty()) {
         showError(axis.Error);
@@ -501,9 +542,13 @@ void ParameterPages::chooseMapKind() {
 void ParameterPages::openCustomInjector() {
     if (!CustomInjector->Open())
         return;
-    for (QLineEdit *f : Advanced->customInjectorFields())
+    for (QLineEdit *f : Advanced->customInjectorFields()) {
+        const auto it = controls_.find(f);
+        if (it != controls_.end() && !holdsChoice(it->second, f))
+            continue; // not changed, and not a value of the controller's
         if (!RunLeaveSetter(f))
             return;
+    }
 }
 
 void ParameterPages::openTurboBoost() {
@@ -539,6 +584,7 @@ bool ParameterPages::ExtraCorrectionSave() {
 // ---- ShowParameters ----
 
 void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
+    forgetPicks();
     const char separator = session_.Separators().UiDecimalSeparator;
     fields_.ShowPortion(1, image, separator);
     // The page state that follows the words shown.
@@ -553,6 +599,7 @@ void ParameterPages::ShowParametersFirst(const TParameterImage &image) {
 }
 
 void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
+    forgetPicks();
     fields_.ShowPortion(2, image, session_.Separators().UiDecimalSeparator);
     const link::TConnectionState &state = session_.Connection();
     const TShownSecond s = params::ShowParametersSecond(image, state.HardwareVersion, state.SoftwareVersion);
@@ -562,6 +609,7 @@ void ParameterPages::ShowParametersSecond(const TParameterImage &image) {
 }
 
 void ParameterPages::ShowParametersThird(const TParameterImage &image) {
+    forgetPicks();
     const int shownRpm = text::ParseUserInt(fields_.Text(FieldId::SwitchRpm).toStdString()).value_or(0);
     const TShownThird s =
         params::ShowParametersThird(image, shownRpm, fields_.Item(FieldId::InjectorHeating));

@@ -134,7 +134,16 @@ private:
         bool pageKeys = false;           // Page Down / Page Up move to the next / previous control
         std::function<bool()> onLeave;   // runs when the control loses the focus
         std::function<bool()> onRelease; // runs when Enter is released on it
+        const TParameterField *row = nullptr;
+        bool picked = false; // a list: the fitter picked its item since the pages last showed one
     };
+
+    // Whether leaving the control, or releasing Enter on it, may write: the fitter typed or picked
+    // its value, or it shows what the controller holds or was sent. A control that shows "—", no
+    // entry, or a value never read from this controller writes nothing until the fitter chooses.
+    bool holdsChoice(const Control &c, QWidget *widget) const;
+    // The pages show values anew: no list holds a pick of the fitter any more.
+    void forgetPicks();
 
     // Every field's control as its row says: description, keys, and when its setter runs.
     void bindControls();

@@ -1,15 +1,17 @@
 #include "report/paper/report_paper.h"
 
+#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
 #include "report/report_lines.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace orventa::report::paper {
 
@@ -35,21 +37,20 @@ void PaintReportRows(QPainter &painter, const std::vector<std::string> &rows, in
 
 bool WriteReportPdf(const std::vector<std::string> &rows, const QString &path, const QString &title,
                     QString &error) {
-    // QSaveFile would write straight into a device or a FIFO; only a regular file is replaced,
-    // through a symbolic link the file it points to.
+    // Only a regular file is replaced, through a symbolic link the file it points to; a device or a
+    // FIFO is refused before anything is drawn.
     std::string refusal;
-    const auto destination = platform::SaveDestination(path.toStdString(), &refusal);
-    if (!destination) {
+    if (!platform::SaveDestination(path.toStdString(), &refusal)) {
         error = QString::fromStdString(refusal);
         return false;
     }
-    QSaveFile file(QString::fromStdString(destination->string()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    // The page is made in memory and saved as a whole: the PDF writer does not report a device
+    // that refuses its bytes (a full disk, a file size limit), the program's save path does.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kPrintReferenceDpi);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("ORVENTA Service"));
@@ -58,15 +59,19 @@ bool WriteReportPdf(const std::vector<std::string> &rows, const QString &path, c
         QPainter painter;
         if (!painter.begin(&writer)) {
             error = QStringLiteral("cannot write %1: the PDF page could not be started").arg(path);
-            file.cancelWriting();
             return false;
         }
         SetReportFont(painter);
         PaintReportRows(painter, rows, writer.resolution(), writer.resolution(), writer.height());
         painter.end();
     }
-    if (!file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    buffer.close();
+    std::string why;
+    if (!platform::WriteFileAtomically(path.toStdString(),
+                                       {reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                        static_cast<std::size_t>(bytes.size())},
+                                       &why)) {
+        error = QString::fromStdString(why);
         return false;
     }
     return true;

@@ -69,7 +69,7 @@ ReportPage::ReportPage(QWidget *parent) : QWidget(parent) {
     PanelKonfiguracji->setObjectName(QStringLiteral("PanelKonfiguracji"));
     Konsola = new QTextEdit(PanelKonfiguracji);
     Konsola->setObjectName(QStringLiteral("Konsola"));
-    Konsola->setAccessibleName(QStringLiteral("Odczyt konfiguracji"));
+    retranslate();
     Konsola->setReadOnly(true);
     Konsola->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Konsola->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -155,7 +155,11 @@ void ReportPage::ButtonKopiujDoSchowkaClick() {
 void ReportPage::ButtonDrukujClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFromTo(1, 1);
-    printer.setDocName(QStringLiteral("ORVENTA"));
+    // The print dialog proposes a file of this name: the car's registration and the day.
+    const QDate today = QDate::currentDate();
+    printer.setDocName(QString::fromStdString(
+        ReportDocumentName(CollectSource ? CollectSource().Registration.Value : std::string(), today.year(),
+                           today.month(), today.day())));
     if (!ChoosePrinter || !ChoosePrinter(printer))
         return;
     // Printing to a file replaces nothing but a regular file (never a device or a FIFO).
@@ -179,6 +183,11 @@ void ReportPage::ButtonDrukujClick() {
     paper::PaintReportRows(painter, rows, printer.resolution(), printer.resolution(),
                            painter.device()->height());
     painter.end();
+}
+
+void ReportPage::retranslate() {
+    Konsola->setAccessibleName(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ReportViewName)));
 }
 
 void ReportPage::changeEvent(QEvent *event) {

@@ -21,6 +21,8 @@ class ReportPage : public QWidget, public session::ui::Page {
     Q_OBJECT
 public:
     locale::PageId pageId() const override { return locale::PageId::Report; }
+    // The report view's accessible name in the language chosen.
+    void retranslate() override;
     explicit ReportPage(QWidget *parent = nullptr);
 
     // What the report is built from at the moment of a button press. Unset: read off the screens of

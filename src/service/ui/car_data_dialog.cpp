@@ -309,9 +309,9 @@ bool CarDataDialog::Open(CarDataDialogMode mode) {
     TCarDataFields f = Fields();
     const TCarData before = session_.CarData();
     if (mode == CarDataDialogMode::EngineOnly)
-        SaveCarEngineData(session_.Link(), session_.MutableCarData(), f);
+        session_.SaveCarEngineData(f);
     else
-        SaveCarDataFull(session_.Link(), session_.MutableCarData(), f);
+        session_.SaveCarDataFull(f);
     SetFields(f);
     if (Saved)
         Saved(before, session_.CarData(), mode == CarDataDialogMode::Full);
@@ -323,11 +323,14 @@ void CarDataDialog::CarDataNotSavedPrompt(const std::function<bool(const QString
     const QString text = qs(session_.Messages().MessageText(text::MessageKey::MsgCarDataNotSavedQuestion));
     const QString title = qs(session_.Messages().MessageText(text::MessageKey::MsgSaveCarDataCaption));
     const bool yes = ask && ask(text, title);
-    const bool saved = yes && ButtonDaneFull();
-    if (!yes || CarDataDialogEndsProgram(CarDataDialogMode::Full, saved)) {
+    if (!yes) {
         if (closeProgram)
             closeProgram();
+        return;
     }
+    // "Wyjdź" closes the entry only: the work goes on, and the next full read asks again while the
+    // record stays unsaved.
+    ButtonDaneFull();
 }
 
 std::optional<QString> CarDataDialog::Caption(CarDialogControl control) const {

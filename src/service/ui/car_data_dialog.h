@@ -37,8 +37,8 @@ public:
     bool ButtonDaneFull() { return Open(CarDataDialogMode::Full); }
 
     // The last step of a full read while the record was never saved: the question "Nie Zapisano
-    // Danych Samochodu!!! ..."; Yes opens the full entry. Declining, or leaving the full entry
-    // without "&Zapisz", runs `closeProgram` (the main window's normal closing).
+    // Danych Samochodu!!! ..."; Yes opens the full entry. Declining runs `closeProgram` (the main
+    // window's normal closing); leaving the full entry with "Wyjdź" only closes the dialog.
     void CarDataNotSavedPrompt(const std::function<bool(const QString &text, const QString &title)> &ask,
                                const std::function<void()> &closeProgram);
 

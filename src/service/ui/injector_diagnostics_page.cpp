@@ -2,6 +2,7 @@
 
 #include "live/dashboard_model.h"
 #include "live/ui/field_text.h"
+#include "live/ui/palette_contrast.h"
 #include "live/ui/readings_page.h"
 #include "service/injector_mask.h"
 #include "text/message_table.h"
@@ -17,6 +18,17 @@
 #include <QVBoxLayout>
 
 namespace orventa::service::ui {
+
+namespace {
+
+// The caption colour of an injector that works: red, lightened on a dark palette until it reads on
+// the button.
+QColor workingRed(const QWidget *button) {
+    const QColor face = QApplication::palette(button).color(QPalette::Button);
+    return live::ui::isDark(face) ? live::ui::readableOn(QColor(Qt::red), face) : QColor(Qt::red);
+}
+
+} // namespace
 
 InjectorDiagnosticsPage::InjectorDiagnosticsPage(ToggleFunction toggle, QWidget *parent)
     : QWidget(parent), toggle_(std::move(toggle)) {
@@ -34,7 +46,7 @@ InjectorDiagnosticsPage::InjectorDiagnosticsPage(ToggleFunction toggle, QWidget 
         button->setFont(buttonFont);
         button->setMinimumHeight(40); // as wide as its caption: eight fit an 800-pixel window
         QPalette pal = button->palette();
-        pal.setColor(QPalette::ButtonText, Qt::red);
+        pal.setColor(QPalette::ButtonText, workingRed(button));
         button->setPalette(pal);
         auto *label = new QLabel(QStringLiteral("%1").arg(i + 1), switches);
         label->setAlignment(Qt::AlignCenter);
@@ -100,7 +112,7 @@ void InjectorDiagnosticsPage::showState(int injector, bool off) {
     QPalette pal = button->palette();
     // Red while the injector works; off in the palette's own button text (readable on a dark one).
     pal.setColor(QPalette::ButtonText,
-                 state.Red ? QColor(Qt::red) : QApplication::palette(button).color(QPalette::ButtonText));
+                 state.Red ? workingRed(button) : QApplication::palette(button).color(QPalette::ButtonText));
     button->setPalette(pal);
 }
 
@@ -112,13 +124,29 @@ void InjectorDiagnosticsPage::retranslate() {
 }
 
 void InjectorDiagnosticsPage::ButtonWClick(int injector) {
-    if (const auto off = toggle_ ? toggle_(injector) : std::nullopt)
+    if (const auto off = toggle_ ? toggle_(injector) : std::nullopt) {
         showState(injector, *off);
+        emit injectorsChanged();
+    }
+}
+
+std::optional<QString> InjectorDiagnosticsPage::LeaveWarning() const {
+    if (const auto warning = InjectorsOffWarningText(off_, text::ProgramMessages()))
+        return QString::fromStdString(*warning);
+    return std::nullopt;
+}
+
+QString InjectorDiagnosticsPage::OffInjectors() const {
+    QStringList numbers;
+    for (int k = 1; k <= 8; ++k)
+        if (off_[k - 1])
+            numbers << QString::number(k);
+    return numbers.join(QLatin1Char(' '));
 }
 
 void InjectorDiagnosticsPage::ButtonExitDiagClick() {
-    if (const auto warning = InjectorsOffWarningText(off_, text::ProgramMessages())) {
-        if (!AskYesNo || !AskYesNo(QString::fromStdString(*warning)))
+    if (const auto warning = LeaveWarning()) {
+        if (!AskYesNo || !AskYesNo(*warning))
             return;
     }
     emit leavePage();

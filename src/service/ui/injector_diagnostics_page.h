@@ -37,6 +37,12 @@ public:
     // switch's tip (language change).
     void retranslate() override;
 
+    // The question asked on leaving while injectors are off ("Uwaga wtryskiwacz(e) 2 5 ..."); none
+    // when every injector is on.
+    std::optional<QString> LeaveWarning() const;
+    // The numbers of the injectors switched off, "2 5"; empty when none is.
+    QString OffInjectors() const;
+
     // Asked on leaving with injectors off; true for Yes. Defaults to a message box.
     std::function<bool(const QString &text)> AskYesNo;
 
@@ -48,6 +54,8 @@ signals:
     // Leaving was confirmed (or nothing was off): the main window hides the map page and shows the
     // advanced page.
     void leavePage();
+    // An injector was switched off or on.
+    void injectorsChanged();
 
 private:
     std::array<QPushButton *, 8> ButtonW{};

@@ -8,7 +8,7 @@
 namespace orventa::service::ui {
 
 QString ReadWorkingTimeText(session::ControllerSession &session) {
-    const TWorkingTime time = ReadWorkingTime(session.Link(), session.MutableImage());
+    const TWorkingTime time = session.ReadWorkingTime();
     return QString::fromStdString(
         WorkingTimeText(time, session.Messages(), session.Separators().UiDecimalSeparator));
 }

@@ -10,23 +10,23 @@ namespace orventa::shell::ui {
 
 class EditHistory::Command final : public QUndoCommand {
 public:
-    // `apply(forward)` takes the change back (false) or makes it again (true). `done`: the change
-    // is already on the controller (a recorded edit); the first redo, which QUndoStack::push runs,
-    // then sends nothing.
-    Command(std::function<void(bool forward)> apply, const QString &text, bool done)
+    // `apply(command, forward)` takes the change back (false) or makes it again (true). `done`: the
+    // change is already on the controller (a recorded edit); the first redo, which QUndoStack::push
+    // runs, then sends nothing.
+    Command(std::function<void(Command &, bool forward)> apply, const QString &text, bool done)
         : QUndoCommand(text), apply_(std::move(apply)), skipRedo_(done) {}
 
-    void undo() override { apply_(false); }
+    void undo() override { apply_(*this, false); }
     void redo() override {
         if (skipRedo_) {
             skipRedo_ = false;
             return;
         }
-        apply_(true);
+        apply_(*this, true);
     }
 
 private:
-    std::function<void(bool forward)> apply_;
+    std::function<void(Command &, bool forward)> apply_;
     bool skipRedo_;
 };
 
@@ -51,9 +51,17 @@ void EditHistory::CloseGroup() {
     session::TEditGroup group = session_.TakeEdits();
     if (group.empty())
         return;
-    const QString text = QString::fromStdString(session::EditGroupText(group));
-    stack_.push(new Command(
-        [this, group = std::move(group), text](bool forward) { apply(group, forward, text); }, text, true));
+    stack_.push(groupCommand(std::move(group), true));
+}
+
+QUndoCommand *EditHistory::groupCommand(session::TEditGroup group, bool done, const QString &name) {
+    const QString text =
+        name.isEmpty()
+            ? QString::fromStdString(session::EditGroupText(group, session_.Image(), session_.Maps()))
+            : name;
+    return new Command([this, group = std::move(group)](
+                           Command &command, bool forward) mutable { apply(command, group, forward); },
+                       text, done);
 }
 
 void EditHistory::PushCarRecordSave(const service::TCarData &before, const service::TCarData &after,
@@ -63,36 +71,44 @@ void EditHistory::PushCarRecordSave(const service::TCarData &before, const servi
         return;
     const QString text =
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::CarRecordChangeName));
-    stack_.push(
-        new Command([this, before, after, texts,
-                     text](bool forward) { applyCarRecord(forward ? after : before, texts, forward, text); },
-                    text, true));
+    stack_.push(new Command(
+        [this, before, after, texts](Command &command, bool forward) {
+            applyCarRecord(command, forward ? after : before, texts, forward);
+        },
+        text, true));
 }
 
-void EditHistory::apply(const session::TEditGroup &group, bool forward, const QString &what) {
-    if (restoring_)
-        return;
+// After a step the history says what the controller holds: the step stays, in the direction taken,
+// for the changes the read-back confirmed; the others are named, and a step of which nothing was
+// confirmed leaves the history (its values show as the controller gave them, or as "—").
+void EditHistory::apply(QUndoCommand &command, session::TEditGroup &group, bool forward) {
+    const QString what = command.text();
     const session::TEditOutcome outcome = forward ? session_.RedoEdits(group) : session_.UndoEdits(group);
-    report(outcome.Unconfirmed, forward, what);
+    std::vector<std::string> names = outcome.Unconfirmed;
+    names.insert(names.end(), outcome.HoldsOther.begin(), outcome.HoldsOther.end());
+    if (!outcome.Ok()) {
+        if (outcome.Reached.empty()) {
+            command.setObsolete(true);
+        } else if (outcome.Reached.size() != group.size()) {
+            group = outcome.Reached;
+            command.setText(
+                QString::fromStdString(session::EditGroupText(group, session_.Image(), session_.Maps())));
+        }
+    }
+    report(names, forward, what);
 }
 
-// The record as the save (or its undo) left it goes out with the same commands; a word the
-// controller does not confirm leaves the held record as it was before the attempt.
-void EditHistory::applyCarRecord(const service::TCarData &record, bool texts, bool forward,
-                                 const QString &what) {
-    if (restoring_)
-        return;
-    const service::TCarData previous = session_.CarData();
-    const std::vector<int> words =
-        service::RestoreCarRecord(session_.Link(), session_.MutableCarData(), record, texts);
-    std::vector<std::string> unconfirmed;
-    for (const int word : words)
-        unconfirmed.push_back("record word " + std::to_string(word) + " (car data)");
-    if (!unconfirmed.empty())
-        session_.MutableCarData() = previous;
+// The record as the save (or its undo) left it goes out with the same commands and is read back;
+// a word the controller does not confirm shows as "—" until the next read.
+void EditHistory::applyCarRecord(QUndoCommand &command, const service::TCarData &record, bool texts,
+                                 bool forward) {
+    const QString what = command.text();
+    const session::TCarRecordOutcome outcome = session_.WriteCarRecord(record, texts);
+    if (!outcome.Ok() && !outcome.AnyConfirmed)
+        command.setObsolete(true);
     if (ShowCarRecord)
         ShowCarRecord(session_.CarData());
-    report(unconfirmed, forward, what);
+    report(outcome.Unconfirmed, forward, what);
 }
 
 void EditHistory::report(const std::vector<std::string> &unconfirmed, bool forward, const QString &what) {
@@ -104,7 +120,6 @@ void EditHistory::report(const std::vector<std::string> &unconfirmed, bool forwa
                     .arg(what));
         return;
     }
-    failed_ = true;
     QStringList names;
     for (const std::string &n : unconfirmed)
         names << QString::fromStdString(n);
@@ -120,30 +135,14 @@ void EditHistory::report(const std::vector<std::string> &unconfirmed, bool forwa
 
 void EditHistory::Undo() {
     CloseGroup();
-    if (!stack_.canUndo())
-        return;
-    const int index = stack_.index();
-    failed_ = false;
-    stack_.undo();
-    if (failed_) {
-        restoring_ = true;
-        stack_.setIndex(index);
-        restoring_ = false;
-    }
+    if (stack_.canUndo())
+        stack_.undo();
 }
 
 void EditHistory::Redo() {
     CloseGroup();
-    if (!stack_.canRedo())
-        return;
-    const int index = stack_.index();
-    failed_ = false;
-    stack_.redo();
-    if (failed_) {
-        restoring_ = true;
-        stack_.setIndex(index);
-        restoring_ = false;
-    }
+    if (stack_.canRedo())
+        stack_.redo();
 }
 
 void EditHistory::RevertToLastRead() {
@@ -154,17 +153,10 @@ void EditHistory::RevertToLastRead() {
             ShowStatusMessage(QStringLiteral("Nic nie zmieniono od ostatniego odczytu"));
         return;
     }
-    failed_ = false;
     const QString text =
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RevertToLastReadName));
-    stack_.push(new Command(
-        [this, group = std::move(group), text](bool forward) { apply(group, forward, text); }, text, false));
-    if (failed_) {
-        // The revert stays in the history as a step to make again.
-        restoring_ = true;
-        stack_.setIndex(stack_.index() - 1);
-        restoring_ = false;
-    }
+    // Made at once by the push; a revert of which nothing was confirmed does not stay in the history.
+    stack_.push(groupCommand(std::move(group), false, text));
 }
 
 } // namespace orventa::shell::ui

@@ -2,9 +2,10 @@
 // The Edit menu's history of the fitter's changes to the controller. The session records every value
 // a page, dialog or map screen sends; the changes of one step of the user (one event handled) become
 // one command on a QUndoStack. Taking a command back writes the previous values with the same write
-// commands and confirms them by reading back; a value the controller does not confirm is reported and
-// the command stays where it was, so memory, pages and history keep agreeing. A full read or a file
-// load clears the history. A save of the car data dialog is one command too: taking it back writes
+// commands and confirms them by reading back; each value then shows what the controller confirmed, or
+// "—", and the history keeps the step only for the values confirmed done, naming the others, so
+// memory, pages and history say what the controller holds. A full read or a file load clears the
+// history. A save of the car data dialog is one command too: taking it back writes
 // the previous car record with the save's commands and reads it back.
 
 #include "service/car_data.h"
@@ -42,15 +43,14 @@ public:
 
 private:
     class Command;
-    void apply(const session::TEditGroup &group, bool forward, const QString &what);
-    void applyCarRecord(const service::TCarData &record, bool texts, bool forward, const QString &what);
+    QUndoCommand *groupCommand(session::TEditGroup group, bool done, const QString &name = {});
+    void apply(QUndoCommand &command, session::TEditGroup &group, bool forward);
+    void applyCarRecord(QUndoCommand &command, const service::TCarData &record, bool texts, bool forward);
     void report(const std::vector<std::string> &unconfirmed, bool forward, const QString &what);
 
     session::ControllerSession &session_;
     QUndoStack stack_;
     bool groupScheduled_ = false;
-    bool restoring_ = false; // moving the index back after a failure: commands do nothing
-    bool failed_ = false;
 };
 
 } // namespace orventa::shell::ui

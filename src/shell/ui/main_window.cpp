@@ -30,7 +30,9 @@
 #include "session/ui/session_notifier.h"
 #include "shell/ui/edit_history.h"
 #include "shell/ui/help_file.h"
+#include "shell/ui/help_window.h"
 #include "shell/ui/main_menu.h"
+#include "shell/ui/menu_mnemonics.h"
 #include "shell/ui/menu_shortcut_filter.h"
 #include "shell/ui/message_box.h"
 #include "text/product_texts.h"
@@ -38,7 +40,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -49,7 +50,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoStack>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 #include <array>
@@ -91,10 +91,12 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, p
     session_->SetRecorder(&workshop_);
     setObjectName(QStringLiteral("TForm1"));
     AskYesNo = [this](const QString &text, const QString &title) {
+        putConnectWindowAway();
         return runMessageBox(this, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     };
     ShowInformation = [this](const QString &text, const QString &title) {
+        putConnectWindowAway();
         runMessageBox(this, QMessageBox::Information, title, text, QMessageBox::Ok);
     };
     AskFactoryReset = [this](const QString &text, const QString &title) {
@@ -107,7 +109,6 @@ MainWindow::MainWindow(platform::SerialPort &port, platform::Sleeper &sleeper, p
             return ResetAnswer::SaveFirst;
         return ResetAnswer::No;
     };
-    OpenHelpFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     session_->SetLinkMessageHandler(
         [this](const std::string &text) { ShowInformation(QString::fromStdString(text), QString()); });
     buildWindow();
@@ -119,10 +120,6 @@ MainWindow::~MainWindow() {
         parameterPages_->Detach();
 }
 
-link::TSerialLink &MainWindow::Link() {
-    return session_->Link();
-}
-
 QAction *MainWindow::MenuItem(const char *name) const {
     return findChild<QAction *>(QString::fromLatin1(name));
 }
@@ -132,7 +129,19 @@ QMenu *MainWindow::Menu(const char *name) const {
 }
 
 bool MainWindow::ask(MessageKey text, MessageKey title) {
-    return AskYesNo && AskYesNo(msg(text), msg(title));
+    return askUser(msg(text), msg(title));
+}
+
+bool MainWindow::askUser(const QString &text, const QString &title) {
+    putConnectWindowAway();
+    return AskYesNo && AskYesNo(text, title);
+}
+
+// The stay-on-top connect window never stands over a question of the main window: a search still
+// running is stopped and the window closed first.
+void MainWindow::putConnectWindowAway() {
+    if (connectWindow_ && connectWindow_->isVisible())
+        connectWindow_->StopSearchAndClose();
 }
 
 void MainWindow::buildWindow() {
@@ -145,8 +154,10 @@ void MainWindow::buildWindow() {
     new MenuShortcutFilter(this);
     buildConnectWindow();
     buildDatalog();
+    buildSharing();
     buildLocale();
     buildRememberedSettings();
+    AssignMnemonics(*menuBar());
 
     // Fuel buttons and their commands.
     connect(panel_, &live::ui::StatusPanel::petrolClicked, this,
@@ -160,7 +171,7 @@ void MainWindow::buildWindow() {
     oscilloscope_->attach(traces_);
     applyLambdaRanges();
 
-    setWindowTitle(msg(MessageKey::MsgProgramTitle));
+    showTitle(msg(MessageKey::MsgProgramTitle));
 
     // The live poll runs from start-up; autodetection waits to be asked for.
     TimerVizualizacja.setObjectName(QStringLiteral("TimerVizualizacja"));
@@ -195,7 +206,7 @@ void MainWindow::buildPages() {
     // from their bound fields and the factory page's identity.
     report->CollectSource = [this] {
         report::TReportSource source = report::ui::CollectReportSource(
-            carDataDialog_, MenuItem("ParametryF41")->text(), text::ProgramMessages(),
+            carDataDialog_, WithoutMnemonic(MenuItem("ParametryF41")->text()), text::ProgramMessages(),
             text::ProgramDecimalSeparators().UiDecimalSeparator);
         parameterPages_->FillReport(source);
         return source;
@@ -224,12 +235,18 @@ void MainWindow::buildPages() {
         session_->RecordEvent(library::EventKind::Report, "configuration report " + stamp, text);
     };
     connect(mainPage_, &QTabWidget::currentChanged, this, &MainWindow::MainPageChanged);
+    diagnostics_->AskYesNo = [this](const QString &text) { return askUser(text, QString()); };
     connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::leavePage, this, [this] {
         pages_->setPageVisible(PageId::RpmLoadMap, false);
+        leaveConfirmed_ = true; // the page has asked already
         pages_->show(PageId::AdvancedParameters);
+        leaveConfirmed_ = false;
     });
+    connect(diagnostics_, &service::ui::InjectorDiagnosticsPage::injectorsChanged, this,
+            &MainWindow::showInjectorsOff);
 
     panel_ = new live::ui::StatusPanel(central);
+    transferPump_ = new TransferPump(this);
     connectAdaptationPage();
 
     auto *column = new QVBoxLayout(central);
@@ -239,11 +256,23 @@ void MainWindow::buildPages() {
     column->addWidget(panel_);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(true);
+    injectorsOffLabel_ = new QLabel(statusBar());
+    injectorsOffLabel_->setObjectName(QStringLiteral("LabelWtryskiwaczeWylaczone"));
+    injectorsOffLabel_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: #b00000; padding: 0 6px; "
+                       "font-weight: bold; }"));
+    injectorsOffLabel_->hide();
+    statusBar()->addPermanentWidget(injectorsOffLabel_);
+    connectionLamp_ = new QLabel(statusBar());
+    connectionLamp_->setObjectName(QStringLiteral("LampaPolaczenia"));
+    connectionLamp_->setFixedSize(14, 14);
+    statusBar()->addPermanentWidget(connectionLamp_);
     connectionLabel_ = new QLabel(statusBar());
     connectionLabel_->setObjectName(QStringLiteral("LabelPolaczenie"));
     connectionLabel_->setToolTip(
         QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
     statusBar()->addPermanentWidget(connectionLabel_);
+    watchWorkshopLibrary();
 }
 
 void MainWindow::buildMenu() {
@@ -265,6 +294,7 @@ void MainWindow::buildEditHistory() {
     };
     carDataDialog_->Saved = [this](const service::TCarData &before, const service::TCarData &after,
                                    bool texts) { history_->PushCarRecordSave(before, after, texts); };
+    editMenu_ = Menu("Edycja1");
     QUndoStack &stack = history_->Stack();
     QAction *undo = MenuItem("Cofnij1");
     QAction *redo = MenuItem("Ponow1");
@@ -283,26 +313,69 @@ void MainWindow::showEditCaptions() {
     };
     MenuItem("Cofnij1")->setText(caption(locale::ProductMessage::Undo, stack.undoText()));
     MenuItem("Ponow1")->setText(caption(locale::ProductMessage::Redo, stack.redoText()));
+    if (editMenu_)
+        AssignMnemonics(*editMenu_);
 }
 
+// Whatever way the fitter leaves a page (tab, F-key, menu), a page that asks first is put back in
+// view before anything is drawn, so the question stands over the page it is about; only Yes goes on.
 void MainWindow::MainPageChanged(int index) {
     if (revertingPage_)
         return;
     const int left = lastPage_;
-    lastPage_ = index;
-    showDashboard();
-    if (pages_->idAt(left) != PageId::Adaptation)
-        return;
-    if (!AskYesNo || !AskYesNo(msg(MessageKey::MsgLeaveAdaptQuestion), QString())) {
+    if (left != index && !leaveConfirmed_ && leaveNeedsQuestion(pages_->idAt(left))) {
         revertingPage_ = true;
         mainPage_->setCurrentIndex(left);
         revertingPage_ = false;
-        lastPage_ = left;
+        if (!confirmLeave(pages_->idAt(left)))
+            return;
+        revertingPage_ = true;
+        mainPage_->setCurrentIndex(index);
+        revertingPage_ = false;
+    } else if (left != index && pages_->idAt(left) == PageId::Adaptation) {
+        handBackFromAdaptation();
+    }
+    lastPage_ = mainPage_->currentIndex();
+    showDashboard();
+}
+
+bool MainWindow::leaveNeedsQuestion(std::optional<PageId> page) const {
+    if (page == PageId::Adaptation)
+        return true; // asked on every attempt, also when nothing runs
+    return page == PageId::InjectorDiagnostics && diagnostics_->LeaveWarning().has_value();
+}
+
+bool MainWindow::confirmLeave(std::optional<PageId> page) {
+    if (page == PageId::Adaptation) {
+        if (!askUser(msg(MessageKey::MsgLeaveAdaptQuestion), QString()))
+            return false;
+        handBackFromAdaptation();
+        return true;
+    }
+    if (page == PageId::InjectorDiagnostics) {
+        const std::optional<QString> warning = diagnostics_->LeaveWarning();
+        return !warning || askUser(*warning, QString());
+    }
+    return true;
+}
+
+// Leaving the adaptation page hands the link back to the live poll.
+void MainWindow::handBackFromAdaptation() {
+    // Leaving the page ends a run; the session then hands the link back to the live poll.
+    adaptation_->LeavePage();
+}
+
+// An injector switched off stays in view on every page until it is switched on again.
+void MainWindow::showInjectorsOff() {
+    const QString off = diagnostics_->OffInjectors();
+    if (off.isEmpty()) {
+        injectorsOffLabel_->hide();
         return;
     }
-    // The adaptation polls on its own timers; leaving it hands the link back to the live poll.
-    adaptation_->LeavePage();
-    TimerVizualizacja.start();
+    injectorsOffLabel_->setText(
+        QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::InjectorsOffStatus))
+            .arg(off));
+    injectorsOffLabel_->show();
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -320,17 +393,32 @@ void MainWindow::hideEvent(QHideEvent *event) {
     windowAway_ = true;
 }
 
+bool MainWindow::event(QEvent *event) {
+    const bool handled = QMainWindow::event(event);
+    // The window's children (the datalog recorder and replay among them) take a new language after
+    // the window itself; every menu item gets its mnemonic once all of them have their new texts.
+    if (event->type() == QEvent::LanguageChange && history_)
+        AssignMnemonics(*menuBar());
+    return handled;
+}
+
 void MainWindow::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && connectionLabel_ && history_ && MenuItem("Cofnij1")) {
         connectionLabel_->setToolTip(
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionTip)));
         showConnectionState();
+        showInjectorsOff();
         showEditCaptions();
         live::ui::ApplyReadoutTips(*panel_);
         for (session::ui::Page *page : pageViews_)
             page->retranslate();
         RetranslateMenuTips(*this, portMap_);
+        if (QAction *help = MenuItem("Pomoc2"))
+            help->setText(
+                QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::HelpMenuItem)));
+        if (helpWindow_ && helpWindow_->isVisible())
+            helpWindow_->ShowHelp(languages_->Current());
     }
     if (event->type() == QEvent::WindowStateChange) {
         // Minimised, the window paints nothing (status texts and the connection field included);
@@ -361,6 +449,14 @@ void MainWindow::FormActivate() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    putConnectWindowAway();
+    // Closing is a way out of the diagnostics too: injectors still off are named first.
+    if (const std::optional<QString> warning = diagnostics_->LeaveWarning()) {
+        if (!askUser(*warning, QString())) {
+            event->ignore();
+            return;
+        }
+    }
     adaptation_->StopAdaptation();
     stopCellTest();
     TimerAutoconnect.stop();
@@ -374,6 +470,13 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
+// The program title (with the controller's versions once one answered) and, while a parameter file
+// is shown without a controller, that file's name.
+void MainWindow::showTitle(const QString &base) {
+    titleBase_ = base;
+    setWindowTitle(viewedFile_.isEmpty() ? base : QStringLiteral("%1 - %2").arg(base, viewedFile_));
+}
+
 void MainWindow::ShowStatus(std::string_view text) {
     panel_->showStatus(std::string(text));
 }
@@ -382,9 +485,14 @@ void MainWindow::SetProgressMaximum(int maximum) {
 }
 void MainWindow::SetProgressPosition(int position) {
     panel_->setProgressPosition(position);
+    transferPump_->Pump();
 }
 void MainWindow::StepProgress() {
     panel_->stepProgress();
+    transferPump_->Pump();
+}
+bool MainWindow::StopRequested() {
+    return transferPump_->StopRequested();
 }
 
 void MainWindow::ShowParametersThird(const params::TParameterImage &) {
@@ -396,6 +504,13 @@ void MainWindow::applyLambdaRanges() {
     const live::LiveSettings settings = session_->LiveSettings(); // the image's, or a replayed file's
     const params::TGaugeRange r1 = params::LambdaGaugeRange(settings.Lambda1Type);
     const params::TGaugeRange r2 = params::LambdaGaugeRange(settings.Lambda2Type);
+    // A probe "Odlaczona" says so in its field ("Brak"); its gauges are hidden by the live frames or
+    // by the fitter's choice.
+    const QString none = msg(MessageKey::MsgNone);
+    if (settings.Lambda1Type == 0)
+        readings_->showProbeType(1, 0, false, none);
+    if (settings.Lambda2Type == 0)
+        readings_->showProbeType(2, 0, false, none);
     if (r1.Max > r1.Min) {
         readings_->setLambdaRange(1, r1.Min, r1.Max);
         panel_->setLambdaRange(1, r1.Min, r1.Max);
@@ -409,9 +524,11 @@ void MainWindow::applyLambdaRanges() {
 // ---- Live data ----
 
 void MainWindow::LivePollTick() {
-    if (replay_->Active()) {
-        feedCellTest(false); // a cell test stops, back to gas
-        return;              // a recorded file is shown: the link rests
+    // No transfer runs between two ticks: an Escape of the last one is spent.
+    transferPump_->Reset();
+    if (!session_->LiveTickDue()) {
+        feedCellTest(false); // no frame: a cell test that keeps missing them goes back to gas
+        return;              // the link belongs to the calibration, a transfer or a replay
     }
     const live::LiveTickResult result = session_->LiveTick();
     recorder_->Record(result);
@@ -506,9 +623,9 @@ void MainWindow::ClearErrorCodes() {
 // ---- Help ----
 
 void MainWindow::OpenHelp() {
-    const QString path = FindHelpFile();
-    if (!path.isEmpty() && OpenHelpFile)
-        OpenHelpFile(path);
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(this);
+    helpWindow_->ShowHelp(languages_->Current());
 }
 
 } // namespace orventa::shell::ui

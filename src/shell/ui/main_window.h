@@ -11,8 +11,11 @@
 #include "live/trace_set.h"
 #include "session/controller_session.h"
 #include "shell/ui/page_registry.h"
+#include "shell/ui/transfer_pump.h"
 
 #include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <array>
@@ -62,8 +65,9 @@ namespace orventa::adapt::ui {
 class AdaptationPage;
 }
 namespace orventa::library::ui {
+class SharingDriver;
 class WorkshopWindow;
-}
+} // namespace orventa::library::ui
 namespace orventa::analysis::ui {
 class MapProposalWindow;
 }
@@ -79,6 +83,7 @@ class SessionNotifier;
 namespace orventa::shell::ui {
 
 class EditHistory;
+class HelpWindow;
 
 // What a file given by name is, by its name: a parameter file ("*.secp*", the saved ones carry the
 // date after the extension) or a datalog ("*.csv").
@@ -114,8 +119,8 @@ public:
     // then reset. Defaults to FactoryResetQuestionBox.
     enum class ResetAnswer { No, Yes, SaveFirst };
     std::function<ResetAnswer(const QString &text, const QString &title)> AskFactoryReset;
-    // Opens help.txt; defaults to the desktop's viewer for plain text.
-    std::function<bool(const QString &path)> OpenHelpFile;
+    // The help window (Dodatki > Pomoc, Ctrl+H); null until it is first opened.
+    HelpWindow *Help() const { return helpWindow_; }
     // Set before the first activation to answer the autodetection question without asking.
     std::optional<bool> AutodetectAnswer;
 
@@ -127,7 +132,10 @@ public:
     // The map proposal window (Dodatki > "Propozycja mapy z jazd..."), made at its first opening.
     analysis::ui::MapProposalWindow *MapProposal() const { return mapProposal_; }
     void ShowMapProposal();
-    link::TSerialLink &Link();
+    // The workshop library's trouble, shown in the status bar ("LabelWorkshopStatus"); empty when none.
+    QLabel *WorkshopStatusLabel() const { return workshopLabel_; }
+    // Tries the events that wait for a locked library again and shows the library's state.
+    void CheckWorkshopLibrary();
     QTabWidget *MainPage() const { return mainPage_; }
     QAction *MenuItem(const char *name) const;
     // A menu of the menu bar or a submenu, by its name ("Port1").
@@ -168,6 +176,10 @@ public:
     const LiveTickCounts &LiveCounts() const { return liveCounts_; }
     // The status bar's connection field: the port and whether the controller answers.
     QLabel *ConnectionLabel() const { return connectionLabel_; }
+    // The lamp beside it: its "state" property is answering, searching, silent or closed.
+    QLabel *ConnectionLamp() const { return connectionLamp_; }
+    // The status bar's warning while injectors are switched off on the diagnostics page.
+    QLabel *InjectorsOffLabel() const { return injectorsOffLabel_; }
     // The recently used files, newest first (File > Ostatnie pliki).
     QStringList RecentFiles() const;
 
@@ -209,6 +221,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -230,6 +243,14 @@ private:
     void ShowLiveData();
     void applyLambdaRanges();
     bool ask(text::MessageKey text, text::MessageKey title);
+    bool askUser(const QString &text, const QString &title);
+    void putConnectWindowAway();
+    // The questions asked on leaving a page (the adaptation's, the injectors still off).
+    bool leaveNeedsQuestion(std::optional<locale::PageId> page) const;
+    bool confirmLeave(std::optional<locale::PageId> page);
+    void handBackFromAdaptation();
+    void showInjectorsOff();
+    bool leaveConfirmed_ = false;
     // Parameter pages, parameter files, car data and working time.
     void buildParameterPages();
     void buildMapScreens();
@@ -245,6 +266,7 @@ private:
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
     void StepProgress() override;
+    bool StopRequested() override;
     void ShowParametersThird(const params::TParameterImage &image) override;
     void MapsChanged() override;
     void SetInjectionBarScale() override;
@@ -259,6 +281,11 @@ private:
     // the program closes (main_window_proposal.cpp).
     void feedCellTest(bool accepted);
     void stopCellTest();
+    // The library shared with the workshop's other PCs: synced while the link is idle, its status
+    // in the status bar (main_window_workshop.cpp).
+    library::ui::SharingDriver *sharing_ = nullptr;
+    QLabel *sharingLabel_ = nullptr;
+    void buildSharing();
     std::unique_ptr<session::ControllerSession> session_;
     session::ui::SessionNotifier *notifier_ = nullptr;
     live::DashboardView dashboard_;
@@ -283,6 +310,8 @@ private:
     void showLatestFrame();
     live::ui::ReadingsPage *readings_ = nullptr;
     live::ui::StatusPanel *panel_ = nullptr;
+    // Repaints and hears Escape between the exchanges of a long transfer.
+    TransferPump *transferPump_ = nullptr;
     live::ui::OscilloscopePage *oscilloscope_ = nullptr;
     service::ui::InjectorDiagnosticsPage *diagnostics_ = nullptr;
     link::ui::ConnectWindow *connectWindow_ = nullptr;
@@ -296,10 +325,21 @@ private:
     adapt::ui::AdaptationPage *adaptation_ = nullptr;
     EditHistory *history_ = nullptr;
     QLabel *connectionLabel_ = nullptr;
+    QLabel *connectionLamp_ = nullptr;
+    HelpWindow *helpWindow_ = nullptr;
+    QLabel *injectorsOffLabel_ = nullptr;
+    link::TSearchRounds searchRounds_;
+    void showSearchProgress();
+    QLabel *workshopLabel_ = nullptr;
+    void watchWorkshopLibrary();
     bool lastFrameAccepted_ = false;
     void showConnectionState();
+    void showTitle(const QString &base);
+    QString titleBase_;
+    QString viewedFile_; // the parameter file shown without a controller, by its name
     // The undo and redo items' captions, with the name of the change each would take back or repeat.
     void showEditCaptions();
+    QPointer<QMenu> editMenu_; // the Edit menu: its captions change with the history
     void buildEditHistory();
     // Remembered between runs (main_window_files.cpp).
     void buildRememberedSettings();

@@ -1,6 +1,5 @@
-// The main window's side of the adaptation page: the live poll and autodetection timers, the status
-// panel during a run, the parameter page boxes the procedure types into, and the "Brak połączenia"
-// box of a START without a controller.
+// The main window's side of the adaptation page: the status panel during a run, the parameter page boxes the
+// procedure types into, and the "Brak połączenia" box of a START without a controller.
 
 #include "adapt/ui/adaptation_page.h"
 #include "live/dashboard_model.h"
@@ -20,13 +19,8 @@ void MainWindow::connectAdaptationPage() {
                 QString::fromStdString(session_->Messages().MessageText(text::MessageKey::MsgNoConnection)),
                 QString());
     });
-    connect(adaptation_, &AdaptationPage::livePollWanted, this, [this](bool enabled) {
-        if (enabled)
-            TimerVizualizacja.start();
-        else
-            TimerVizualizacja.stop();
-    });
-    connect(adaptation_, &AdaptationPage::autoconnectStopWanted, this, [this] { TimerAutoconnect.stop(); });
+    // While a run lasts the session rests the live tick and has stopped autodetection: the window's
+    // timers go on and find nothing to do.
     // Each wizard tick refreshes the status panel and the dashboard from its own live exchange; the
     // traces and the current map point stay as they were.
     connect(adaptation_, &AdaptationPage::liveRefreshed, this, [this] {

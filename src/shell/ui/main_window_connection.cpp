@@ -5,6 +5,7 @@
 #include "text/product_texts.h"
 
 #include "link/ui/connect_window.h"
+#include "platform/port_map.h"
 #include "platform/port_traps.h"
 #include "platform/serial_port.h"
 
@@ -66,6 +67,8 @@ void MainWindow::buildConnectWindow() {
                                                  [this] {
                                                      session_->StopAutodetection();
                                                      TimerAutoconnect.stop();
+                                                     if (connectionLabel_)
+                                                         showConnectionState();
                                                  },
                                                  this);
 }
@@ -76,18 +79,48 @@ void MainWindow::StartAutodetection() {
         TimerAutoconnect.start();
     else
         TimerAutoconnect.stop();
+    searchRounds_.Start(session_->Connection().PortIndex);
     connectWindow_->setStatusText(
         qs(link::AutoconnectStatusText(session_->Connection().PortIndex, session_->Connection().AutoTries)));
+    showSearchProgress();
+    showConnectionState();
     connectWindow_->showCentredOn(this);
+}
+
+// The connect window's lines under its status: the port being tried with its device and the
+// round, and after a whole round without an answer what to check.
+void MainWindow::showSearchProgress() {
+    if (!TimerAutoconnect.isActive()) {
+        connectWindow_->setSearchText({}, {});
+        return;
+    }
+    const int index = session_->Connection().PortIndex;
+    QString device = portMap_ ? qs(portMap_->path(index)) : QString();
+    if (device.isEmpty())
+        device = qs(locale::ProductMessageText(locale::ProductMessage::ConnectNoDevice));
+    const QString trying = qs(locale::ProductMessageText(locale::ProductMessage::ConnectTrying))
+                               .arg(qs(platform::comName(index)), device)
+                               .arg(searchRounds_.Round());
+    const QString hint = searchRounds_.WholeRoundPassed()
+                             ? qs(locale::ProductMessageText(locale::ProductMessage::ConnectHint))
+                             : QString();
+    connectWindow_->setSearchText(trying, hint);
 }
 
 // A connection step asks for the full read; the window first shows the title, the check marks and
 // the closed connect window, then runs the read in the same handler.
 void MainWindow::TimerAutoconnectTimer() {
+    if (!session_->Autodetection().TimerEnabled) {
+        TimerAutoconnect.stop(); // the search ended elsewhere (a calibration started)
+        showAutoconnectState();
+        return;
+    }
     const session::ConnectStep step = session_->AutoconnectTick();
     if (step.Connected)
         rememberPort(session_->Connection().PortIndex);
+    searchRounds_.Observe(session_->Connection().PortIndex);
     showAutoconnectState();
+    showSearchProgress();
     runRequestedRead(step);
 }
 
@@ -100,7 +133,7 @@ void MainWindow::ChoosePort(int index) {
         showOpenFailure(index);
         // A port that did not open for a reason of its own (not merely busy) says why, as the
         // connection does, in the language chosen; a busy one says who holds it, when that is known.
-        const platform::SerialPort &port = session_->Link().port();
+        const platform::SerialPort &port = session_->Port();
         const platform::OpenFailure failure = port.lastOpenFailure();
         QString text = qs(step.StatusText);
         const bool busy = failure == platform::OpenFailure::Busy;
@@ -120,7 +153,7 @@ void MainWindow::ChoosePort(int index) {
 
 // The port menu item's status tip and the status bar say why the port did not open.
 void MainWindow::showOpenFailure(int index) {
-    const platform::SerialPort &port = session_->Link().port();
+    const platform::SerialPort &port = session_->Port();
     if (port.lastOpenFailure() == platform::OpenFailure::None)
         return;
     const QString device = qs(port.lastOpenDevice());
@@ -137,11 +170,16 @@ void MainWindow::showConnectionState() {
     const link::TConnectionState &c = session_->Connection();
     const QString port = qs(session_->PortName());
     QString text;
-    if (session_->CablePulled())
+    QString state;
+    if (session_->CablePulled()) {
         text =
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionCablePulled))
                 .arg(port);
-    else if (!c.PortOpen)
+        state = QStringLiteral("closed"); // grey, as with the port closed
+    } else if (TimerAutoconnect.isActive()) {
+        text = qs(locale::ProductMessageText(locale::ProductMessage::ConnectionSearching)).arg(port);
+        state = QStringLiteral("searching");
+    } else if (!c.PortOpen)
         text =
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionPortClosed))
                 .arg(port);
@@ -158,6 +196,23 @@ void MainWindow::showConnectionState() {
         text =
             QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::ConnectionNotAnswering))
                 .arg(port);
+    if (state.isEmpty())
+        state = !c.PortOpen             ? QStringLiteral("closed")
+                : !c.ControllerAnswered ? QStringLiteral("silent")
+                : lastFrameAccepted_    ? QStringLiteral("answering")
+                                        : QStringLiteral("silent");
+    if (connectionLamp_->property("state").toString() != state) {
+        connectionLamp_->setProperty("state", state);
+        // Green answering, amber searching, red silent, grey with the port closed (or unplugged).
+        const char *colour = state == QLatin1String("answering")   ? "#20b020"
+                             : state == QLatin1String("searching") ? "#f0a000"
+                             : state == QLatin1String("silent")    ? "#e02020"
+                                                                   : "#909090";
+        connectionLamp_->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; border: 1px solid #303030; border-radius: 7px; }")
+                .arg(QLatin1String(colour)));
+        connectionLamp_->setToolTip(text);
+    }
     if (connectionLabel_->text() != text) {
         connectionLabel_->setText(text);
         // The status bar gives its passing messages the room; the state is never cut.
@@ -173,12 +228,16 @@ void MainWindow::showAutoconnectState() {
     const link::TAutoconnect &a = session_->Autodetection();
     for (int i = 0; i < 8; ++i)
         portItems_[i]->setChecked(a.CheckMarks[i]);
-    if (!a.TimerEnabled)
+    if (!a.TimerEnabled && TimerAutoconnect.isActive()) {
         TimerAutoconnect.stop();
+        showConnectionState();
+    }
     if (!a.EditStatus2.empty())
         connectWindow_->setStatusText(qs(a.EditStatus2));
-    if (!a.Title.empty())
-        setWindowTitle(qs(a.Title));
+    if (!a.Title.empty() && qs(a.Title) != titleBase_) {
+        viewedFile_.clear(); // the controller's own settings now
+        showTitle(qs(a.Title));
+    }
     if (a.CloseConnectWindow) {
         session_->ConnectWindowClosed();
         connectWindow_->close();
@@ -192,6 +251,10 @@ void MainWindow::runRequestedRead(const session::ConnectStep &step) {
 
 void MainWindow::ButtonOdczytajParamClick() {
     session_->ReadAllParameters();
+    if (!viewedFile_.isEmpty()) {
+        viewedFile_.clear(); // the controller's settings are shown now
+        showTitle(titleBase_);
+    }
     applyLambdaRanges();
     const std::size_t unanswered = session_->UnansweredItems().size();
     statusBar()->showMessage(

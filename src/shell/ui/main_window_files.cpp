@@ -2,6 +2,7 @@
 // file or a datalog by name (command line, drop, recent files) and the About box.
 #include "shell/ui/main_window.h"
 
+#include "shell/ui/menu_mnemonics.h"
 #include "text/product_texts.h"
 
 #include "datalog/ui/datalog_recorder.h"
@@ -66,7 +67,19 @@ void MainWindow::buildRememberedSettings() {
         remembered.SetLastFolder(Folder::ParameterFiles, QFileInfo(path).absolutePath());
         parameterFiles_->LastFolder = QFileInfo(path).absolutePath();
         statusBar()->showMessage(QStringLiteral("%1 %2").arg(done, QDir::toNativeSeparators(path)), 15000);
+        // A file shown for viewing names itself in the title; saving keeps the name, loading it
+        // into the controller makes the controller's settings the ones shown.
+        const bool viewed = done == QString::fromStdString(locale::ProductMessageText(
+                                        locale::ProductMessage::ParametersViewedFromFile));
+        const bool written = done == QString::fromStdString(locale::ProductMessageText(
+                                         locale::ProductMessage::ParametersWrittenFromFile));
+        if (viewed)
+            viewedFile_ = QFileInfo(path).fileName();
+        else if (written)
+            viewedFile_.clear();
+        showTitle(titleBase_);
     };
+    recorder_->Recorded = [](const QString &file) { RememberedSettings().AddRecentFile(file); };
     connect(replay_, &datalog::ui::ReplayController::started, this, [this] {
         RememberedSettings remembered;
         remembered.AddRecentFile(replay_->File());
@@ -96,7 +109,10 @@ void MainWindow::fillRecentFiles(QMenu &menu) {
         connect(item, &QAction::triggered, this, [this, file] { OpenFile(file); });
     }
     if (files.isEmpty())
-        menu.addAction(QStringLiteral("(brak)"))->setEnabled(false);
+        menu.addAction(
+                QString::fromStdString(locale::ProductMessageText(locale::ProductMessage::RecentFilesNone)))
+            ->setEnabled(false);
+    AssignMnemonics(menu);
 }
 
 QStringList MainWindow::RecentFiles() const {

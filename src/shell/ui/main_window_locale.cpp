@@ -11,6 +11,9 @@
 #include "service/ui/injector_diagnostics_page.h"
 #include "session/ui/session_notifier.h"
 
+#include "platform/data_paths.h"
+
+#include <QDir>
 #include <QMenu>
 
 namespace orventa::shell::ui {
@@ -22,6 +25,14 @@ void MainWindow::buildLocale() {
     };
     connect(notifier_, &session::ui::SessionNotifier::choiceTextsChanged, carDataDialog_,
             &service::ui::CarDataDialog::RetranslateChoices);
+    // jezyk.txt and rozdz.txt beside the parameter files when the program starts in the home folder
+    // (from the desktop menu); the language files are still looked for in the working folder first.
+    const std::filesystem::path working = QDir::currentPath().toStdString();
+    const std::filesystem::path settings = platform::SettingsHome(working, {"jezyk.txt", "rozdz.txt"});
+    if (settings != working) {
+        languages_->DataDirectories.insert(languages_->DataDirectories.begin(), working / "lang");
+        languages_->StartDirectory = settings;
+    }
     languages_->ConnectMenu();
     layouts_ = new locale::ui::WindowLayouts(this, mainPage_);
     layouts_->StartDirectory = languages_->StartDirectory;

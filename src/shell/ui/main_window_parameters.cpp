@@ -2,6 +2,8 @@
 // working time and the factory reset into the frame.
 #include "shell/ui/main_window.h"
 
+#include "live/ui/readings_page.h"
+#include "live/ui/status_panel.h"
 #include "params/parameter_catalogue.h"
 #include "params/ui/factory_page.h"
 #include "params/ui/parameter_display_adapter.h"
@@ -48,6 +50,20 @@ void MainWindow::buildParameterPages() {
     hooks.ShowPage = [this](locale::PageId page) { ShowPage(page); };
     using session::ui::SessionNotifier;
     connect(notifier_, &SessionNotifier::mapKindChanged, this, [this](const params::TMapKindState &state) {
+        // A map page whose tab goes (an undo, a read, a file) hands over to the map page that comes,
+        // or, with no map, to the advanced page where the map kind is chosen: never to whatever tab
+        // happens to follow.
+        const bool onMap =
+            pages_->isCurrent(locale::PageId::RpmLoadMap) || pages_->isCurrent(locale::PageId::InjectionMap);
+        const bool mapStays = (pages_->isCurrent(locale::PageId::RpmLoadMap) && state.RpmLoadMapTab) ||
+                              (pages_->isCurrent(locale::PageId::InjectionMap) && state.InjectionMapTab);
+        if (onMap && !mapStays) {
+            const locale::PageId next = state.RpmLoadMapTab     ? locale::PageId::RpmLoadMap
+                                        : state.InjectionMapTab ? locale::PageId::InjectionMap
+                                                                : locale::PageId::AdvancedParameters;
+            pages_->setPageVisible(next, true);
+            pages_->show(next);
+        }
         pages_->setPageVisible(locale::PageId::RpmLoadMap, state.RpmLoadMapTab);
         pages_->setPageVisible(locale::PageId::InjectionMap, state.InjectionMapTab);
         if (QAction *item = MenuItem("Mapa1"))
@@ -55,7 +71,16 @@ void MainWindow::buildParameterPages() {
         if (QAction *item = MenuItem("MapaInj1"))
             item->setEnabled(state.InjectionMapTab);
     });
-    connect(notifier_, &SessionNotifier::lambdaTypeChanged, this, &MainWindow::applyLambdaRanges);
+    connect(notifier_, &SessionNotifier::lambdaTypeChanged, this,
+            [this](int probe, int item, bool setVisibility) {
+                applyLambdaRanges();
+                // Whether or not a controller sends live frames, "Odlaczona" hides the probe's gauges.
+                readings_->showProbeType(
+                    probe, item, setVisibility,
+                    QString::fromStdString(session_->Messages().MessageText(text::MessageKey::MsgNone)));
+                if (setVisibility)
+                    panel_->showProbe(probe, item != 0);
+            });
 
     carDataDialog_ = new service::ui::CarDataDialog(*session_, this);
     parameterDisplay_ = std::make_unique<params::ui::ParameterDisplayAdapter>(*parameterPages_);
@@ -137,9 +162,19 @@ void MainWindow::showUnansweredItems() {
         names << QString::fromStdString(items[i]);
     if (items.size() > 20)
         names << productText(locale::ProductMessage::IncompleteReadMore).arg(items.size() - 20);
+    // Why the check gave up, when it did before asking every item.
+    const session::TReadCheck &check = session_->LastCheck();
+    QString heading = productText(locale::ProductMessage::IncompleteReadText);
+    if (check.Stopped)
+        heading = productText(locale::ProductMessage::ReadCheckStopped) + QStringLiteral("\n") + heading;
+    else if (check.Failing && !check.Silent)
+        heading = productText(locale::ProductMessage::ReadCheckFailingLine) + QStringLiteral("\n") + heading;
+    else if (check.TimedOut && !check.Silent)
+        heading =
+            productText(locale::ProductMessage::ReadCheckTimedOut).arg(session::kCheckTimeLimitMs / 1000) +
+            QStringLiteral("\n") + heading;
     ShowInformation(QStringLiteral("%1\n%2\n\n%3")
-                        .arg(productText(locale::ProductMessage::IncompleteReadText),
-                             names.join(QStringLiteral(", ")),
+                        .arg(heading, names.join(QStringLiteral(", ")),
                              productText(locale::ProductMessage::IncompleteReadAdvice)),
                     productText(locale::ProductMessage::IncompleteReadTitle));
 }

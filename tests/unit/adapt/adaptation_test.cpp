@@ -3,6 +3,7 @@
 // driving its engine (a whole run, checked in the controller's memory).
 
 #include "adapt/adaptation.h"
+#include "adapt/tick_schedule.h"
 
 #include "live/conversions.h"
 #include "maps/map_tables.h"
@@ -786,12 +787,29 @@ TEST(AdaptationSim, FitterScenarioCompletesAndTheControllerHoldsTheResults) {
     Display display;
     machine.SetDisplay(&display);
 
+    // The terminal tool's loop: each tick comes its step's interval after the one before was due,
+    // whatever the tick's live exchange cost, as the desktop's timers fire.
     auto run = [&] {
         ASSERT_TRUE(machine.StartClick());
-        for (int ticks = 0; ticks < 10000 && machine.Running(); ++ticks) {
-            rig.clock.sleepMs(machine.TimerInterval());
-            machine.Tick();
-        }
+        int ticks = 0, offSchedule = 0;
+        std::int64_t lastStart = -1, lastEnd = 0;
+        int lastInterval = 0;
+        adapt::RunTickLoop(rig.clock, {.IntervalMs = [&] { return lastInterval = machine.TimerInterval(); },
+                                       .Running = [&] { return machine.Running() && ticks < 10000; },
+                                       .Tick =
+                                           [&] {
+                                               const std::int64_t start = rig.clock.nowUs();
+                                               if (lastStart >= 0 &&
+                                                   lastEnd - lastStart < lastInterval * 1000 &&
+                                                   start - lastStart != lastInterval * 1000)
+                                                   ++offSchedule;
+                                               machine.Tick();
+                                               ++ticks;
+                                               lastStart = start;
+                                               lastEnd = rig.clock.nowUs();
+                                               return true;
+                                           }});
+        EXPECT_EQ(offSchedule, 0);
         ASSERT_FALSE(machine.Running()) << "stuck in step " << int(machine.Step());
         EXPECT_EQ(machine.LastEnd(), adapt::TAdaptationEnd::Finished);
         EXPECT_EQ(rig.ctl.protocolErrors, 0);
@@ -831,3 +849,81 @@ TEST(AdaptationSim, FitterScenarioCompletesAndTheControllerHoldsTheResults) {
 }
 
 } // namespace
+
+// The terminal tool's calibration on the simulated fitter's car, on the virtual clock, with the
+// controller failing as the end-to-end checks make it fail: the run ends in the step it failed in,
+// names what was confirmed, and sends nothing but live requests into a silence.
+TEST(AdaptationSim, FitterScenarioWithAFailingControllerStopsWhereItFailed) {
+    struct Case {
+        const char *what;
+        sim::FaultOptions faults;
+        adapt::TAdaptationEnd end;
+        TAdaptationStep step; // where a silence was found
+        int cellsConfirmed;
+    };
+    const Case cases[] = {
+        {"switched off after the 30th map cell write",
+         {.exitAfterLetter = 'F', .exitAfterCount = 30},
+         adapt::TAdaptationEnd::WriteFailed,
+         TAdaptationStep::Idle,
+         29},
+        {"silent from the 150th live request",
+         {.silentAfterLetter = 'V', .silentAfterCount = 150},
+         adapt::TAdaptationEnd::ControllerSilent,
+         TAdaptationStep::PetrolLoad,
+         0},
+        {"silent for good after the first switch to gas",
+         {.silentAfterLetter = 'G', .silentAfterCount = 1},
+         adapt::TAdaptationEnd::ControllerSilent,
+         TAdaptationStep::SwitchToGas1,
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::ControllerOptions options;
+        options.engine.fitterScenario = true;
+        sim::SimRig rig(options);
+        sim::FaultInjector faults(c.faults);
+        rig.ctl.admit = [&](const sim::Frame &frame, std::int64_t nowUs) {
+            return faults.admits(frame, nowUs);
+        };
+        link::TSerialLink link(rig.port, rig.clock);
+        link.OpenPort();
+        link.MarkControllerAnswered();
+        params::TParameterImage image;
+        for (int i = 0; i < 64; ++i)
+            image[i] = rig.ctl.memory.params[static_cast<std::size_t>(i)];
+        maps::TMapSet maps = maps::InitialMapSet({image.IgnitionType(), image.FastTimeBase()}, kComma);
+        live::TLiveData live;
+        adapt::TAdaptation machine(link, live, image, maps, text::ProgramMessages(), kComma);
+        Display display;
+        machine.SetDisplay(&display);
+        ASSERT_TRUE(machine.StartClick());
+        int ticks = 0;
+        adapt::RunTickLoop(rig.clock, {.IntervalMs = [&] { return machine.TimerInterval(); },
+                                       .Running = [&] { return machine.Running() && ticks < 20000; },
+                                       .Tick =
+                                           [&] {
+                                               machine.Tick();
+                                               ++ticks;
+                                               return true;
+                                           }});
+        ASSERT_FALSE(machine.Running());
+        EXPECT_EQ(machine.LastEnd(), c.end);
+        if (c.end == adapt::TAdaptationEnd::ControllerSilent) {
+            EXPECT_EQ(machine.EndStep(), c.step);
+            EXPECT_TRUE(machine.Writes().empty());
+            // Only live requests went into the silence.
+            for (const auto &[letter, count] : faults.counts().ignoredByLetter)
+                EXPECT_EQ(letter, 'V') << count << " frames " << letter;
+            EXPECT_EQ(machine.EndFuel(), std::nullopt);
+        } else {
+            ASSERT_FALSE(machine.Writes().empty());
+            const adapt::TWrittenItem &failed = machine.Writes().back();
+            EXPECT_EQ(failed.Kind, adapt::TWriteKind::MapCell);
+            EXPECT_FALSE(failed.Confirmed);
+        }
+        EXPECT_EQ(machine.ConfirmedCount(adapt::TWriteKind::MapCell), c.cellsConfirmed);
+        EXPECT_EQ(machine.ConfirmedCount(adapt::TWriteKind::Band), 0);
+    }
+}

@@ -16,7 +16,7 @@ namespace {
 using Car = testsupport::TuningCar;
 
 struct Run {
-    std::vector<TDriveSample> samples;
+    std::vector<TFuelSample> samples;
     std::vector<std::pair<TCellTestEvent, std::pair<int, int>>> events;
     bool endsOnGas = false;
 };
@@ -32,7 +32,7 @@ Run drive(Car &car, double seconds, bool consent) {
         if (test.LastEvent() != TCellTestEvent::None)
             run.events.push_back({test.LastEvent(), test.Cell()});
     };
-    run.samples = car.drive(seconds, [&](const TDriveSample &s) { act(test.Feed(s, consent)); });
+    run.samples = car.drive(seconds, [&](const TFuelSample &s) { act(test.Feed(s, consent)); });
     act(test.Stop());
     run.endsOnGas = car.engine.gasAt(car.nowUs);
     return run;
@@ -85,8 +85,8 @@ TEST(CellTest, StoppingDuringATestReturnsToGas) {
     Car car(false);
     TCellTest test(car.axis());
     bool stopped = false;
-    car.drive(60, [&](const TDriveSample &) {});
-    car.drive(20, [&](const TDriveSample &s) {
+    car.drive(60, [&](const TFuelSample &) {});
+    car.drive(20, [&](const TFuelSample &s) {
         if (stopped)
             return;
         if (test.Feed(s, true) == TCellTestAction::SwitchToPetrol)

@@ -45,7 +45,7 @@ TEST(DriveProposal, SameMapComparesWhatTheDrivesRanOn) {
 
 TEST(DriveProposal, DrivesOnTheInjectionMapProposeBandsAndPlaceRejections) {
     testsupport::TuningCar car(true, 110, kMapKindBands);
-    const std::vector<std::vector<TDriveSample>> drives{car.drive(testsupport::TuningCar::cycleSeconds())};
+    const std::vector<std::vector<TFuelSample>> drives{car.drive(testsupport::TuningCar::cycleSeconds())};
     TDrivesMap ran = mapOf(kMapKindBands);
     ran.Axis = car.axis();
     const auto out = ProposeFromDrives(drives, ran, ran, {});

@@ -3,6 +3,7 @@
 // its line number, one cut off in its last line keeps its whole rows; statistics and replay
 // positions over a small drive.
 
+#include "datalog/auto_record.h"
 #include "datalog/datalog_reader.h"
 #include "datalog/datalog_stats.h"
 #include "datalog/datalog_writer.h"
@@ -50,7 +51,9 @@ TDatalogHeader sampleHeader() {
                .IgnitionType = 1,
                .ConfigFlags = 1u << 12,
                .Lambda1Type = 1,
-               .Lambda2Type = 0};
+               .Lambda2Type = 0,
+               .MinReducerTemp = {},
+               .PressureOff = {}};
     h.StartedUtc = UtcTimestamp(1'800'000'000);
     return h;
 }
@@ -91,7 +94,7 @@ TEST(DatalogFile, WrittenLogReadsBackWordForWord) {
     EXPECT_EQ(read.Log->Header, sampleHeader());
     ASSERT_EQ(read.Log->Rows.size(), 200u);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const TDatalogRow &row = read.Log->Rows[i];
+        const TDatalogRow row = read.Log->Rows[i];
         EXPECT_EQ(row.Poll, i + 1);
         EXPECT_NEAR(row.Seconds, 0.025 * static_cast<double>(i), 1e-9);
         if (i % 5 == 4) {
@@ -104,7 +107,7 @@ TEST(DatalogFile, WrittenLogReadsBackWordForWord) {
 
     // A spreadsheet sees one column line with the readings first, the raw words last.
     const std::string text = slurp(file);
-    EXPECT_EQ(text.rfind("# orventa datalog,1\n# controller,port,COM1,hardware,3,software,17\n", 0), 0u);
+    EXPECT_EQ(text.rfind("# orventa datalog,2\n# controller,port,COM1,hardware,3,software,17\n", 0), 0u);
     EXPECT_NE(text.find("\npoll,status,time_s,rpm,pressure_bar,"), std::string::npos);
     EXPECT_NE(text.find("\n5,rejected,0.100,,,"), std::string::npos);
 }
@@ -194,6 +197,175 @@ std::string line(const std::string &text, int lineNo) {
     return {};
 }
 
+TDatalogMap sampleMap(std::uint8_t seed) {
+    TDatalogMap m;
+    m.Kind = 1;
+    m.Word1 = 112;
+    for (std::size_t k = 0; k < m.Axis.size(); ++k)
+        m.Axis[k] = static_cast<std::uint32_t>(1000 * (k + 1) + seed);
+    for (std::size_t c = 0; c < m.Cells.size(); ++c)
+        m.Cells[c] = static_cast<std::uint8_t>(90 + (c + seed) % 40);
+    for (std::size_t b = 0; b < m.Bands.size(); ++b)
+        m.Bands[b] = static_cast<std::uint8_t>(100 + b + seed);
+    return m;
+}
+
+TEST(DatalogFile, TheMapItsChangesAndMarkersComeBackWithTheRows) {
+    TempDir dir;
+    const fs::path file = dir.path / "drive.csv";
+    TDatalogHeader header = sampleHeader();
+    header.Map = sampleMap(0);
+    header.Words.MinReducerTemp = 35;
+    header.Words.PressureOff = 600;
+    TDatalogWriter writer;
+    const auto t0 = Clock::now();
+    ASSERT_TRUE(writer.Open(file, header, t0));
+    const live::LiveSettings settings = header.Words.Settings();
+    for (int i = 0; i < 80; ++i) {
+        const auto now = t0 + milliseconds(25 * i);
+        // The same map again writes nothing; a changed one writes its line once.
+        ASSERT_TRUE(writer.AppendMap(i < 40 ? sampleMap(0) : sampleMap(3), now));
+        ASSERT_TRUE(writer.Append(O::Accepted, frame(static_cast<std::uint32_t>(i), false), settings, now));
+        if (i == 10) {
+            ASSERT_TRUE(writer.AppendMarker("hill, start\nof\"climb\"", now));
+        }
+    }
+    // A marker dropped for an earlier moment (the note was typed meanwhile) still sorts by time.
+    ASSERT_TRUE(writer.AppendMarker("", t0 + milliseconds(100)));
+    ASSERT_TRUE(writer.Close());
+
+    const std::string text = slurp(file);
+    EXPECT_EQ(text.rfind("# orventa datalog,2\n", 0), 0u);
+    EXPECT_NE(text.find(",w5,35,w18,600\n# time_base,"), std::string::npos);
+    EXPECT_NE(text.find("\n# map,time_s,0.000,kind,1,w1,112,axis,1000;2000;"), std::string::npos);
+    std::size_t mapLines = 0;
+    for (std::size_t at = text.find("\n# map,"); at != std::string::npos; at = text.find("\n# map,", at + 1))
+        ++mapLines;
+    EXPECT_EQ(mapLines, 2u); // the header's and the change at poll 41
+
+    const TDatalogReadResult read = ReadDatalogFile(file);
+    ASSERT_TRUE(read.Ok()) << read.Error.Text();
+    const TDatalog &log = *read.Log;
+    EXPECT_EQ(log.Header, header);
+    EXPECT_EQ(log.Rows.size(), 80u);
+    ASSERT_EQ(log.MapChanges.size(), 1u);
+    EXPECT_DOUBLE_EQ(log.MapChanges[0].Seconds, 1.0);
+    EXPECT_EQ(log.MapAt(0.975), sampleMap(0));
+    EXPECT_EQ(log.MapAt(1.0), sampleMap(3));
+    ASSERT_EQ(log.Markers.size(), 2u);
+    EXPECT_EQ(log.Markers[0], (TDatalogMarker{0.1, ""}));
+    EXPECT_EQ(log.Markers[1], (TDatalogMarker{0.25, "hill_ start_of_climb_"}));
+}
+
+TEST(DatalogFile, AVersionOneFileStillReadsWithoutAMap) {
+    const std::string v2 = validText(3);
+    std::string v1 = replaceLine(v2, 1, "# orventa datalog,1");
+    const TDatalogReadResult r = ParseDatalog(v1);
+    ASSERT_TRUE(r.Ok()) << r.Error.Text();
+    EXPECT_EQ(r.Log->Header.Version, 1);
+    EXPECT_FALSE(r.Log->Header.Map);
+    EXPECT_FALSE(r.Log->MapAt(10));
+    EXPECT_EQ(r.Log->Rows.size(), 3u);
+}
+
+TEST(DatalogFile, AMarkerNoteIsCutWholeCharacters) {
+    const std::string note = std::string(79, 'a') + "\xc5\x82" + "b"; // 'ł' across the limit
+    EXPECT_EQ(MarkerNote(note), std::string(79, 'a'));
+    EXPECT_EQ(MarkerNote("za\xc5\x82\xc3\xb3\xc5\xbc"), "za\xc5\x82\xc3\xb3\xc5\xbc");
+}
+
+// A drive's words as a real one looks: engine running, values of every width.
+live::TLiveData driveFrame(std::uint32_t i) {
+    live::TLiveData d;
+    for (int c = 0; c < 4; ++c) {
+        d.Words[static_cast<std::size_t>(c)] = 900 + (i * 7 + static_cast<std::uint32_t>(c)) % 900;
+        d.Words[static_cast<std::size_t>(6 + c)] = 1000 + (i * 5 + static_cast<std::uint32_t>(c)) % 900;
+    }
+    d.Words[live::kWordRpmPeriod] = 3000 + i % 4000;
+    d.Words[live::kWordReducerTemp] = 20 + i % 50;
+    d.Words[live::kWordGasTemp] = 0xFFF6;
+    d.Words[live::kWordFuelState] = (i / 400) % 2;
+    d.Words[live::kWordTankLevel] = 3;
+    d.Words[live::kWordPressure] = 800 + i % 200;
+    d.Words[live::kWordLambda1] = (i * 37) % 900;
+    d.Words[live::kWordLambda2] = 300;
+    return d;
+}
+
+TEST(DatalogReader, ReadInPiecesOfAnySizeTheRowsComeBackExactAndPacked) {
+    TempDir dir;
+    const fs::path file = dir.path / "drive.csv";
+    TDatalogHeader header = sampleHeader();
+    header.Map = sampleMap(1);
+    std::string text = FormatDatalogHeader(header);
+    const live::LiveSettings settings = header.Words.Settings();
+    std::vector<TDatalogRow> rows;
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        TDatalogRow row;
+        row.Poll = i + 1;
+        row.Outcome = i % 97 == 5 ? O::ChecksumFailure : O::Accepted;
+        row.Seconds = static_cast<double>(i * 25) / 1000.0;
+        live::TLiveData d = driveFrame(i);
+        if (i == 77)
+            d.Words.fill(0xFFFF); // the widest words
+        if (row.Accepted())
+            row.Words = d.Words;
+        AppendDatalogRow(text, row.Poll, row.Outcome, row.Seconds, d, settings);
+        rows.push_back(row);
+        if (i == 1500)
+            text += FormatMarkerLine(row.Seconds, "half");
+    }
+    { std::ofstream(file, std::ios::binary) << text; }
+
+    for (const std::size_t piece : {std::size_t{7}, std::size_t{4096}, TDatalogFileReader::kPieceBytes}) {
+        TDatalogFileReader reader;
+        ASSERT_TRUE(reader.Open(file));
+        EXPECT_EQ(reader.FileBytes(), text.size());
+        int steps = 0;
+        while (reader.Step(piece))
+            ++steps;
+        EXPECT_TRUE(reader.Done());
+        EXPECT_GE(steps, static_cast<int>(text.size() / piece) - 1);
+        const TDatalogReadResult r = reader.Result();
+        ASSERT_TRUE(r.Ok()) << r.Error.Text();
+        ASSERT_EQ(r.Log->Rows.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TDatalogRow got = r.Log->Rows[i];
+            ASSERT_EQ(got.Poll, rows[i].Poll) << i;
+            ASSERT_EQ(got.Outcome, rows[i].Outcome) << i;
+            ASSERT_EQ(got.Seconds, rows[i].Seconds) << i;
+            ASSERT_EQ(got.Words, rows[i].Words) << i;
+        }
+        ASSERT_EQ(r.Log->Markers.size(), 1u);
+        // What is kept is the rows as numbers: well under a third of the text.
+        EXPECT_LT(static_cast<double>(r.Log->Rows.MemoryBytes()), 0.3 * static_cast<double>(text.size()));
+    }
+}
+
+TEST(DatalogReader, PackedRowsKeepAnyTimeAndPollExactly) {
+    TDatalogRows rows;
+    const double times[] = {0.0, 0.1 + 0.2, 1e9, 12.345, 1.0 / 3.0, 5e-324};
+    std::uint64_t poll = 1;
+    for (const double t : times) {
+        TDatalogRow row;
+        row.Poll = poll;
+        poll = poll * 1000003 + 7;
+        row.Seconds = t;
+        row.Words.fill(static_cast<std::uint32_t>(poll & 0xFFFF));
+        rows.push_back(row);
+    }
+    const TDatalogRows copy = rows; // a copy reads the same
+    poll = 1;
+    for (std::size_t i = 0; i < std::size(times); ++i) {
+        for (const TDatalogRows *r : {static_cast<const TDatalogRows *>(&rows), &copy}) {
+            EXPECT_EQ((*r)[i].Seconds, times[i]) << i;
+            EXPECT_EQ((*r)[i].Poll, poll) << i;
+        }
+        poll = poll * 1000003 + 7;
+        EXPECT_EQ(rows[i].Words[0], poll & 0xFFFF);
+    }
+}
+
 TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
     const std::string good = validText(4); // header lines 1-5, rows on lines 6-9 (line 8: checksum)
     ASSERT_TRUE(ParseDatalog(good).Ok()) << ParseDatalog(good).Error.Text();
@@ -206,7 +378,7 @@ TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
     } cases[] = {
         {"empty", "", 1, "empty"},
         {"not a datalog", "poll,status\n1,accepted\n", 1, "not an ORVENTA datalog"},
-        {"future version", replaceLine(good, 1, "# orventa datalog,2"), 1, "version 2"},
+        {"future version", replaceLine(good, 1, "# orventa datalog,3"), 1, "version 3"},
         {"no parameter words", replaceLine(good, 3, "# note,x"), 5, "parameter_words"},
         {"bad parameter word", replaceLine(good, 3, "# parameter_words,w8,70000"), 3, "w8"},
         {"header only, cut", good.substr(0, good.find("\npoll,")), 4, "truncated"},
@@ -231,6 +403,19 @@ TEST(DatalogReader, RejectsAMalformedFileWithItsLineNumber) {
          "time_s 1e308"},
         {"a cut line inside the file", replaceLine(good, 7, row7.substr(0, row7.size() / 2)), 7, "columns"},
         {"binary garbage", good + std::string("\x01\x02\xff\n", 4), 10, "columns"},
+        {"map with too few cells",
+         good + "# "
+                "map,time_s,1.000,kind,1,w1,100,axis,1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17,cells,1,bands,"
+                "1\n",
+         10, "84 cells"},
+        {"map kind out of range",
+         replaceLine(good, 5,
+                     FormatMapLine(0, {.Kind = 7}).substr(0, FormatMapLine(0, {.Kind = 7}).size() - 1)) +
+             line(good, 5) + "\n",
+         5, "map kind"},
+        {"marker without time", good + "# marker,time_s,,note,x\n", 10, "marker"},
+        {"a line without end that never ends", good + std::string(70000, '7'), 10, "64 KiB"},
+        {"a line of 70000 bytes", good + std::string(70000, '7') + "\n" + line(good, 6) + "\n", 10, "64 KiB"},
     };
     for (const auto &c : cases) {
         const TDatalogReadResult r = ParseDatalog(c.text);
@@ -325,8 +510,10 @@ TEST(DatalogStats, MinimumMaximumMeanAndTimeOnGas) {
     for (const auto &c : s.Channels)
         EXPECT_NE(c.Name, "lambda2_v");
 
-    log.Rows.resize(1);
-    log.Rows[0].Outcome = O::Rejected;
+    log.Rows.clear();
+    TDatalogRow failed;
+    failed.Outcome = O::Rejected;
+    log.Rows.push_back(failed);
     EXPECT_TRUE(ComputeDatalogStats(log).Channels.empty());
 }
 
@@ -376,6 +563,48 @@ TEST(Replay, PlaysAtTheChosenSpeedStepsSeeksAndStopsAtTheEnd) {
     EXPECT_EQ(replay.Advance(1000).size(), 40u);
     EXPECT_FALSE(replay.Playing());
     EXPECT_NEAR(replay.DurationSeconds(), 1.0, 1e-9);
+
+    // 64x plays 1.6 s of drive in 25 ms; a time finds its frame across the failed row.
+    replay.Seek(0, 1);
+    replay.Play();
+    ASSERT_TRUE(replay.SetSpeed(64.0));
+    EXPECT_EQ(replay.Advance(10).size(), 24u); // 0.64 s of log: frames 1 to 24
+    EXPECT_EQ(replay.FrameAt(0.0), 0u);
+    EXPECT_EQ(replay.FrameAt(0.026), 1u); // the frame at 0.05 s
+    EXPECT_EQ(replay.FrameAt(0.5), 19u);
+    EXPECT_EQ(replay.FrameAt(99), 39u);
+}
+
+TEST(AutoRecord, StartsWhenTheEngineRunsAndStopsASetTimeAfterItStands) {
+    using A = TAutoRecordRule::Action;
+    TAutoRecordRule rule(30);
+    bool recording = false;
+    const struct {
+        double t;
+        bool runs;
+        A expected;
+    } polls[] = {
+        {0.0, false, A::None},  // ignition on, engine still
+        {1.0, true, A::Start},  // started
+        {2.0, true, A::None},   // runs on
+        {3.0, false, A::None},  // stalled ...
+        {20.0, false, A::None}, // ... for 17 s
+        {21.0, true, A::None},  // runs again: the stop time starts over when it stands next
+        {22.0, false, A::None}, {50.9, false, A::None}, {51.0, false, A::Stop}, // 30 s after it last ran
+        {53.0, false, A::None}, {60.0, true, A::Start},                         // a new recording
+    };
+    for (const auto &p : polls) {
+        EXPECT_EQ(rule.Poll(p.t, p.runs, recording), p.expected) << p.t;
+        if (p.expected == A::Start)
+            recording = true;
+        if (p.expected == A::Stop)
+            recording = false;
+    }
+    // A recording the fitter started by hand with the engine off stops after the set time too.
+    TAutoRecordRule manual(5);
+    EXPECT_EQ(manual.Poll(0, false, true), A::None);
+    EXPECT_EQ(manual.Poll(4.9, false, true), A::None);
+    EXPECT_EQ(manual.Poll(5, false, true), A::Stop);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // library by itself, and works on unchanged when the library cannot be used.
 
 #include "library/workshop_recorder.h"
+#include "params/parameter_image.h"
 #include "session/controller_session.h"
+#include "sim/faults.h"
 #include "support/session_connect.h"
 #include "support/sim_port.h"
 
@@ -84,6 +86,30 @@ TEST(SessionRecording, ReadsEditsAndFileLoadsAreRecordedWithTheirImages) {
     EXPECT_EQ(wordOf(*load->After, 1), 130);
     EXPECT_EQ(load->Registration, "WX 4711K");
     EXPECT_TRUE(r.notices.empty());
+}
+
+// An undo the controller does not confirm is recorded as not confirmed, naming in the fitter's words
+// what it could not confirm; the same undo on a clean line is recorded as confirmed.
+TEST(SessionRecording, AnUnconfirmedUndoSaysWhatWasNotConfirmed) {
+    RecordingRig r;
+    testing::ConnectAndRead(r.session);
+    r.session.ApplyWordWrites({{.Index = params::word::LevelRefresh, .Value = 1250}});
+    const session::TEditGroup group = r.session.TakeEdits();
+    sim::FaultInjector silent({.drop = 1.0});
+    r.rig.sim.setFaults(&silent);
+    EXPECT_FALSE(r.session.UndoEdits(group).Ok());
+    r.rig.sim.setFaults(nullptr);
+    auto events = r.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].Summary.find("undo"), 0u) << events[0].Summary;
+    EXPECT_FALSE(events[0].Confirmed);
+    EXPECT_NE(events[0].Details.find("not confirmed"), std::string::npos) << events[0].Details;
+    EXPECT_NE(events[0].Details.find("Odswiezanie oczka"), std::string::npos) << events[0].Details;
+
+    EXPECT_TRUE(r.session.RedoEdits(group).Ok());
+    events = r.events();
+    EXPECT_TRUE(events[0].Confirmed);
+    EXPECT_EQ(events[0].Details.find("not confirmed"), std::string::npos);
 }
 
 TEST(SessionRecording, ADamagedLibraryIsReportedOnceAndTheControllerStillRead) {

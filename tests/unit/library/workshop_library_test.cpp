@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orventa::library {
 namespace {
@@ -235,7 +241,9 @@ TEST_F(LibraryTest, AnUnusableLibraryIsReportedOnceAndStaysOutOfTheWay) {
     }
 }
 
-TEST_F(LibraryTest, ALockedLibraryIsReportedOnceAndTheHistoryStillShown) {
+// Another program holds the write lock past the timeout: the events wait in memory and go in, in
+// order, once the lock is gone; recording is not off for the rest of the run.
+TEST_F(LibraryTest, ALockedLibraryKeepsTheEventsAndRecordsThemWhenItIsFree) {
     { WorkshopLibrary(options()).Record(readOf(1, "L 1", 1, 1)); }
     WorkshopLibrary lib(options(50));
     ASSERT_TRUE(lib.Writable());
@@ -244,11 +252,275 @@ TEST_F(LibraryTest, ALockedLibraryIsReportedOnceAndTheHistoryStillShown) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_FALSE(lib.Record(readOf(1, "L 1", 2, 2)));
     EXPECT_FALSE(lib.Record(readOf(1, "L 1", 3, 3)));
+    EXPECT_EQ(lib.Waiting(), 2u);
+    EXPECT_EQ(lib.RetryWaiting(10), 2u);
+    EXPECT_EQ(lib.ProblemKind(), LibraryProblem::Busy);
+    EXPECT_TRUE(lib.Writable());
+    EXPECT_EQ(lib.Events({}).size(), 1u); // the history is still shown
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_EQ(notices_.size(), 1u);
     EXPECT_NE(notices_[0].find("locked"), std::string::npos) << notices_[0];
-    EXPECT_EQ(lib.Events({}).size(), 1u);
+
+    // The next event takes the waiting ones with it, older first.
+    ASSERT_TRUE(lib.Record(readOf(1, "L 1", 4, 4)));
+    EXPECT_EQ(lib.Waiting(), 0u);
+    EXPECT_EQ(lib.ProblemKind(), LibraryProblem::None);
+    std::vector<std::int64_t> times;
+    for (const auto &e : lib.Events({})) {
+        times.push_back(e.TimeMs);
+    }
+    EXPECT_EQ(times, (std::vector<std::int64_t>{4, 3, 2, 1}));
+    std::vector<std::int64_t> ids;
+    for (const auto &e : lib.Events({})) {
+        ids.push_back(e.Id);
+    }
+    EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
+
+    // Another lock; this time the retry in idle time records them.
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(lib.Record(readOf(1, "L 1", 5, 5)));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(lib.RetryWaiting(10), 0u);
+    EXPECT_EQ(lib.Events({}).size(), 5u);
+}
+
+std::string bytesOf(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What stands at the library's path is no regular file: refused at once, never opened (opening a
+// FIFO would block for good), and nothing is made there.
+TEST_F(LibraryTest, APathThatIsNoRegularFileIsRefusedWithoutOpeningIt) {
+    const struct {
+        const char *name;
+        std::function<void(const fs::path &)> make;
+        const char *kind;
+    } cases[] = {
+        {"fifo", [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"folder", [](const fs::path &p) { fs::create_directory(p); }, "a folder"},
+        {"device", [](const fs::path &p) { fs::create_symlink("/dev/null", p); }, "a character device"},
+        {"fifo beside it",
+         [](const fs::path &p) { ASSERT_EQ(::mkfifo((p.string() + "-wal").c_str(), 0600), 0); }, "a FIFO"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fs::create_directories(path_.parent_path());
+        c.make(path_);
+        notices_.clear();
+        WorkshopLibrary lib(options());
+        EXPECT_FALSE(lib.Readable());
+        EXPECT_FALSE(lib.Record(readOf(1, "F 1", 1, 1)));
+        EXPECT_EQ(lib.ProblemKind(), LibraryProblem::NotRegularFile);
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_NE(notices_[0].find(c.kind), std::string::npos) << notices_[0];
+    }
+}
+
+// Another program's SQLite file is never changed (no tables added, no switch to WAL), and a file that
+// claims to be a library but lacks its tables is not shown as an empty history.
+TEST_F(LibraryTest, AFileThatIsNotOursIsLeftUnchanged) {
+    const struct {
+        const char *name;
+        const char *sql;
+        LibraryProblem problem;
+        const char *says;
+    } cases[] = {
+        {"other tables",
+         "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, 'x');",
+         LibraryProblem::Foreign, "not a workshop library (it holds the tables notes)"},
+        {"an events table of its own",
+         "CREATE TABLE events(id INTEGER PRIMARY KEY, what TEXT); INSERT INTO events VALUES(1, 'party');",
+         LibraryProblem::Foreign, "not a workshop library"},
+        {"our version number, other tables",
+         "CREATE TABLE events(id INTEGER PRIMARY KEY); PRAGMA user_version = 2;", LibraryProblem::Foreign,
+         "not a workshop library"},
+        {"another application id", "CREATE TABLE cars(id); PRAGMA application_id = 42;",
+         LibraryProblem::Foreign, "another program's database (application id 42)"},
+        {"our application id, tables missing",
+         "CREATE TABLE events(id INTEGER PRIMARY KEY); PRAGMA application_id = 1330796115; PRAGMA "
+         "user_version = 3;",
+         LibraryProblem::Damaged, "tables are missing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fs::create_directories(path_.parent_path());
+        sql(c.sql);
+        const std::string before = bytesOf(path_);
+        notices_.clear();
+        {
+            WorkshopLibrary lib(options());
+            EXPECT_FALSE(lib.Readable());
+            EXPECT_FALSE(lib.Writable());
+            EXPECT_FALSE(lib.Record(readOf(1, "F 1", 1, 1)));
+            EXPECT_EQ(lib.ProblemKind(), c.problem);
+            ASSERT_EQ(notices_.size(), 1u);
+            EXPECT_NE(notices_[0].find(c.says), std::string::npos) << notices_[0];
+            EXPECT_NE(notices_[0].find("left unchanged"),
+                      c.problem == LibraryProblem::Foreign ? std::string::npos : 0u);
+        }
+        EXPECT_EQ(bytesOf(path_), before);
+        EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+    }
+}
+
+// A library whose pages are damaged: the part that cannot be read is said (never an empty or short
+// history as if it were whole), and the file is not written again.
+TEST_F(LibraryTest, ADamagedLibraryIsSaidAndNeverWritten) {
+    {
+        WorkshopLibrary lib(options());
+        std::vector<NewEvent> events;
+        for (int i = 0; i < 300; ++i) {
+            events.push_back(readOf(static_cast<std::uint16_t>(i), "D " + std::to_string(i), i + 1,
+                                    static_cast<std::uint8_t>(i)));
+        }
+        ASSERT_EQ(lib.RecordAll(events), 300);
+    }
+    // The events' leaves and the first page after the schema: damaged in turn.
+    std::vector<int> leaves;
+    int root = 0;
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT pageno FROM dbstat WHERE name = 'events' AND pagetype = 'leaf' ORDER BY pageno", -1,
+            &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            leaves.push_back(sqlite3_column_int(s, 0));
+        }
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'controllers'", -1, &s,
+                           nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        root = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(leaves.size(), 4u);
+    const std::string good = bytesOf(path_);
+    const auto damage = [&](int page) {
+        std::string bytes = good;
+        for (std::size_t i = 0; i < 4096; ++i) {
+            bytes[static_cast<std::size_t>(page - 1) * 4096 + i] = static_cast<char>(0xA5 ^ (i * 7));
+        }
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
+    };
+    {
+        SCOPED_TRACE("a table's first page");
+        const std::string damaged = damage(root);
+        notices_.clear();
+        WorkshopLibrary lib(options());
+        EXPECT_FALSE(lib.Readable());
+        EXPECT_EQ(lib.ProblemKind(), LibraryProblem::Damaged);
+        EXPECT_FALSE(lib.Record(readOf(1, "X", 1, 1)));
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_EQ(bytesOf(path_), damaged);
+    }
+    {
+        SCOPED_TRACE("a page in the middle of the events");
+        const std::string damaged = damage(leaves[leaves.size() / 5]); // among the oldest events
+        notices_.clear();
+        WorkshopLibrary lib(options());
+        EventFilter all;
+        all.Limit = 1000;
+        const auto events = lib.Events(all);
+        EXPECT_TRUE(lib.ReadFailed());
+        EXPECT_LT(events.size(), 300u);
+        EXPECT_EQ(lib.ProblemKind(), LibraryProblem::Damaged);
+        EXPECT_FALSE(lib.Writable());
+        EXPECT_FALSE(lib.Record(readOf(1, "X", 1, 1)));
+        ASSERT_EQ(notices_.size(), 1u);
+        EXPECT_NE(notices_[0].find("damaged"), std::string::npos) << notices_[0];
+        // A read that does not touch the damaged page still works and says so.
+        EXPECT_EQ(lib.Events({}).size(), 200u);
+        EXPECT_FALSE(lib.ReadFailed());
+        lib.Events(all);
+        EXPECT_TRUE(lib.ReadFailed());
+        EXPECT_EQ(bytesOf(path_), damaged);
+    }
+}
+
+// A library on read-only media (a WAL file in a folder nobody may write): shown without the
+// write-ahead log's side files, never written.
+TEST_F(LibraryTest, ALibraryOnReadOnlyMediaIsShownWithoutSideFiles) {
+    { ASSERT_TRUE(WorkshopLibrary(options()).Record(readOf(3, "RO 3", 1, 1))); }
+    ASSERT_FALSE(fs::exists(path_.string() + "-wal"));
+    fs::permissions(path_, fs::perms::owner_read);
+    fs::permissions(path_.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string before = bytesOf(path_);
+    {
+        WorkshopLibrary lib(options());
+        EXPECT_TRUE(lib.Readable()) << lib.Problem();
+        EXPECT_FALSE(lib.Writable());
+        EXPECT_EQ(lib.ProblemKind(), LibraryProblem::ReadOnly);
+        EXPECT_EQ(lib.Events({}).size(), 1u);
+        EXPECT_FALSE(lib.ReadFailed());
+        EXPECT_FALSE(fs::exists(path_.string() + "-shm"));
+        EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+    }
+    EXPECT_EQ(bytesOf(path_), before);
+    fs::permissions(path_.parent_path(), fs::perms::owner_all);
+}
+
+// Hands the test each connection opened while it lives, so that it can fill the library's "disk"
+// (the page limit of that connection) as a full disk would.
+class ConnectionSpy {
+public:
+    ConnectionSpy() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&ConnectionSpy::opened)); }
+    ~ConnectionSpy() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&ConnectionSpy::opened)); }
+    static inline sqlite3 *last = nullptr;
+
+private:
+    static int opened(sqlite3 *db, char **, const void *) {
+        last = db;
+        return SQLITE_OK;
+    }
+};
+
+// A full disk: said as such, the events wait in memory and go in, in order, once there is room.
+TEST_F(LibraryTest, AFullDiskIsNamedAndTheEventsWaitForRoom) {
+    { ASSERT_TRUE(WorkshopLibrary(options()).Record(readOf(1, "FULL 1", 1, 1))); }
+    ConnectionSpy spy;
+    WorkshopLibrary lib(options());
+    ASSERT_TRUE(lib.Writable());
+    ASSERT_TRUE(ConnectionSpy::last);
+    const auto limit = [](const char *sql) {
+        sqlite3_exec(ConnectionSpy::last, sql, nullptr, nullptr, nullptr);
+    };
+    limit("PRAGMA max_page_count = 1"); // no page more than the file has
+    std::vector<NewEvent> visit;
+    for (int i = 0; i < 50; ++i) {
+        visit.push_back(readOf(2, "FULL 2", 2, static_cast<std::uint8_t>(i)));
+    }
+    EXPECT_EQ(lib.RecordAll(visit), 0);
+    EXPECT_FALSE(lib.Record(readOf(3, "FULL 3", 3, 3)));
+    EXPECT_EQ(lib.ProblemKind(), LibraryProblem::DiskFull);
+    EXPECT_EQ(lib.Waiting(), 51u);
+    EXPECT_TRUE(lib.Writable());
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_NE(notices_[0].find("the disk is full"), std::string::npos) << notices_[0];
+    limit("PRAGMA max_page_count = 1000000");
+    EXPECT_EQ(lib.RetryWaiting(10), 0u);
+    EXPECT_EQ(lib.ProblemKind(), LibraryProblem::None);
+    std::vector<std::int64_t> times;
+    EventFilter all;
+    all.Limit = 100;
+    for (const auto &e : lib.Events(all)) {
+        times.push_back(e.TimeMs);
+    }
+    ASSERT_EQ(times.size(), 52u);
+    EXPECT_EQ(times.front(), 3);
+    EXPECT_EQ(times[1], 2);
+    EXPECT_EQ(times.back(), 1);
 }
 
 // A library written by the first release: controllers, cars and events, no pairs table.

@@ -51,7 +51,8 @@ std::vector<std::uint8_t> word(std::uint8_t index, std::uint16_t value) {
 
 } // namespace
 
-TEST(ConfirmedRead, TwoAgreeingRepliesAreNeededAndAFlippedByteIsOutvoted) {
+TEST(ConfirmedRead, AValueNeedsAClearLeadThatGrowsWithTheCorruptionSeen) {
+    // Each script ends in right replies enough for any lead; `asks` is what the read may cost at most.
     struct Case {
         const char *what;
         std::vector<std::vector<std::uint8_t>> replies;
@@ -60,31 +61,110 @@ TEST(ConfirmedRead, TwoAgreeingRepliesAreNeededAndAFlippedByteIsOutvoted) {
     };
     auto withStray = word(21, 2);
     withStray.push_back(0x55);
+    const auto rights = [](std::vector<std::vector<std::uint8_t>> first) {
+        for (int i = 0; i < 16; ++i)
+            first.push_back(word(21, 2));
+        return first;
+    };
     const std::vector<Case> cases = {
-        {"clean line", {word(21, 2), word(21, 2)}, 2, 2},
-        {"first value byte flipped", {word(21, 0x0102), word(21, 2), word(21, 2), word(21, 2)}, 2, 4},
-        {"second value byte flipped", {word(21, 2), word(21, 6), word(21, 2), word(21, 2)}, 2, 4},
-        {"a repeated corruption does not outvote",
-         {word(21, 6), word(21, 2), word(21, 6), word(21, 2), word(21, 2), word(21, 2)},
-         2,
-         6},
-        {"dropped replies", {{}, word(21, 2), {}, word(21, 2)}, 2, 4},
-        {"wrong echo and a stray byte are not counted",
-         {word(20, 9), withStray, word(21, 2), word(21, 2)},
-         2,
-         4},
-        {"no two agree",
-         {word(21, 1), word(21, 2), word(21, 3), word(21, 4), word(21, 5), word(21, 6), word(21, 7),
-          word(21, 8)},
-         std::nullopt,
-         8},
+        // A line that has shown no corruption: two agreeing replies; lost replies are no corruption.
+        {"clean line", rights({}), 2, 2},
+        {"dropped replies", rights({{}, word(21, 2), {}}), 2, 4},
+        // One corruption among a handful of replies: the lead needed grows to six.
+        {"first value byte flipped", rights({word(21, 0x0102)}), 2, 7},
+        {"second value byte flipped", rights({word(21, 2), word(21, 6)}), 2, 8},
+        {"a repeated corruption does not outvote", rights({word(21, 6), word(21, 2), word(21, 6)}), 2, 16},
+        // Failed replies with bytes show a line that corrupts, whether or not the value was hit.
+        {"wrong echo and a stray byte are not counted but raise the lead", rights({word(20, 9), withStray}),
+         2, 16},
+        // At most three times the largest lead and eight more asks.
+        {"no value leads",
+         [] {
+             std::vector<std::vector<std::uint8_t>> replies;
+             for (std::uint16_t v = 1; v <= 60; ++v)
+                 replies.push_back(word(21, v));
+             return replies;
+         }(),
+         std::nullopt, 50},
     };
     for (const auto &c : cases) {
         ScriptedDevice d;
         d.replies.assign(c.replies.begin(), c.replies.end());
         link::TConfirmedReader reader(d.link);
         EXPECT_EQ(link::ConfirmParameterWord(reader, d.link, 21), c.expected) << c.what;
-        EXPECT_EQ(d.asks, c.asks) << c.what;
+        EXPECT_LE(d.asks, c.asks) << c.what;
+    }
+}
+
+TEST(ConfirmedRead, CorruptedRepliesNeverOutvoteTheController) {
+    // A full read asks words 20 and 21, then the check confirms word 21 (0x0102). A reply can come
+    // right, not at all, or with a value byte flipped: `same` flips the same bit every time, as a
+    // stuck data bit does, so its corruptions agree with each other.
+    const auto right = word(21, 0x0102);
+    const auto same = word(21, 0x0102 ^ 0x0400);
+    const std::vector<std::uint8_t> none;
+    const auto repeat = [](const std::vector<std::uint8_t> &reply, int n) {
+        return std::vector<std::vector<std::uint8_t>>(static_cast<std::size_t>(n), reply);
+    };
+    const auto join = [](std::vector<std::vector<std::uint8_t>> a,
+                         const std::vector<std::vector<std::uint8_t>> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char *what;
+        std::vector<std::vector<std::uint8_t>> fullRead; // the replies to words 20 and 21
+        std::vector<std::vector<std::uint8_t>> check;    // the replies to the check's asks for 21
+        std::optional<std::uint16_t> expected;
+        int quietLead = 2;
+    };
+    const std::vector<Case> cases = {
+        // The full read's reply for the item was clean and right, but word 20's reply was lost before
+        // it; the check's two asks come back with the same byte corrupted the same way.
+        {"the full read's clean reply counts after a lost one",
+         {none, right},
+         join({same, same}, repeat(right, 12)),
+         0x0102},
+        // The check after a full read asks for three agreeing replies on a line that showed nothing.
+        {"the full read's reply and the first ask corrupted the same way",
+         {word(20, 7), same},
+         join({same}, repeat(right, 12)),
+         0x0102,
+         3},
+        {"three agreeing corruptions do not outvote one right reply",
+         {word(20, 7), right},
+         join({same, same, same}, repeat(right, 16)),
+         0x0102},
+        {"different corruptions each count alone",
+         {word(20, 7), word(21, 0x0103)},
+         join({word(21, 0x0902), right, word(21, 0x0100)}, repeat(right, 12)),
+         0x0102},
+        {"a corruption every other reply leaves the value unconfirmed",
+         {word(20, 7), right},
+         [&] {
+             std::vector<std::vector<std::uint8_t>> replies;
+             for (int i = 0; i < 30; ++i)
+                 replies = join(replies, {same, right});
+             return replies;
+         }(),
+         std::nullopt},
+        {"a clean line: the full read's reply and one ask", {word(20, 7), right}, {right}, 0x0102},
+    };
+    for (const auto &c : cases) {
+        ScriptedDevice d;
+        d.replies.assign(c.fullRead.begin(), c.fullRead.end());
+        d.replies.insert(d.replies.end(), c.check.begin(), c.check.end());
+        link::TFirstReplies first(d.link);
+        first.Start();
+        link::ExchangeParameterWord(d.link, 20);
+        link::ExchangeParameterWord(d.link, 21);
+        first.Seal();
+        d.asks = 0;
+        link::TConfirmedReader reader(d.link);
+        reader.CountFirstReplies(&first);
+        reader.QuietLead = c.quietLead;
+        EXPECT_EQ(link::ConfirmParameterWord(reader, d.link, 21), c.expected) << c.what;
+        EXPECT_LE(d.asks, static_cast<int>(c.check.size())) << c.what;
     }
 }
 
@@ -180,33 +260,40 @@ std::vector<std::uint8_t> cellReply(std::uint8_t value) {
 
 } // namespace
 
-TEST(ConfirmedRead, OnlyAnUnbrokenRunOfCleanRepliesIsKeptForTheCheck) {
-    // Three cells of column 0 read one after the other; what is kept for each afterwards.
+TEST(ConfirmedRead, EveryCleanReplyIsKeptButOnlyThoseInStepCountForTheirValue) {
+    // Three cells of column 0 read one after the other; what is kept for each afterwards. A map reply
+    // that came while an earlier reply was owed may be the earlier cell's: it only counts against
+    // other values.
+    using K = link::TKeptReply;
     struct Case {
         const char *what;
         std::vector<LateDevice::Reply> replies;
         bool writeBetween, writeAfter;
-        std::vector<std::vector<std::uint16_t>> kept;
+        std::vector<std::vector<K>> kept;
     };
     const std::vector<Case> cases = {
-        {"clean run", {{cellReply(10)}, {cellReply(11)}, {cellReply(12)}}, false, false, {{10}, {11}, {12}}},
+        {"clean run",
+         {{cellReply(10)}, {cellReply(11)}, {cellReply(12)}},
+         false,
+         false,
+         {{{10, true}}, {{11, true}}, {{12, true}}}},
         // Cell 0's reply comes after its wait and fills cell 1's (whose own reply is lost): without an
         // echo it would pass for cell 1's value.
-        {"a late reply ends the keeping",
+        {"a late reply is kept only against other values",
          {{cellReply(10), 60'000}, {}, {cellReply(12)}},
          false,
          false,
-         {{}, {}, {}}},
-        {"a reply with stray bytes ends the keeping",
+         {{}, {{10, false}}, {{12, false}}}},
+        {"a reply with stray bytes is not kept",
          {{cellReply(10)}, {{'d', 0, 0, 11, 0, ';', 0x55}}, {cellReply(12)}},
          false,
          false,
-         {{10}, {}, {}}},
-        {"a write between drops everything",
+         {{{10, true}}, {}, {{12, false}}}},
+        {"a write between drops what came before it",
          {{cellReply(10)}, {cellReply(11)}, {cellReply(12)}},
          true,
          false,
-         {{}, {}, {}}},
+         {{}, {{11, false}}, {{12, false}}}},
         {"a write after the run drops everything",
          {{cellReply(10)}, {cellReply(11)}, {cellReply(12)}},
          false,
@@ -244,7 +331,11 @@ TEST(ConfirmedRead, AKeptReplyCountsAsTheFirstOfTwoAgreeing) {
     const std::vector<Case> cases = {
         {"agreeing reply", 2, {word(21, 2)}, 2, 1},
         // A kept value the controller does not confirm is one vote like any other.
-        {"kept value flipped", 6, {word(21, 2), word(21, 2), word(21, 2)}, 2, 3},
+        {"kept value flipped",
+         6,
+         {word(21, 2), word(21, 2), word(21, 2), word(21, 2), word(21, 2), word(21, 2)},
+         2,
+         6},
     };
     for (const auto &c : cases) {
         ScriptedDevice d;

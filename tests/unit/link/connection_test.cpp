@@ -86,7 +86,12 @@ TEST_F(ConnectRig, IdentifyAcceptsAnyByte3AndRejectsBadShapes) {
 TEST_F(ConnectRig, ManualConnectionSucceeds) {
     addPorts({"COM1", "COM2"});
     controllerPort = "COM2";
-    const auto r = ChoosePort(link, autoconnect, 1, messages, readParameters);
+    int hardwareAtRead = -1;
+    const auto r = ChoosePort(link, autoconnect, 1, messages, [&] {
+        ++reads;
+        hardwareAtRead = link.State().HardwareVersion;
+    });
+    EXPECT_EQ(hardwareAtRead, 3); // recorded before the read starts
     EXPECT_TRUE(r.Connected);
     EXPECT_EQ(r.Title, "ORVENTA ® - V 0.92  H.3 S.12");
     EXPECT_TRUE(r.StatusText.empty());
@@ -95,9 +100,10 @@ TEST_F(ConnectRig, ManualConnectionSucceeds) {
     EXPECT_EQ(port.openName(), "COM2");
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(autoconnect.CheckedPort(), 1);
-    // The manual path records no versions and leaves the search index alone.
-    EXPECT_EQ(link.State().HardwareVersion, 0);
-    EXPECT_EQ(link.State().SoftwareVersion, 0);
+    // The manual path records the versions before the read, as the search does, and leaves the
+    // search index alone.
+    EXPECT_EQ(link.State().HardwareVersion, 3);
+    EXPECT_EQ(link.State().SoftwareVersion, 12);
     EXPECT_EQ(link.State().PortIndex, 0);
 }
 
@@ -217,7 +223,7 @@ TEST_F(ConnectRig, ToggleTwiceStopsAndClearsTheAnswer) {
     EXPECT_EQ(link.State().AutoTries, 0u);
 }
 
-TEST_F(ConnectRig, ManualAfterAutodetectKeepsTheRecordedVersions) {
+TEST_F(ConnectRig, ManualAfterAutodetectRecordsTheNewControllersVersions) {
     addPorts({"COM1", "COM2"});
     controllerPort = "COM1";
     ToggleAutodetection(link, autoconnect);
@@ -230,8 +236,8 @@ TEST_F(ConnectRig, ManualAfterAutodetectKeepsTheRecordedVersions) {
     ASSERT_TRUE(r.Connected);
     EXPECT_EQ(r.Title, "ORVENTA ® - V 0.92  H.9 S.99");
     EXPECT_EQ(r.Title.find("Corvina"), std::string::npos);
-    EXPECT_EQ(link.State().HardwareVersion, 3);
-    EXPECT_EQ(link.State().SoftwareVersion, 12);
+    EXPECT_EQ(link.State().HardwareVersion, 9);
+    EXPECT_EQ(link.State().SoftwareVersion, 99);
 }
 
 TEST_F(ConnectRig, SearchStartsOnThePortTheLinkHolds) {
@@ -259,4 +265,23 @@ TEST_F(ConnectRig, SearchWrapsFromCom8ToCom1) {
     EXPECT_FALSE(link.State().PortOpen);
     EXPECT_EQ(link.State().PortIndex, 1);
     EXPECT_EQ(autoconnect.EditStatus2, "COM 2. 0");
+}
+
+TEST(SearchRounds, ARoundEndsWhereTheSearchComesBackToItsStart) {
+    using orventa::link::TSearchRounds;
+    TSearchRounds rounds;
+    rounds.Start(2); // from COM3
+    // COM4, then COM5 .. COM8 passed in single ticks (COM6 cannot be opened and is skipped), COM1, COM2.
+    for (const std::uint8_t port : {3, 4, 6, 7, 0, 1}) {
+        rounds.Observe(port);
+        EXPECT_EQ(rounds.Round(), 1);
+    }
+    EXPECT_FALSE(rounds.WholeRoundPassed());
+    rounds.Observe(3); // COM3 could not be opened: passed on the way to COM4
+    EXPECT_TRUE(rounds.WholeRoundPassed());
+    EXPECT_EQ(rounds.Round(), 2);
+    rounds.Observe(3); // staying on a port counts nothing
+    EXPECT_EQ(rounds.Round(), 2);
+    rounds.Start(0);
+    EXPECT_EQ(rounds.Round(), 1);
 }

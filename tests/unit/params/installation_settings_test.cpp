@@ -99,3 +99,9 @@ TEST(KeyFilter, EachFilterPassesItsCharacters) {
         EXPECT_EQ(FilterKey(c.filter, c.typed, c.separators), c.passed)
             << static_cast<int>(c.filter) << " '" << c.typed << "'";
 }
+
+TEST(TurboBoostBar, TheScaleRunsFromNoBoostToOneBar) {
+    EXPECT_FLOAT_EQ(orventa::params::TurboBoostBar(0), 0.0f);
+    EXPECT_NEAR(orventa::params::TurboBoostBar(33), 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(orventa::params::TurboBoostBar(65), 1.0f);
+}

@@ -154,3 +154,24 @@ TEST(AtomicFile, ASymbolicLinkStaysALinkAndItsFileIsReplaced) {
     EXPECT_NE(error.find("loop"), std::string::npos) << error;
     fs::remove_all(folder);
 }
+
+// A save replaces the file's content, not its permissions: a private file stays private.
+TEST(AtomicFile, AReplacedFileKeepsItsPermissions) {
+    const auto dir = freshFolder();
+    const std::vector<std::uint8_t> bytes(258, 7);
+    for (const auto mode : {fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+        const auto file = dir / "kept.secp";
+        std::ofstream(file) << "old";
+        fs::permissions(file, mode);
+        ASSERT_TRUE(platform::WriteFileAtomically(file, bytes));
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+        EXPECT_EQ(contents(file), bytes);
+    }
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(platform::WriteFileAtomically(dir / "new.secp", bytes));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(dir / "new.secp").permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                              fs::perms::group_read | fs::perms::others_read);
+    fs::remove_all(dir);
+}

@@ -163,4 +163,17 @@ TEST(DataPathsProcess, TestProgramRunFromTheBuildFindsHelpInTheSourceTree) {
 }
 
 } // namespace
+
+TEST_F(DataPathsTest, OwnFilesFollowTheParameterFilesUnlessTheStartFolderHasThem) {
+    const fs::path work = root / "work";
+    fs::create_directories(work);
+    const fs::path documents = env.Home / "Documents";
+    // Started from the desktop menu (in the home folder): jezyk.txt and logi/ beside the parameters.
+    EXPECT_EQ(ChooseSettingsHome(env.Home, true, false, env), documents);
+    // A workshop's home folder that already holds them keeps them there.
+    EXPECT_EQ(ChooseSettingsHome(env.Home, true, true, env), env.Home);
+    EXPECT_EQ(ChooseSettingsHome(work, true, false, env), work);
+    EXPECT_EQ(ChooseSettingsHome(work, false, false, env), documents);
+}
+
 } // namespace orventa::platform

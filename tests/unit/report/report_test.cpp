@@ -348,6 +348,20 @@ TEST(ReportText, PlainTextAndHtml) {
     EXPECT_EQ(ReportHtmlBody({}), "");
 }
 
+TEST(ReportDocumentName, TheRegistrationAndTheDayNameThePrintedFile) {
+    const struct {
+        const char *registration;
+        const char *name;
+    } cases[] = {
+        {"WX 4711K    ", "ORVENTA_WX_4711K_2027-01-03"}, // padded with blanks as the record keeps it
+        {"", "ORVENTA_2027-01-03"},
+        {"../etc/x", "ORVENTA_etc_x_2027-01-03"}, // nothing of a path survives
+        {"KR-12345", "ORVENTA_KR-12345_2027-01-03"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(orventa::report::ReportDocumentName(c.registration, 2027, 1, 3), c.name) << c.registration;
+}
+
 // The field rows place the report's parameter lines: one row starts each line (lines 16 to 47 but
 // 46, the extra correction's), a joined row continues a line some row starts, and a shared
 // caption is that of a row the report shows.

@@ -309,9 +309,6 @@ TEST(CarData, DialogModes) {
     EXPECT_EQ(CarDataDialogControls(CarDataDialogMode::EngineOnly),
               (TCarDataDialogControls{false, true, true}));
     EXPECT_EQ(CarDataDialogControls(CarDataDialogMode::Full), (TCarDataDialogControls{true, true, true}));
-    EXPECT_TRUE(CarDataDialogEndsProgram(CarDataDialogMode::Full, false));
-    EXPECT_FALSE(CarDataDialogEndsProgram(CarDataDialogMode::Full, true));
-    EXPECT_FALSE(CarDataDialogEndsProgram(CarDataDialogMode::EngineOnly, false));
 }
 
 TEST(CarData, EnterFocusOrder) {

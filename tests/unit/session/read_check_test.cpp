@@ -13,9 +13,8 @@ namespace {
 
 struct CheckRig {
     explicit CheckRig(const sim::FaultOptions &o) : faults(o) {
+        (void)session.ChoosePort(0); // identified on a clean line; the check runs on the faulty one
         rig.sim.setFaults(&faults);
-        session.Link().OpenPort();
-        session.Link().MarkControllerAnswered();
         rig.clock.advanceUs(5'000'000);
     }
     sim::SimRig rig;
@@ -88,6 +87,35 @@ TEST(ReadCheck, FaultyLinesGiveTheControllersValuesOrNamedItems) {
             }
 }
 
+TEST(ReadCheck, AtTenPercentCorruptionNineReadsInTenFinishAndNoneHoldsAWrongValue) {
+    // Corruption that passes the tests and agrees with itself (the same bit of the same byte every
+    // time), and corruption of any byte in any way.
+    struct Setting {
+        const char *what;
+        sim::FaultOptions options;
+    };
+    const std::vector<Setting> settings = {
+        {"same byte 10 %", {.corruptSame = 0.10}},
+        {"random 10 %", {.corrupt = 0.10}},
+        {"same byte 5 % with drops, stray bytes and random corruption",
+         {.drop = 0.03, .corrupt = 0.03, .corruptSame = 0.05, .unsolicited = 0.02}},
+    };
+    for (const auto &setting : settings) {
+        int finished = 0;
+        for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+            auto options = setting.options;
+            options.seed = seed;
+            CheckRig r(options);
+            r.session.SetCountFirstReplies(true);
+            const auto check = r.readAndCheck();
+            EXPECT_EQ(r.wrongConfirmedItems(check), 0) << setting.what << " seed " << seed;
+            EXPECT_GT(r.faults.counts().corrupted + r.faults.counts().corruptedSame, 0);
+            finished += check.Confirmed() ? 1 : 0;
+        }
+        EXPECT_GE(finished, 9) << setting.what;
+    }
+}
+
 TEST(ReadCheck, CorruptedFirstReadIsCorrectedAndNamed) {
     // Corruption only: every reply arrives, so the check confirms everything and repairs what the
     // full read took from a flipped byte.
@@ -103,15 +131,16 @@ TEST(ReadCheck, CorruptedFirstReadIsCorrectedAndNamed) {
     EXPECT_GT(corrected, 0); // the full read alone would have kept wrong values
 }
 
-TEST(ReadCheck, OnACleanLineTheFullReadsRepliesCountAndEachItemIsAskedOnceMore) {
-    // 64 words, 17 axis points, 84 cells, 12 bands and 3 record words; the four working-time counters
-    // run on and are asked twice when the full read's replies count.
+TEST(ReadCheck, OnACleanLineTheFullReadsRepliesCountAndEachItemIsAskedTwiceMore) {
+    // 64 words, 17 axis points, 84 cells, 12 bands and 3 record words, three agreeing replies each;
+    // the four working-time counters run on and are asked three times even when the full read's
+    // replies count.
     for (const bool countFirst : {true, false}) {
         CheckRig r({});
         r.session.SetCountFirstReplies(countFirst);
         const auto check = r.readAndCheck();
         EXPECT_TRUE(check.Confirmed()) << countFirst;
-        EXPECT_EQ(check.Asks, countFirst ? 180 + 4 : 2 * 180);
+        EXPECT_EQ(check.Asks, countFirst ? 2 * 180 + 4 : 3 * 180);
         EXPECT_EQ(r.wrongConfirmedItems(check), 0) << countFirst;
     }
     // Replies late by more than a wait: the full read's map values are the previous item's, none is kept
@@ -198,4 +227,21 @@ TEST(UnconfirmedItems, NamedInTheScreensWordsAndTheirControlsShowNoValue) {
     EXPECT_FALSE(items.CarTextConfirmed(0, 12));
     EXPECT_TRUE(items.CarTextConfirmed(12, 12));
     EXPECT_FALSE(items.CarTextConfirmed(12, 13));
+}
+
+TEST(ReadCheck, ALineWhoseRepliesAllFailIsGivenUpAndSaidSo) {
+    // Every reply comes with stray bytes behind it, so none is clean; the check stops after a run of
+    // failed asks instead of trying every item, and names every item.
+    for (const bool desktop : {false, true}) {
+        CheckRig r({.unsolicited = 1.0});
+        r.session.SetCountFirstReplies(true);
+        r.session.SetConfirmFullReads(desktop);
+        r.session.ReadAllParameters();
+        const auto check = desktop ? r.session.LastCheck() : r.session.ConfirmRead();
+        EXPECT_TRUE(check.Failing) << desktop;
+        EXPECT_FALSE(check.Confirmed());
+        EXPECT_LE(check.Asks, 16) << desktop;
+        // The session knows every word as unconfirmed, after the desktop's check and the terminal's alike.
+        EXPECT_EQ(r.session.Unconfirmed().Words.size(), 64u) << desktop;
+    }
 }
