@@ -205,11 +205,12 @@ constexpr CliCommand kCommands[] = {
              "--limit PTS from the map as first read (default 15; the earliest\n"
              "confirmed read in the workshop library), cells with fewer than\n"
              "--min-pairs N pairs (default 1) and --lock R:C,... cells (row 0..11 :\n"
-             "column 0..6) unchanged. The drives' map is --secp FILE, else the\n"
-             "controller's. --write reads the controller, refuses when its map is\n"
-             "not the drives' (unless --force), writes the changed cells, reads\n"
-             "them back and names each cell written and confirmed; exit 1 when any\n"
-             "was not",
+             "column 0..6) unchanged. The drives' map is --secp FILE, else the one\n"
+             "each datalog carries, else the controller's; drives on different maps\n"
+             "combine by what each cell needs. --write reads the controller,\n"
+             "refuses when its map is not the drives' (unless --force), writes the\n"
+             "changed cells, reads them back and names each cell written and\n"
+             "confirmed; exit 1 when any was not",
      .Options = "--secp --limit --max-change --min-pairs --lock --json --write --yes --force",
      .Section = S::Calibration,
      .Run = RunProposeMap},

@@ -75,6 +75,55 @@ std::optional<int> number(CommandArgs &args, const char *flag, int lo, int hi, i
     return int(*v);
 }
 
+// The map a drive ran on, as far as the proposal needs it.
+struct DriveMap {
+    maps::TMapAxisPoints Axis;
+    maps::TRpmLoadMap Cells;
+    maps::TInjectionBandMap Bands;
+    int Kind = 0;
+    int Word1 = 100;
+    bool Turbo = false;
+
+    // The correction a cell had in use (percent + 100): its own, its band's, or the flat one.
+    int InUse(int row, int column) const {
+        return Kind == kMapKindRpmLoad ? Cells.cell(row, column)
+               : Kind == kMapKindBands ? Bands.Bands[std::size_t(row)]
+                                       : std::clamp(Word1, 0, 255);
+    }
+    bool operator==(const DriveMap &o) const {
+        return Axis.Points == o.Axis.Points && Cells.Cells == o.Cells.Cells && Bands.Bands == o.Bands.Bands &&
+               Kind == o.Kind && (Kind != 0 || Word1 == o.Word1);
+    }
+};
+
+DriveMap mapOfSnapshot(const Snapshot &s) {
+    DriveMap m;
+    m.Axis = s.Maps.Axis;
+    m.Cells = s.Maps.Map;
+    m.Bands = s.Maps.Bands;
+    m.Kind = mapKindOf(s.Image);
+    m.Word1 = int(s.Image[1]);
+    m.Turbo = turboEngine(s.Image);
+    return m;
+}
+
+DriveMap mapOfDatalog(const datalog::TDatalogMap &d) {
+    DriveMap m;
+    for (std::size_t k = 0; k < m.Axis.Points.size() && k < d.Axis.size(); ++k)
+        m.Axis.Points[k] = d.Axis[k];
+    m.Cells.Cells = d.Cells;
+    m.Bands.Bands = d.Bands;
+    m.Kind = d.Kind;
+    m.Word1 = int(d.Word1);
+    return m;
+}
+
+struct Drive {
+    std::string Path;
+    datalog::TDatalog Log;
+    std::vector<analysis::TFuelSample> Samples;
+};
+
 // "4:2,5:3" as (row, column) pairs within the map.
 std::optional<std::vector<std::pair<int, int>>> parseLocks(const std::string &text) {
     std::vector<std::pair<int, int>> out;
@@ -232,27 +281,35 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     }
 
     // The drives, each on its own so no pair spans two recordings.
-    std::vector<std::vector<analysis::TFuelSample>> drives;
+    std::vector<Drive> drives;
     for (const auto &path : args.rest()) {
         auto read = datalog::ReadDatalogFile(path);
         if (!read.Ok()) {
             PrintError(path + ": " + read.Error.Text() + "; nothing was proposed");
             return kExitFailure;
         }
-        drives.push_back(analysis::FuelSamples(*read.Log));
+        Drive d;
+        d.Path = path;
+        d.Samples = analysis::FuelSamples(*read.Log);
+        d.Log = std::move(*read.Log);
+        drives.push_back(std::move(d));
     }
 
-    // The map and axis the drives were recorded with: the file's, or the controller's.
-    std::optional<Snapshot> recorded;
+    // The map each drive ran on: the one --secp names, else the one its datalog carries (version 2),
+    // else the controller's.
+    std::optional<DriveMap> secpMap;
     if (secp) {
-        recorded = SnapshotOfFile(*secp);
-        if (!recorded)
+        const auto snapshot = SnapshotOfFile(*secp);
+        if (!snapshot)
             return kExitFailure;
+        secpMap = mapOfSnapshot(*snapshot);
     }
+    const bool someWithoutMap = std::any_of(drives.begin(), drives.end(),
+                                            [](const Drive &d) { return !d.Log.Header.Map.has_value(); });
     std::unique_ptr<CliConnection> connection;
     CliSessionDisplay display;
-    std::optional<Snapshot> controller;
-    if (write || !recorded) {
+    std::optional<DriveMap> controller;
+    if (write || (someWithoutMap && !secpMap)) {
         connection = std::make_unique<CliConnection>(global);
         if (!connection->connect())
             return kExitFailure;
@@ -262,21 +319,34 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
         if (!ReadControllerChecked(*connection))
             return kExitFailure;
         RecordConfirmedRead(*connection);
-        controller = SnapshotOfSession(connection->session());
-        if (!recorded) {
-            recorded = controller;
-            std::fprintf(stderr, "the drives are taken as recorded with the map the controller holds now\n");
-        }
+        controller = mapOfSnapshot(SnapshotOfSession(connection->session()));
+        if (someWithoutMap && !secpMap)
+            std::fprintf(stderr, "a datalog without its map is taken as recorded with the map the controller "
+                                 "holds now\n");
     }
+    // The map in force at `seconds` into drive `d` (a map changed during the drive has its own line).
+    const auto mapAt = [&](const Drive &d, double seconds) -> DriveMap {
+        if (secpMap)
+            return *secpMap;
+        if (const auto m = d.Log.MapAt(seconds))
+            return mapOfDatalog(*m);
+        return *controller;
+    };
+    const auto lastSeconds = [](const Drive &d) {
+        return d.Samples.empty() ? 0.0 : d.Samples.back().Seconds;
+    };
+
     // What the drives ran on: the RPM+load map's cells, the injection map's bands, or the flat
-    // correction (word 1) in every cell.
-    const int kind = mapKindOf(recorded->Image);
+    // correction (word 1) in every cell. All of them on one kind.
+    const int kind = mapAt(drives.front(), 0).Kind;
+    for (const Drive &d : drives)
+        if (mapAt(d, 0).Kind != kind || mapAt(d, lastSeconds(d)).Kind != kind) {
+            PrintError(d.Path + " ran on another map kind than " + drives.front().Path +
+                       ": propose from drives on one map kind; nothing was proposed");
+            return kExitFailure;
+        }
     const bool bands = kind == kMapKindBands;
-    maps::TRpmLoadMap inUse = recorded->Maps.Map;
     if (kind != kMapKindRpmLoad && !bands) {
-        for (int r = 0; r < maps::kMapRows; ++r)
-            for (int c = 0; c < maps::kMapColumns; ++c)
-                inUse.setCell(r, c, std::uint8_t(std::clamp<int>(recorded->Image[1], 0, 255)));
         std::fprintf(stderr,
                      "the drives ran on the flat correction (word 1): the proposal is for the RPM+load "
                      "map starting from that correction\n");
@@ -287,35 +357,41 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
             return kExitFailure;
         }
     }
-    if (write && !force &&
-        (controller->Maps.Map.Cells != recorded->Maps.Map.Cells ||
-         controller->Maps.Bands.Bands != recorded->Maps.Bands.Bands ||
-         controller->Maps.Axis.Points != recorded->Maps.Axis.Points ||
-         mapKindOf(controller->Image) != kind)) {
-        PrintError("the controller's map is not the one the drives were recorded with (" + secp.value_or("") +
-                   "); nothing was written (--force writes anyway)");
-        return kExitFailure;
+    if (write && !force) {
+        for (const Drive &d : drives)
+            if (!(mapAt(d, lastSeconds(d)) == *controller)) {
+                PrintError("the controller's map is not the one " + d.Path +
+                           " was recorded with; nothing was written (--force writes anyway)");
+                return kExitFailure;
+            }
     }
 
+    // Each pair against the correction in use where and when it was measured: drives on different
+    // maps combine by what each cell needs.
     analysis::TCorrectionEstimate estimate;
-    for (const auto &samples : drives) {
-        auto one = analysis::EstimateCorrections(samples, recorded->Maps.Axis);
-        analysis::CorrectionsInUse(one.Pairs, [&](int row, int column) {
-            return bands ? recorded->Maps.Bands.Bands[std::size_t(row)] : inUse.cell(row, column);
-        });
+    for (const Drive &d : drives) {
+        auto one = analysis::EstimateCorrections(d.Samples, mapAt(d, 0).Axis);
+        for (auto &pair : one.Pairs)
+            pair.Needed = mapAt(d, pair.Gas.FromS).InUse(pair.Row, pair.Column) * pair.Ratio;
         estimate.Pairs.insert(estimate.Pairs.end(), one.Pairs.begin(), one.Pairs.end());
         estimate.Rejected.insert(estimate.Rejected.end(), one.Rejected.begin(), one.Rejected.end());
     }
     estimate.Cells = analysis::CombinePairs(estimate.Pairs);
 
-    // The 15-point limit counts from the earliest confirmed read of this controller.
+    // The proposal moves the map the controller holds now (else the last drive's) towards that need;
+    // the 15-point limit counts from the earliest confirmed read of this controller.
+    const DriveMap current = controller ? *controller : mapAt(drives.back(), lastSeconds(drives.back()));
+    maps::TRpmLoadMap inUse;
+    for (int r = 0; r < maps::kMapRows; ++r)
+        for (int c = 0; c < maps::kMapColumns; ++c)
+            inUse.setCell(r, c, std::uint8_t(current.InUse(r, c)));
     std::optional<library::SnapshotBytes> earliest;
     if (connection)
         earliest = firstReadImage(connection->session().SerialNumber());
     const auto proposal =
-        bands ? analysis::ProposeBands(estimate, recorded->Maps.Bands,
-                                       earliest ? bandsOfImage(*earliest) : recorded->Maps.Bands,
-                                       turboEngine(recorded->Image), limits)
+        bands ? analysis::ProposeBands(estimate, current.Bands,
+                                       earliest ? bandsOfImage(*earliest) : current.Bands, current.Turbo,
+                                       limits)
               : analysis::ProposeMap(estimate, inUse, earliest ? mapOfImage(*earliest) : inUse, limits);
     if (json)
         printJson(proposal, estimate);

@@ -46,5 +46,10 @@ expect_contains "1 of 1 cell(s) written and confirmed" "$WORK/write.out"
 # The drive was recorded with the map of before.secp, which the controller no longer holds.
 "$CLI" --port "$SIM_PORT" propose-map "$WORK/drive.csv" --secp "$WORK/before.secp" --write --yes \
     >"$WORK/refused.out" 2>"$WORK/refused.log" && fail "a write over another map went ahead"
-expect_contains "is not the one the drives were recorded with" "$WORK/refused.log"
+expect_contains "is not the one" "$WORK/refused.log"
+
+# The datalog carries the map it was recorded with: after the write the controller holds another.
+"$CLI" --port "$SIM_PORT" propose-map "$WORK/drive.csv" --write --yes >"$WORK/again.out" 2>"$WORK/again.log" &&
+    fail "a write over the map the drive was not recorded with went ahead"
+expect_contains "drive.csv was recorded with" "$WORK/again.log"
 echo ok
