@@ -1,6 +1,7 @@
 #include "analysis/map_axes.h"
 
 #include "maps/axis_encoding.h"
+#include "maps/map_edit.h"
 #include "text/decimal_separator.h"
 
 namespace orventa::analysis {
@@ -8,20 +9,6 @@ namespace orventa::analysis {
 namespace {
 
 constexpr text::TDecimalSeparators kDot{'.', ','};
-
-// The last true test of (v <= h1), (h(j-1) < v <= hj), (v > hn) wins, 1-based; a missing header
-// makes every test it takes part in false.
-template <std::size_t N> int findBand(const std::array<std::optional<float>, N> &h, float v, int previous) {
-    int found = previous;
-    if (h[0] && v <= *h[0])
-        found = 1;
-    for (std::size_t j = 1; j < N; ++j)
-        if (h[j - 1] && h[j] && *h[j - 1] < v && v <= *h[j])
-            found = static_cast<int>(j) + 1;
-    if (h[N - 1] && v > *h[N - 1])
-        found = static_cast<int>(N) + 1;
-    return found;
-}
 
 } // namespace
 
@@ -35,8 +22,8 @@ TMapAxes::TMapAxes(const datalog::TDatalogMap &map, const live::LiveSettings &se
 
 TCell TMapAxes::Find(int rpm, float injectionMs, TCell previous) const {
     TCell cell;
-    cell.Column = findBand(rpm_, static_cast<float>(rpm), previous.Column + 1) - 1;
-    cell.Row = findBand(ms_, injectionMs, previous.Row + 1) - 1;
+    cell.Column = maps::FindBand(rpm_, static_cast<float>(rpm), previous.Column + 1) - 1;
+    cell.Row = maps::FindBand(ms_, injectionMs, previous.Row + 1) - 1;
     return cell;
 }
 

@@ -147,29 +147,12 @@ TCellStyle CellStyle(int percent, bool selected, bool current, TColourRule rule)
     return {TCellBackground::Tinted, CorrectionColour(percent)};
 }
 
-namespace {
-// The last true test of (v <= h1), (h(j-1) < v <= hj), (v > hn) wins; a missing header makes every
-// test it takes part in false.
-template <typename T, std::size_t N>
-int findBand(const std::array<std::optional<T>, N> &h, T v, int previous) {
-    int found = previous;
-    if (h[0] && v <= *h[0])
-        found = 1;
-    for (std::size_t j = 1; j < N; ++j)
-        if (h[j - 1] && h[j] && *h[j - 1] < v && v <= *h[j])
-            found = static_cast<int>(j) + 1;
-    if (h[N - 1] && v > *h[N - 1])
-        found = static_cast<int>(N) + 1;
-    return found;
-}
-} // namespace
-
 int FindMapColumn(const TAxisTexts &headers, int rpm, int previous,
                   const text::TDecimalSeparators &separators) {
     std::array<std::optional<float>, kRpmPointCount> h;
     for (std::size_t k = 0; k < h.size(); ++k)
         h[k] = text::ParseUserFloat(headers.Rpm[k], separators);
-    return findBand(h, static_cast<float>(rpm), previous);
+    return FindBand(h, static_cast<float>(rpm), previous);
 }
 
 int FindMapRow(const TAxisTexts &headers, float injectionMs, int previous,
@@ -177,7 +160,7 @@ int FindMapRow(const TAxisTexts &headers, float injectionMs, int previous,
     std::array<std::optional<float>, kTimePointCount> m;
     for (std::size_t j = 0; j < m.size(); ++j)
         m[j] = text::ParseUserFloat(headers.Time[j], separators);
-    return findBand(m, injectionMs, previous);
+    return FindBand(m, injectionMs, previous);
 }
 
 bool UpdateCurrentMapPoint(TMapSet &maps, int rpm, float injectionMs,
@@ -197,7 +180,7 @@ int FindCurrentBand(const TMapAxisPoints &axis, std::uint32_t ticks, int previou
     std::array<std::optional<std::uint32_t>, kTimePointCount> p;
     for (std::size_t j = 0; j < p.size(); ++j)
         p[j] = axis.Points[kFirstTimePoint + j];
-    return findBand(p, ticks, previous + 1) - 1;
+    return FindBand(p, ticks, previous + 1) - 1;
 }
 
 int UpdateCurrentBand(TMapSet &maps, std::uint32_t petrolInjTicks) {

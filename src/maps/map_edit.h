@@ -8,7 +8,9 @@
 #include "maps/map_set.h"
 #include "maps/map_transfer.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orventa::maps {
@@ -98,6 +100,22 @@ enum class TColourRule { Correction, HeatMap };
 
 // How a grid or strip cell with the value `percent` is filled.
 TCellStyle CellStyle(int percent, bool selected, bool current, TColourRule rule = TColourRule::Correction);
+
+// The band 1..N+1 of `v` against the limits h1..hN: the last true test of (v <= h1),
+// (h(j-1) < v <= hj), (v > hN) wins; a missing limit makes every test it takes part in false; none
+// true keeps `previous`.
+template <typename T, std::size_t N>
+int FindBand(const std::array<std::optional<T>, N> &h, T v, int previous) {
+    int found = previous;
+    if (h[0] && v <= *h[0])
+        found = 1;
+    for (std::size_t j = 1; j < N; ++j)
+        if (h[j - 1] && h[j] && *h[j - 1] < v && v <= *h[j])
+            found = static_cast<int>(j) + 1;
+    if (h[N - 1] && v > *h[N - 1])
+        found = static_cast<int>(N) + 1;
+    return found;
+}
 
 // The column 1..7 whose RPM band holds `rpm`, with h1..h6 the RPM headers read as numbers: the last
 // true test of (rpm <= h1), (h1 < rpm <= h2), ..., (rpm > h6) wins; none true keeps `previous`. A
