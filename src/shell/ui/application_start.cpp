@@ -104,6 +104,10 @@ int RunDesktopProgram(int argc, char **argv) {
             // due: the simulator's thread spends this program's processor time.
             simulatorOptions.baudTiming = true;
             simulatorOptions.wholeReplyOnTime = true;
+            if (options->simulateDrive) {
+                simulatorOptions.controller.engine.drive = true;
+                simulatorOptions.controller.engine.drivePairs = true;
+            }
             simulator = std::make_unique<sim::PtySimulator>(simulatorOptions);
             if (!simulator->start()) {
                 fail(QStringLiteral("cannot start the built-in simulator: %1")

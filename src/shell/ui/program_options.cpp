@@ -15,6 +15,10 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
     const QCommandLineOption simulate(
         QStringLiteral("simulate"),
         QStringLiteral("Start the virtual controller inside the program on COM1."));
+    const QCommandLineOption simulateDrive(
+        QStringLiteral("simulate-drive"),
+        QStringLiteral("With --simulate: the virtual car drives the map-tuning drive, holding one map cell "
+                       "after another and going to petrol and back in each (for the map proposal window)."));
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("Assign a device to a port name, e.g. COM2=/dev/ttyUSB0 (repeatable)."),
@@ -40,7 +44,7 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
         QStringLiteral("MS"));
     const QCommandLineOption minimized(QStringLiteral("minimized"),
                                        QStringLiteral("Bring the main window up minimised."));
-    parser.addOptions({simulate, port, autodetect, screenshot, quitAfter, page, statsAfter, minimized});
+    parser.addOptions({simulate, simulateDrive, port, autodetect, screenshot, quitAfter, page, statsAfter, minimized});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral(
@@ -50,6 +54,11 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
 
     ProgramOptions options;
     options.simulate = parser.isSet(simulate);
+    options.simulateDrive = parser.isSet(simulateDrive);
+    if (options.simulateDrive && !options.simulate) {
+        *error = QStringLiteral("--simulate-drive needs --simulate");
+        return std::nullopt;
+    }
     options.portAssignments = parser.values(port);
     for (const QString &assignment : options.portAssignments) {
         if (!assignment.contains(QLatin1Char('='))) {

@@ -11,6 +11,7 @@ namespace orventa::shell::ui {
 
 struct ProgramOptions {
     bool simulate = false;          // the embedded virtual controller on COM1
+    bool simulateDrive = false;     // its car on the map-tuning drive, with fuel pairs
     QStringList portAssignments;    // "COMn=PATH", in order
     std::optional<bool> autodetect; // answers the start-up question
     QString screenshotFile;         // grab the main window to this PNG ...
