@@ -3,6 +3,7 @@
 // question and honest result; map edits recorded as one event; a corrupt database that leaves the
 // program reading the controller.
 
+#include "analysis/ui/analysis_window.h"
 #include "window_rig.h"
 
 #include "adapt/ui/adaptation_page.h"
@@ -398,6 +399,37 @@ private slots:
         const auto text = lib.EventById(events[2].Id)->Details;
         QCOMPARE(QString::fromStdString(text),
                  QString::fromStdString(report::ReportPlainText(report->ShownLines())));
+    }
+
+    void aRecordedDriveOpensInTheDriveAnalysis() {
+        OwnLibrary own;
+        uitest::WindowRig r;
+        r.connectCom1();
+        const QString log = own.folder() + QStringLiteral("/drive.csv");
+        QVERIFY(r.window.Recorder()->Start(log));
+        r.poll(5);
+        r.window.Recorder()->Stop();
+        Workshop shop(r);
+        shop.search(QString());
+        const auto events = shop.events();
+        QVERIFY(events[0].Kind == EventKind::DatalogRecorded);
+        QPushButton *analyse = shop.button(locale::ProductMessage::AnalysisMenu);
+        QVERIFY(analyse);
+        shop.select({events[1].Id}); // the read names no drive
+        QVERIFY(!analyse->isEnabled());
+        shop.select({events[0].Id});
+        QVERIFY(analyse->isEnabled());
+        analyse->click();
+        auto *analysis =
+            r.window.findChild<analysis::ui::AnalysisWindow *>(QStringLiteral("DriveAnalysisWindow"));
+        QVERIFY(analysis && analysis->isVisible());
+        QTRY_VERIFY(!analysis->Busy());
+        QVERIFY(analysis->Table());
+        // Gone from the disk, the drive is no longer offered.
+        QFile::remove(log);
+        shop.select({events[1].Id});
+        shop.select({events[0].Id});
+        QVERIFY(!analyse->isEnabled());
     }
 
     void buttonsActOnlyWhereThereIsAnImageAndTheWindowStandsOverTheMain() {

@@ -69,19 +69,28 @@ QLabel *buddyLabel(QWidget *field, QWidget *parent, const char *name) {
 
 } // namespace
 
+AnalysisWindow *AnalysisWindow::ShowWith(const session::ControllerSession &session, QWidget *parent,
+                                         const QString &datalog) {
+    // One window per main window, made at its first use.
+    auto *window = parent->findChild<AnalysisWindow *>(QStringLiteral("DriveAnalysisWindow"),
+                                                       Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new AnalysisWindow(session, parent);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!datalog.isEmpty())
+        window->Open(datalog);
+    return window;
+}
+
 void AnalysisWindow::AddTo(QMenu *menu, const session::ControllerSession &session, QWidget *parent) {
     auto *action = new QAction(text(ProductMessage::AnalysisMenu), menu);
     action->setObjectName(QStringLiteral("AnalizaJazdy1"));
     menu->addSeparator();
     menu->addAction(action);
-    auto window = std::make_shared<QPointer<AnalysisWindow>>();
-    QObject::connect(action, &QAction::triggered, parent, [window, &session, parent] {
-        if (!*window)
-            *window = new AnalysisWindow(session, parent);
-        (*window)->show();
-        (*window)->raise();
-        (*window)->activateWindow();
-    });
+    QObject::connect(action, &QAction::triggered, parent,
+                     [&session, parent] { ShowWith(session, parent, QString()); });
     // The menu item follows the language.
     struct Retranslator : QObject {
         QAction *action;

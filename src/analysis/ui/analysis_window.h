@@ -49,6 +49,9 @@ public:
 
     // Adds "Analiza jazdy..." to `menu`; the window is made on first use, a child of `parent`.
     static void AddTo(QMenu *menu, const session::ControllerSession &session, QWidget *parent);
+    // The window of `parent` (made when there is none yet), shown with `datalog` open.
+    static AnalysisWindow *ShowWith(const session::ControllerSession &session, QWidget *parent,
+                                    const QString &datalog);
 
     // Starts reading `path` in steps (replacing the drives shown unless `add`).
     void Open(const QString &path, bool add = false);

@@ -73,6 +73,8 @@ const QString kExportFolderKey = QStringLiteral("folders/workshopExport");
 constexpr int kHasImageRole = Qt::UserRole + 7;
 // Whether it carries the image before and after it (a write): it compares with itself.
 constexpr int kHasBothRole = Qt::UserRole + 8;
+// The datalog a recording or replay event names, for its analysis.
+constexpr int kDatalogRole = Qt::UserRole + 9;
 const QString kImportFolderKey = QStringLiteral("folders/workshopImport");
 
 ProductMessage kindText(EventKind kind) {
@@ -252,6 +254,7 @@ WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSe
     CompareControllerButton = button(this, "ButtonWorkshopCompareController");
     RestoreButton = button(this, "ButtonWorkshopRestore");
     ExportButton = button(this, "ButtonWorkshopExport");
+    AnalyseButton = button(this, "ButtonWorkshopAnalyse");
     ImportButton = button(this, "ButtonWorkshopImport");
     CloseButton = button(this, "ButtonWorkshopClose");
 
@@ -286,6 +289,7 @@ WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSe
     buttons->addWidget(RestoreButton, 0, 3);
     buttons->addWidget(ExportButton, 1, 0);
     buttons->addWidget(ImportButton, 1, 1);
+    buttons->addWidget(AnalyseButton, 1, 2);
     buttons->addWidget(CloseButton, 1, 3);
 
     auto *layout = new QVBoxLayout(this);
@@ -306,6 +310,11 @@ WorkshopWindow::WorkshopWindow(WorkshopRecorder &recorder, session::ControllerSe
     connect(RestoreButton, &QPushButton::clicked, this, &WorkshopWindow::RestoreSelected);
     connect(ExportButton, &QPushButton::clicked, this, &WorkshopWindow::ExportSelected);
     connect(ImportButton, &QPushButton::clicked, this, &WorkshopWindow::ImportFolder);
+    connect(AnalyseButton, &QPushButton::clicked, this, [this] {
+        const QTreeWidgetItem *item = Timeline->currentItem();
+        if (item && OpenDatalogAnalysis && !item->data(0, kDatalogRole).toString().isEmpty())
+            OpenDatalogAnalysis(item->data(0, kDatalogRole).toString());
+    });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
     retranslate();
@@ -326,6 +335,7 @@ void WorkshopWindow::retranslate() {
     RestoreButton->setText(msg(ProductMessage::WorkshopRestore));
     ExportButton->setText(msg(ProductMessage::WorkshopExport));
     ImportButton->setText(msg(ProductMessage::WorkshopImport));
+    AnalyseButton->setText(msg(ProductMessage::AnalysisMenu));
     CloseButton->setText(msg(ProductMessage::WorkshopClose));
     Timeline->setHeaderLabels(
         {msg(ProductMessage::WorkshopColumnTime), msg(ProductMessage::WorkshopColumnEvent),
@@ -475,6 +485,8 @@ void WorkshopWindow::ShowTimeline() {
         item->setToolTip(3, tip.isEmpty() ? summary : tip.join(QLatin1Char('\n')));
         item->setData(0, kHasImageRole, e.HasAfter || e.HasBefore);
         item->setData(0, kHasBothRole, e.HasAfter && e.HasBefore);
+        if ((e.Kind == EventKind::DatalogRecorded || e.Kind == EventKind::DatalogOpened) && !e.Path.empty())
+            item->setData(0, kDatalogRole, qs(e.Path));
     }
     showProblem(*lib);
     for (int c = 0; c < 3; ++c)
@@ -499,6 +511,10 @@ void WorkshopWindow::updateButtons() {
     ExportButton->setEnabled(one);
     CompareControllerButton->setEnabled(one);
     CompareButton->setEnabled(two);
+    // A recorded or replayed drive opens in the drive analysis while its file is there.
+    const QTreeWidgetItem *current = Timeline->currentItem();
+    const QString datalog = current ? current->data(0, kDatalogRole).toString() : QString();
+    AnalyseButton->setEnabled(OpenDatalogAnalysis && !datalog.isEmpty() && QFileInfo(datalog).isFile());
 }
 
 std::vector<std::int64_t> WorkshopWindow::selectedEvents() const {

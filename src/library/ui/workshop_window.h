@@ -49,6 +49,8 @@ public:
     std::function<QString(const QString &folder)> ChooseImportFolder;
     // A short result for the main window's status bar.
     std::function<void(const QString &text)> ShowStatus;
+    // Opens a datalog of the timeline in the drive analysis (the main window's).
+    std::function<void(const QString &datalog)> OpenDatalogAnalysis;
     // Where the import dialog starts when no folder was chosen before (the working folder's
     // "parametry").
     QString DefaultImportFolder;
@@ -94,6 +96,7 @@ private:
     QPushButton *CompareControllerButton = nullptr;
     QPushButton *RestoreButton = nullptr;
     QPushButton *ExportButton = nullptr;
+    QPushButton *AnalyseButton = nullptr;
     QPushButton *ImportButton = nullptr;
     QPushButton *CloseButton = nullptr;
 

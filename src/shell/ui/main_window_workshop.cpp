@@ -3,6 +3,7 @@
 // shared with the workshop's other PCs: its sync runs while the link is idle, its status stays in the
 // status bar, and a full read of a controller or car another PC wrote to since says so.
 
+#include "analysis/ui/analysis_window.h"
 #include "datalog/ui/replay_controller.h"
 #include "library/ui/sharing_driver.h"
 #include "library/ui/workshop_window.h"
@@ -29,6 +30,9 @@ void MainWindow::ShowWorkshop() {
         workshopWindow_->ShowStatus = [this](const QString &text) { statusBar()->showMessage(text, 15000); };
         workshopWindow_->DefaultImportFolder = parameterFiles_->ParameterFolder();
         workshopWindow_->SetSharing(sharing_);
+        workshopWindow_->OpenDatalogAnalysis = [this](const QString &datalog) {
+            analysis::ui::AnalysisWindow::ShowWith(*session_, this, datalog);
+        };
         // Over the main window, never at the screen's corner over its menu.
         const QRect owner = frameGeometry();
         workshopWindow_->move(owner.center() -
