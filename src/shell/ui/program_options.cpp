@@ -44,7 +44,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const QCoreApplication &app, Q
         QStringLiteral("MS"));
     const QCommandLineOption minimized(QStringLiteral("minimized"),
                                        QStringLiteral("Bring the main window up minimised."));
-    parser.addOptions({simulate, simulateDrive, port, autodetect, screenshot, quitAfter, page, statsAfter, minimized});
+    parser.addOptions(
+        {simulate, simulateDrive, port, autodetect, screenshot, quitAfter, page, statsAfter, minimized});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral(
