@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <optional>
 
 using namespace orventa;
 using analysis::ui::MapProposalWindow;
@@ -51,9 +52,21 @@ QString caption(ProductMessage m) {
 }
 
 // One round of the tuning car's drive with its fuel pairs, as the recorder writes a datalog.
-void recordTuningDrive(const QString &path, double seconds, int mapKind = 1) {
+// `headerCells`: the datalog carries its map (version 2) with every cell this value.
+void recordTuningDrive(const QString &path, double seconds, int mapKind = 1,
+                       std::optional<std::uint8_t> headerCells = std::nullopt) {
     testsupport::TuningCar car(true, kStart, mapKind);
     datalog::TDatalogHeader header;
+    if (headerCells) {
+        datalog::TDatalogMap map;
+        map.Kind = mapKind;
+        map.Word1 = car.memory.params[1];
+        for (std::size_t k = 0; k < map.Axis.size(); ++k)
+            map.Axis[k] = car.memory.mapWords[k];
+        map.Cells.fill(*headerCells);
+        map.Bands.fill(*headerCells);
+        header.Map = map;
+    }
     header.Port = "COM1";
     header.HardwareVersion = 0x43;
     header.SoftwareVersion = 12;
@@ -273,6 +286,23 @@ private slots:
             QCOMPARE(messages.last(), said);
             QVERIFY2(r.lettersSince(frames).find('F') == std::string::npos, k.what);
         }
+    }
+
+    // A drive whose datalog carries the map it ran on is held to that map, not to the last read.
+    void refusesADriveRecordedOnAnotherMap() {
+        const QString other = dir_.filePath(QStringLiteral("other-map.csv"));
+        recordTuningDrive(other, 2 * testsupport::TuningCar::cycleSeconds(), 1, kStart + 5);
+        uitest::WindowRig r(tuningController());
+        holdStartMap(r);
+        r.connectCom1();
+        QStringList messages;
+        bool answer = true;
+        MapProposalWindow *w = openWindow(r, &messages, &answer);
+        QVERIFY(w->OpenDatalogs({other}));
+        const std::size_t frames = r.frameCount();
+        QVERIFY(!w->WriteKept());
+        QCOMPARE(messages.last(), caption(ProductMessage::ProposalMapDiffers));
+        QVERIFY(r.lettersSince(frames).find('F') == std::string::npos);
     }
 
     // Drives on the injection map propose its bands, in one column, and write them.
