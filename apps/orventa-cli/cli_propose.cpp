@@ -1,6 +1,7 @@
 // `propose-map DATALOG...`: map corrections proposed from recorded drives with fuel pairs, shown
 // for review, and with --write written cell by cell and read back.
 
+#include "analysis/drive_proposal.h"
 #include "analysis/map_proposal.h"
 #include "cli_commands.h"
 #include "cli_confirm.h"
@@ -29,8 +30,6 @@ constexpr const char *kUsage = "usage: propose-map DATALOG... [--secp FILE] [--l
 
 // Bytes of a parameter file that hold the map cells, row by row.
 constexpr std::size_t kFileCellOffset = 162;
-constexpr int kMapKindRpmLoad = 1;
-constexpr int kMapKindBands = 2;
 
 constexpr std::size_t kFileBandOffset = 246;
 
@@ -75,46 +74,16 @@ std::optional<int> number(CommandArgs &args, const char *flag, int lo, int hi, i
     return int(*v);
 }
 
-// The map a drive ran on, as far as the proposal needs it.
-struct DriveMap {
-    maps::TMapAxisPoints Axis;
-    maps::TRpmLoadMap Cells;
-    maps::TInjectionBandMap Bands;
-    int Kind = 0;
-    int Word1 = 100;
-    bool Turbo = false;
+using analysis::TDrivesMap;
 
-    // The correction a cell had in use (percent + 100): its own, its band's, or the flat one.
-    int InUse(int row, int column) const {
-        return Kind == kMapKindRpmLoad ? Cells.cell(row, column)
-               : Kind == kMapKindBands ? Bands.Bands[std::size_t(row)]
-                                       : std::clamp(Word1, 0, 255);
-    }
-    bool operator==(const DriveMap &o) const {
-        return Axis.Points == o.Axis.Points && Cells.Cells == o.Cells.Cells && Bands.Bands == o.Bands.Bands &&
-               Kind == o.Kind && (Kind != 0 || Word1 == o.Word1);
-    }
-};
-
-DriveMap mapOfSnapshot(const Snapshot &s) {
-    DriveMap m;
+TDrivesMap mapOfSnapshot(const Snapshot &s) {
+    TDrivesMap m;
     m.Axis = s.Maps.Axis;
-    m.Cells = s.Maps.Map;
+    m.Map = s.Maps.Map;
     m.Bands = s.Maps.Bands;
-    m.Kind = mapKindOf(s.Image);
-    m.Word1 = int(s.Image[1]);
-    m.Turbo = turboEngine(s.Image);
-    return m;
-}
-
-DriveMap mapOfDatalog(const datalog::TDatalogMap &d) {
-    DriveMap m;
-    for (std::size_t k = 0; k < m.Axis.Points.size() && k < d.Axis.size(); ++k)
-        m.Axis.Points[k] = d.Axis[k];
-    m.Cells.Cells = d.Cells;
-    m.Bands.Bands = d.Bands;
-    m.Kind = d.Kind;
-    m.Word1 = int(d.Word1);
+    m.MapKind = mapKindOf(s.Image);
+    m.FlatCorrection = std::uint8_t(std::min<std::uint32_t>(s.Image[1], 255));
+    m.TurboEngine = turboEngine(s.Image);
     return m;
 }
 
@@ -297,7 +266,7 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
 
     // The map each drive ran on: the one --secp names, else the one its datalog carries (version 2),
     // else the controller's.
-    std::optional<DriveMap> secpMap;
+    std::optional<TDrivesMap> secpMap;
     if (secp) {
         const auto snapshot = SnapshotOfFile(*secp);
         if (!snapshot)
@@ -308,7 +277,7 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
                                             [](const Drive &d) { return !d.Log.Header.Map.has_value(); });
     std::unique_ptr<CliConnection> connection;
     CliSessionDisplay display;
-    std::optional<DriveMap> controller;
+    std::optional<TDrivesMap> controller;
     if (write || (someWithoutMap && !secpMap)) {
         connection = std::make_unique<CliConnection>(global);
         if (!connection->connect())
@@ -325,11 +294,11 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
                                  "holds now\n");
     }
     // The map in force at `seconds` into drive `d` (a map changed during the drive has its own line).
-    const auto mapAt = [&](const Drive &d, double seconds) -> DriveMap {
+    const auto mapAt = [&](const Drive &d, double seconds) -> TDrivesMap {
         if (secpMap)
             return *secpMap;
         if (const auto m = d.Log.MapAt(seconds))
-            return mapOfDatalog(*m);
+            return analysis::DrivesMapOfDatalog(*m, controller ? controller->TurboEngine : false);
         return *controller;
     };
     const auto lastSeconds = [](const Drive &d) {
@@ -338,15 +307,15 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
 
     // What the drives ran on: the RPM+load map's cells, the injection map's bands, or the flat
     // correction (word 1) in every cell. All of them on one kind.
-    const int kind = mapAt(drives.front(), 0).Kind;
+    const int kind = mapAt(drives.front(), 0).MapKind;
     for (const Drive &d : drives)
-        if (mapAt(d, 0).Kind != kind || mapAt(d, lastSeconds(d)).Kind != kind) {
+        if (mapAt(d, 0).MapKind != kind || mapAt(d, lastSeconds(d)).MapKind != kind) {
             PrintError(d.Path + " ran on another map kind than " + drives.front().Path +
                        ": propose from drives on one map kind; nothing was proposed");
             return kExitFailure;
         }
-    const bool bands = kind == kMapKindBands;
-    if (kind != kMapKindRpmLoad && !bands) {
+    const bool bands = kind == analysis::kMapKindBands;
+    if (kind != analysis::kMapKindRpmLoad && !bands) {
         std::fprintf(stderr,
                      "the drives ran on the flat correction (word 1): the proposal is for the RPM+load "
                      "map starting from that correction\n");
@@ -359,7 +328,7 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     }
     if (write && !force) {
         for (const Drive &d : drives)
-            if (!(mapAt(d, lastSeconds(d)) == *controller)) {
+            if (!analysis::SameDrivesMap(*controller, mapAt(d, lastSeconds(d)))) {
                 PrintError("the controller's map is not the one " + d.Path +
                            " was recorded with; nothing was written (--force writes anyway)");
                 return kExitFailure;
@@ -372,7 +341,8 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
     for (const Drive &d : drives) {
         auto one = analysis::EstimateCorrections(d.Samples, mapAt(d, 0).Axis);
         for (auto &pair : one.Pairs)
-            pair.Needed = mapAt(d, pair.Gas.FromS).InUse(pair.Row, pair.Column) * pair.Ratio;
+            pair.Needed =
+                analysis::CorrectionInUse(mapAt(d, pair.Gas.FromS), pair.Row, pair.Column) * pair.Ratio;
         estimate.Pairs.insert(estimate.Pairs.end(), one.Pairs.begin(), one.Pairs.end());
         estimate.Rejected.insert(estimate.Rejected.end(), one.Rejected.begin(), one.Rejected.end());
     }
@@ -380,18 +350,18 @@ int RunProposeMap(const GlobalOptions &global, CommandArgs args) {
 
     // The proposal moves the map the controller holds now (else the last drive's) towards that need;
     // the 15-point limit counts from the earliest confirmed read of this controller.
-    const DriveMap current = controller ? *controller : mapAt(drives.back(), lastSeconds(drives.back()));
+    const TDrivesMap current = controller ? *controller : mapAt(drives.back(), lastSeconds(drives.back()));
     maps::TRpmLoadMap inUse;
     for (int r = 0; r < maps::kMapRows; ++r)
         for (int c = 0; c < maps::kMapColumns; ++c)
-            inUse.setCell(r, c, std::uint8_t(current.InUse(r, c)));
+            inUse.setCell(r, c, std::uint8_t(analysis::CorrectionInUse(current, r, c)));
     std::optional<library::SnapshotBytes> earliest;
     if (connection)
         earliest = firstReadImage(connection->session().SerialNumber());
     const auto proposal =
         bands ? analysis::ProposeBands(estimate, current.Bands,
-                                       earliest ? bandsOfImage(*earliest) : current.Bands, current.Turbo,
-                                       limits)
+                                       earliest ? bandsOfImage(*earliest) : current.Bands,
+                                       current.TurboEngine, limits)
               : analysis::ProposeMap(estimate, inUse, earliest ? mapOfImage(*earliest) : inUse, limits);
     if (json)
         printJson(proposal, estimate);

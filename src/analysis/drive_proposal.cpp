@@ -21,6 +21,24 @@ maps::TRpmLoadMap cellsInUse(const TDrivesMap &ran) {
 
 } // namespace
 
+TDrivesMap DrivesMapOfDatalog(const datalog::TDatalogMap &d, bool turboEngine) {
+    TDrivesMap m;
+    m.MapKind = d.Kind;
+    m.FlatCorrection = static_cast<std::uint8_t>(std::min<std::uint32_t>(d.Word1, 255));
+    m.TurboEngine = turboEngine;
+    for (std::size_t k = 0; k < m.Axis.Points.size() && k < d.Axis.size(); ++k)
+        m.Axis.Points[k] = d.Axis[k];
+    m.Map.Cells = d.Cells;
+    m.Bands.Bands = d.Bands;
+    return m;
+}
+
+int CorrectionInUse(const TDrivesMap &map, int row, int column) {
+    return map.MapKind == kMapKindRpmLoad ? map.Map.cell(row, column)
+           : map.MapKind == kMapKindBands ? map.Bands.Bands[std::size_t(row)]
+                                          : map.FlatCorrection;
+}
+
 bool SameDrivesMap(const TDrivesMap &held, const TDrivesMap &ran) {
     if (held.MapKind != ran.MapKind || held.Axis.Points != ran.Axis.Points)
         return false;
@@ -41,9 +59,7 @@ TDrivesProposal ProposeFromDrives(std::span<const std::vector<TFuelSample>> driv
     const maps::TRpmLoadMap inUse = cellsInUse(ran);
     for (const auto &samples : drives) {
         auto one = EstimateCorrections(samples, ran.Axis);
-        CorrectionsInUse(one.Pairs, [&](int row, int column) {
-            return out.Bands ? ran.Bands.Bands[std::size_t(row)] : inUse.cell(row, column);
-        });
+        CorrectionsInUse(one.Pairs, [&](int row, int column) { return CorrectionInUse(ran, row, column); });
         out.Estimate.Pairs.insert(out.Estimate.Pairs.end(), one.Pairs.begin(), one.Pairs.end());
         for (const TRejected &r : one.Rejected) {
             out.Estimate.Rejected.push_back(r);

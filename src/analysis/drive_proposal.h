@@ -6,6 +6,7 @@
 // evidence can say what was rejected near it.
 
 #include "analysis/map_proposal.h"
+#include "datalog/datalog_format.h"
 #include "maps/map_edit.h"
 
 #include <span>
@@ -26,6 +27,13 @@ struct TDrivesMap {
     maps::TRpmLoadMap Map;
     maps::TInjectionBandMap Bands;
 };
+
+// The map a datalog (version 2) carries; `turboEngine` from the parameter table, which the datalog
+// does not keep.
+TDrivesMap DrivesMapOfDatalog(const datalog::TDatalogMap &map, bool turboEngine);
+
+// The correction a cell had in use (percent + 100): its own, its band's, or the flat one.
+int CorrectionInUse(const TDrivesMap &map, int row, int column);
 
 // Whether a controller holding `held` runs as the drives on `ran` did: the same kind, axis, cells
 // and bands (and the same flat correction without a map).

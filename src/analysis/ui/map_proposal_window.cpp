@@ -119,18 +119,9 @@ session::TReadCheck WriteProposalItems(session::ControllerSession &session,
 TDrivesMap DrivesMapOf(const session::ControllerSession &session,
                        const std::vector<datalog::TDatalog> &logs) {
     // The map the first drive carries (a datalog of version 2), as it was when the drive started.
-    if (!logs.empty() && logs.front().Header.Map) {
-        const datalog::TDatalogMap &d = *logs.front().Header.Map;
-        TDrivesMap m;
-        m.MapKind = d.Kind;
-        m.FlatCorrection = static_cast<std::uint8_t>(std::clamp<std::uint32_t>(d.Word1, 0, 255));
-        m.TurboEngine = ((static_cast<std::uint32_t>(session.Image()[47]) >> 14) & 1) != 0;
-        for (std::size_t k = 0; k < m.Axis.Points.size() && k < d.Axis.size(); ++k)
-            m.Axis.Points[k] = d.Axis[k];
-        m.Map.Cells = d.Cells;
-        m.Bands.Bands = d.Bands;
-        return m;
-    }
+    if (!logs.empty() && logs.front().Header.Map)
+        return DrivesMapOfDatalog(*logs.front().Header.Map,
+                                  ((static_cast<std::uint32_t>(session.Image()[47]) >> 14) & 1) != 0);
     // Else the values of the last read: what is held now with every change since taken back.
     session::TStoredValues read = session::StoredValuesOf(session.Image(), session.Maps());
     for (const session::TEditChange &c : session.ChangesSinceRead())
